@@ -1,0 +1,50 @@
+#include "engine/core/Math.h"
+
+#include <cmath>
+
+namespace tz {
+
+Quat QuatFromEuler(Vec3 d) {
+  Vec3 r = glm::radians(d);
+  Quat qy = glm::angleAxis(r.y, Vec3(0, 1, 0));
+  Quat qx = glm::angleAxis(r.x, Vec3(1, 0, 0));
+  Quat qz = glm::angleAxis(r.z, Vec3(0, 0, 1));
+  return glm::normalize(qy * qx * qz);
+}
+
+static float Wrap360(float deg) {
+  float w = std::fmod(deg, 360.0f);
+  if (w < 0) w += 360.0f;
+  if (w >= 359.9995f) w = 0.0f;
+  return w;
+}
+
+Vec3 EulerFromQuat(Quat q) {
+  glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+  // glm is column-major: m[c][r] is row r, column c.
+  float m12 = m[2][1];
+  float x = std::asin(glm::clamp(-m12, -1.0f, 1.0f));
+  float y, z;
+  if (std::fabs(m12) < 0.99999f) {
+    y = std::atan2(m[2][0], m[2][2]);
+    z = std::atan2(m[0][1], m[1][1]);
+  } else {
+    y = std::atan2(-m[0][2], m[0][0]);
+    z = 0.0f;
+  }
+  return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+}
+
+Vec3 MoveTowards(Vec3 from, Vec3 to, float maxStep) {
+  Vec3 d = to - from;
+  float len = glm::length(d);
+  if (len <= maxStep || len == 0.0f) return to;
+  return from + d / len * maxStep;
+}
+
+float MoveTowards(float from, float to, float maxStep) {
+  if (std::fabs(to - from) <= maxStep) return to;
+  return from + (to > from ? maxStep : -maxStep);
+}
+
+}  // namespace tz

@@ -1,0 +1,25 @@
+// Vector and rotation helpers shared by every module: glm types and the Euler convention.
+#pragma once
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+namespace tz {
+
+using Vec2 = glm::vec2;
+using Vec3 = glm::vec3;
+using Vec4 = glm::vec4;
+using Quat = glm::quat;
+using Mat4 = glm::mat4;
+
+// Euler angles in degrees, applied about Z, then X, then Y (the usual game-engine order):
+// q = Ry * Rx * Rz.
+Quat QuatFromEuler(Vec3 degrees);
+// The inverse of QuatFromEuler; every angle comes back in [0, 360).
+Vec3 EulerFromQuat(Quat q);
+
+// Moves `from` straight towards `to` by at most `maxStep` (never overshoots).
+Vec3 MoveTowards(Vec3 from, Vec3 to, float maxStep);
+float MoveTowards(float from, float to, float maxStep);
+
+}  // namespace tz

@@ -1,0 +1,199 @@
+// Scene objects: GameObject with its Transform and Components, and the engine hooks.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace tz {
+
+class World;
+class GameObject;
+class Component;
+struct TypeInfo;
+struct Collision;
+class Collider;
+
+class Transform {
+ public:
+  explicit Transform(GameObject* owner) : owner_(owner) {}
+
+  GameObject* gameObject() const { return owner_; }
+  Transform* parent() const;
+
+  Vec3 localPosition() const { return localPosition_; }
+  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  Quat localRotation() const { return localRotation_; }
+  void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+  Vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
+  void setLocalEulerAngles(Vec3 deg) { localRotation_ = QuatFromEuler(deg); }
+  Vec3 localScale() const { return localScale_; }
+  void setLocalScale(Vec3 s) { localScale_ = s; }
+
+  Vec3 position() const;
+  void setPosition(Vec3 world);
+  Quat rotation() const;
+  void setRotation(Quat world);
+  Vec3 eulerAngles() const { return EulerFromQuat(rotation()); }
+  void setEulerAngles(Vec3 deg) { setRotation(QuatFromEuler(deg)); }
+  Vec3 lossyScale() const;
+
+  Mat4 localMatrix() const;
+  Mat4 localToWorldMatrix() const;
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+  Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
+
+  void Translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
+
+ private:
+  GameObject* owner_;
+  Vec3 localPosition_{0.0f};
+  Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  Vec3 localScale_{1.0f};
+};
+
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component() = default;
+  // Copies carry the settings, never the identity (owner, life token, lifecycle state).
+  Component(const Component& other) : enabled_(other.enabled_) {}
+  Component& operator=(const Component& other) {
+    enabled_ = other.enabled_;
+    return *this;
+  }
+
+  virtual const TypeInfo* type() const = 0;
+
+  GameObject* gameObject() const { return owner_; }
+  Transform& transform() const;
+  World& world() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  bool isActiveAndEnabled() const { return live_; }
+  bool destroyed() const { return destroyed_; }
+
+  // A weak token that expires when this component is destroyed. Timed calls, tasks and
+  // other engine handles that outlive a frame check it before touching the component.
+  std::weak_ptr<void> lifeToken() const { return life_; }
+
+  // Engine hooks (the frame order is in World::Step).
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnCollisionEnter(const Collision&) {}
+  virtual void OnCollisionExit(const Collision&) {}
+  virtual void OnTriggerEnter(Collider*) {}
+
+  // Timed calls by method name through the class's method table (see Reflection.h).
+  // Unknown names are logged and ignored.
+  void Invoke(std::string_view method, float delay);
+  void InvokeRepeating(std::string_view method, float delay, float rate);
+  void CancelInvoke();
+  void CancelInvoke(std::string_view method);
+  bool IsInvoking(std::string_view method) const;
+
+ private:
+  friend class GameObject;
+  friend class World;
+  GameObject* owner_ = nullptr;
+  std::shared_ptr<char> life_ = std::make_shared<char>(0);
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool live_ = false;  // OnEnable has run and OnDisable has not
+  bool destroyed_ = false;
+};
+
+class GameObject {
+ public:
+  GameObject(World* world, std::string name);
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  const std::string& name() const { return name_; }
+  void setName(std::string n) { name_ = std::move(n); }
+  World& world() const { return *world_; }
+
+  int layer() const { return layer_; }
+  void setLayer(int layer) { layer_ = layer; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool on);
+  bool destroyed() const { return destroyed_; }
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  GameObject* parent() const { return parent_; }
+  const std::vector<GameObject*>& children() const { return children_; }
+  // Re-parents; with worldPositionStays the world placement is kept.
+  void SetParent(GameObject* parent, bool worldPositionStays = true);
+  // First descendant with this exact name, depth first, in child order.
+  GameObject* FindChild(std::string_view name) const;
+  // A path of child names separated by "/", from this object.
+  GameObject* FindPath(std::string_view path) const;
+
+  Component* AddComponent(std::unique_ptr<Component> c);
+  template <class T, class... A>
+  T* AddComponent(A&&... args) {
+    return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<A>(args)...)));
+  }
+  Component* AddComponentByName(std::string_view typeName);
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  Component* GetComponentByName(std::string_view typeName) const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto* ch : children_)
+      if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (auto& c : components_)
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (auto* ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class World;
+  friend class Transform;
+  friend class SceneLoader;
+  void PropagateActive();
+  void DetachFromParent();
+
+  World* world_;
+  std::string name_;
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool destroyed_ = false;
+  bool constructing_ = false;  // set by loaders while fields are filled: no hooks yet
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  Transform transform_;
+};
+
+}  // namespace tz

@@ -1,0 +1,314 @@
+// Component reflection: each component type registers its name, public fields and methods,
+// so scene files can set tuning fields by name, timed calls find methods by name, tests and
+// dumps read fields back, and clones copy every field.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace tz {
+
+using Json = nlohmann::json;
+
+// Named data owned by the world (sounds, sprites, fonts): fields point at them by name.
+struct Asset {
+  virtual ~Asset() = default;
+  std::string name;
+};
+
+enum class FieldKind { Value, ObjectRef, ComponentRef, ObjectRefList, AssetRef, AssetRefList };
+
+struct FieldInfo {
+  std::string name;
+  FieldKind kind = FieldKind::Value;
+  std::function<Json(const Component&)> get;          // refs come back as object names
+  std::function<bool(Component&, const Json&)> set;  // values only
+  // Refs: store a resolved object (or null) / append to a list / clear the list.
+  std::function<void(Component&, GameObject*)> setObject;
+  std::function<void(Component&)> clearList;
+  std::function<GameObject*(const Component&, size_t)> getObject;  // index for lists
+  std::function<size_t(const Component&)> refCount;
+  // Assets: resolve by name in the world's asset table.
+  std::function<void(Component&, World&, const Json&)> setAsset;
+};
+
+struct MethodInfo {
+  std::string name;
+  int arity = 0;
+  std::function<void(Component&, const Json& args)> call;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::function<std::unique_ptr<Component>()> create;
+  std::function<void(const Component& from, Component& to)> copy;
+  std::vector<FieldInfo> fields;
+  std::vector<MethodInfo> methods;
+  const TypeInfo* base = nullptr;
+
+  const FieldInfo* FindField(std::string_view n) const;
+  const MethodInfo* FindMethod(std::string_view n) const;
+  // Fields of this type and its bases, base first.
+  std::vector<const FieldInfo*> AllFields() const;
+};
+
+// All registered component types by name.
+class TypeRegistry {
+ public:
+  static TypeRegistry& Get();
+  void Add(const TypeInfo* t);
+  const TypeInfo* Find(std::string_view name) const;
+  std::vector<const TypeInfo*> All() const;
+
+ private:
+  std::map<std::string, const TypeInfo*, std::less<>> types_;
+};
+
+// ---- value conversion -------------------------------------------------------------------
+
+template <class T>
+struct JsonValue {
+  static Json To(const T& v) {
+    if constexpr (std::is_enum_v<T>)
+      return static_cast<int>(v);
+    else
+      return Json(v);
+  }
+  static bool From(const Json& j, T& v) {
+    if constexpr (std::is_enum_v<T>) {
+      if (!j.is_number()) return false;
+      v = static_cast<T>(j.get<int>());
+      return true;
+    } else if constexpr (std::is_same_v<T, bool>) {
+      if (j.is_boolean()) v = j.get<bool>();
+      else if (j.is_number()) v = j.get<double>() != 0;
+      else return false;
+      return true;
+    } else if constexpr (std::is_arithmetic_v<T>) {
+      if (j.is_boolean()) v = j.get<bool>() ? 1 : 0;
+      else if (j.is_number()) v = j.get<T>();
+      else return false;
+      return true;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      if (!j.is_string()) return false;
+      v = j.get<std::string>();
+      return true;
+    } else {
+      try {
+        v = j.get<T>();
+        return true;
+      } catch (...) {
+        return false;
+      }
+    }
+  }
+};
+
+template <glm::length_t N>
+struct JsonValue<glm::vec<N, float, glm::defaultp>> {
+  using V = glm::vec<N, float, glm::defaultp>;
+  static Json To(const V& v) {
+    Json a = Json::array();
+    for (glm::length_t i = 0; i < N; ++i) a.push_back(v[i]);
+    return a;
+  }
+  static bool From(const Json& j, V& v) {
+    if (!j.is_array() || j.size() != static_cast<size_t>(N)) return false;
+    for (glm::length_t i = 0; i < N; ++i) {
+      if (!j[i].is_number()) return false;
+      v[i] = j[i].get<float>();
+    }
+    return true;
+  }
+};
+
+template <class T>
+struct JsonValue<std::vector<T>> {
+  static Json To(const std::vector<T>& v) {
+    Json a = Json::array();
+    for (auto& e : v) a.push_back(JsonValue<T>::To(e));
+    return a;
+  }
+  static bool From(const Json& j, std::vector<T>& v) {
+    if (!j.is_array()) return false;
+    std::vector<T> out(j.size());
+    for (size_t i = 0; i < j.size(); ++i)
+      if (!JsonValue<T>::From(j[i], out[i])) return false;
+    v = std::move(out);
+    return true;
+  }
+};
+
+// ---- the builder ------------------------------------------------------------------------
+
+template <class T>
+struct ArgFrom {
+  static T Get(const Json& j) {
+    std::decay_t<T> v{};
+    JsonValue<std::decay_t<T>>::From(j, v);
+    return v;
+  }
+};
+
+template <class C>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  template <class M>
+  TypeBuilder& Field(const char* name, M C::*member) {
+    FieldInfo f;
+    f.name = name;
+    using P = std::remove_cv_t<M>;
+    if constexpr (std::is_same_v<P, GameObject*>) {
+      f.kind = FieldKind::ObjectRef;
+      f.setObject = [member](Component& c, GameObject* g) { static_cast<C&>(c).*member = g; };
+      f.getObject = [member](const Component& c, size_t) {
+        return static_cast<const C&>(c).*member;
+      };
+      f.refCount = [](const Component&) { return size_t{1}; };
+      f.get = [member](const Component& c) { return RefName(static_cast<const C&>(c).*member); };
+    } else if constexpr (std::is_same_v<P, std::vector<GameObject*>>) {
+      f.kind = FieldKind::ObjectRefList;
+      f.setObject = [member](Component& c, GameObject* g) {
+        (static_cast<C&>(c).*member).push_back(g);
+      };
+      f.clearList = [member](Component& c) { (static_cast<C&>(c).*member).clear(); };
+      f.getObject = [member](const Component& c, size_t i) {
+        return (static_cast<const C&>(c).*member)[i];
+      };
+      f.refCount = [member](const Component& c) { return (static_cast<const C&>(c).*member).size(); };
+      f.get = [member](const Component& c) {
+        Json a = Json::array();
+        for (auto* g : static_cast<const C&>(c).*member) a.push_back(RefName(g));
+        return a;
+      };
+    } else if constexpr (std::is_pointer_v<P> &&
+                         std::is_base_of_v<Component, std::remove_pointer_t<P>>) {
+      using T = std::remove_pointer_t<P>;
+      f.kind = FieldKind::ComponentRef;
+      f.setObject = [member](Component& c, GameObject* g) {
+        static_cast<C&>(c).*member = g ? g->GetComponent<T>() : nullptr;
+      };
+      f.getObject = [member](const Component& c, size_t) -> GameObject* {
+        auto* t = static_cast<const C&>(c).*member;
+        return t ? t->gameObject() : nullptr;
+      };
+      f.refCount = [](const Component&) { return size_t{1}; };
+      f.get = [member](const Component& c) {
+        auto* t = static_cast<const C&>(c).*member;
+        return RefName(t ? t->gameObject() : nullptr);
+      };
+    } else if constexpr (std::is_pointer_v<P> &&
+                         std::is_base_of_v<Asset, std::remove_cv_t<std::remove_pointer_t<P>>>) {
+      f.kind = FieldKind::AssetRef;
+      f.get = [member](const Component& c) {
+        auto* a = static_cast<const C&>(c).*member;
+        return a ? Json(a->name) : Json(nullptr);
+      };
+      f.setAsset = [member](Component& c, World& w, const Json& j) {
+        using A = std::remove_cv_t<std::remove_pointer_t<P>>;
+        static_cast<C&>(c).*member = j.is_string() ? FindAsset<A>(w, j.get<std::string>()) : nullptr;
+      };
+    } else {
+      f.get = [member](const Component& c) { return JsonValue<P>::To(static_cast<const C&>(c).*member); };
+      f.set = [member](Component& c, const Json& j) {
+        return JsonValue<P>::From(j, static_cast<C&>(c).*member);
+      };
+    }
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  template <class... A>
+  TypeBuilder& Method(const char* name, void (C::*fn)(A...)) {
+    MethodInfo m;
+    m.name = name;
+    m.arity = sizeof...(A);
+    m.call = [fn](Component& c, const Json& args) {
+      CallWith(static_cast<C&>(c), fn, args, std::index_sequence_for<A...>{});
+    };
+    info_.methods.push_back(std::move(m));
+    return *this;
+  }
+  template <class R, class... A>
+  TypeBuilder& Method(const char* name, R (C::*fn)(A...)) {
+    MethodInfo m;
+    m.name = name;
+    m.arity = sizeof...(A);
+    m.call = [fn](Component& c, const Json& args) {
+      CallWith(static_cast<C&>(c), fn, args, std::index_sequence_for<A...>{});
+    };
+    info_.methods.push_back(std::move(m));
+    return *this;
+  }
+
+  template <class B>
+  TypeBuilder& Base() {
+    info_.base = &B::StaticType();
+    return *this;
+  }
+
+ private:
+  template <class F, size_t... I>
+  static void CallWith(C& c, F fn, const Json& args, std::index_sequence<I...>) {
+    using Args = typename FnArgs<F>::type;
+    (c.*fn)(ArgFrom<std::tuple_element_t<I, Args>>::Get(
+        args.is_array() && I < args.size() ? args[I] : Json())...);
+  }
+  template <class F>
+  struct FnArgs;
+  template <class R, class... A>
+  struct FnArgs<R (C::*)(A...)> {
+    using type = std::tuple<A...>;
+  };
+  static Json RefName(const GameObject* g) { return g ? Json(g->name()) : Json(nullptr); }
+  template <class A>
+  static A* FindAsset(World& w, const std::string& name);
+
+  TypeInfo& info_;
+};
+
+// Declared inside a component class: gives it its TypeInfo.
+#define TZ_COMPONENT(Class)                                            \
+ public:                                                               \
+  static const ::tz::TypeInfo& StaticType();                           \
+  const ::tz::TypeInfo* type() const override { return &StaticType(); } \
+  static void Reflect(::tz::TypeBuilder<Class>& t);
+
+// In the class's .cpp: TZ_REFLECT(Class) { t.Field("speed", &Class::speed); ... }
+#define TZ_REFLECT(Class)                                                        \
+  const ::tz::TypeInfo& Class::StaticType() {                                    \
+    static const ::tz::TypeInfo* info = [] {                                     \
+      auto* ti = new ::tz::TypeInfo();                                           \
+      ti->name = #Class;                                                         \
+      ti->create = [] { return std::unique_ptr<::tz::Component>(new Class()); }; \
+      ti->copy = [](const ::tz::Component& a, ::tz::Component& b) {             \
+        static_cast<Class&>(b) = static_cast<const Class&>(a);                   \
+      };                                                                         \
+      ::tz::TypeBuilder<Class> builder(*ti);                                     \
+      Class::Reflect(builder);                                                   \
+      ::tz::TypeRegistry::Get().Add(ti);                                         \
+      return ti;                                                                 \
+    }();                                                                         \
+    return *info;                                                                \
+  }                                                                              \
+  void Class::Reflect([[maybe_unused]] ::tz::TypeBuilder<Class>& t)
+
+}  // namespace tz
+
+#include "engine/core/World.h"
+
+template <class C>
+template <class A>
+A* tz::TypeBuilder<C>::FindAsset(World& w, const std::string& name) {
+  return w.assets().template Find<A>(name);
+}

@@ -1,0 +1,199 @@
+#include "engine/core/SceneLoader.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace tz {
+
+std::optional<Json> SceneLoader::ReadJson(const std::string& relPath) {
+  std::string path = dir_ + "/" + relPath;
+  std::ifstream in(path);
+  if (!in) {
+    errors_.push_back(path + ": cannot be read");
+    return std::nullopt;
+  }
+  Json j = Json::parse(in, nullptr, false, true);
+  if (j.is_discarded()) {
+    errors_.push_back(path + ": not valid JSON");
+    return std::nullopt;
+  }
+  return j;
+}
+
+std::string SceneLoader::ErrorText() const {
+  std::string s;
+  for (auto& e : errors_) s += e + "\n";
+  return s;
+}
+
+
+GameObject* SceneLoader::ResolvePath(World& world, const std::string& ref, GameObject* fileRoot) {
+  std::string path = ref.substr(1);
+  if (path.rfind("./", 0) == 0 || path == ".") return fileRoot ? fileRoot->FindPath(path) : nullptr;
+  return world.Find(path);
+}
+
+void SceneLoader::ApplyComponent(World& world, GameObject* g, const Json& spec,
+                                 GameObject* fileRoot, const std::string& where) {
+  if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+    errors_.push_back(where + ": a component needs a \"type\"");
+    return;
+  }
+  std::string typeName = spec["type"];
+  Component* c = g->GetComponentByName(typeName);
+  if (!c || c->type()->name != typeName) c = g->AddComponentByName(typeName);
+  if (!c) {
+    errors_.push_back(where + ": unknown component type '" + typeName + "'");
+    return;
+  }
+  const TypeInfo* t = c->type();
+  for (auto& [key, value] : spec.items()) {
+    if (key == "type") continue;
+    if (key == "enabled") {
+      if (value.is_boolean()) c->setEnabled(value.get<bool>());
+      continue;
+    }
+    const FieldInfo* f = t->FindField(key);
+    std::string at = where + " " + typeName + "." + key;
+    if (!f) {
+      errors_.push_back(at + ": unknown field");
+      continue;
+    }
+    switch (f->kind) {
+      case FieldKind::Value:
+        if (!f->set(*c, value)) errors_.push_back(at + ": value " + value.dump() + " does not fit");
+        break;
+      case FieldKind::AssetRef:
+        f->setAsset(*c, world, value);
+        break;
+      case FieldKind::AssetRefList:
+        break;
+      default:
+        pending_.push_back({c, f, value, fileRoot, at});
+    }
+  }
+}
+
+GameObject* SceneLoader::Build(World& world, const Json& specIn, GameObject* parent,
+                               GameObject* fileRoot, std::vector<GameObject*>& built, int depth) {
+  std::string where = file_;
+  if (depth > 32) {
+    errors_.push_back(where + ": prefabs nest too deeply");
+    return nullptr;
+  }
+  if (!specIn.is_object()) {
+    errors_.push_back(where + ": an object entry must be a JSON object");
+    return nullptr;
+  }
+  GameObject* g = nullptr;
+  if (specIn.contains("prefab")) {
+    std::string prefab = specIn["prefab"].get<std::string>();
+    auto pj = ReadJson("prefabs/" + prefab + ".json");
+    if (!pj) return nullptr;
+    std::string saved = file_;
+    file_ = "prefabs/" + prefab + ".json";
+    g = Build(world, *pj, parent, nullptr, built, depth + 1);
+    file_ = saved;
+    if (!g) return nullptr;
+  } else {
+    g = world.CreateObject(specIn.value("name", std::string("Object")), parent);
+    g->constructing_ = true;
+    built.push_back(g);
+  }
+  if (!fileRoot) fileRoot = g;
+  if (specIn.contains("name")) g->setName(specIn["name"].get<std::string>());
+  where += ": '" + g->name() + "'";
+  if (specIn.contains("active")) g->activeSelf_ = specIn["active"].get<bool>();
+  if (specIn.contains("layer")) {
+    int l = world.LayerFromName(specIn["layer"].get<std::string>());
+    if (l >= 0) g->setLayer(l);
+  }
+  Vec3 v;
+  if (specIn.contains("position") && JsonValue<Vec3>::From(specIn["position"], v))
+    g->transform().setLocalPosition(v);
+  if (specIn.contains("rotation") && JsonValue<Vec3>::From(specIn["rotation"], v))
+    g->transform().setLocalEulerAngles(v);
+  if (specIn.contains("scale") && JsonValue<Vec3>::From(specIn["scale"], v))
+    g->transform().setLocalScale(v);
+  if (specIn.contains("components"))
+    for (auto& cs : specIn["components"]) ApplyComponent(world, g, cs, fileRoot, where);
+  if (specIn.contains("children"))
+    for (auto& ch : specIn["children"]) {
+      GameObject* before = fileRoot;
+      Build(world, ch, g, before, built, depth);
+    }
+  return g;
+}
+
+void SceneLoader::ResolveRefs(World& world) {
+  for (auto& p : pending_) {
+    auto one = [&](const Json& v) -> GameObject* {
+      if (v.is_null()) return nullptr;
+      if (!v.is_string() || v.get<std::string>().empty() || v.get<std::string>()[0] != '@') {
+        errors_.push_back(p.where + ": a reference is written \"@path\"");
+        return nullptr;
+      }
+      GameObject* g = ResolvePath(world, v.get<std::string>(), p.fileRoot);
+      if (!g) errors_.push_back(p.where + ": nothing at " + v.get<std::string>());
+      return g;
+    };
+    if (p.field->kind == FieldKind::ObjectRefList) {
+      p.field->clearList(*p.comp);
+      if (!p.value.is_array()) {
+        errors_.push_back(p.where + ": a list of references is an array");
+        continue;
+      }
+      for (auto& v : p.value) p.field->setObject(*p.comp, one(v));
+    } else {
+      GameObject* g = one(p.value);
+      p.field->setObject(*p.comp, g);
+      if (g && p.field->kind == FieldKind::ComponentRef && !p.field->getObject(*p.comp, 0))
+        errors_.push_back(p.where + ": " + p.value.get<std::string>() +
+                          " has no component of the field's type");
+    }
+  }
+  pending_.clear();
+}
+
+GameObject* SceneLoader::Finish(World& world, GameObject* root, std::vector<GameObject*>& built) {
+  ResolveRefs(world);
+  for (GameObject* g : built) g->constructing_ = false;
+  return root;
+}
+
+GameObject* SceneLoader::Instantiate(World& world, const Json& spec, GameObject* parent) {
+  std::vector<GameObject*> built;
+  file_ = "(object)";
+  GameObject* g = Build(world, spec, parent, nullptr, built, 0);
+  Finish(world, g, built);
+  if (g) world.RunActivation(g);
+  return g;
+}
+
+GameObject* SceneLoader::InstantiatePrefab(World& world, std::string_view prefab, GameObject* parent) {
+  return Instantiate(world, Json{{"prefab", std::string(prefab)}}, parent);
+}
+
+bool SceneLoader::LoadScene(World& world, std::string_view name) {
+  size_t before = errors_.size();
+  file_ = "scenes/" + std::string(name) + ".json";
+  auto j = ReadJson(file_);
+  if (!j) return false;
+  if (j->contains("layers"))
+    for (auto& l : (*j)["layers"]) world.LayerFromName(l.get<std::string>());
+  std::vector<GameObject*> built;
+  std::vector<GameObject*> roots;
+  if (j->contains("objects"))
+    for (auto& o : (*j)["objects"]) {
+      file_ = "scenes/" + std::string(name) + ".json";
+      if (GameObject* g = Build(world, o, nullptr, nullptr, built, 0)) roots.push_back(g);
+    }
+  Finish(world, nullptr, built);
+  // Awake and OnEnable only once every object of the scene exists.
+  for (GameObject* g : roots) world.RunActivation(g);
+  return errors_.size() == before;
+}
+
+}  // namespace tz

@@ -1,0 +1,57 @@
+// Scenes and prefabs from JSON files in the content folder.
+//
+// An object is {"name", "prefab"?, "active"?, "layer"?, "position"?, "rotation"? (Euler
+// degrees), "scale"?, "components": [{"type": NAME, FIELD: VALUE...}], "children": [...]}.
+// With "prefab", content/prefabs/NAME.json is instantiated and the entry's settings
+// override it (a component entry of a type the prefab has changes that component).
+// A field value "@A/B" names an object by path from the scene's roots, "@./A/B" by path from
+// the top object of the same file; assets are named by plain text.
+// A scene file is {"layers": [...], "objects": [...]}.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+
+namespace tz {
+
+class SceneLoader {
+ public:
+  explicit SceneLoader(std::string contentDir) : dir_(std::move(contentDir)) {}
+  const std::string& contentDir() const { return dir_; }
+
+  // content/scenes/NAME.json into the world. False, with errors(), on any problem.
+  bool LoadScene(World& world, std::string_view name);
+  GameObject* InstantiatePrefab(World& world, std::string_view prefab, GameObject* parent);
+  GameObject* Instantiate(World& world, const Json& spec, GameObject* parent);
+
+  std::optional<Json> ReadJson(const std::string& relPath);
+  const std::vector<std::string>& errors() const { return errors_; }
+  std::string ErrorText() const;
+
+ private:
+  struct PendingRef {
+    Component* comp;
+    const FieldInfo* field;
+    Json value;
+    GameObject* fileRoot;
+    std::string where;
+  };
+  GameObject* Build(World& world, const Json& spec, GameObject* parent, GameObject* fileRoot,
+                    std::vector<GameObject*>& built, int depth);
+  void ApplyComponent(World& world, GameObject* g, const Json& spec, GameObject* fileRoot,
+                      const std::string& where);
+  void ResolveRefs(World& world);
+  GameObject* ResolvePath(World& world, const std::string& ref, GameObject* fileRoot);
+  GameObject* Finish(World& world, GameObject* root, std::vector<GameObject*>& built);
+
+  std::string dir_;
+  std::vector<std::string> errors_;
+  std::vector<PendingRef> pending_;
+  std::string file_;
+};
+
+}  // namespace tz

@@ -1,0 +1,374 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+
+namespace tz {
+
+Asset* AssetTable::Add(std::unique_ptr<Asset> a) {
+  Asset* raw = a.get();
+  items_[a->name] = std::move(a);
+  return raw;
+}
+
+std::vector<Asset*> AssetTable::All() const {
+  std::vector<Asset*> out;
+  for (auto& [n, a] : items_) out.push_back(a.get());
+  return out;
+}
+
+World::World(uint64_t seed) : random_(seed) { layers_.push_back("Default"); }
+
+World::~World() {
+  tasks_.clear();
+  invokes_.clear();
+  // Objects go without hooks: the world is ending.
+  objects_.clear();
+  systems_.clear();
+}
+
+// ---- objects --------------------------------------------------------------------------
+
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
+  auto obj = std::make_unique<GameObject>(this, std::move(name));
+  GameObject* raw = obj.get();
+  objects_[raw] = std::move(obj);
+  raw->parent_ = parent;
+  (parent ? parent->children_ : roots_).push_back(raw);
+  return raw;
+}
+
+void World::RegisterComponent(Component* c) { components_.push_back(c); }
+
+void World::RunActivation(GameObject* root) {
+  std::function<void(GameObject*, bool)> walk = [&](GameObject* g, bool parentActive) {
+    if (g->destroyed_ || g->constructing_) return;
+    bool active = parentActive && g->activeSelf_;
+    // Index loop: a hook may add components to this object.
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
+      if (c->destroyed_) continue;
+      if (active && !c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+      }
+      bool live = active && c->enabled_ && !c->destroyed_;
+      if (live && !c->live_) {
+        c->live_ = true;
+        c->OnEnable();
+      } else if (!live && c->live_) {
+        c->live_ = false;
+        c->OnDisable();
+      }
+    }
+    std::vector<GameObject*> kids = g->children_;
+    for (GameObject* ch : kids) walk(ch, active);
+  };
+  bool parentActive = root->parent_ ? root->parent_->activeInHierarchy() : true;
+  walk(root, parentActive);
+}
+
+void World::CloneInto(const GameObject* src, GameObject* dst,
+                      std::unordered_map<const GameObject*, GameObject*>& map,
+                      std::vector<std::pair<const Component*, Component*>>& comps) {
+  map[src] = dst;
+  dst->layer_ = src->layer_;
+  dst->activeSelf_ = src->activeSelf_;
+  dst->transform_.setLocalPosition(src->transform_.localPosition());
+  dst->transform_.setLocalRotation(src->transform_.localRotation());
+  dst->transform_.setLocalScale(src->transform_.localScale());
+  for (auto& c : src->components_) {
+    if (c->destroyed_) continue;
+    const TypeInfo* t = c->type();
+    std::unique_ptr<Component> copy = t->create();
+    t->copy(*c, *copy);
+    Component* raw = copy.get();
+    raw->owner_ = dst;
+    dst->components_.push_back(std::move(copy));
+    RegisterComponent(raw);
+    comps.emplace_back(c.get(), raw);
+  }
+  for (const GameObject* ch : src->children_) {
+    if (ch->destroyed_) continue;
+    GameObject* d = CreateObject(ch->name_, dst);
+    d->constructing_ = true;
+    CloneInto(ch, d, map, comps);
+  }
+}
+
+GameObject* World::Clone(const GameObject* tmpl, GameObject* parent) {
+  if (!tmpl) return nullptr;
+  GameObject* root = CreateObject(tmpl->name_, parent);
+  root->constructing_ = true;
+  std::unordered_map<const GameObject*, GameObject*> map;
+  std::vector<std::pair<const Component*, Component*>> comps;
+  CloneInto(tmpl, root, map, comps);
+  // References into the copied tree now point at the copies; others stay as they were.
+  for (auto& [from, to] : comps) {
+    for (const FieldInfo* f : from->type()->AllFields()) {
+      if (f->kind == FieldKind::ObjectRef || f->kind == FieldKind::ComponentRef) {
+        GameObject* target = f->getObject(*from, 0);
+        auto it = map.find(target);
+        if (it != map.end()) f->setObject(*to, it->second);
+      } else if (f->kind == FieldKind::ObjectRefList) {
+        size_t n = f->refCount(*from);
+        std::vector<GameObject*> targets;
+        for (size_t i = 0; i < n; ++i) targets.push_back(f->getObject(*from, i));
+        f->clearList(*to);
+        for (GameObject* g : targets) {
+          auto it = map.find(g);
+          f->setObject(*to, it != map.end() ? it->second : g);
+        }
+      }
+    }
+  }
+  for (auto& [s, d] : map) d->constructing_ = false;
+  RunActivation(root);
+  return root;
+}
+
+void World::Destroy(GameObject* obj) {
+  if (!obj || obj->destroyed_) return;
+  std::function<void(GameObject*)> mark = [&](GameObject* g) {
+    g->destroyed_ = true;
+    for (auto& c : g->components_) c->destroyed_ = true;
+    for (GameObject* ch : g->children_) mark(ch);
+  };
+  // Hooks see the object as it was: OnDisable first, then the marks.
+  std::function<void(GameObject*)> disable = [&](GameObject* g) {
+    for (auto& c : g->components_)
+      if (c->live_) {
+        c->live_ = false;
+        c->OnDisable();
+      }
+    for (GameObject* ch : g->children_) disable(ch);
+  };
+  disable(obj);
+  mark(obj);
+  destroyQueue_.push_back(obj);
+}
+
+void World::DestroyImmediate(GameObject* obj) {
+  Destroy(obj);
+  FlushDestroyQueue();
+}
+
+void World::ReleaseObject(GameObject* g) {
+  std::vector<GameObject*> kids = g->children_;
+  for (GameObject* ch : kids) ReleaseObject(ch);
+  for (auto& c : g->components_) {
+    if (c->awoken_) c->OnDestroy();
+    auto it = std::find(components_.begin(), components_.end(), c.get());
+    if (it != components_.end()) {
+      *it = nullptr;
+      componentsDirty_ = true;
+    }
+    CancelInvokes(c.get());
+  }
+  g->children_.clear();
+  objects_.erase(g);
+}
+
+void World::FlushDestroyQueue() {
+  while (!destroyQueue_.empty()) {
+    std::vector<GameObject*> q;
+    q.swap(destroyQueue_);
+    for (GameObject* g : q) {
+      if (!objects_.count(g)) continue;  // already released with an ancestor
+      g->DetachFromParent();
+      ReleaseObject(g);
+    }
+  }
+  if (componentsDirty_) {
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
+                      components_.end());
+    componentsDirty_ = false;
+  }
+}
+
+GameObject* World::Find(std::string_view path) const {
+  size_t slash = path.find('/');
+  std::string_view head = path.substr(0, slash);
+  for (GameObject* r : roots_) {
+    if (r->destroyed_ || r->name_ != head) continue;
+    if (slash == std::string_view::npos) return r;
+    if (GameObject* g = r->FindPath(path.substr(slash + 1))) return g;
+  }
+  if (slash != std::string_view::npos) return nullptr;
+  for (GameObject* r : roots_)
+    if (!r->destroyed_)
+      if (GameObject* g = r->FindChild(path)) return g;
+  return nullptr;
+}
+
+// ---- layers ---------------------------------------------------------------------------
+
+int World::FindLayer(std::string_view name) const {
+  for (size_t i = 0; i < layers_.size(); ++i)
+    if (layers_[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+int World::LayerFromName(std::string_view name) {
+  int i = FindLayer(name);
+  if (i >= 0) return i;
+  if (layers_.size() >= 32) {
+    Log().error("no room for layer '{}'", name);
+    return -1;
+  }
+  layers_.emplace_back(name);
+  return static_cast<int>(layers_.size() - 1);
+}
+
+std::string World::LayerName(int layer) const {
+  return layer >= 0 && layer < static_cast<int>(layers_.size()) ? layers_[layer] : std::string();
+}
+
+uint32_t World::LayerMask(std::initializer_list<std::string_view> names) {
+  uint32_t m = 0;
+  for (auto n : names) {
+    int l = LayerFromName(n);
+    if (l >= 0) m |= 1u << l;
+  }
+  return m;
+}
+
+// ---- the frame ------------------------------------------------------------------------
+
+void World::Step(float unscaledDt) {
+  if (onInput) onInput();
+  auto runStarts = [&] {
+    for (size_t i = 0; i < components_.size(); ++i) {
+      Component* c = components_[i];
+      if (c && c->live_ && !c->started_) {
+        c->started_ = true;
+        c->Start();
+      }
+    }
+  };
+  float dt = std::min(unscaledDt * clock_.timeScale, clock_.maximumDeltaTime);
+  clock_.unscaledDeltaTime_ = unscaledDt;
+  clock_.unscaledTime_ += unscaledDt;
+  clock_.deltaTime_ = dt;
+  clock_.time_ += dt;
+  ++clock_.frameCount_;
+
+  runStarts();
+  clock_.accumulator_ += dt;
+  if (clock_.timeScale > 0.0f && clock_.fixedDeltaTime > 0.0f) {
+    // Small tolerance so that a frame time equal to the step gives exactly one step.
+    while (clock_.accumulator_ + 1e-7 >= clock_.fixedDeltaTime) {
+      clock_.accumulator_ -= clock_.fixedDeltaTime;
+      clock_.fixedTime_ += clock_.fixedDeltaTime;
+      ++clock_.fixedSteps_;
+      clock_.inFixed_ = true;
+      for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->live_ && c->started_) c->FixedUpdate();
+      }
+      for (System* s : systemOrder_) s->FixedStep(clock_.fixedDeltaTime);
+      clock_.inFixed_ = false;
+    }
+  }
+  runStarts();
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c && c->live_ && c->started_) c->Update();
+  }
+  RunTimedCalls();
+  RunTasks();
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c && c->live_ && c->started_) c->LateUpdate();
+  }
+  FlushDestroyQueue();
+  for (System* s : systemOrder_) s->FrameEnd();
+  if (onRender) onRender();
+}
+
+// ---- timed calls ----------------------------------------------------------------------
+
+void World::ScheduleInvoke(Component* c, std::string_view method, float delay, float rate) {
+  if (!c || c->destroyed_) return;
+  if (!c->type()->FindMethod(method)) {
+    Log().error("{} has no method '{}' to call by name", c->type()->name, method);
+    return;
+  }
+  invokes_.push_back({c->lifeToken(), c, std::string(method), clock_.time_ + delay,
+                      rate > 0.0f ? rate : -1.0f, invokeSeq_++});
+}
+
+void World::CancelInvokes(const Component* c, std::string_view method) {
+  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
+                                [&](const Invocation& i) {
+                                  return i.owner == c && (method.empty() || i.method == method);
+                                }),
+                 invokes_.end());
+}
+
+bool World::HasInvoke(const Component* c, std::string_view method) const {
+  for (auto& i : invokes_)
+    if (i.owner == c && (method.empty() || i.method == method)) return true;
+  return false;
+}
+
+void World::RunTimedCalls() {
+  // Each pending call fires at most once per frame, earliest first, ties in order of
+  // scheduling. A call may cancel or schedule others.
+  uint64_t horizon = invokeSeq_;
+  std::vector<uint64_t> fired;
+  for (;;) {
+    Invocation* next = nullptr;
+    for (auto& i : invokes_) {
+      if (i.due > clock_.time_ + 1e-6 || i.seq >= horizon) continue;
+      if (std::find(fired.begin(), fired.end(), i.seq) != fired.end()) continue;
+      if (!next || i.due < next->due || (i.due == next->due && i.seq < next->seq)) next = &i;
+    }
+    if (!next) break;
+    fired.push_back(next->seq);
+    Invocation call = *next;
+    if (call.rate > 0.0f) {
+      next->due += call.rate;
+    } else {
+      invokes_.erase(invokes_.begin() + (next - invokes_.data()));
+    }
+    if (call.life.expired()) continue;
+    const MethodInfo* m = call.owner->type()->FindMethod(call.method);
+    if (m) m->call(*call.owner, Json::array());
+  }
+  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
+                                [](const Invocation& i) { return i.life.expired(); }),
+                 invokes_.end());
+}
+
+// ---- tasks ----------------------------------------------------------------------------
+
+void World::StartTask(Component* owner, Task task) {
+  if (!task.valid()) return;
+  task.Tick();
+  if (task.done()) return;
+  tasks_.push_back({owner ? owner->lifeToken() : std::weak_ptr<void>(), owner, std::move(task)});
+}
+
+void World::StopTasks(const Component* owner) {
+  tasks_.remove_if([&](const RunningTask& t) { return t.owner == owner; });
+}
+
+void World::RunTasks() {
+  // Tasks started during this pass wait for the next frame.
+  size_t n = tasks_.size();
+  auto it = tasks_.begin();
+  for (size_t i = 0; i < n && it != tasks_.end(); ++i) {
+    RunningTask& t = *it;
+    bool gone = t.owner && (t.life.expired() || !t.owner->gameObject()->activeInHierarchy());
+    if (gone || !t.task.Tick())
+      it = tasks_.erase(it);
+    else
+      ++it;
+  }
+}
+
+}  // namespace tz

@@ -1,0 +1,175 @@
+// The world: every scene object, the clock, the frame loop, timed calls, tasks, layers,
+// named assets and the engine systems (physics, audio...) that hook into the loop.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/Task.h"
+
+namespace tz {
+
+struct Asset;
+
+// Engine services that take part in the frame: physics steps, audio mixing and so on.
+class System {
+ public:
+  virtual ~System() = default;
+  virtual void FixedStep(float dt) {}  // after every FixedUpdate pass
+  virtual void FrameEnd() {}           // after the destroy queue
+};
+
+class Clock {
+ public:
+  float fixedDeltaTime = 0.02f;
+  float timeScale = 1.0f;
+  float maximumDeltaTime = 1.0f / 3.0f;  // a long frame owes at most this much game time
+
+  float time() const { return inFixed_ ? fixedTime_ : time_; }  // scaled game time
+  float unscaledTime() const { return unscaledTime_; }
+  float deltaTime() const { return inFixed_ ? fixedDeltaTime : deltaTime_; }
+  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  float fixedTime() const { return fixedTime_; }
+  uint64_t frameCount() const { return frameCount_; }
+  uint64_t fixedStepCount() const { return fixedSteps_; }
+
+ private:
+  friend class World;
+  float time_ = 0, unscaledTime_ = 0, deltaTime_ = 0, unscaledDeltaTime_ = 0;
+  float fixedTime_ = 0;
+  double accumulator_ = 0;
+  uint64_t frameCount_ = 0, fixedSteps_ = 0;
+  bool inFixed_ = false;
+};
+
+// Named assets of one kind family; fields of components point at them by name.
+class AssetTable {
+ public:
+  template <class A>
+  A* Find(std::string_view name) const {
+    auto it = items_.find(std::string(name));
+    return it == items_.end() ? nullptr : dynamic_cast<A*>(it->second.get());
+  }
+  Asset* Add(std::unique_ptr<Asset> a);
+  std::vector<Asset*> All() const;
+
+ private:
+  std::map<std::string, std::unique_ptr<Asset>> items_;
+};
+
+class World {
+ public:
+  explicit World(uint64_t seed = 1);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  Clock& clock() { return clock_; }
+  const Clock& clock() const { return clock_; }
+  Random& random() { return random_; }
+  AssetTable& assets() { return assets_; }
+
+  // ---- objects ---------------------------------------------------------------------
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  // A copy of `tmpl` with its whole subtree and every component; references between
+  // objects inside the copied tree point at the copies.
+  GameObject* Clone(const GameObject* tmpl, GameObject* parent = nullptr);
+  // Destroyed at the end of the frame (the object and its subtree).
+  void Destroy(GameObject* obj);
+  void DestroyImmediate(GameObject* obj);
+  const std::vector<GameObject*>& roots() const { return roots_; }
+  GameObject* Find(std::string_view pathOrName) const;  // "A/B/C" from a root, or any name
+  size_t liveObjectCount() const { return objects_.size(); }
+
+  // ---- layers ----------------------------------------------------------------------
+  int LayerFromName(std::string_view name);  // adds the layer on first use; -1 when full
+  int FindLayer(std::string_view name) const;
+  std::string LayerName(int layer) const;
+  uint32_t LayerMask(std::initializer_list<std::string_view> names);
+
+  // ---- systems ---------------------------------------------------------------------
+  template <class S>
+  S* GetSystem() const {
+    auto it = systems_.find(std::type_index(typeid(S)));
+    return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
+  }
+  template <class S>
+  S* AddSystem(std::unique_ptr<S> s) {
+    S* raw = s.get();
+    systems_[std::type_index(typeid(S))] = std::move(s);
+    systemOrder_.push_back(raw);
+    return raw;
+  }
+
+  // ---- the frame -------------------------------------------------------------------
+  // Input hook, then fixed steps (FixedUpdate, systems' FixedStep) as many as owed,
+  // Update, timed calls and tasks, LateUpdate, the destroy queue, the render hook.
+  void Step(float unscaledDt);
+  std::function<void()> onInput;
+  std::function<void()> onRender;
+
+  // ---- timed calls -----------------------------------------------------------------
+  void ScheduleInvoke(Component* c, std::string_view method, float delay, float rate);
+  void CancelInvokes(const Component* c, std::string_view method = {});
+  bool HasInvoke(const Component* c, std::string_view method) const;
+
+  // ---- tasks -----------------------------------------------------------------------
+  // Starts a task owned by `owner`: it runs at once until its first wait, and is dropped
+  // when the owner is destroyed or its object is switched off.
+  void StartTask(Component* owner, Task task);
+  void StopTasks(const Component* owner);
+  size_t taskCount() const { return tasks_.size(); }
+
+  // ---- lifecycle helpers used by GameObject ----------------------------------------
+  void RegisterComponent(Component* c);
+  void RunActivation(GameObject* root);  // Awake/OnEnable/OnDisable after a change
+
+ private:
+  friend class GameObject;
+  struct Invocation {
+    std::weak_ptr<void> life;
+    Component* owner;
+    std::string method;
+    double due;
+    float rate;  // < 0: once
+    uint64_t seq;
+  };
+  struct RunningTask {
+    std::weak_ptr<void> life;
+    Component* owner;
+    Task task;
+  };
+  void RunTimedCalls();
+  void RunTasks();
+  void FlushDestroyQueue();
+  void ReleaseObject(GameObject* g);
+  void CloneInto(const GameObject* src, GameObject* dst,
+                 std::unordered_map<const GameObject*, GameObject*>& map,
+                 std::vector<std::pair<const Component*, Component*>>& comps);
+
+  Clock clock_;
+  Random random_;
+  AssetTable assets_;
+  std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> roots_;
+  std::vector<Component*> components_;  // creation order; null slots are compacted
+  bool componentsDirty_ = false;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<std::string> layers_;
+  std::map<std::type_index, std::unique_ptr<System>> systems_;
+  std::vector<System*> systemOrder_;
+  std::vector<Invocation> invokes_;
+  uint64_t invokeSeq_ = 0;
+  std::list<RunningTask> tasks_;  // stable addresses: a task may start another
+};
+
+}  // namespace tz
