@@ -2,6 +2,7 @@
 // Playing a clip stops the other clips of its layer. Time advances with the frame time
 // (scaled), in Update.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +42,9 @@ class Animation : public Component {
   // Starts the clip from its beginning and stops the others of its layer. False if unknown.
   bool Play(std::string_view name);
   // A blended start: the clip plays at once (blending is a rendering matter).
-  bool CrossFade(std::string_view name, float fadeLength = 0.3f) { return Play(name); }
+  bool CrossFade(std::string_view name, [[maybe_unused]] float fadeLength = 0.3f) {
+    return Play(name);
+  }
   void Stop();
   void Stop(std::string_view name);
   bool IsPlaying(std::string_view name) const;
@@ -54,7 +57,11 @@ class Animation : public Component {
 
  private:
   void LoadAuthoredClips();
+  ClipState* Find(std::string_view name);
+  const ClipState* Find(std::string_view name) const;
   std::vector<ClipState> states_;
+  std::vector<uint64_t> startOrder_;  // per state: when Play last started it
+  uint64_t plays_ = 0;
   bool loaded_ = false;
 };
 

@@ -1,0 +1,118 @@
+#include "engine/audio/Audio.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace tz {
+
+TZ_REFLECT(AudioSource) {
+  t.Field("clip", &AudioSource::clip)
+      .Field("volume", &AudioSource::volume)
+      .Field("pitch", &AudioSource::pitch)
+      .Field("loop", &AudioSource::loop)
+      .Field("playOnAwake", &AudioSource::playOnAwake);
+  t.Method("Play", &AudioSource::Play).Method("Stop", &AudioSource::Stop);
+}
+
+namespace {
+
+// A pitch of zero or below would never end; such a source plays at normal speed.
+float EffectivePitch(float pitch) { return pitch > 0.0f ? pitch : 1.0f; }
+
+}  // namespace
+
+// ---- the system ------------------------------------------------------------------------
+
+AudioSystem::AudioSystem(World& world, std::unique_ptr<AudioBackend> backend)
+    : world_(world), backend_(backend ? std::move(backend) : MakeNullAudioBackend()) {}
+
+AudioSystem& AudioSystem::Of(World& world) {
+  if (auto* s = world.GetSystem<AudioSystem>()) return *s;
+  return *world.AddSystem(std::make_unique<AudioSystem>(world, MakeNullAudioBackend()));
+}
+
+AudioClip* AudioSystem::AddClip(World& world, std::string name, float length, std::string file) {
+  if (auto* existing = world.assets().Find<AudioClip>(name)) {
+    existing->length = std::max(0.0f, length);
+    existing->file = std::move(file);
+    return existing;
+  }
+  auto clip = std::make_unique<AudioClip>();
+  clip->name = std::move(name);
+  clip->length = std::max(0.0f, length);
+  clip->file = std::move(file);
+  return static_cast<AudioClip*>(world.assets().Add(std::move(clip)));
+}
+
+bool AudioSystem::LoadClips(World& world, const Json& table) {
+  if (!table.is_object()) {
+    Log().error("audio clips: the table must be an object of NAME: {{length, file}}");
+    return false;
+  }
+  bool ok = true;
+  for (auto it = table.begin(); it != table.end(); ++it) {
+    const Json& e = it.value();
+    if (it.key().empty() || !e.is_object() || !e.contains("length") || !e["length"].is_number() ||
+        (e.contains("file") && !e["file"].is_string())) {
+      Log().error("audio clips: entry '{}' needs a number 'length' and a text 'file'", it.key());
+      ok = false;
+      continue;
+    }
+    std::string file = e.contains("file") ? e["file"].get<std::string>() : std::string();
+    AddClip(world, it.key(), e["length"].get<float>(), std::move(file));
+  }
+  return ok;
+}
+
+void AudioSystem::FrameEnd() { backend_->Update(world_.clock().unscaledDeltaTime()); }
+
+// ---- the source ------------------------------------------------------------------------
+
+void AudioSource::Play() {
+  if (!clip) {
+    Log().warn("AudioSource on '{}': Play without a clip",
+               gameObject() ? gameObject()->name() : std::string("?"));
+    return;
+  }
+  if (!isActiveAndEnabled()) {
+    // A switched-off source would never be stopped by OnDisable, so it does not start.
+    Log().debug("AudioSource on '{}': Play while switched off is ignored",
+                gameObject() ? gameObject()->name() : std::string("?"));
+    return;
+  }
+  AudioSystem& sys = AudioSystem::Of(world());
+  if (voice_ >= 0) sys.backend().Stop(voice_);
+  voice_ = sys.backend().Play(*clip, std::clamp(volume, 0.0f, 1.0f), pitch, loop);
+  startedAt_ = world().clock().unscaledTime();
+  playing_ = true;
+  ++sys.playCount_;
+}
+
+void AudioSource::Stop() {
+  // No system is made just to stop: without one this source never started a voice.
+  if (voice_ >= 0 && gameObject())
+    if (auto* sys = world().GetSystem<AudioSystem>()) sys->backend().Stop(voice_);
+  voice_ = -1;
+  playing_ = false;
+}
+
+bool AudioSource::isPlaying() const {
+  if (!playing_ || !clip) return false;
+  if (loop) return true;
+  double elapsed = static_cast<double>(world().clock().unscaledTime()) - startedAt_;
+  return elapsed < static_cast<double>(clip->length) / EffectivePitch(pitch);
+}
+
+void AudioSource::Start() {
+  if (playOnAwake) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::OnDestroy() { Stop(); }
+
+void RegisterAudioTypes() { AudioSource::StaticType(); }
+
+}  // namespace tz
