@@ -1,0 +1,123 @@
+// Device services: the data folder, the install's unique identifier, the system language and
+// the local date and time through a replaceable clock.
+#pragma once
+#include <chrono>
+#include <compare>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tz {
+
+// $XDG_DATA_HOME/tramzoom when XDG_DATA_HOME is an absolute path, else
+// $HOME/.local/share/tramzoom (the client's --data-dir overrides it).
+std::filesystem::path DefaultDataDir();
+
+// ---- Unique identifier ----
+
+// The identifier's characters: digits and basic Latin letters, all of them in the game's
+// scrambler table, so the first characters of the identifier can serve as its key.
+inline constexpr std::string_view kDeviceIdAlphabet =
+    "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+inline constexpr size_t kDeviceIdLength = 32;
+inline constexpr const char* kDeviceIdFileName = "device-id";
+
+// True for exactly kDeviceIdLength characters of kDeviceIdAlphabet.
+bool IsValidDeviceId(std::string_view id);
+
+// A fresh identifier from the kernel's cryptographic random source; empty (with `error` set)
+// when no such source is available. It has nothing to do with the machine's hardware.
+std::string MakeDeviceId(std::string* error);
+
+// The install's identifier, kept in `dataDir`/device-id. Made on the first start and the same
+// on every later one. A damaged file is moved aside and a new identifier made (saved values
+// scrambled with the old one then read as defaults). Empty, with `error` set, when the
+// identifier can be neither read nor stored.
+std::string LoadOrCreateDeviceId(const std::filesystem::path& dataDir, std::string* error);
+
+// ---- System language ----
+
+// The language of a POSIX locale name ("vi_VN.UTF-8", "pt_BR", "zh_TW.UTF-8@x", "de") as the
+// English language name a phone reports: "Vietnamese", "Portuguese", "Traditional Chinese"...
+// "Unknown" for "C", "POSIX", an empty text or a language not in the list.
+std::string LanguageNameFromLocale(std::string_view locale);
+
+// The system language from the environment, in the order gettext uses for messages: the first
+// entry of LANGUAGE, then LC_ALL, LC_MESSAGES, LANG. `getEnv` returns null for an unset name.
+std::string SystemLanguage(const std::function<const char*(const char*)>& getEnv);
+std::string SystemLanguage();  // from the process environment
+
+// ---- Local date and time ----
+
+// A civil date-time on the local wall clock, with no time zone attached.
+struct LocalDateTime {
+  int year = 2000;
+  int month = 1;   // 1..12
+  int day = 1;     // 1..31
+  int hour = 0;    // 0..23
+  int minute = 0;  // 0..59
+  int second = 0;  // 0..59
+  auto operator<=>(const LocalDateTime&) const = default;
+};
+
+bool IsValidDateTime(const LocalDateTime& t);
+// "YYYY-MM-DDTHH:MM:SS" (four-digit year, two digits for the rest); nullopt when malformed or
+// not a real date.
+std::optional<LocalDateTime> ParseLocalDateTime(std::string_view text);
+std::string FormatLocalDateTime(const LocalDateTime& t);
+// Seconds from 1970-01-01T00:00:00 counted on the civil calendar (every day 86400 s), so
+// differences between two date-times are plain subtractions.
+int64_t ToCivilSeconds(const LocalDateTime& t);
+LocalDateTime FromCivilSeconds(int64_t seconds);
+LocalDateTime AddSeconds(const LocalDateTime& t, int64_t seconds);
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual LocalDateTime Now() const = 0;
+};
+
+// The device's wall clock in its local time zone (localtime_r).
+class SystemClock final : public Clock {
+ public:
+  LocalDateTime Now() const override;
+};
+
+// Stands still at a set date-time until told to move.
+class FixedClock final : public Clock {
+ public:
+  explicit FixedClock(LocalDateTime t) : now_(t) {}
+  LocalDateTime Now() const override { return now_; }
+  void Set(LocalDateTime t) { now_ = t; }
+  void Advance(int64_t seconds) { now_ = AddSeconds(now_, seconds); }
+
+ private:
+  LocalDateTime now_;
+};
+
+// Reads `start` when made and then runs on at the pace of the monotonic clock.
+class OffsetClock final : public Clock {
+ public:
+  explicit OffsetClock(LocalDateTime start)
+      : start_(start), origin_(std::chrono::steady_clock::now()) {}
+  LocalDateTime Now() const override;
+
+ private:
+  LocalDateTime start_;
+  std::chrono::steady_clock::time_point origin_;
+};
+
+// The clock for the client's --clock option: an OffsetClock starting at the given
+// "YYYY-MM-DDTHH:MM:SS"; null with `error` set when the text is malformed.
+std::unique_ptr<Clock> MakeClockFromOption(std::string_view text, std::string* error);
+
+// The process-wide clock the game reads the local date and time from; a SystemClock until
+// replaced. SetLocalClock(nullptr) restores the SystemClock.
+const Clock& LocalClock();
+void SetLocalClock(std::unique_ptr<Clock> clock);
+
+}  // namespace tz
