@@ -1,0 +1,224 @@
+#include "ClientApp.h"
+
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Window.h"
+#include "engine/ui/Widgets.h"
+#include "game/GameTypes.h"
+#include "game/core/GameEnums.h"
+#include "game/core/Modules.h"
+#include "game/runner/HeroController.h"
+
+namespace tz::client {
+
+ClientApp::ClientApp(Options o) : opt_(std::move(o)) {}
+ClientApp::~ClientApp() {
+  Modules::world = nullptr;
+  world_.reset();
+}
+
+int ClientApp::Fail(int code, const std::string& msg) {
+  std::cerr << "tramzoom: " << msg << "\n";
+  return code;
+}
+
+HeroController* ClientApp::Hero() const {
+  if (Modules::mainCharacter)
+    if (auto* h = Modules::mainCharacter->GetComponent<HeroController>()) return h;
+  for (GameObject* r : world_->roots())
+    if (auto* h = r->GetComponentInChildren<HeroController>(true)) return h;
+  return nullptr;
+}
+
+// A script value: JSON (numbers, true/false, "quoted text"), an enumeration member written
+// Type.member, or else the word as text.
+static nlohmann::json ParseValue(const std::string& word) {
+  nlohmann::json j = nlohmann::json::parse(word, nullptr, false);
+  if (!j.is_discarded()) return j;
+  int v = 0;
+  if (ParseEnumMember(word, v)) return v;
+  return word;
+}
+
+bool ClientApp::RunCommand(const ScriptCommand& c) {
+  auto fail = [&](const std::string& why) {
+    std::cerr << "tramzoom: script line " << c.line << ": " << why << "\n";
+    exitCode_ = 2;
+    quit_ = true;
+    return false;
+  };
+  Input& in = Input::Of(*world_);
+  Vec2 mid = in.screenSize * 0.5f;
+  if (c.verb == "swipe") {
+    // One whole gesture, as a finger makes it: down, a drag of a fifth of the screen, up.
+    Vec2 d{0.0f};
+    float len = 0.2f * in.screenSize.x;
+    if (c.args[0] == "left") d = {-len, 0};
+    if (c.args[0] == "right") d = {len, 0};
+    if (c.args[0] == "up") d = {0, -len};
+    if (c.args[0] == "down") d = {0, len};
+    in.PushPointer({PointerPhase::Down, mid, 0});
+    in.PushPointer({PointerPhase::Move, mid + d * 0.5f, 0});
+    in.PushPointer({PointerPhase::Move, mid + d, 0});
+    in.PushPointer({PointerPhase::Up, mid + d, 0});
+  } else if (c.verb == "doubletap") {
+    for (int i = 0; i < 2; ++i) {
+      in.PushPointer({PointerPhase::Down, mid, 0});
+      in.PushPointer({PointerPhase::Up, mid, 0});
+    }
+  } else if (c.verb == "tap") {
+    Vec2 p{std::stof(c.args[0]), std::stof(c.args[1])};
+    in.PushPointer({PointerPhase::Down, p, 0});
+    in.PushPointer({PointerPhase::Up, p, 0});
+  } else if (c.verb == "press") {
+    GameObject* g = world_->Find(c.args[0]);
+    Button* b = g ? g->GetComponent<Button>() : nullptr;
+    if (!b) return fail("no button named '" + c.args[0] + "'");
+    if (!b->interactable || !g->activeInHierarchy()) return true;  // a dead button ignores it
+    size_t dot = b->onClick.find('.');
+    if (dot != std::string::npos) {
+      Component* target = g->GetComponentByName(b->onClick.substr(0, dot));
+      const MethodInfo* m = target ? target->type()->FindMethod(b->onClick.substr(dot + 1)) : nullptr;
+      if (m) m->call(*target, nlohmann::json::array());
+    }
+  } else if (c.verb == "key") {
+    in.PushKey(Key::Back);
+  } else if (c.verb == "set") {
+    const std::string& field = c.args[0];
+    nlohmann::json value = ParseValue(c.args[1]);
+    if (field.rfind("hero.", 0) == 0) {
+      HeroController* h = Hero();
+      const FieldInfo* f = h ? h->type()->FindField(field.substr(5)) : nullptr;
+      if (!f || f->kind != FieldKind::Value) return fail("unknown hero field '" + field + "'");
+      if (!f->set(*h, value)) return fail("value " + c.args[1] + " does not fit " + field);
+    } else {
+      std::string err;
+      if (!Modules::SetScalar(field, value, &err)) return fail(err);
+    }
+  } else if (c.verb == "call") {
+    const std::string& name = c.args[0];
+    nlohmann::json args = nlohmann::json::array();
+    for (size_t i = 1; i < c.args.size(); ++i) args.push_back(ParseValue(c.args[i]));
+    if (name.rfind("hero.", 0) == 0) {
+      HeroController* h = Hero();
+      const MethodInfo* m = h ? h->type()->FindMethod(name.substr(5)) : nullptr;
+      if (!m) return fail("unknown hero operation '" + name + "'");
+      if (static_cast<int>(args.size()) != m->arity)
+        return fail(name + " takes " + std::to_string(m->arity) + " arguments");
+      m->call(*h, args);
+    } else {
+      std::string err;
+      if (!Modules::CallByName(name, args, &err)) return fail(err);
+    }
+  } else if (c.verb == "dump") {
+    WriteDump(c.args.empty() ? std::string() : c.args[0]);
+  } else if (c.verb == "quit") {
+    quit_ = true;
+  }
+  return true;
+}
+
+bool ClientApp::Setup() {
+  game::RegisterGameTypes();
+  Modules::ResetStatics();
+  world_ = std::make_unique<World>(opt_.seed);
+  Modules::world = world_.get();
+  if (!opt_.dataDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(opt_.dataDir, ec);
+  }
+  SceneLoader loader(opt_.content);
+  if (auto clips = loader.ReadJson("audio/clips.json"))
+    AudioSystem::Of(*world_).LoadClips(*world_, *clips);
+  auto sceneJson = loader.ReadJson("scenes/" + opt_.scene + ".json");
+  if (!sceneJson) {
+    std::cerr << "tramzoom: unknown scene '" << opt_.scene << "'\n" << loader.ErrorText();
+    exitCode_ = 2;
+    return false;
+  }
+  if (sceneJson->contains("physics")) {
+    auto& p = (*sceneJson)["physics"];
+    Vec3 g{0.0f, -9.81f, 0.0f};
+    if (p.contains("gravity")) JsonValue<Vec3>::From(p["gravity"], g);
+    PhysicsWorld::Of(*world_).setGravity(g);
+  }
+  if (!loader.LoadScene(*world_, opt_.scene)) {
+    std::cerr << "tramzoom: scene '" << opt_.scene << "' has errors:\n" << loader.ErrorText();
+    exitCode_ = 1;
+    return false;
+  }
+  return true;
+}
+
+int ClientApp::Run() {
+  if (!opt_.scriptText.empty()) {
+    std::string err;
+    if (!ParseScript(opt_.scriptText, script_, &err)) return Fail(2, "script: " + err);
+  } else if (!opt_.script.empty()) {
+    std::ifstream f(opt_.script);
+    if (!f) return Fail(2, "cannot read script " + opt_.script);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    std::string err;
+    if (!ParseScript(ss.str(), script_, &err)) return Fail(2, opt_.script + ": " + err);
+  }
+  if (opt_.dumpStream) {
+    dump_ = opt_.dumpStream;
+  } else if (!opt_.dump.empty()) {
+    if (opt_.dump == "-") {
+      dump_ = &std::cout;
+    } else {
+      dumpFile_.open(opt_.dump);
+      if (!dumpFile_) return Fail(1, "cannot write dump file " + opt_.dump);
+      dump_ = &dumpFile_;
+    }
+  }
+  std::unique_ptr<Window> window;
+  if (!opt_.headless) {
+    if (!DisplayAvailable())
+      return Fail(1,
+                  "there is no display. Try `./play --headless --scene flat --seconds 10 --dump -`"
+                  " or run under xvfb-run.");
+    std::string err;
+    window = Window::Open("Tramzoom", 480, 800, &err);
+    if (!window) return Fail(1, err);
+  }
+  if (!Setup()) return exitCode_;
+
+  double limit = opt_.seconds > 0 ? opt_.seconds : (opt_.headless ? 10.0 : 1e300);
+  Input& input = Input::Of(*world_);
+  world_->onInput = [&] {
+    while (next_ < script_.size() && script_[next_].at <= now_ + 1e-9 && !quit_)
+      RunCommand(script_[next_++]);
+  };
+  double last = window ? window->Seconds() : 0.0;
+  while (!quit_ && now_ < limit - 1e-9) {
+    double dt = opt_.frameDt;
+    if (window) {
+      if (!window->PollEvents(input)) break;
+      double t = window->Seconds();
+      dt = t - last;
+      last = t;
+    }
+    world_->Step(static_cast<float>(dt));
+    ++frame_;
+    now_ = window ? now_ + dt : static_cast<double>(frame_) * opt_.frameDt;
+    if (window) window->Present();
+  }
+  // Commands due at the very end (and a script's last dump) still run.
+  if (!quit_)
+    while (next_ < script_.size() && script_[next_].at <= now_ + 1e-9 && !quit_)
+      RunCommand(script_[next_++]);
+  if (exitCode_ == 0) WriteDump("end");
+  return exitCode_;
+}
+
+}  // namespace tz::client

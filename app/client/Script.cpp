@@ -1,0 +1,107 @@
+#include "Script.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+
+namespace tz::client {
+
+namespace {
+
+// Splits on blanks; "..." stays one word with its quotes (so a quoted text reads as JSON).
+bool SplitWords(const std::string& s, std::vector<std::string>& out, std::string* why) {
+  size_t i = 0;
+  while (i < s.size()) {
+    if (std::isspace(static_cast<unsigned char>(s[i]))) {
+      ++i;
+      continue;
+    }
+    if (s[i] == '#') break;
+    std::string w;
+    if (s[i] == '"') {
+      w += s[i++];
+      bool closed = false;
+      while (i < s.size()) {
+        char c = s[i++];
+        w += c;
+        if (c == '\\' && i < s.size()) {
+          w += s[i++];
+          continue;
+        }
+        if (c == '"') {
+          closed = true;
+          break;
+        }
+      }
+      if (!closed) {
+        *why = "unterminated quoted text";
+        return false;
+      }
+    } else {
+      while (i < s.size() && !std::isspace(static_cast<unsigned char>(s[i]))) w += s[i++];
+    }
+    out.push_back(w);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string* error) {
+  static const std::set<std::string> verbs = {"swipe", "doubletap", "tap", "press", "key",
+                                              "set",   "call",      "dump", "quit"};
+  std::istringstream in(text);
+  std::string raw;
+  int lineNo = 0;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = "line " + std::to_string(lineNo) + ": " + why;
+    return false;
+  };
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    std::vector<std::string> words;
+    std::string why;
+    if (!SplitWords(raw, words, &why)) return fail(why);
+    if (words.empty()) continue;
+    ScriptCommand c;
+    c.line = lineNo;
+    char* end = nullptr;
+    c.at = std::strtod(words[0].c_str(), &end);
+    if (end == words[0].c_str() || *end != '\0' || c.at < 0)
+      return fail("a line starts with its time in seconds, not '" + words[0] + "'");
+    if (words.size() < 2) return fail("a command is missing after the time");
+    c.verb = words[1];
+    if (!verbs.count(c.verb)) return fail("unknown command '" + c.verb + "'");
+    c.args.assign(words.begin() + 2, words.end());
+    size_t n = c.args.size();
+    if (c.verb == "swipe") {
+      if (n != 1 || (c.args[0] != "left" && c.args[0] != "right" && c.args[0] != "up" &&
+                     c.args[0] != "down"))
+        return fail("swipe takes left, right, up or down");
+    } else if (c.verb == "tap") {
+      if (n != 2) return fail("tap takes X Y");
+      for (auto& a : c.args) {
+        char* e = nullptr;
+        std::strtod(a.c_str(), &e);
+        if (e == a.c_str() || *e) return fail("tap takes numbers, not '" + a + "'");
+      }
+    } else if (c.verb == "press") {
+      if (n != 1) return fail("press takes an object name");
+    } else if (c.verb == "key") {
+      if (n != 1 || c.args[0] != "back") return fail("key takes back");
+    } else if (c.verb == "set") {
+      if (n != 2) return fail("set takes FIELD VALUE");
+    } else if (c.verb == "call") {
+      if (n < 1) return fail("call takes an operation name");
+    } else if (c.verb == "dump") {
+      if (n > 1) return fail("dump takes at most one label");
+    } else if (n != 0) {
+      return fail(c.verb + " takes no arguments");
+    }
+    out.push_back(std::move(c));
+  }
+  return true;
+}
+
+}  // namespace tz::client

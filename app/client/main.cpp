@@ -1,1 +1,31 @@
-int main() { return 0; }
+// tramzoom: the game client. Windowed by default; --headless runs the same frame loop with a
+// fixed frame time and no window, sound or GPU, for tests, bots and benchmarks.
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <string>
+
+#include "ClientApp.h"
+
+int main(int argc, char** argv) {
+  tz::client::Options o;
+  o.content = TZ_DEFAULT_CONTENT_DIR;
+  CLI::App app{"Tramzoom, an endless runner"};
+  app.add_flag("--headless", o.headless, "run without window, sound or GPU (fixed frame time)");
+  app.add_option("--scene", o.scene, "scene to load (content/scenes/NAME.json)");
+  app.add_option("--seed", o.seed, "seed of the random source");
+  app.add_option("--seconds", o.seconds, "stop after this many seconds of unscaled time");
+  app.add_option("--frame-dt", o.frameDt, "frame time of a headless run in seconds")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--data-dir", o.dataDir, "folder of the saved progress");
+  app.add_option("--script", o.script, "input script to replay");
+  app.add_option("--dump", o.dump, "write registry dumps to FILE (- for standard output)");
+  app.add_option("--content", o.content, "folder of the authored content");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int code = app.exit(e);
+    return code == 0 ? 0 : 2;
+  }
+  tz::client::ClientApp client(o);
+  return client.Run();
+}

@@ -1,5 +1,6 @@
 // Scene objects: GameObject with its Transform and Components, and the engine hooks.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -122,6 +123,8 @@ class GameObject {
   GameObject& operator=(const GameObject&) = delete;
 
   const std::string& name() const { return name_; }
+  // A number unique within the world, given in creation order (stable across runs).
+  uint64_t instanceId() const { return id_; }
   void setName(std::string n) { name_ = std::move(n); }
   World& world() const { return *world_; }
 
@@ -185,6 +188,7 @@ class GameObject {
   void DetachFromParent();
 
   World* world_;
+  uint64_t id_ = 0;
   std::string name_;
   int layer_ = 0;
   bool activeSelf_ = true;

@@ -35,6 +35,7 @@ World::~World() {
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
   auto obj = std::make_unique<GameObject>(this, std::move(name));
   GameObject* raw = obj.get();
+  raw->id_ = nextObjectId_++;
   objects_[raw] = std::move(obj);
   raw->parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(raw);

@@ -169,6 +169,7 @@ class World {
   std::vector<System*> systemOrder_;
   std::vector<Invocation> invokes_;
   uint64_t invokeSeq_ = 0;
+  uint64_t nextObjectId_ = 1;
   std::list<RunningTask> tasks_;  // stable addresses: a task may start another
 };
 

@@ -1,0 +1,61 @@
+// The game client: loads a scene, runs the frame loop headless (fixed frame time, no window,
+// no sound) or in a window, replays an input script and writes registry dumps.
+#pragma once
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Script.h"
+
+namespace tz {
+class World;
+class HeroController;
+}  // namespace tz
+
+namespace tz::client {
+
+struct Options {
+  bool headless = false;
+  std::string scene = "flat";
+  uint64_t seed = 1;
+  double seconds = 0.0;  // 0: until quit (windowed) / 10 s (headless without a script end)
+  double frameDt = 1.0 / 60.0;
+  std::string dataDir;
+  std::string script;
+  std::string scriptText;  // a script given as text instead of a file
+  std::string dump;
+  std::string content;
+  std::ostream* dumpStream = nullptr;  // in-process runs (tests) take the dumps here
+};
+
+class ClientApp {
+ public:
+  explicit ClientApp(Options o);
+  ~ClientApp();
+  // The process exit code: 0 done, 1 failure, 2 bad script or argument.
+  int Run();
+  World* world() const { return world_.get(); }
+
+ private:
+  bool Setup();
+  bool RunCommand(const ScriptCommand& c);
+  void WriteDump(const std::string& label);
+  HeroController* Hero() const;
+  int Fail(int code, const std::string& msg);
+
+  Options opt_;
+  std::unique_ptr<World> world_;
+  std::vector<ScriptCommand> script_;
+  size_t next_ = 0;
+  uint64_t frame_ = 0;
+  double now_ = 0.0;
+  bool quit_ = false;
+  int exitCode_ = 0;
+  std::ofstream dumpFile_;
+  std::ostream* dump_ = nullptr;
+};
+
+}  // namespace tz::client

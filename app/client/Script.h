@@ -1,0 +1,19 @@
+// Input scripts for headless runs: one command per line, "AT COMMAND ARGS", AT in seconds of
+// the unscaled clock; "#" starts a comment.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace tz::client {
+
+struct ScriptCommand {
+  double at = 0.0;
+  int line = 0;
+  std::string verb;               // swipe, doubletap, tap, press, key, set, call, dump, quit
+  std::vector<std::string> args;  // words; a quoted text stays one argument, with its quotes
+};
+
+// Parses a whole script. On a bad line returns false with "line N: reason" in `error`.
+bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string* error);
+
+}  // namespace tz::client

@@ -1,0 +1,19 @@
+#include "game/core/Texts.h"
+
+#include <map>
+
+namespace tz {
+
+std::string LocalText(const std::string& key, int /*indexLanguage*/) {
+  static const std::map<std::string, std::string> english = {
+      {"playSwipeLeft", "Swipe left"},
+      {"playSwipeRight", "Swipe right"},
+      {"playSwipeUp", "Swipe up"},
+      {"playSwipeDown", "Swipe down"},
+      {"playUseHoverboard", "Double tap to\nuse <color=lime>HOVERBOARD</color>"},
+  };
+  auto it = english.find(key);
+  return it == english.end() ? key : it->second;
+}
+
+}  // namespace tz

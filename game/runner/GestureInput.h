@@ -1,0 +1,31 @@
+// Turns gestures into the hero's four commands: a drag past the swipe distance is a swipe
+// (the first one of a gesture may be queued by a busy hero; later ones of the same gesture
+// may not), arrow keys are swipes, and a double tap is kept for the hoverboard.
+#pragma once
+#include "engine/core/Reflection.h"
+#include "engine/platform/Input.h"
+
+namespace tz {
+
+class HeroController;
+
+class GestureInput : public Component {
+  TZ_COMPONENT(GestureInput)
+ public:
+  HeroController* hero = nullptr;
+  float swipeDistance = 40.0f;  // in pixels of the 480 x 800 reference screen
+  float doubleTapTime = 0.3f;
+  int doubleTaps = 0;  // double taps seen (the hoverboard takes them once it exists)
+
+  void Update() override;
+
+ private:
+  void Command(int dir, bool first);
+  bool down_ = false;
+  Vec2 start_{0.0f};
+  bool swipedThisGesture_ = false;
+  float lastTapTime_ = -10.0f;
+  bool moved_ = false;
+};
+
+}  // namespace tz

@@ -1,0 +1,774 @@
+#include "game/runner/HeroController.h"
+
+#include <cmath>
+
+#include "engine/ui/Widgets.h"
+#include "game/core/Modules.h"
+#include "game/core/Texts.h"
+
+namespace tz {
+
+TZ_REFLECT(HeroController) {
+  t.Field("moveLeftRight", &HeroController::moveLeftRight)
+      .Field("speedMoveLeftRight", &HeroController::speedMoveLeftRight)
+      .Field("speedMoveBack", &HeroController::speedMoveBack)
+      .Field("numSpeedAct", &HeroController::numSpeedAct)
+      .Field("numSpeedAni", &HeroController::numSpeedAni)
+      .Field("jumpNormalHeight", &HeroController::jumpNormalHeight)
+      .Field("speedJumpNormal", &HeroController::speedJumpNormal)
+      .Field("jumpPowerHeight", &HeroController::jumpPowerHeight)
+      .Field("speedJumpPower", &HeroController::speedJumpPower)
+      .Field("jumpRocketHeight", &HeroController::jumpRocketHeight)
+      .Field("speedJumpRocket", &HeroController::speedJumpRocket)
+      .Field("jumpJumperHeight", &HeroController::jumpJumperHeight)
+      .Field("speedJumpJumper", &HeroController::speedJumpJumper)
+      .Field("jumpCableHeight", &HeroController::jumpCableHeight)
+      .Field("speedJumpCable", &HeroController::speedJumpCable)
+      .Field("jumpBonusHeight", &HeroController::jumpBonusHeight)
+      .Field("speedJumpBonus", &HeroController::speedJumpBonus)
+      .Field("balloonHeight", &HeroController::balloonHeight)
+      .Field("speedBalloonFly", &HeroController::speedBalloonFly)
+      .Field("pointCheckRay", &HeroController::pointCheckRay)
+      .Field("myCollider", &HeroController::myCollider)
+      .Field("mySkis", &HeroController::mySkis)
+      .Field("pointShowHero", &HeroController::pointShowHero)
+      .Field("idHero", &HeroController::idHero)
+      .Field("codeBody", &HeroController::codeBody)
+      .Field("costHero", &HeroController::costHero)
+      .Field("noteHero", &HeroController::noteHero)
+      .Field("iconSale", &HeroController::iconSale)
+      .Field("listObjectHide", &HeroController::listObjectHide)
+      .Field("modelIdelStun", &HeroController::modelIdelStun)
+      .Field("modelIdelWin", &HeroController::modelIdelWin)
+      .Field("modelIdelLose", &HeroController::modelIdelLose)
+      .Field("statusHero", &HeroController::statusHero)
+      .Field("numberLaneOld", &HeroController::numberLaneOld)
+      .Field("numberLaneNew", &HeroController::numberLaneNew)
+      .Field("oldPointBefore", &HeroController::oldPointBefore)
+      .Field("mesStartMove", &HeroController::mesStartMove)
+      .Field("doneMoveLeftRight", &HeroController::doneMoveLeftRight)
+      .Field("stopMoveLeftRight", &HeroController::stopMoveLeftRight)
+      .Field("speedMove", &HeroController::speedMove)
+      .Field("sightCheckMove", &HeroController::sightCheckMove)
+      .Field("addMoreMove", &HeroController::addMoreMove)
+      .Field("mesStartJump", &HeroController::mesStartJump)
+      .Field("doneJumpHero", &HeroController::doneJumpHero)
+      .Field("speedJump", &HeroController::speedJump)
+      .Field("maxHeightJump", &HeroController::maxHeightJump)
+      .Field("timeBeginJump", &HeroController::timeBeginJump)
+      .Field("timeLerpJump", &HeroController::timeLerpJump)
+      .Field("countTimeFallNormal", &HeroController::countTimeFallNormal)
+      .Field("timeFallNormal", &HeroController::timeFallNormal)
+      .Field("countTimeFallPower", &HeroController::countTimeFallPower)
+      .Field("timeFallPower", &HeroController::timeFallPower)
+      .Field("countTimeFallJumper", &HeroController::countTimeFallJumper)
+      .Field("timeFallJumper", &HeroController::timeFallJumper)
+      .Field("checkFalling", &HeroController::checkFalling)
+      .Field("isDown", &HeroController::isDown)
+      .Field("mesStartBack", &HeroController::mesStartBack)
+      .Field("doneBackHero", &HeroController::doneBackHero)
+      .Field("speedBack", &HeroController::speedBack)
+      .Field("sightCheckBack", &HeroController::sightCheckBack)
+      .Field("handleJumpSkisWall", &HeroController::handleJumpSkisWall)
+      .Field("originScaleY", &HeroController::originScaleY)
+      .Field("originScaleX", &HeroController::originScaleX)
+      .Field("originPointY", &HeroController::originPointY)
+      .Field("onlyShowMenu", &HeroController::onlyShowMenu)
+      .Field("typeCollider", &HeroController::typeCollider)
+      .Field("checkEnterExitCol", &HeroController::checkEnterExitCol)
+      .Field("overBonusRoad", &HeroController::overBonusRoad)
+      .Field("aniHero", &HeroController::aniHero)
+      .Field("mesAniRunNow", &HeroController::mesAniRunNow)
+      .Field("typeAniRun", &HeroController::typeAniRun)
+      .Field("cameraTimeFollow", &HeroController::cameraTimeFollow);
+#define TZ_CLIP(n) t.Field(#n, &HeroController::n);
+  TZ_CLIP(aniRunNormal) TZ_CLIP(aniRunMagnet) TZ_CLIP(aniRunSkis) TZ_CLIP(aniRunSkisMagnet)
+  TZ_CLIP(aniRunRocket) TZ_CLIP(aniRunRocketMagnet) TZ_CLIP(aniRunJumper) TZ_CLIP(aniRunCable)
+  TZ_CLIP(aniRunCableMagnet) TZ_CLIP(aniRunBonus)
+  TZ_CLIP(aniJumpNormal) TZ_CLIP(aniJumpMagnet) TZ_CLIP(aniJumpSkis) TZ_CLIP(aniJumpSkisMagnet)
+  TZ_CLIP(aniJumpPower) TZ_CLIP(aniJumpMagnetPower) TZ_CLIP(aniJumpSkisPower)
+  TZ_CLIP(aniJumpSkisMagnetPower)
+  TZ_CLIP(aniDownNormal) TZ_CLIP(aniDownMagnet) TZ_CLIP(aniDownSkis) TZ_CLIP(aniDownSkisMagnet)
+  TZ_CLIP(aniLeftNormal) TZ_CLIP(aniRightNormal) TZ_CLIP(aniLeftMagnet) TZ_CLIP(aniRightMagnet)
+  TZ_CLIP(aniLeftSkis) TZ_CLIP(aniRightSkis) TZ_CLIP(aniLeftSkisMagnet)
+  TZ_CLIP(aniRightSkisMagnet) TZ_CLIP(aniLeftRocket) TZ_CLIP(aniRightRocket)
+  TZ_CLIP(aniLeftRocketMagnet) TZ_CLIP(aniRightRocketMagnet)
+  TZ_CLIP(aniLeftCable) TZ_CLIP(aniRightCable) TZ_CLIP(aniLeftCableMagnet)
+  TZ_CLIP(aniRightCableMagnet)
+  TZ_CLIP(aniLeftSkisWall) TZ_CLIP(aniRightSkisWall) TZ_CLIP(aniLeftSkisWallMagnet)
+  TZ_CLIP(aniRightSkisWallMagnet)
+  TZ_CLIP(aniFallNormal) TZ_CLIP(aniFallMagnet) TZ_CLIP(aniFallSkis) TZ_CLIP(aniFallSkisMagnet)
+  TZ_CLIP(aniFallRocket) TZ_CLIP(aniFallJumper) TZ_CLIP(aniFallCable)
+  TZ_CLIP(aniDieFront) TZ_CLIP(aniDieBack) TZ_CLIP(aniDieBackScene) TZ_CLIP(aniDieCatch)
+  TZ_CLIP(aniMoveUp) TZ_CLIP(aniMoveDown) TZ_CLIP(aniDriver)
+  TZ_CLIP(aniSideLeft) TZ_CLIP(aniSideRight) TZ_CLIP(aniCallSkis) TZ_CLIP(aniIdleMenu)
+  TZ_CLIP(aniActionMenu) TZ_CLIP(aniOhNoMenu)
+#undef TZ_CLIP
+  t.Method("ReStart", &HeroController::ReStart)
+      .Method("SetupShowMenu", &HeroController::SetupShowMenu)
+      .Method("MoveLeft", &HeroController::MoveLeft)
+      .Method("MoveRight", &HeroController::MoveRight)
+      .Method("MoveUp", &HeroController::MoveUp)
+      .Method("MoveDown", &HeroController::MoveDown)
+      .Method("GetGroundNear", &HeroController::GetGroundNear)
+      .Method("SetLaneFollowItem", &HeroController::SetLaneFollowItem)
+      .Method("BackHero", &HeroController::BackHero)
+      .Method("HandleBackHero", &HeroController::HandleBackHero)
+      .Method("HandleOnTerrain", &HeroController::HandleOnTerrain)
+      .Method("AddForceHero", &HeroController::AddForceHero)
+      .Method("RemoveForceHero", &HeroController::RemoveForceHero)
+      .Method("SetRigibodyNormal", &HeroController::SetRigibodyNormal)
+      .Method("ResetStatus", &HeroController::ResetStatus)
+      .Method("ResetDown", &HeroController::ResetDown)
+      .Method("SetFallingAfterAction", &HeroController::SetFallingAfterAction)
+      .Method("CheckNearGround", &HeroController::CheckNearGround)
+      .Method("AutoControlLast", &HeroController::AutoControlLast)
+      .Method("JumpHero", &HeroController::JumpHero)
+      .Method("RemoveSpeedSlow", &HeroController::RemoveSpeedSlow)
+      .Method("RemoveGuide", &HeroController::RemoveGuide)
+      .Method("UpdateFarEnemy", &HeroController::UpdateFarEnemy)
+      .Method("CheckCeintBlock", &HeroController::CheckCeintBlock)
+      .Method("ReturnRunBasic", &HeroController::ReturnRunBasic)
+      .Method("SetReturnRunBasic", &HeroController::SetReturnRunBasic)
+      .Method("SetAniFalling", &HeroController::SetAniFalling)
+      .Method("SetAniAfterFall", &HeroController::SetAniAfterFall)
+      .Method("SetAniRemoveJumperRocketCable", &HeroController::SetAniRemoveJumperRocketCable)
+      .Method("SetAniAddMagnet", &HeroController::SetAniAddMagnet)
+      .Method("SetAniRemoveMagnet", &HeroController::SetAniRemoveMagnet)
+      .Method("SetAniRemoveSkis", &HeroController::SetAniRemoveSkis)
+      .Method("SetAniAddRocket", &HeroController::SetAniAddRocket)
+      .Method("SetAniAddCable", &HeroController::SetAniAddCable)
+      .Method("SetAniAddJumper", &HeroController::SetAniAddJumper)
+      .Method("SetAniAddBonus", &HeroController::SetAniAddBonus)
+      .Method("SetAniAddBalloon", &HeroController::SetAniAddBalloon);
+}
+
+namespace {
+constexpr float kContactLowRoll = -0.1f;
+constexpr float kContactLow = -0.4f;
+constexpr float kSideThreshold = 0.05f;
+constexpr float kLaneTolerance = 1.5f;
+constexpr float kTopMargin = 1.5f;
+
+}  // namespace
+
+// ---- engine hooks -------------------------------------------------------------------
+
+void HeroController::Awake() {
+  body_ = gameObject()->GetComponent<RigidBody>();
+  if (myCollider) {
+    box_ = myCollider->GetComponent<BoxCollider>();
+    originScaleY = myCollider->transform().localScale().y;
+    originScaleX = myCollider->transform().localScale().x;
+    originPointY = myCollider->transform().localPosition().y;
+  }
+  if (!aniHero) aniHero = gameObject()->GetComponent<Animation>();
+}
+
+bool HeroController::InFlight() const {
+  return Modules::useJumper || Modules::useRocket || Modules::useCable;
+}
+
+uint32_t HeroController::probeMask() const { return ~(1u << gameObject()->layer()); }
+
+void HeroController::Update() {
+  if (onlyShowMenu >= 1 || Modules::statusGame == StatusGame::stop) return;
+  ReturnRunBasic();
+  RunMoveHero();
+  RunJumpHero();
+  RunBackHero();
+  if (body_ && body_->IsSleeping()) body_->WakeUp();
+  if (Modules::statusGame != StatusGame::play) return;
+  Vec3 p = transform().position();
+  if (Modules::useBonus && p.y < -5.0f) {
+    // Falling off the bonus road drops the hero back onto the track (bonus-road module).
+    return;
+  }
+  if (p.y < -50.0f || p.x > 10.0f || p.x < -10.0f) {
+    Modules::startViewOnline = false;
+    Modules::statusGame = StatusGame::over;
+    // The run ends at once, without the save-me offer; the game-over sequence and the room
+    // reset hook in here when the run-end screens exist.
+  }
+}
+
+// ---- run start ----------------------------------------------------------------------
+
+void HeroController::ReStart() {
+  if (onlyShowMenu >= 1) return;
+  ResetTimeFollow();
+  mesStartMove = false;
+  doneMoveLeftRight = true;
+  mesStartJump = false;
+  doneJumpHero = true;
+  mesStartBack = false;
+  doneBackHero = true;
+  ResetDown(false, false);
+  numberLaneOld = numberLaneNew = 0;
+  handleJumpSkisWall = 0;
+  addMoreMove = 0;
+  Vec3 p = transform().position();
+  transform().setPosition({0.0f, p.y, 0.0f});
+  oldPointBefore = transform().position();
+  overBonusRoad = false;
+  checkFalling = false;
+  AddForceHero(7.0f);
+  statusHero = StatusHero::run;
+  typeAniRun = TypeAniRun::runNormal;
+  PlayRunClip();
+  CancelInvoke();
+  Invoke("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy));
+  InvokeRepeating("CheckCeintBlock", 0.5f, 0.5f);
+}
+
+void HeroController::SetupShowMenu(int indexValue) {
+  onlyShowMenu = indexValue;
+  if (indexValue >= 1 && body_) {
+    // A display copy takes no part in physics.
+    body_->setEnabled(false);
+    body_ = nullptr;
+  }
+}
+
+// ---- lateral moves ------------------------------------------------------------------
+
+void HeroController::MoveLeft(bool checkMoreMove) {
+  if (Modules::statusGame != StatusGame::play) return;
+  if (!doneBackHero || !doneMoveLeftRight) {
+    if (checkMoreMove) addMoreMove = 1;
+    return;
+  }
+  if (numberLaneOld < 0 && (Modules::gameGuide == "YES" || Modules::useBonus || InFlight()))
+    return;
+  if (Modules::gameGuide == "YES" && Modules::stepGuide == 0) {
+    Modules::stepGuide += 1;
+    SetGuideText("playSwipeRight", 180.0f, false);
+  }
+  Modules::PlayAudioClipFree(Modules::audioSwipeMove, false);
+  MoveHero(true);
+  if (!(!doneJumpHero && !InFlight()) && !checkFalling) PlayMoveClip(true);
+}
+
+void HeroController::MoveRight(bool checkMoreMove) {
+  if (Modules::statusGame != StatusGame::play) return;
+  if (!doneBackHero || !doneMoveLeftRight) {
+    if (checkMoreMove) addMoreMove = 2;
+    return;
+  }
+  if (numberLaneOld > 0 && (Modules::gameGuide == "YES" || Modules::useBonus || InFlight()))
+    return;
+  if (Modules::gameGuide == "YES" && Modules::stepGuide == 1) {
+    Modules::stepGuide += 1;
+    SetGuideText("playSwipeUp", 270.0f, false);
+  }
+  Modules::PlayAudioClipFree(Modules::audioSwipeMove, false);
+  MoveHero(false);
+  if (!(!doneJumpHero && !InFlight()) && !checkFalling) PlayMoveClip(false);
+}
+
+void HeroController::MoveHero(bool moveLeft) {
+  if (handleJumpSkisWall != 0) {
+    numberLaneNew = numberLaneOld;
+    if ((moveLeft && handleJumpSkisWall == 1) || (!moveLeft && handleJumpSkisWall == 2)) return;
+  }
+  ResetDown(false, false);
+  speedMove = numSpeedAct * speedMoveLeftRight;
+  ResetTimeFollow();
+  Vec3 p = transform().position();
+  oldPointBefore = {numberLaneOld * moveLeftRight, p.y, 0.0f};
+  doneMoveLeftRight = false;
+  numberLaneNew = numberLaneOld + (moveLeft ? -1 : 1);
+  sightCheckMove = numberLaneNew < numberLaneOld ? -1 : 1;
+  stopMoveLeftRight = false;
+  mesStartMove = true;
+  addMoreMove = 0;
+}
+
+void HeroController::RunMoveHero() {
+  if (Modules::statusGame == StatusGame::flyScene ||
+      Modules::statusGame == StatusGame::bonusEffect) {
+    mesStartMove = false;
+    return;
+  }
+  if (!mesStartMove || stopMoveLeftRight) return;
+  Vec3 p = transform().position();
+  Vec3 target{numberLaneNew * moveLeftRight, p.y, 0.0f};
+  transform().setPosition(MoveTowards(p, target, speedMove * world().clock().deltaTime()));
+  if ((target.x - transform().position().x) * sightCheckMove <= 0.0f) SetDoneMoveLeftRight();
+}
+
+void HeroController::SetDoneMoveLeftRight() {
+  handleJumpSkisWall = 0;
+  RemoveSpeedSlow();
+  mesStartMove = false;
+  doneMoveLeftRight = true;
+  Vec3 p = transform().position();
+  transform().setPosition({numberLaneNew * moveLeftRight, p.y, 0.0f});
+  numberLaneOld = numberLaneNew;
+  oldPointBefore = transform().position();
+  SetFallingAfterAction(true, true);
+  AutoControlLast();
+}
+
+void HeroController::AutoControlLast() {
+  if (Modules::statusGame != StatusGame::play) return;
+  switch (addMoreMove) {
+    case 1:
+      if (numberLaneOld != -1) MoveLeft(true);
+      break;
+    case 2:
+      if (numberLaneOld != 1) MoveRight(true);
+      break;
+    case 3:
+      MoveUp(true);
+      break;
+    case 4:
+      MoveDown(true);
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- jumps --------------------------------------------------------------------------
+
+void HeroController::MoveUp(bool checkMoreMove) {
+  if (Modules::statusGame != StatusGame::play) return;
+  if (!doneBackHero || !doneJumpHero || !CheckAniAllowJump()) {
+    if (checkMoreMove) addMoreMove = 3;
+    return;
+  }
+  if (Modules::gameGuide == "YES" && Modules::stepGuide == 2) {
+    Modules::stepGuide = 3;
+    SetGuideText("playSwipeDown", 90.0f, false);
+  }
+  Modules::PlayAudioClipFree(Modules::audioSwipeUp, false);
+  JumpHero();
+  PlayJumpClip();
+  statusHero = StatusHero::jump;
+}
+
+void HeroController::JumpHero() {
+  RemoveForceHero(true);
+  ResetDown(false, false);
+  checkFalling = false;
+  Vec3 p = transform().position();
+  if (doneMoveLeftRight && doneJumpHero && doneBackHero)
+    oldPointBefore = {numberLaneOld * moveLeftRight, p.y, 0.0f};
+  if (body_) body_->setKinematic(false);
+  countTimeFallNormal = 0.0f;
+  bool kinematic = false;
+  bool flight = true;
+  if (Modules::statusGame == StatusGame::bonusEffect && !overBonusRoad) {
+    speedJump = numSpeedAct * speedJumpBonus;
+    kinematic = true;
+    timeLerpJump = 0.02f;
+    maxHeightJump = jumpBonusHeight;
+    Modules::startBonusRoad = false;
+    if (Modules::panelBGEffectBonus) Modules::panelBGEffectBonus->SetActive(true);
+  } else if (Modules::useJumper) {
+    speedJump = numSpeedAct * speedJumpJumper;
+    kinematic = true;
+    timeLerpJump = 0.03f;
+    maxHeightJump = jumpJumperHeight;
+    countTimeFallJumper = 0.0f;
+    Modules::PlayAudioClipFree(Modules::audioTrapoline, false);
+  } else if (Modules::useRocket) {
+    speedJump = numSpeedAct * speedJumpRocket;
+    kinematic = true;
+    timeLerpJump = 0.02f;
+    maxHeightJump = jumpRocketHeight;
+    Modules::PlayAudioClipFree(Modules::audioRocket, false);
+  } else if (Modules::useCable) {
+    speedJump = numSpeedAct * speedJumpCable;
+    kinematic = true;
+    timeLerpJump = 0.02f;
+    maxHeightJump = jumpCableHeight;
+    Modules::PlayAudioClipFree(Modules::audioCable, false);
+  } else {
+    flight = false;
+    bool power = false;
+    if (Modules::usePower) {
+      RaycastHit hit;
+      Vec3 from = pointCheckRay ? pointCheckRay->transform().position() : p;
+      bool blocked = PhysicsWorld::Of(world()).Raycast(from, {0, 1, 0}, hit, kInfinity, probeMask());
+      power = !blocked || hit.point.y > p.y + jumpPowerHeight + 3.6f;
+    }
+    if (power) {
+      speedJump = numSpeedAct * speedJumpPower;
+      maxHeightJump = p.y + jumpPowerHeight;
+    } else {
+      speedJump = numSpeedAct * speedJumpNormal;
+      maxHeightJump = p.y + jumpNormalHeight;
+    }
+    timeLerpJump = 1.0f;
+    if (Modules::usePower) countTimeFallPower = 0.0f;
+  }
+  if (body_) {
+    body_->setKinematic(kinematic);
+    body_->setUseGravity(false);
+    body_->setInterpolate(false);
+  }
+  doneJumpHero = false;
+  mesStartJump = true;
+  addMoreMove = 0;
+  timeBeginJump = 1.0f;
+  SetTimeFollow(flight ? timeLerpJump * p.y : timeLerpJump);
+}
+
+void HeroController::RunJumpHero() {
+  if (Modules::statusGame == StatusGame::flyScene) {
+    mesStartJump = false;
+    return;
+  }
+  if (!mesStartJump) return;
+  timeBeginJump = std::min(timeBeginJump + 0.01f, 1.5f);
+  Vec3 p = transform().position();
+  Vec3 target{p.x, maxHeightJump, 0.0f};
+  float step = speedJump / timeBeginJump * world().clock().deltaTime();
+  transform().setPosition(MoveTowards(p, target, step));
+  p = transform().position();
+  if (target.y - p.y <= 0.0f) {
+    SetFallJumpHero();
+  } else if (InFlight()) {
+    SetTimeFollow(timeLerpJump * p.y);
+  }
+}
+
+void HeroController::SetFallJumpHero() {
+  if (handleJumpSkisWall != 0) {
+    // The side-wall ride ends at the apex of its jump.
+    handleJumpSkisWall = 0;
+    if (doneBackHero) {
+      BackHero(0.5f);
+      doneMoveLeftRight = true;
+      stopMoveLeftRight = true;
+    }
+  }
+  RemoveSpeedSlow();
+  // A running jetpack or head-start effect holds the hero at the apex until it ends.
+  if (Modules::useRocket || Modules::useCable) return;
+  float dt = world().clock().deltaTime();
+  if (Modules::useJumper) {
+    countTimeFallJumper += dt;
+    if (countTimeFallJumper < timeFallJumper) return;
+  }
+  if (Modules::usePower) {
+    countTimeFallPower += dt;
+    if (countTimeFallPower < timeFallPower) return;
+  }
+  countTimeFallNormal += dt;
+  if (countTimeFallNormal < timeFallNormal) return;
+  mesStartJump = false;
+  checkFalling = true;
+  SetRigibodyNormal();
+  Vec3 p = transform().position();
+  oldPointBefore = {numberLaneOld * moveLeftRight, p.y, 0.0f};
+  AddForceHero(7.0f);
+  if (Modules::useJumper) {
+    // The trampoline effect ends with its fall clip.
+    Modules::useJumper = false;
+    Modules::speedAddMoreUse = 1.0f;
+    SetAniRemoveJumperRocketCable();
+  }
+  ResetTimeFollow();
+}
+
+// ---- rolls --------------------------------------------------------------------------
+
+void HeroController::MoveDown(bool checkMoreMove) {
+  if (Modules::statusGame != StatusGame::play) return;
+  if (!doneBackHero || isDown || InFlight()) {
+    if (checkMoreMove) addMoreMove = 4;
+    return;
+  }
+  if (Modules::gameGuide == "YES" && Modules::stepGuide == 3) {
+    Modules::stepGuide = 4;
+    SetGuideText("playUseHoverboard", 0.0f, true);
+  }
+  Modules::PlayAudioClipFree(Modules::audioSwipeDown, false);
+  SetRigibodyNormal();
+  AddForceHero(20.0f);
+  PlayDownClip();
+  if (myCollider) {
+    Vec3 s = myCollider->transform().localScale();
+    myCollider->transform().setLocalScale({s.x, originScaleY * 0.5f, s.z});
+    Vec3 lp = myCollider->transform().localPosition();
+    myCollider->transform().setLocalPosition({lp.x, originPointY * 0.5f, lp.z});
+  }
+  isDown = true;
+  mesStartJump = false;
+  doneJumpHero = true;
+  addMoreMove = 0;
+  if (handleJumpSkisWall != 0 && doneBackHero) {
+    BackHero(1.0f);
+    doneMoveLeftRight = true;
+    stopMoveLeftRight = true;
+  }
+}
+
+bool HeroController::ResetDown(bool addFore, bool checkDown) {
+  if (!isDown) return false;
+  handleJumpSkisWall = 0;
+  RemoveSpeedSlow();
+  isDown = false;
+  if (myCollider) {
+    Vec3 s = myCollider->transform().localScale();
+    myCollider->transform().setLocalScale({s.x, originScaleY, s.z});
+    Vec3 lp = myCollider->transform().localPosition();
+    myCollider->transform().setLocalPosition({lp.x, originPointY, lp.z});
+  }
+  return SetFallingAfterAction(addFore, checkDown);
+}
+
+// ---- push-back ----------------------------------------------------------------------
+
+void HeroController::BackHero(float timeMore) {
+  RemoveForceHero(true);
+  speedBack = numSpeedAct * speedMoveBack * timeMore;
+  numberLaneNew = numberLaneOld;
+  sightCheckBack = oldPointBefore.x < transform().position().x ? -1 : 1;
+  doneBackHero = false;
+  if (body_) {
+    body_->setKinematic(false);
+    body_->setUseGravity(false);
+    body_->setInterpolate(true);
+  }
+  mesStartBack = true;
+  mesStartMove = false;
+}
+
+void HeroController::HandleBackHero(float timeMore) {
+  if (!doneBackHero) return;
+  BackHero(timeMore);
+  doneMoveLeftRight = true;
+  stopMoveLeftRight = true;
+}
+
+void HeroController::RunBackHero() {
+  if (Modules::statusGame == StatusGame::flyScene) {
+    mesStartBack = false;
+    return;
+  }
+  if (!mesStartBack) return;
+  Vec3 p = transform().position();
+  Vec3 target{oldPointBefore.x, p.y, 0.0f};
+  transform().setPosition(MoveTowards(p, target, speedBack * world().clock().deltaTime()));
+  if ((target.x - transform().position().x) * sightCheckBack <= 0.0f) SetDoneBackHero();
+}
+
+void HeroController::SetDoneBackHero() {
+  RemoveSpeedSlow();
+  mesStartBack = false;
+  doneBackHero = true;
+  handleJumpSkisWall = 0;
+  if (Modules::statusGame == StatusGame::flyScene ||
+      Modules::statusGame == StatusGame::bonusEffect || InFlight())
+    return;
+  Vec3 p = transform().position();
+  transform().setPosition({oldPointBefore.x, p.y, 0.0f});
+  SetRigibodyNormal();
+  if (Modules::statusGame == StatusGame::play && typeAniRun == TypeAniRun::runNormal) {
+    if (world().random().Range(0, 2) == 0)
+      CallAniNew(aniSideLeft, TypeAniRun::seeSideLeft, false, 1, 0, -1);
+    else
+      CallAniNew(aniSideRight, TypeAniRun::seeSideRight, false, 1, 0, -1);
+  }
+  AddForceHero(7.0f);
+}
+
+// ---- rigid body, falling and landing ------------------------------------------------
+
+void HeroController::AddForceHero(float value) {
+  RemoveForceHero(false);
+  if (!body_) return;
+  body_->AddVelocityChange({0.0f, -value * Modules::speedGame * numSpeedAct, 0.0f});
+  body_->WakeUp();
+}
+
+void HeroController::RemoveForceHero(bool sleep) {
+  if (!body_) return;
+  body_->setVelocity(Vec3(0.0f));
+  body_->setAngularVelocity(Vec3(0.0f));
+  if (sleep) body_->Sleep();
+}
+
+void HeroController::SetRigibodyNormal() {
+  if (!body_) return;
+  body_->setKinematic(false);
+  body_->setUseGravity(true);
+  body_->setInterpolate(true);
+}
+
+void HeroController::ResetStatus() {
+  mesStartMove = false;
+  doneMoveLeftRight = true;
+  mesStartJump = false;
+  doneJumpHero = true;
+  mesStartBack = false;
+  doneBackHero = true;
+}
+
+bool HeroController::SetFallingAfterAction(bool addFore, bool checkDown) {
+  if (Modules::statusGame == StatusGame::flyScene ||
+      Modules::statusGame == StatusGame::bonusEffect || InFlight() || !doneJumpHero)
+    return false;
+  SetRigibodyNormal();
+  if (addFore) AddForceHero(7.0f);
+  if (checkDown && !CheckNearGround(5.5f) && !isDown) {
+    checkFalling = true;
+    SetAniFalling();
+    return true;
+  }
+  return false;
+}
+
+bool HeroController::CheckNearGround(float heightCheck) {
+  Vec3 from = pointCheckRay ? pointCheckRay->transform().position() : transform().position();
+  RaycastHit hit;
+  if (!PhysicsWorld::Of(world()).Raycast(from, {0, -1, 0}, hit, kInfinity, probeMask()))
+    return true;
+  return from.y - hit.point.y <= heightCheck;
+}
+
+float HeroController::GetGroundNear() {
+  float y = pointCheckRay ? pointCheckRay->transform().position().y : transform().position().y;
+  Vec3 from{0.0f, y, 0.0f};
+  int terrain = world().FindLayer("QLV-Terrain");
+  for (int i = 0; i < 6; ++i) {
+    RaycastHit hit;
+    if (!PhysicsWorld::Of(world()).Raycast(from, {0, -1, 0}, hit, kInfinity, probeMask()))
+      return 0.0f;
+    // Plain ground is on the terrain layer; obstacles (which carry their own data) are
+    // looked through unless they are never destroyed.
+    if (hit.gameObject() && hit.gameObject()->layer() == terrain) return hit.point.y;
+    from = hit.point - Vec3(0.0f, 0.1f, 0.0f);
+  }
+  return 0.0f;
+}
+
+void HeroController::HandleOnTerrain() {
+  Vec3 p = transform().position();
+  oldPointBefore = {numberLaneOld * moveLeftRight, p.y, 0.0f};
+  mesStartJump = false;
+  doneJumpHero = true;
+  checkFalling = false;
+  ResetTimeFollow();
+  statusHero = StatusHero::run;
+}
+
+void HeroController::SetLaneFollowItem(float pointItems) {
+  int r = static_cast<int>(std::lround(pointItems));
+  int lane = r <= -2 ? -1 : (r >= 2 ? 1 : 0);
+  numberLaneOld = numberLaneNew = lane;
+  Vec3 p = transform().position();
+  transform().setPosition({lane * moveLeftRight, p.y, 0.0f});
+  oldPointBefore = transform().position();
+}
+
+void HeroController::RemoveSpeedSlow() {
+  if (Modules::speedAddMoreUse < 1.0f) Modules::speedAddMoreUse = 1.0f;
+}
+
+// ---- contacts -----------------------------------------------------------------------
+
+void HeroController::OnCollisionEnter(const Collision& c) {
+  if (onlyShowMenu >= 1 || !c.gameObject) return;
+  int id = static_cast<int>(c.gameObject->instanceId());
+  if (Modules::statusGame != StatusGame::play && Modules::statusGame != StatusGame::flyScene) {
+    checkEnterExitCol = id;
+    return;
+  }
+  doneJumpHero = true;
+  if (Modules::statusGame != StatusGame::flyScene && handleJumpSkisWall == 0)
+    mesAniRunNow = TypeAniRun::none;
+  // Classify the side of the touch from the last contact point in the box's local frame.
+  typeCollider = TypeCollider::front;
+  Vec3 objPos = c.gameObject->transform().position();
+  if (!c.contacts.empty() && myCollider) {
+    Vec3 p = c.contacts.back().point;
+    Vec3 l = myCollider->transform().InverseTransformPoint(p);
+    float low = isDown ? kContactLowRoll : kContactLow;
+    bool inLane = std::fabs(objPos.x - oldPointBefore.x) < kLaneTolerance;
+    if (l.y < low) {
+      typeCollider = TypeCollider::bottom;
+    } else if (l.x < -kSideThreshold) {
+      typeCollider = inLane ? TypeCollider::front : TypeCollider::left;
+    } else if (l.x > kSideThreshold) {
+      typeCollider = inLane ? TypeCollider::front : TypeCollider::right;
+    } else {
+      typeCollider = TypeCollider::front;
+      if (objPos.z < transform().position().z) typeCollider = TypeCollider::bottom;
+    }
+  }
+  (void)kTopMargin;
+  // Plain ground (no obstacle data): standing on it records it as the ground underfoot.
+  if (typeCollider == TypeCollider::bottom) checkEnterExitCol = id;
+  if (InFlight()) return;
+  if (typeCollider == TypeCollider::bottom && checkFalling &&
+      Modules::statusGame == StatusGame::play) {
+    HandleOnTerrain();
+    if (!isDown) SetReturnRunBasic(false);
+    AutoControlLast();
+  }
+}
+
+void HeroController::OnCollisionExit(const Collision& c) {
+  if (onlyShowMenu >= 1 || !c.gameObject) return;
+  if (Modules::statusGame != StatusGame::play) return;
+  if (static_cast<int>(c.gameObject->instanceId()) != checkEnterExitCol) return;
+  if (mesStartMove || mesStartJump || mesStartBack) return;
+  SetRigibodyNormal();
+  AddForceHero(7.0f);
+  if (!isDown && !CheckNearGround(5.5f)) {
+    checkFalling = true;
+    SetAniFalling();
+    ResetTimeFollow();
+  }
+}
+
+// ---- timed checks -------------------------------------------------------------------
+
+void HeroController::UpdateFarEnemy() {
+  int d = Modules::distanceEnemy + 1;
+  Modules::distanceEnemy = d >= 3 ? 2 : d;
+}
+
+void HeroController::CheckCeintBlock() {
+  if (Modules::statusGame != StatusGame::play || Modules::gameGuide == "YES" || Modules::useBonus)
+    return;
+  Vec3 from = pointCheckRay ? pointCheckRay->transform().position() : transform().position();
+  RaycastHit hit;
+  if (!PhysicsWorld::Of(world()).Raycast(from, {0, 1, 0}, hit, kInfinity, probeMask())) {
+    Modules::SetAllowHoverbike(true);
+    return;
+  }
+  if (hit.gameObject() && hit.gameObject()->layer() == 0) return;  // "Default"
+  Modules::SetAllowHoverbike(false);
+}
+
+// ---- guide --------------------------------------------------------------------------
+
+void HeroController::SetGuideText(const char* key, float arrowAngle, bool hideArrow) {
+  GameObject* panel = Modules::panelGameGuide;
+  if (!panel) return;
+  if (GameObject* g = Modules::GetChildGameObject(panel, "TextGuide"))
+    if (auto* text = g->GetComponent<Text>()) text->text = LocalText(key, Modules::indexLanguage);
+  if (GameObject* a = Modules::GetChildGameObject(panel, "ArrowGuide")) {
+    if (hideArrow)
+      a->SetActive(false);
+    else
+      a->transform().setLocalEulerAngles({0.0f, 0.0f, arrowAngle});
+  }
+}
+
+void HeroController::RemoveGuide() {
+  if (Modules::panelGameGuide) Modules::panelGameGuide->SetActive(false);
+}
+
+// ---- camera follow time -------------------------------------------------------------
+
+void HeroController::ResetTimeFollow() { cameraTimeFollow = -1.0f; }
+void HeroController::SetTimeFollow(float t) { cameraTimeFollow = t; }
+
+}  // namespace tz

@@ -1,0 +1,196 @@
+// The running hero: three lanes, lateral moves, jumps, rolls, push-backs, falling and
+// landing, the ground and ceiling probes, the first-run guide and the clip states.
+// The hero never moves forward: the track slides towards it, so z stays 0.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animation.h"
+#include "engine/core/Reflection.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/Widgets.h"
+#include "game/core/GameEnums.h"
+
+namespace tz {
+
+class HeroController : public Component {
+  TZ_COMPONENT(HeroController)
+ public:
+  // ---- tuning (scene data may override) --------------------------------------------
+  float moveLeftRight = 5.0f;
+  float speedMoveLeftRight = 1.0f;
+  float speedMoveBack = 1.0f;
+  float numSpeedAct = 2.0f;
+  float numSpeedAni = 3.0f;
+  float jumpNormalHeight = 5.0f, speedJumpNormal = 1.0f;
+  float jumpPowerHeight = 7.0f, speedJumpPower = 1.0f;
+  float jumpRocketHeight = 20.0f, speedJumpRocket = 1.0f;
+  float jumpJumperHeight = 20.0f, speedJumpJumper = 1.0f;
+  float jumpCableHeight = 20.0f, speedJumpCable = 1.0f;
+  float jumpBonusHeight = 10.0f, speedJumpBonus = 1.0f;
+  float balloonHeight = 100.0f, speedBalloonFly = 1.0f;
+  GameObject* pointCheckRay = nullptr;
+  GameObject* myCollider = nullptr;
+  GameObject* mySkis = nullptr;
+  GameObject* pointShowHero = nullptr;
+
+  // ---- character catalogue ---------------------------------------------------------
+  std::string idHero = "001";
+  std::string codeBody = "N01";
+  float costHero = 10000.0f;
+  int noteHero = 0;
+  Sprite* iconSale = nullptr;
+  std::vector<GameObject*> listObjectHide;
+  GameObject* modelIdelStun = nullptr;
+  GameObject* modelIdelWin = nullptr;
+  GameObject* modelIdelLose = nullptr;
+
+  // ---- movement state --------------------------------------------------------------
+  StatusHero statusHero = StatusHero::run;
+  int numberLaneOld = 0;
+  int numberLaneNew = 0;
+  Vec3 oldPointBefore{0.0f};
+  bool mesStartMove = false;
+  bool doneMoveLeftRight = true;
+  bool stopMoveLeftRight = false;
+  float speedMove = 1.0f;
+  int sightCheckMove = 1;
+  int addMoreMove = 0;
+  bool mesStartJump = false;
+  bool doneJumpHero = true;
+  float speedJump = 1.0f;
+  float maxHeightJump = 100.0f;
+  float timeBeginJump = 0.0f;
+  float timeLerpJump = 100.0f;
+  float countTimeFallNormal = 0.0f, timeFallNormal = 0.2f;
+  float countTimeFallPower = 0.0f, timeFallPower = 0.3f;
+  float countTimeFallJumper = 0.0f, timeFallJumper = 2.0f;
+  bool checkFalling = false;
+  bool isDown = false;
+  bool mesStartBack = false;
+  bool doneBackHero = true;
+  float speedBack = 1.0f;
+  int sightCheckBack = 1;
+  int handleJumpSkisWall = 0;
+  float originScaleY = 1.0f, originScaleX = 1.0f, originPointY = 0.5f;
+  int onlyShowMenu = 0;
+
+  // ---- contact state ---------------------------------------------------------------
+  TypeCollider typeCollider = TypeCollider::top;
+  int checkEnterExitCol = 0;
+  bool overBonusRoad = false;
+
+  // ---- clip states -----------------------------------------------------------------
+  Animation* aniHero = nullptr;
+  TypeAniRun mesAniRunNow = TypeAniRun::runNormal;
+  TypeAniRun typeAniRun = TypeAniRun::runNormal;
+  std::string aniRunNormal, aniRunMagnet, aniRunSkis, aniRunSkisMagnet, aniRunRocket,
+      aniRunRocketMagnet, aniRunJumper, aniRunCable, aniRunCableMagnet, aniRunBonus;
+  std::vector<std::string> aniJumpNormal, aniJumpMagnet, aniJumpSkis, aniJumpSkisMagnet,
+      aniJumpPower, aniJumpMagnetPower, aniJumpSkisPower, aniJumpSkisMagnetPower;
+  std::vector<std::string> aniDownNormal, aniDownMagnet, aniDownSkis, aniDownSkisMagnet;
+  std::string aniLeftNormal, aniRightNormal, aniLeftMagnet, aniRightMagnet, aniLeftSkis,
+      aniRightSkis, aniLeftSkisMagnet, aniRightSkisMagnet, aniLeftRocket, aniRightRocket,
+      aniLeftRocketMagnet, aniRightRocketMagnet;
+  std::vector<std::string> aniLeftCable, aniRightCable, aniLeftCableMagnet, aniRightCableMagnet;
+  std::string aniLeftSkisWall, aniRightSkisWall, aniLeftSkisWallMagnet, aniRightSkisWallMagnet;
+  std::string aniFallNormal, aniFallMagnet, aniFallSkis, aniFallSkisMagnet, aniFallRocket,
+      aniFallJumper, aniFallCable;
+  std::string aniDieFront, aniDieBack, aniDieBackScene, aniDieCatch;
+  std::string aniMoveUp, aniMoveDown, aniDriver;
+  std::string aniSideLeft, aniSideRight, aniCallSkis, aniIdleMenu, aniActionMenu, aniOhNoMenu;
+
+  // ---- engine hooks ----------------------------------------------------------------
+  void Awake() override;
+  void Update() override;
+  void OnCollisionEnter(const Collision& c) override;
+  void OnCollisionExit(const Collision& c) override;
+
+  // ---- commands and operations -----------------------------------------------------
+  void ReStart();
+  void SetupShowMenu(int indexValue);
+  void MoveLeft(bool checkMoreMove);
+  void MoveRight(bool checkMoreMove);
+  void MoveUp(bool checkMoreMove);
+  void MoveDown(bool checkMoreMove);
+  float GetGroundNear();
+  Vec3 GetOldPoint() const { return oldPointBefore; }
+  void SetLaneFollowItem(float pointItems);
+  void BackHero(float timeMore);
+  void HandleBackHero(float timeMore);
+  void HandleOnTerrain();
+  void AddForceHero(float value);
+  void RemoveForceHero(bool sleep);
+  void SetRigibodyNormal();
+  void ResetStatus();
+  bool ResetDown(bool addFore, bool checkDown);
+  bool SetFallingAfterAction(bool addFore, bool checkDown);
+  bool CheckNearGround(float heightCheck);
+  void AutoControlLast();
+  void JumpHero();
+  void RemoveSpeedSlow();
+  void RemoveGuide();
+
+  // Timed calls by name.
+  void UpdateFarEnemy();
+  void CheckCeintBlock();
+
+  // ---- clip states -----------------------------------------------------------------
+  void CallAniNew(const std::string& clip, TypeAniRun typeAni, bool loopAni, float speedMore,
+                  float speedAdd, float maxSpeed);
+  float CallAniMenu(const std::string& clip, float speedAni, bool loopAni);
+  bool CheckAniRunBasic() const;
+  bool CheckAniAllowReturnRun() const;
+  bool CheckAniAllowJump() const;
+  bool CheckAniAllowDown() const;
+  bool CheckAniAllowSkis() const;
+  void ReturnRunBasic();
+  void SetReturnRunBasic(bool autoReturn);
+  void SetAniFalling();
+  void SetAniAfterFall();
+  void SetAniRemoveJumperRocketCable();
+  void SetAniAddMagnet();
+  void SetAniRemoveMagnet();
+  void SetAniRemoveSkis();
+  void SetAniAddRocket();
+  void SetAniAddCable();
+  void SetAniAddJumper();
+  void SetAniAddBonus();
+  void SetAniAddBalloon();
+  // The run clip of the current run type (loop, at run speed).
+  void PlayRunClip();
+
+  RigidBody* body() const { return body_; }
+  BoxCollider* box() const { return box_; }
+  // Layers the hero's probes see: everything but the hero's own layer.
+  uint32_t probeMask() const;
+
+ private:
+  void MoveHero(bool moveLeft);
+  void RunMoveHero();
+  void SetDoneMoveLeftRight();
+  void RunJumpHero();
+  void SetFallJumpHero();
+  void RunBackHero();
+  void SetDoneBackHero();
+  void PlayMoveClip(bool left);
+  void PlayJumpClip();
+  void PlayDownClip();
+  void SetGuideText(const char* key, float arrowAngle, bool hideArrow);
+  bool InFlight() const;  // trampoline, jetpack or head-start flight
+  const std::string& Pick(const std::vector<std::string>& list);
+  // Camera follow time: kept here until the camera component takes it over.
+  void ResetTimeFollow();
+  void SetTimeFollow(float t);
+
+  RigidBody* body_ = nullptr;
+  BoxCollider* box_ = nullptr;
+  std::string none_;
+
+ public:
+  float cameraTimeFollow = 0.0f;  // the follow time the camera reads (negative: its default)
+};
+
+void RegisterRunnerTypes();
+
+}  // namespace tz

@@ -1,0 +1,319 @@
+// The frame loop, lifecycle hooks, timed calls, tasks, clones and reflection.
+#include <gtest/gtest.h>
+
+#include "engine/core/Reflection.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/World.h"
+
+namespace tz {
+
+// A component that records what the engine did to it.
+class Probe : public Component {
+  TZ_COMPONENT(Probe)
+ public:
+  int count = 0;
+  float speed = 1.5f;
+  std::string label = "probe";
+  Vec3 offset{1, 2, 3};
+  GameObject* target = nullptr;
+  std::vector<std::string> log;
+
+  void Awake() override { log.push_back("Awake"); }
+  void OnEnable() override { log.push_back("OnEnable"); }
+  void Start() override { log.push_back("Start"); }
+  void FixedUpdate() override { ++fixedSteps; }
+  void Update() override { ++updates; }
+  void OnDisable() override { log.push_back("OnDisable"); }
+  void OnDestroy() override { log.push_back("OnDestroy"); }
+  void Tick() { ++count; }
+  void Add(int n) { count += n; }
+  int fixedSteps = 0;
+  int updates = 0;
+};
+
+TZ_REFLECT(Probe) {
+  t.Field("count", &Probe::count)
+      .Field("speed", &Probe::speed)
+      .Field("label", &Probe::label)
+      .Field("offset", &Probe::offset)
+      .Field("target", &Probe::target);
+  t.Method("Tick", &Probe::Tick).Method("Add", &Probe::Add);
+}
+
+namespace {
+
+// Registered up front so scene files can name it.
+const bool kProbeRegistered = (Probe::StaticType(), true);
+
+void Frames(World& w, int n, float dt = 0.02f) {
+  for (int i = 0; i < n; ++i) w.Step(dt);
+}
+
+TEST(World, HooksRunInOrderAndFollowTheActiveFlag) {
+  World w;
+  GameObject* parent = w.CreateObject("Parent");
+  GameObject* child = w.CreateObject("Child", parent);
+  auto* p = child->AddComponent<Probe>();
+  EXPECT_EQ(p->log, (std::vector<std::string>{"Awake", "OnEnable"}));
+  Frames(w, 1);
+  EXPECT_EQ(p->log.back(), "Start");
+  EXPECT_EQ(p->updates, 1);
+  EXPECT_EQ(p->fixedSteps, 1);
+
+  parent->SetActive(false);  // switching off a parent switches off the subtree
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_EQ(p->log.back(), "OnDisable");
+  Frames(w, 3);
+  EXPECT_EQ(p->updates, 1);
+  parent->SetActive(true);
+  EXPECT_EQ(p->log.back(), "OnEnable");
+
+  w.Destroy(parent);  // at the end of the frame, with OnDisable then OnDestroy
+  EXPECT_NE(w.Find("Parent"), nullptr);
+  size_t before = w.liveObjectCount();
+  Frames(w, 1);
+  EXPECT_EQ(w.Find("Parent"), nullptr);
+  EXPECT_EQ(w.liveObjectCount(), before - 2);
+}
+
+TEST(World, AnObjectBuiltSwitchedOffWakesOnlyWhenSwitchedOn) {
+  World w;
+  GameObject* g = w.CreateObject("G");
+  g->SetActive(false);
+  auto* p = g->AddComponent<Probe>();
+  EXPECT_TRUE(p->log.empty());
+  g->SetActive(true);
+  EXPECT_EQ(p->log, (std::vector<std::string>{"Awake", "OnEnable"}));
+}
+
+TEST(World, FixedStepsFollowTheClockAndStopAtTimeScaleZero) {
+  World w;
+  auto* p = w.CreateObject("G")->AddComponent<Probe>();
+  Frames(w, 60, 1.0f / 60.0f);  // one second of frames: 50 fixed steps of 0.02 s
+  EXPECT_EQ(p->fixedSteps, 50);
+  w.clock().timeScale = 0.0f;
+  Frames(w, 60, 1.0f / 60.0f);
+  EXPECT_EQ(p->fixedSteps, 50);
+  EXPECT_FLOAT_EQ(w.clock().time(), 1.0f);
+  EXPECT_NEAR(w.clock().unscaledTime(), 2.0f, 1e-4);
+}
+
+TEST(World, TimedCallsByName) {
+  World w;
+  auto* p = w.CreateObject("G")->AddComponent<Probe>();
+  p->Invoke("Tick", 0.1f);
+  p->InvokeRepeating("Tick", 0.5f, 0.5f);
+  p->Invoke("NoSuchMethod", 0.0f);  // logged and ignored
+  EXPECT_TRUE(p->IsInvoking("Tick"));
+  Frames(w, 5);  // 0.1 s
+  EXPECT_EQ(p->count, 1);
+  Frames(w, 45);  // 1.0 s: repeats at 0.5 and 1.0
+  EXPECT_EQ(p->count, 3);
+  p->CancelInvoke("Tick");
+  Frames(w, 50);
+  EXPECT_EQ(p->count, 3);
+
+  p->InvokeRepeating("Tick", 0.0f, 0.1f);
+  p->Invoke("Tick", 0.2f);
+  p->CancelInvoke();  // all of them
+  Frames(w, 20);
+  EXPECT_EQ(p->count, 3);
+  EXPECT_FALSE(p->IsInvoking("Tick"));
+}
+
+TEST(World, TimedCallsWaitWhileTheTimeScaleIsZeroAndDieWithTheirOwner) {
+  World w;
+  GameObject* g = w.CreateObject("G");
+  auto* p = g->AddComponent<Probe>();
+  p->Invoke("Tick", 0.1f);
+  w.clock().timeScale = 0.0f;
+  Frames(w, 50);
+  EXPECT_EQ(p->count, 0);
+  w.clock().timeScale = 1.0f;
+  Frames(w, 5);
+  EXPECT_EQ(p->count, 1);
+
+  p->InvokeRepeating("Tick", 0.1f, 0.1f);
+  w.Destroy(g);
+  Frames(w, 20);  // the owner is gone: the call does nothing and is dropped
+  EXPECT_EQ(w.Find("G"), nullptr);
+}
+
+Task CountTo(World& w, int* out) {
+  *out = 1;
+  co_await WaitForSeconds(w, 0.1f);
+  *out = 2;
+  co_await WaitUntil([out] { return *out >= 10; });
+  *out = 11;
+}
+
+Task Parent(World& w, int* a, int* b) {
+  *b = 1;
+  co_await CountTo(w, a);  // a child task: the parent resumes when it ends
+  *b = 2;
+}
+
+TEST(World, TasksWaitForTimeAndConditionsAndStopWithTheirOwner) {
+  World w;
+  auto* p = w.CreateObject("G")->AddComponent<Probe>();
+  int a = 0;
+  w.StartTask(p, CountTo(w, &a));
+  EXPECT_EQ(a, 1);  // runs at once up to its first wait
+  Frames(w, 4);
+  EXPECT_EQ(a, 1);
+  Frames(w, 2);
+  EXPECT_EQ(a, 2);
+  w.clock().timeScale = 0.0f;  // waits on game time stop; conditions still get checked
+  a = 10;
+  Frames(w, 1);
+  EXPECT_EQ(a, 11);
+  EXPECT_EQ(w.taskCount(), 0u);
+
+  int c = 0, d = 0;
+  w.clock().timeScale = 1.0f;
+  w.StartTask(p, Parent(w, &c, &d));
+  EXPECT_EQ(d, 1);
+  Frames(w, 6);
+  EXPECT_EQ(c, 2);
+  c = 10;
+  Frames(w, 1);
+  EXPECT_EQ(c, 11);
+  EXPECT_EQ(d, 2);
+
+  int e = 0;
+  w.StartTask(p, CountTo(w, &e));
+  p->gameObject()->SetActive(false);  // a switched-off owner drops its tasks
+  Frames(w, 10);
+  EXPECT_EQ(e, 1);
+  EXPECT_EQ(w.taskCount(), 0u);
+}
+
+TEST(World, CloneCopiesComponentsAndRemapsInnerReferences) {
+  World w;
+  GameObject* outside = w.CreateObject("Outside");
+  GameObject* tmpl = w.CreateObject("Template");
+  GameObject* inner = w.CreateObject("Inner", tmpl);
+  inner->transform().setLocalPosition({1, 2, 3});
+  inner->setLayer(w.LayerFromName("Pickups"));
+  auto* a = tmpl->AddComponent<Probe>();
+  a->speed = 9.0f;
+  a->target = inner;
+  auto* b = inner->AddComponent<Probe>();
+  b->target = outside;
+  tmpl->SetActive(false);
+
+  GameObject* copy = w.Clone(tmpl);
+  ASSERT_NE(copy, tmpl);
+  EXPECT_FALSE(copy->activeSelf());
+  copy->SetActive(true);
+  auto* ca = copy->GetComponent<Probe>();
+  GameObject* cinner = copy->FindChild("Inner");
+  ASSERT_TRUE(ca && cinner);
+  EXPECT_EQ(ca->speed, 9.0f);
+  EXPECT_EQ(ca->target, cinner);  // points into the copy
+  EXPECT_EQ(cinner->GetComponent<Probe>()->target, outside);  // outside stays outside
+  EXPECT_EQ(cinner->transform().localPosition(), Vec3(1, 2, 3));
+  EXPECT_EQ(w.LayerName(cinner->layer()), "Pickups");
+  EXPECT_EQ(ca->log, (std::vector<std::string>{"Awake", "OnEnable"}));
+}
+
+TEST(World, FindChildIsDepthFirstAndExact) {
+  World w;
+  GameObject* root = w.CreateObject("Root");
+  GameObject* a = w.CreateObject("A", root);
+  GameObject* deep = w.CreateObject("X", a);
+  w.CreateObject("X", root);  // a later sibling with the same name
+  EXPECT_EQ(root->FindChild("X"), deep);
+  EXPECT_EQ(root->FindChild("x"), nullptr);
+  EXPECT_EQ(root->FindPath("A/X"), deep);
+  EXPECT_EQ(w.Find("Root/A/X"), deep);
+}
+
+TEST(Transform, ParentingKeepsWorldPlacementAndEulerRoundTrips) {
+  World w;
+  GameObject* p = w.CreateObject("P");
+  p->transform().setLocalPosition({10, 0, 0});
+  p->transform().setLocalEulerAngles({0, 90, 0});
+  p->transform().setLocalScale({2, 2, 2});
+  GameObject* c = w.CreateObject("C");
+  c->transform().setPosition({10, 0, 5});
+  c->SetParent(p, true);
+  EXPECT_NEAR(glm::distance(c->transform().position(), Vec3(10, 0, 5)), 0.0f, 1e-4);
+  EXPECT_NEAR(glm::distance(c->transform().localPosition(), Vec3(-2.5f, 0, 0)), 0.0f, 1e-4);
+
+  for (Vec3 e : {Vec3(30, 45, 60), Vec3(0, 270, 0), Vec3(350, 10, 180)}) {
+    Vec3 back = EulerFromQuat(QuatFromEuler(e));
+    EXPECT_NEAR(glm::length(glm::vec3(QuatFromEuler(back) * Vec3(1, 2, 3)) -
+                            glm::vec3(QuatFromEuler(e) * Vec3(1, 2, 3))),
+                0.0f, 1e-4);
+  }
+  EXPECT_NEAR(EulerFromQuat(QuatFromEuler({0, 0, 180})).z, 180.0f, 1e-3);
+}
+
+TEST(Reflection, FieldsAndMethodsByName) {
+  World w;
+  auto* p = w.CreateObject("G")->AddComponent<Probe>();
+  const TypeInfo* t = TypeRegistry::Get().Find("Probe");
+  ASSERT_EQ(t, p->type());
+  struct Case {
+    const char* field;
+    Json value;
+  };
+  for (const Case& c : {Case{"count", 7}, Case{"speed", 2.5}, Case{"label", "hello"},
+                        Case{"offset", Json::array({4.0, 5.0, 6.0})}}) {
+    const FieldInfo* f = t->FindField(c.field);
+    ASSERT_NE(f, nullptr) << c.field;
+    EXPECT_TRUE(f->set(*p, c.value)) << c.field;
+    EXPECT_EQ(f->get(*p), c.value) << c.field;
+  }
+  EXPECT_FALSE(t->FindField("speed")->set(*p, "fast"));  // a text does not fit a number
+  EXPECT_FALSE(t->FindField("offset")->set(*p, Json::array({1, 2})));
+  t->FindMethod("Add")->call(*p, Json::array({5}));
+  EXPECT_EQ(p->count, 12);
+}
+
+TEST(SceneLoader, BuildsObjectsSetsFieldsAndResolvesReferences) {
+  World w;
+  SceneLoader loader(TZ_TEST_FIXTURE_DIR);
+  ASSERT_TRUE(loader.LoadScene(w, "core_sample")) << loader.ErrorText();
+  GameObject* a = w.Find("A");
+  ASSERT_NE(a, nullptr);
+  auto* p = a->GetComponent<Probe>();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->count, 3);
+  EXPECT_EQ(p->label, "from file");
+  EXPECT_EQ(p->target, w.Find("A/Child"));
+  EXPECT_EQ(w.LayerName(a->layer()), "Special");
+  EXPECT_NEAR(a->transform().position().x, 4.0f, 1e-6);
+
+  World w2;
+  SceneLoader bad(TZ_TEST_FIXTURE_DIR);
+  EXPECT_FALSE(bad.LoadScene(w2, "core_bad"));
+  std::string errs = bad.ErrorText();
+  EXPECT_NE(errs.find("unknown field"), std::string::npos) << errs;
+  EXPECT_NE(errs.find("unknown component type"), std::string::npos) << errs;
+  EXPECT_NE(errs.find("nothing at"), std::string::npos) << errs;
+  EXPECT_FALSE(bad.LoadScene(w2, "does_not_exist"));
+}
+
+TEST(Random, RangesFollowTheirConventionsAndRepeatWithTheSeed) {
+  Random a(42), b(42);
+  bool sawMax = false;
+  for (int i = 0; i < 2000; ++i) {
+    int v = a.Range(0, 3);
+    EXPECT_EQ(v, b.Range(0, 3));
+    EXPECT_GE(v, 0);
+    EXPECT_LT(v, 3);  // whole numbers: the upper bound is excluded
+    float f = a.Range(1.0f, 2.0f);
+    b.Range(1.0f, 2.0f);
+    EXPECT_GE(f, 1.0f);
+    EXPECT_LE(f, 2.0f);
+    sawMax |= v == 2;
+  }
+  EXPECT_TRUE(sawMax);
+  EXPECT_EQ(a.Range(5, 5), 5);
+  EXPECT_EQ(a.Range(5, 2), 5);
+}
+
+}  // namespace
+}  // namespace tz
