@@ -57,7 +57,7 @@ void Animation::LoadAuthoredClips() {
   loaded_ = true;
   if (!clips.is_array()) {
     if (!clips.is_null())
-      Log().warn("Animation: 'clips' must be an array of {{name, length, wrap, layer}}");
+      Log().warn("Animation: 'clips' must be an array of clip entries (name, length, wrap, layer)");
     return;
   }
   for (const Json& e : clips) {

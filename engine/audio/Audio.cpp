@@ -48,7 +48,7 @@ AudioClip* AudioSystem::AddClip(World& world, std::string name, float length, st
 
 bool AudioSystem::LoadClips(World& world, const Json& table) {
   if (!table.is_object()) {
-    Log().error("audio clips: the table must be an object of NAME: {{length, file}}");
+    Log().error("audio clips: the table must map clip names to entries with length and file");
     return false;
   }
   bool ok = true;

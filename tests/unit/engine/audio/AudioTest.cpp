@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include <unistd.h>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/World.h"
+
+namespace tz {
+namespace {
+
+void Advance(World& w, float seconds, float step = 0.05f) {
+  for (float t = 0; t + 1e-4f < seconds; t += step) w.Step(step);
+}
+
+AudioSource* MakeSource(World& w, AudioClip* clip, const char* name = "Speaker") {
+  auto* s = w.CreateObject(name)->AddComponent<AudioSource>();
+  s->clip = clip;
+  return s;
+}
+
+TEST(AudioSource, PlaysForTheClipLengthOverPitchInUnscaledTime) {
+  struct Case {
+    float pitch, timeScale, before, after;
+  };
+  const Case cases[] = {
+      {1.0f, 1.0f, 0.45f, 0.55f},
+      {2.0f, 1.0f, 0.20f, 0.30f},
+      {0.5f, 1.0f, 0.95f, 1.05f},
+      {1.0f, 0.0f, 0.45f, 0.55f},  // a paused game does not hold sounds
+      {1.0f, 3.0f, 0.45f, 0.55f},
+      {0.0f, 1.0f, 0.45f, 0.55f},  // no pitch plays at normal speed rather than forever
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("pitch " + std::to_string(c.pitch) + " time scale " +
+                 std::to_string(c.timeScale));
+    World w;
+    AudioSystem& sys = AudioSystem::Of(w);
+    EXPECT_STREQ(sys.backend().name(), "null");
+    AudioSource* s = MakeSource(w, sys.AddClip(w, "Coin", 0.5f));
+    w.clock().timeScale = c.timeScale;
+    s->pitch = c.pitch;
+    w.Step(0.05f);
+    s->Play();
+    EXPECT_TRUE(s->isPlaying());
+    Advance(w, c.before);
+    EXPECT_TRUE(s->isPlaying());
+    Advance(w, c.after - c.before);
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_EQ(sys.playCount(), 1);
+  }
+}
+
+TEST(AudioSource, LoopingPlaysUntilStoppedAndRestartDoesNotLeakVoices) {
+  World w;
+  AudioSystem& sys = AudioSystem::Of(w);
+  AudioSource* s = MakeSource(w, sys.AddClip(w, "Music", 2.0f));
+  s->loop = true;
+  s->Play();
+  s->Play();  // a restart replaces the voice
+  Advance(w, 10.0f, 0.25f);
+  EXPECT_TRUE(s->isPlaying());
+  // The null backend numbers voices from 0: only the second one may still sound.
+  EXPECT_FALSE(sys.backend().IsPlaying(0));
+  EXPECT_TRUE(sys.backend().IsPlaying(1));
+  s->Stop();
+  EXPECT_FALSE(s->isPlaying());
+  EXPECT_FALSE(sys.backend().IsPlaying(1));
+}
+
+TEST(AudioSource, SwitchingOffOrDestroyingStopsIt) {
+  enum class How { DeactivateObject, DisableComponent, DeactivateParent, Destroy };
+  for (How how : {How::DeactivateObject, How::DisableComponent, How::DeactivateParent,
+                  How::Destroy}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    World w;
+    AudioSystem& sys = AudioSystem::Of(w);
+    GameObject* parent = w.CreateObject("Camera");
+    GameObject* g = w.CreateObject("Speaker", parent);
+    auto* s = g->AddComponent<AudioSource>();
+    s->clip = sys.AddClip(w, "Music", 1.0f);
+    s->loop = true;
+    s->Play();
+    ASSERT_TRUE(sys.backend().IsPlaying(0));
+    switch (how) {
+      case How::DeactivateObject: g->SetActive(false); break;
+      case How::DisableComponent: s->setEnabled(false); break;
+      case How::DeactivateParent: parent->SetActive(false); break;
+      case How::Destroy: w.Destroy(g); break;
+    }
+    w.Step(0.05f);
+    EXPECT_FALSE(sys.backend().IsPlaying(0));
+    if (how != How::Destroy) {
+      EXPECT_FALSE(s->isPlaying());
+      s->Play();  // a switched-off source stays silent
+      EXPECT_FALSE(s->isPlaying());
+      EXPECT_EQ(sys.playCount(), 1);
+    }
+  }
+}
+
+TEST(AudioSource, PoolOfBusySourcesFreesUpAsClipsEnd) {
+  World w;
+  AudioSystem& sys = AudioSystem::Of(w);
+  AudioClip* coin = sys.AddClip(w, "Coin", 0.3f);
+  AudioClip* horn = sys.AddClip(w, "Horn", 1.0f);
+  std::vector<AudioSource*> pool;
+  for (int i = 0; i < 3; ++i) pool.push_back(MakeSource(w, nullptr, "Pool"));
+  // The caller's rule: the first source that is not playing, or none.
+  auto freeSource = [&]() -> AudioSource* {
+    for (auto* s : pool)
+      if (!s->isPlaying()) return s;
+    return nullptr;
+  };
+  auto playOn = [&](AudioClip* clip) {
+    AudioSource* s = freeSource();
+    if (s) {
+      s->clip = clip;
+      s->Play();
+    }
+    return s;
+  };
+  EXPECT_EQ(playOn(horn), pool[0]);
+  Advance(w, 0.1f);
+  EXPECT_EQ(playOn(coin), pool[1]);
+  EXPECT_EQ(playOn(coin), pool[2]);
+  EXPECT_EQ(freeSource(), nullptr);  // all busy
+  Advance(w, 0.35f);
+  EXPECT_EQ(freeSource(), pool[1]);  // the coins ended, the horn goes on
+  EXPECT_TRUE(pool[0]->isPlaying());
+  EXPECT_FALSE(pool[2]->isPlaying());
+  Advance(w, 0.6f);
+  EXPECT_FALSE(pool[0]->isPlaying());
+  EXPECT_EQ(sys.playCount(), 3);
+}
+
+TEST(AudioSource, PlayOnAwakeFromASceneEntry) {
+  World w;
+  AudioSystem& sys = AudioSystem::Of(w);
+  Json table = Json::parse(R"({
+    "EatCoin": {"length": 0.2, "file": "audio/EatCoin.wav"},
+    "Broken": {"file": 3},
+    "NoLength": {"file": "a.wav"},
+    "Silent": {"length": 1.5}
+  })");
+  EXPECT_FALSE(sys.LoadClips(w, table));  // bad entries are reported...
+  ASSERT_NE(w.assets().Find<AudioClip>("EatCoin"), nullptr);  // ...the good ones kept
+  EXPECT_EQ(w.assets().Find<AudioClip>("EatCoin")->file, "audio/EatCoin.wav");
+  EXPECT_FLOAT_EQ(w.assets().Find<AudioClip>("Silent")->length, 1.5f);
+  EXPECT_EQ(w.assets().Find<AudioClip>("Broken"), nullptr);
+  EXPECT_EQ(w.assets().Find<AudioClip>("NoLength"), nullptr);
+  EXPECT_FALSE(sys.LoadClips(w, Json::array()));
+
+  SceneLoader loader("");
+  Json spec = Json::parse(R"({"name": "Fx", "components": [
+    {"type": "AudioSource", "clip": "EatCoin", "volume": 0.5, "playOnAwake": true}]})");
+  GameObject* g = loader.Instantiate(w, spec, nullptr);
+  ASSERT_NE(g, nullptr) << loader.ErrorText();
+  auto* s = g->GetComponent<AudioSource>();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->type()->FindField("clip")->get(*s), "EatCoin");
+  EXPECT_FLOAT_EQ(s->volume, 0.5f);
+  EXPECT_FALSE(s->isPlaying());
+  w.Step(0.05f);  // playOnAwake starts in Start
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_EQ(sys.playCount(), 1);
+}
+
+// ---- the SDL_mixer backend, on SDL's dummy audio driver ----------------------------------
+
+std::filesystem::path WriteToneWav(const std::string& stem, float seconds) {
+  const uint32_t rate = 22050;
+  const uint32_t frames = static_cast<uint32_t>(seconds * rate);
+  auto path = std::filesystem::temp_directory_path() /
+              (stem + "-" + std::to_string(::getpid()) + ".wav");
+  std::ofstream f(path, std::ios::binary);
+  auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+  f.write("RIFF", 4);
+  u32(36 + frames * 2);
+  f.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);  // PCM
+  u16(1);  // mono
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  f.write("data", 4);
+  u32(frames * 2);
+  for (uint32_t i = 0; i < frames; ++i)
+    u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.125))));
+  return path;
+}
+
+bool WaitUntil(const std::function<bool()>& done, double seconds) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+TEST(SdlMixerAudioBackend, FallsBackWithoutADeviceAndPlaysOnTheDummyDriver) {
+  // No such driver: SDL cannot open audio, the game still gets a working backend.
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  {
+    auto b = MakeSdlMixerAudioBackend();
+    ASSERT_NE(b, nullptr);
+    EXPECT_STREQ(b->name(), "null");
+    AudioClip c;
+    c.name = "x";
+    c.length = 0.1f;
+    EXPECT_GE(b->Play(c, 1.0f, 1.0f, false), 0);
+  }
+
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  auto shortWav = WriteToneWav("tz-audio-short", 0.05f);
+  auto longWav = WriteToneWav("tz-audio-long", 3.0f);
+  {
+    auto b = MakeSdlMixerAudioBackend();
+    ASSERT_NE(b, nullptr);
+    ASSERT_STREQ(b->name(), "sdl-mixer");
+
+    AudioClip blip, tone, missing, nofile;
+    blip.name = "Blip", blip.length = 0.05f, blip.file = shortWav.string();
+    tone.name = "Tone", tone.length = 3.0f, tone.file = longWav.string();
+    missing.name = "Missing", missing.file = "/nonexistent/tz-missing.wav";
+    nofile.name = "NoFile";
+    EXPECT_EQ(b->Play(missing, 1.0f, 1.0f, false), -1);
+    EXPECT_EQ(b->Play(missing, 1.0f, 1.0f, false), -1);  // the failure is remembered
+    EXPECT_EQ(b->Play(nofile, 1.0f, 1.0f, false), -1);
+
+    int a = b->Play(blip, 1.0f, 1.0f, false);
+    ASSERT_GE(a, 0);
+    EXPECT_TRUE(b->IsPlaying(a));
+    ASSERT_TRUE(WaitUntil([&] { return !b->IsPlaying(a); }, 5.0));
+
+    // The next sound takes the channel the blip left; stopping the old voice leaves it be.
+    int t = b->Play(tone, 0.5f, 1.0f, false);
+    ASSERT_GE(t, 0);
+    EXPECT_NE(t, a);
+    b->Stop(a);
+    EXPECT_TRUE(b->IsPlaying(t));
+
+    int high = b->Play(tone, 1.0f, 1.7f, false);  // a resampled copy
+    int loop = b->Play(blip, 1.0f, 0.8f, true);
+    ASSERT_GE(high, 0);
+    ASSERT_GE(loop, 0);
+    b->SetVolume(high, 0.2f);
+    EXPECT_TRUE(b->IsPlaying(high));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_TRUE(b->IsPlaying(loop));  // looping outlasts its 0.05 s clip
+    b->Stop(t);
+    b->Stop(loop);
+    EXPECT_FALSE(b->IsPlaying(t));
+    EXPECT_FALSE(b->IsPlaying(loop));
+    EXPECT_TRUE(b->IsPlaying(high));
+
+    // Through a world: an AudioSource on the real backend.
+    World w;
+    w.AddSystem(std::make_unique<AudioSystem>(w, std::move(b)));
+    AudioSystem& sys = AudioSystem::Of(w);
+    EXPECT_STREQ(sys.backend().name(), "sdl-mixer");
+    AudioSource* s = MakeSource(w, sys.AddClip(w, "Tone", 3.0f, longWav.string()));
+    s->loop = true;
+    s->Play();
+    w.Step(0.05f);
+    EXPECT_TRUE(s->isPlaying());
+    w.Destroy(s->gameObject());
+    w.Step(0.05f);
+  }
+  unsetenv("SDL_AUDIODRIVER");
+  std::filesystem::remove(shortWav);
+  std::filesystem::remove(longWav);
+}
+
+}  // namespace
+}  // namespace tz
