@@ -91,7 +91,8 @@ PreferenceParseResult ParsePreferences(std::string_view text) {
   std::string why;
   auto fail = [&](std::string_view what) {
     result.ok = false;
-    result.error = "line " + std::to_string(lineNo) + ": " + std::string(what);
+    result.error = lineNo == 0 ? std::string(what)
+                               : "line " + std::to_string(lineNo) + ": " + std::string(what);
     result.values.clear();
     return result;
   };
