@@ -1,0 +1,395 @@
+#include "game/core/Modules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+
+namespace tz {
+
+namespace {
+
+// Random draws when no world is attached (tests of the registry alone).
+Random& FallbackRandom() {
+  static Random r(1);
+  return r;
+}
+
+Random& GameRandom() { return Modules::world ? Modules::world->random() : FallbackRandom(); }
+
+float Now() { return Modules::world ? Modules::world->clock().time() : 0.0f; }
+
+// Fields of a ";"-separated record; a field past the end reads as empty, so a short or damaged
+// saved record parses to zeros instead of reading out of bounds.
+std::vector<std::string_view> Split(std::string_view text, char sep) {
+  std::vector<std::string_view> out;
+  size_t from = 0;
+  while (true) {
+    size_t at = text.find(sep, from);
+    if (at == std::string_view::npos) {
+      out.push_back(text.substr(from));
+      return out;
+    }
+    out.push_back(text.substr(from, at - from));
+    from = at + 1;
+  }
+}
+
+std::string_view FieldAt(const std::vector<std::string_view>& fields, size_t i) {
+  return i < fields.size() ? fields[i] : std::string_view{};
+}
+
+// One text per character (UTF-8 code point, so a non-ASCII letter stays whole).
+std::vector<std::string> Characters(std::string_view word) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < word.size();) {
+    size_t len = 1;
+    while (i + len < word.size() && (static_cast<unsigned char>(word[i + len]) & 0xC0) == 0x80)
+      ++len;
+    out.emplace_back(word.substr(i, len));
+    i += len;
+  }
+  return out;
+}
+
+// Calls a method by name on a component found by type name, through the reflection tables:
+// the components of later modules (the rival loader, the raised-pickup pool) are reached
+// without this module depending on them.
+void CallComponentMethod(GameObject* obj, std::string_view typeName, std::string_view method) {
+  if (!obj) return;
+  Component* c = obj->GetComponentByName(typeName);
+  if (!c) {
+    Log().debug("'{}' has no {} for {}", obj->name(), typeName, method);
+    return;
+  }
+  const MethodInfo* m = c->type()->FindMethod(method);
+  if (!m) {
+    Log().warn("{} has no method {}", typeName, method);
+    return;
+  }
+  m->call(*c, Json::array());
+}
+
+void Hide(GameObject* g) {
+  if (g) g->SetActive(false);
+}
+
+void DestroyChildren(GameObject* parent) {
+  if (!parent) return;
+  std::vector<GameObject*> kids = parent->children();
+  for (GameObject* ch : kids) parent->world().Destroy(ch);
+}
+
+void SetLayerRecursive(GameObject* g, int layer, bool includeChildren) {
+  g->setLayer(layer);
+  if (!includeChildren) return;
+  for (GameObject* ch : g->children()) SetLayerRecursive(ch, layer, true);
+}
+
+}  // namespace
+
+// ---- registry ---------------------------------------------------------------------------
+
+void Modules::ResetStatics() {
+#define TZ_MODULES_RESET_VALUE(kind, type, name, init) name = init;
+#define TZ_MODULES_RESET_REF(type, name) name = {};
+  TZ_MODULES_VALUES(TZ_MODULES_RESET_VALUE)
+  TZ_MODULES_REFS(TZ_MODULES_RESET_REF)
+#undef TZ_MODULES_RESET_VALUE
+#undef TZ_MODULES_RESET_REF
+  FallbackRandom().Seed(1);
+}
+
+void Modules::SetScoreServiceBase(std::string base) {
+  if (!base.empty() && base.back() != '/') base += '/';
+  scoreServiceBase = std::move(base);
+  linkPost = scoreServiceBase + "PostScoreTZ.php";
+  linkGet = scoreServiceBase + "GetScoreTZ.php";
+  linkGetCountry = scoreServiceBase + "GetScoreCountryTZ.php";
+  linkGetDataMultiplayer = scoreServiceBase + "GetDataMultiplayerTZ.php";
+  linkGetMissions = scoreServiceBase + "GetMissions.php";
+  linkGetChallenge = scoreServiceBase + "GetChallenge.php";
+}
+
+// ---- run reset and continue -------------------------------------------------------------
+
+void Modules::ResetGame() {
+  statusGame = StatusGame::menu;
+  startBonusRoad = false;
+  speedGame = 0.78f;
+  speedAddMoreUse = 1.0f;
+  coinPlayer = 0;
+  scorePlayer = 0;
+  xPointPlayer = 1;
+  numberXpoint = 1;
+
+  useSkis = usePower = useMagnet = useRocket = false;
+  useJumper = useXPoint = useCable = useBonus = false;
+  allowUseHoverbike = true;
+
+  distanceEnemy = 1;
+  timeSaveMe = 0;
+  totalMysteryBox = 0;
+  pitchCoin = 0.95f;
+  oldTime = 0;
+  showScorePlay = false;
+  runGameOverEffect = false;
+  getPointFirst = false;
+
+  ResetMissions();
+  ResetChallenge();
+
+  Hide(panelCrackGlass);
+
+  // The rival list starts again.
+  CallComponentMethod(listResources, "LoadListEnemy", "CallStart");
+
+  Hide(panelHighScoreNow);
+  Hide(panelViewEnemy);
+  Hide(panelBonus);
+  Hide(panelBGEffectBonus);
+  Hide(panelTextEffectBonus);
+  Hide(panelTextEffectWinLose);
+  Hide(parentResultOnline);
+
+  if (gameGuide == "YES") {
+    stepGuide = 0;
+    if (panelGameGuide) {
+      for (GameObject* ch : panelGameGuide->children()) ch->SetActive(true);
+      if (GameObject* g = GetChildGameObject(panelGameGuide, "TextGuide"))
+        if (Text* t = g->GetComponent<Text>()) t->text = "Swipe left";
+      if (GameObject* g = GetChildGameObject(panelGameGuide, "ArrowGuide"))
+        g->transform().setRotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
+      if (GameObject* g = GetChildGameObject(panelGameGuide, "IconItemBuy"))
+        if (Image* img = g->GetComponent<Image>()) img->setEnabled(false);
+    }
+  }
+
+  DestroyChildren(containButtonBuy);
+  DestroyChildren(containMesItems);
+
+  if (textXPointPlay) textXPointPlay->text = "x" + std::to_string(xPointPlayer);
+
+  CallComponentMethod(poolOthers, "HighItemsController", "ResetAllItems");
+
+  startViewOnline = false;
+}
+
+void Modules::RebornGame() {
+  statusGame = StatusGame::play;
+  speedAddMoreUse = 1.0f;
+  useSkis = usePower = useMagnet = useRocket = false;
+  useJumper = useXPoint = useCable = useBonus = false;
+  distanceEnemy = 2;
+  timeSaveMe += 1;
+  Hide(panelCrackGlass);
+  runGameOverEffect = false;
+  getPointFirst = false;
+}
+
+void Modules::ResetMissions() {
+  if (dataMissionsUse.empty()) return;
+  std::vector<std::string_view> f = Split(dataMissionsUse, ';');
+  indexItemMissions = IntParseFast(FieldAt(f, 2));
+  totalItemMissions = IntParseFast(FieldAt(f, 3));
+  indexBonusMissions = IntParseFast(FieldAt(f, 4));
+  totalBonusMissions = IntParseFast(FieldAt(f, 5));
+  runItemMissions = 0;
+}
+
+void Modules::ResetChallenge() {
+  if (dataChallengeUse.empty()) return;
+  std::vector<std::string_view> f = Split(dataChallengeUse, ';');
+  listTextRequire = Characters(FieldAt(f, 2));
+  listTextColect = {};
+  indexBonusChallenge = IntParseFast(FieldAt(f, 3));
+  std::vector<std::string_view> range = Split(FieldAt(f, 4), ',');
+  totalBonusChallenge =
+      GameRandom().Range(IntParseFast(FieldAt(range, 0)), IntParseFast(FieldAt(range, 1)));
+}
+
+void Modules::SetAllowHoverbike(bool valueSet) {
+  if (allowUseHoverbike == valueSet) return;
+  allowUseHoverbike = valueSet;
+  if (!containButtonBuy) return;
+  for (GameObject* button : containButtonBuy->children()) {
+    Component* c = button->GetComponentByName("ButtonItemBuy");
+    if (!c) continue;
+    const FieldInfo* code = nullptr;
+    for (const FieldInfo* f : c->type()->AllFields())
+      if (f->name == "codeItem") code = f;
+    if (!code || code->get(*c) != Json("headStart")) continue;
+    GameObject* lock = GetChildGameObject(button, "IconLock");
+    if (!lock) continue;
+    if (Image* img = lock->GetComponent<Image>()) img->setEnabled(!valueSet);
+    for (GameObject* ch : lock->children()) ch->SetActive(!valueSet);
+  }
+}
+
+// ---- helpers ----------------------------------------------------------------------------
+
+Vec2 Modules::GetTimeItemUse(TypeItems codeItem) {
+  Vec2 base;
+  int level;
+  switch (codeItem) {
+    case TypeItems::sneaker:
+      base = timeUsePower;
+      level = levelUpgradePower;
+      break;
+    case TypeItems::magnet:
+      base = timeUseMagnet;
+      level = levelUpgradeMagnet;
+      break;
+    case TypeItems::jetpack:
+      base = timeUseRocket;
+      level = levelUpgradeRocket;
+      break;
+    case TypeItems::xpoint:
+      base = timeUseXPoint;
+      level = levelUpgradeXPoint;
+      break;
+    case TypeItems::hoverbike:
+      base = timeUseCable;
+      level = levelUpgradeCable;
+      break;
+    default:
+      base = timeUseSkis;
+      level = levelUpgradeSkis;
+      break;
+  }
+  float add = timeAddPerLevel * static_cast<float>(level);
+  return Vec2(base.x + add, base.y + add);
+}
+
+int Modules::SecondsToTimePerFrame(int seconds) {
+  double step = world ? world->clock().fixedDeltaTime : 0.02;
+  if (!(step > 0.0)) return 0;  // no fixed step: nothing can be counted in steps
+  double q = static_cast<double>(seconds) / step;
+  // The step is a float (0.02 is 0.0199999995...), so an exact quotient can come out a hair
+  // above a whole number; that must not round up to the next step.
+  double r = std::round(q);
+  double steps = std::fabs(q - r) <= 1e-5 * std::max(1.0, std::fabs(q)) ? r : std::ceil(q);
+  constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+  return static_cast<int>(std::clamp(steps, lo, hi));
+}
+
+int Modules::IntParseFast(std::string_view value) {
+  // Unsigned arithmetic: text that is not plain digits, or too long, wraps instead of
+  // overflowing.
+  uint32_t n = 0;
+  for (char c : value) n = n * 10u + (static_cast<uint32_t>(static_cast<unsigned char>(c)) - '0');
+  return static_cast<int32_t>(n);
+}
+
+GameObject* Modules::GetChildGameObject(GameObject* obj, std::string_view name) {
+  if (!obj) return nullptr;
+  for (GameObject* ch : obj->children()) {
+    if (ch->destroyed()) continue;  // already on its way out at the end of this frame
+    if (ch->name() == name) return ch;
+    if (!ch->children().empty())
+      if (GameObject* found = GetChildGameObject(ch, name)) return found;
+  }
+  return nullptr;
+}
+
+GameObject* Modules::SetModelUseItem(Transform* root, std::string_view codeBody,
+                                     GameObject* itemAdd, std::string nameItem, bool autoScale) {
+  if (!root || !itemAdd) return nullptr;
+  auto* item = itemAdd->GetComponent<ItemAddHero>();
+  if (!item) return nullptr;
+  const SetupItemBody* setup = nullptr;
+  for (const SetupItemBody& s : item->setupItem)
+    if (s.codeBody == codeBody) {
+      setup = &s;
+      break;
+    }
+  if (!setup) return nullptr;
+  GameObject* bone = GetChildGameObject(root->gameObject(), setup->nameBoneAdd);
+  if (!bone) return nullptr;
+
+  GameObject* copy = itemAdd->world().Clone(itemAdd);
+  if (!copy) return nullptr;
+  copy->transform().setPosition(bone->transform().position());
+  copy->transform().setRotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
+  copy->setName(std::move(nameItem));
+  copy->SetParent(bone, true);
+  copy->transform().setLocalPosition(setup->localPoint);
+  copy->transform().setLocalEulerAngles(setup->localAngle);
+  if (autoScale)
+    copy->transform().setLocalScale(copy->transform().localScale() * setup->localScale);
+  return copy;
+}
+
+void Modules::RemoveModelUseItem(Transform* root, std::string_view nameItem) {
+  if (!root) return;
+  if (GameObject* g = GetChildGameObject(root->gameObject(), nameItem)) g->world().Destroy(g);
+}
+
+GameObject* Modules::HideModelUseItem(Transform* root, std::string_view nameItem) {
+  if (!root) return nullptr;
+  GameObject* g = GetChildGameObject(root->gameObject(), nameItem);
+  if (g) g->SetActive(false);
+  return g;
+}
+
+void Modules::SetLayer(GameObject* parent, std::string_view layerName, bool includeChildren) {
+  if (!parent) return;
+  int layer = parent->world().LayerFromName(layerName);
+  if (layer < 0) return;  // no room for another layer: already logged by the world
+  SetLayerRecursive(parent, layer, includeChildren);
+}
+
+void Modules::PlayAudioClipFree(AudioClip* audio, bool typeCoin) {
+  if (!audio || volumeAction < 1) return;
+  float t = Now();
+  if (typeCoin) {
+    if (t - oldTimePlayCoin < 0.1f) return;
+    if (oldTime == 0) {
+      oldTime = t;
+      pitchCoin = minPitchCoin;
+    } else if (t - oldTime < 0.5f) {
+      oldTime = t;
+      pitchCoin = std::min(pitchCoin + numChangePith, maxPitchCoin);
+    } else {
+      oldTime = t;
+      pitchCoin = minPitchCoin;
+    }
+  }
+  AudioSource* source = nullptr;
+  for (AudioSource* s : audioSource)
+    if (s && !s->isPlaying()) {
+      source = s;
+      break;
+    }
+  if (!source)
+    for (AudioSource* s : audioSource)
+      if (s) {
+        source = s;
+        break;
+      }
+  if (!source) return;
+  source->clip = audio;
+  if (typeCoin) {
+    source->pitch = pitchCoin;
+    oldTimePlayCoin = t;
+  } else {
+    source->pitch = 1.0f;
+  }
+  source->Play();
+}
+
+void Modules::PlayAudioClipLoop(AudioClip* audio, Transform* tran) {
+  if (!tran) return;
+  GameObject* g = tran->gameObject();
+  auto* source = g->GetComponent<AudioSource>();
+  if (!source) source = g->AddComponent<AudioSource>();
+  source->clip = audio;
+  source->volume = static_cast<float>(volumeBackground);
+  source->loop = true;
+  source->Play();
+}
+
+}  // namespace tz
