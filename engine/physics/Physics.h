@@ -102,7 +102,10 @@ class RigidBody : public Component {
  private:
   friend class PhysicsWorld;
   void* handle_ = nullptr;
-  bool sleeping_ = false;
+  bool sleeping_ = false;  // put to sleep by Sleep() and not woken since
+  // Velocities set while the body is not in the physics world, applied when it joins.
+  Vec3 pendingVelocity_{0.0f};
+  Vec3 pendingAngularVelocity_{0.0f};
 };
 
 struct ContactPoint {
@@ -162,6 +165,8 @@ class PhysicsWorld : public System {
   size_t colliderCount() const;
 
   struct Impl;
+  // The Bullet body behind a component (for this module's own code).
+  static void* NativeBody(const RigidBody* rb);
 
  private:
   std::unique_ptr<Impl> impl_;

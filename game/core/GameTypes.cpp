@@ -2,7 +2,10 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/audio/Audio.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/Widgets.h"
+#include "game/core/GameRecords.h"
+#include "game/runner/HeroController.h"
 
 namespace tz::game {
 
@@ -10,6 +13,9 @@ void RegisterGameTypes() {
   RegisterUiTypes();
   RegisterAnimTypes();
   RegisterAudioTypes();
+  RegisterPhysicsTypes();
+  ItemAddHero::StaticType();
+  RegisterRunnerTypes();
 }
 
 }  // namespace tz::game

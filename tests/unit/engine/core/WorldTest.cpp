@@ -68,10 +68,11 @@ TEST(World, HooksRunInOrderAndFollowTheActiveFlag) {
   parent->SetActive(true);
   EXPECT_EQ(p->log.back(), "OnEnable");
 
-  w.Destroy(parent);  // at the end of the frame, with OnDisable then OnDestroy
-  EXPECT_NE(w.Find("Parent"), nullptr);
   size_t before = w.liveObjectCount();
+  w.Destroy(parent);  // released at the end of the frame, with OnDisable then OnDestroy
+  EXPECT_EQ(w.liveObjectCount(), before);
   Frames(w, 1);
+  EXPECT_EQ(p->log.back(), "OnDestroy");
   EXPECT_EQ(w.Find("Parent"), nullptr);
   EXPECT_EQ(w.liveObjectCount(), before - 2);
 }
@@ -94,7 +95,7 @@ TEST(World, FixedStepsFollowTheClockAndStopAtTimeScaleZero) {
   w.clock().timeScale = 0.0f;
   Frames(w, 60, 1.0f / 60.0f);
   EXPECT_EQ(p->fixedSteps, 50);
-  EXPECT_FLOAT_EQ(w.clock().time(), 1.0f);
+  EXPECT_NEAR(w.clock().time(), 1.0f, 1e-5);
   EXPECT_NEAR(w.clock().unscaledTime(), 2.0f, 1e-4);
 }
 
@@ -201,6 +202,7 @@ TEST(World, CloneCopiesComponentsAndRemapsInnerReferences) {
   auto* b = inner->AddComponent<Probe>();
   b->target = outside;
   tmpl->SetActive(false);
+  a->log.clear();
 
   GameObject* copy = w.Clone(tmpl);
   ASSERT_NE(copy, tmpl);

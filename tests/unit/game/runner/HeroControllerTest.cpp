@@ -86,24 +86,32 @@ TEST(HeroJump, ANormalJumpRisesHangsFallsAndLandsInAboutSevenTenths) {
   EXPECT_EQ(end["hero"]["mesAniRunNow"], 2) << "back on the run clip";
 }
 
-TEST(HeroJump, AJumpDuringALaneChangeIsQueuedAndStartsWhenItEnds) {
+TEST(HeroJump, TheRiseIsIndependentOfALaneChange) {
+  // A jump swiped during a lateral move starts at once; the move finishes in the air.
   auto r = RunHeadless("flat", std::string(kNoGuide) +
-                                   "0.5 swipe left\n0.55 swipe up\n0.56 dump queued\n"
+                                   "0.5 swipe left\n0.55 swipe up\n0.58 dump both\n"
                                    "0.8 dump jumping\n",
                        0.9);
-  // The lateral move runs and the jump is refused while... the rise is separate: a jump
-  // during a lateral move is accepted at once.
-  auto q = r.At("queued");
+  auto b = r.At("both");
+  EXPECT_EQ(HeroI(b, "statusHero"), 2);
+  EXPECT_TRUE(b["hero"]["mesStartJump"].get<bool>());
+  EXPECT_TRUE(b["hero"]["mesStartMove"].get<bool>());
   auto j = r.At("jumping");
-  EXPECT_EQ(HeroI(j, "statusHero"), 2);
   EXPECT_GT(HeroF(j, "y"), 0.5);
   EXPECT_NEAR(HeroF(j, "x"), -5.0, 1e-4);
-  (void)q;
+}
+
+TEST(HeroJump, ASecondJumpDuringTheFirstIsQueuedAndRunsOnLanding) {
+  auto r = RunHeadless("flat", std::string(kNoGuide) +
+                                   "0.5 swipe up\n0.7 swipe up\n0.72 dump queued\n2.0 dump after\n",
+                       2.1);
+  EXPECT_EQ(HeroI(r.At("queued"), "addMoreMove"), 3);
+  EXPECT_EQ(HeroI(r.At("after"), "addMoreMove"), 0);
 }
 
 TEST(HeroJump, RollCancelsTheRiseAndPullsDown) {
   auto r = RunHeadless("flat", std::string(kNoGuide) +
-                                   "0.5 swipe up\n0.6 swipe down\n0.6 dump roll\n1.0 dump low\n",
+                                   "0.5 swipe up\n0.6 swipe down\n0.62 dump roll\n1.0 dump low\n",
                        1.1);
   auto d = r.At("roll");
   EXPECT_TRUE(d["hero"]["isDown"].get<bool>());
