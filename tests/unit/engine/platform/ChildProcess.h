@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -44,9 +46,21 @@ class ChildProcess {
   void Kill() {
     if (pid_ > 0) ::kill(pid_, SIGKILL);
   }
+  // Blocks until the child has written a whole line (or closed its stdout); the text read is
+  // kept for ReadAll.
+  void WaitForLine() {
+    char buf[4096];
+    while (pending_.find('\n') == std::string::npos) {
+      ssize_t n = ::read(out_, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;
+      pending_.append(buf, static_cast<size_t>(n));
+    }
+  }
   // Everything the child wrote until it closed its stdout (it exited or was killed).
   std::string ReadAll() {
-    std::string all;
+    std::string all = std::move(pending_);
+    pending_.clear();
     char buf[4096];
     for (;;) {
       ssize_t n = ::read(out_, buf, sizeof buf);
@@ -69,6 +83,7 @@ class ChildProcess {
  private:
   pid_t pid_ = -1;
   int out_ = -1;
+  std::string pending_;
 };
 
 }  // namespace tz::test

@@ -51,7 +51,9 @@ int LastReported(const std::string& out) {
 }
 
 // Each round starts a writer that continues from the stored generation g0, kills it after a
-// random delay, and opens the store. Every flush writes one whole generation, so the store must
+// random delay (counted from its start in even rounds, so some kills hit the start-up, and
+// from its first flush in odd rounds, so every odd round kills a busy writer), and opens the
+// store. Every flush writes one whole generation, so the store must
 // hold exactly one generation g, and every key must carry it. The writer reports a generation
 // only after its flush returned, so with r the last reported one (g0 when none):
 // r <= g <= r + 1 (r + 1 when the kill came after the flush of r + 1 but before its report).
@@ -61,7 +63,7 @@ TEST(PreferencesDurability, KilledWriterLeavesOldOrNewGeneration) {
       std::chrono::steady_clock::now().time_since_epoch().count());
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  std::uniform_int_distribution<int> delayMicros(0, 40000);
+  std::uniform_int_distribution<int> delayMicros(0, 30000);
 
   int stored = 0;
   int roundsThatWrote = 0;
@@ -70,6 +72,7 @@ TEST(PreferencesDurability, KilledWriterLeavesOldOrNewGeneration) {
     SCOPED_TRACE("round " + std::to_string(round));
     test::ChildProcess writer({TZ_PREFS_WRITER_BIN, "write", dir.path().string()});
     ASSERT_TRUE(writer.Started());
+    if (round % 2 == 1) writer.WaitForLine();
     std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
     writer.Kill();
     std::string out = writer.ReadAll();
@@ -95,8 +98,8 @@ TEST(PreferencesDurability, KilledWriterLeavesOldOrNewGeneration) {
     stored = gen;
   }
   // The kills must have hit a writer that was busy writing, not only starting up.
-  EXPECT_GE(roundsThatWrote, 10);
-  EXPECT_GT(stored, 50);
+  EXPECT_GE(roundsThatWrote, 25);
+  EXPECT_GE(stored, 25);
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
 }
 
