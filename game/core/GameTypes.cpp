@@ -14,7 +14,7 @@ void RegisterGameTypes() {
   RegisterAnimTypes();
   RegisterAudioTypes();
   RegisterPhysicsTypes();
-  ItemAddHero::StaticType();
+  RegisterCoreGameTypes();
   RegisterRunnerTypes();
 }
 

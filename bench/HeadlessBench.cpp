@@ -1,0 +1,52 @@
+// Simulated frames per second of headless runs: the flat scene with the hero changing lanes
+// and jumping. Each iteration is one whole run of the client's frame loop.
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+#include <string>
+
+#include "client/ClientApp.h"
+#include "game/GameTypes.h"
+
+namespace {
+
+std::string BusyScript(double seconds) {
+  // A lane change or a jump every 0.4 s, all the way through.
+  static const char* moves[] = {"left", "up", "right", "right", "up", "left", "down", "up"};
+  std::ostringstream s;
+  s << "0 set gameGuide \"NO\"\n";
+  int i = 0;
+  for (double t = 0.3; t < seconds; t += 0.4) s << t << " swipe " << moves[i++ % 8] << "\n";
+  return s.str();
+}
+
+void BM_FlatSceneBusyHero(benchmark::State& state) {
+  const double seconds = 60.0;
+  std::string script = BusyScript(seconds);
+  int64_t frames = 0;
+  for (auto _ : state) {
+    tz::client::Options o;
+    o.headless = true;
+    o.scene = "flat";
+    o.seconds = seconds;
+    o.scriptText = script;
+    o.content = TZ_TEST_CONTENT_DIR;
+    std::ostringstream sink;
+    o.dumpStream = &sink;
+    tz::client::ClientApp app(o);
+    if (app.Run() != 0) state.SkipWithError("the run failed");
+    frames += static_cast<int64_t>(seconds * 60.0);
+  }
+  state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FlatSceneBusyHero)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  tz::game::RegisterGameTypes();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
