@@ -13,15 +13,17 @@ class Preferences;
 
 namespace tz::game {
 
+// Texts are UTF-8 byte strings compared byte-wise. The table is ASCII, so every byte of a
+// character outside it (a space, "_", any non-ASCII letter) is dropped by the scrambler, and
+// such a value never reads back.
 class SaveLoadData {
  public:
   SaveLoadData() = delete;
 
   // The built-in initial key: five lower-case letters and one digit, all in the table. It is
-  // the default of a setting: SetInitialKey replaces it (the client calls it with the
-  // "scrambler-initial-key" value of its settings file when there is one). The start-up load
-  // replaces the key with the first five characters of the device identifier before any value
-  // is read or written.
+  // only the default of a setting: whoever reads the client's settings may replace it through
+  // SetInitialKey. The start-up load replaces the key with the first five characters of the
+  // device identifier before any value is read or written.
   static constexpr std::string_view kDefaultInitialKey = "vqtr5m";
   // The scrambling key in use.
   static std::string khoaBiMat;
