@@ -1,18 +1,22 @@
-// Bullet behind the engine's physics components. Every collider has a record; colliders of
-// an object with a RigidBody (on itself or an ancestor) are children of that body's compound
-// shape, others are standalone collision objects placed where their transform says.
-// Triggers are always standalone and never respond. Structure changes (colliders and bodies
-// switched on or off) are resolved lazily at the next step or query.
+// The physics module on Bullet. See Physics.h for the game-facing side and README.md for
+// how colliders map onto Bullet objects.
+//
+// Every registered BoxCollider has a record with its own box shape. A collider without a
+// body is a lone collision object (static, or a trigger). The solid colliders of a body are
+// the children of its rigid body's compound shape; its trigger colliders are the children
+// of a second compound that follows the body and never responds. Membership and structure
+// are resolved lazily, at the next step or query; transforms are compared with what was
+// last given to Bullet and only the changed ones are written.
 #include "engine/physics/Physics.h"
 
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <map>
+#include <cmath>
+#include <limits>
 #include <unordered_map>
-#include <unordered_set>
-
-#include "engine/core/Log.h"
 
 namespace tz {
 
@@ -37,755 +41,1205 @@ void RegisterPhysicsTypes() {
 
 namespace {
 
-btVector3 Bt(Vec3 v) { return {v.x, v.y, v.z}; }
-Vec3 Gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion Bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-Quat Gl(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+// A pair starts touching when a contact point is this close, and keeps touching while one
+// is within the looser distance, so that resting contacts do not flicker.
+constexpr float kEnterSlop = 0.01f;
+constexpr float kStaySlop = 0.03f;
+constexpr float kLongRay = 1e5f;
+constexpr float kMinHalfExtent = 5e-5f;
 
+btVector3 ToBt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
+Vec3 ToVec(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+btQuaternion ToBt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+Quat ToQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+btTransform ToBt(Vec3 p, Quat q) { return btTransform(ToBt(q), ToBt(p)); }
+
+// Position, rotation and lossy scale, composed the way Transform composes them.
+struct TRS {
+  Vec3 p{0.0f};
+  Quat r{1.0f, 0.0f, 0.0f, 0.0f};
+  Vec3 s{1.0f};
+};
+
+// Composes the local transforms of `g` and its ancestors below `stop` (all of them when
+// stop is null), and hashes the chain of objects so that a re-parenting shows. False when
+// `stop` is not an ancestor.
+bool Chain(const GameObject* g, const GameObject* stop, TRS& out, uint64_t& hash) {
+  TRS acc;
+  uint64_t h = 1469598103934665603ull;
+  bool first = true;
+  for (const GameObject* o = g; o; o = o->parent()) {
+    if (o == stop) {
+      out = acc;
+      hash = h;
+      return true;
+    }
+    h = (h ^ static_cast<uint64_t>(reinterpret_cast<uintptr_t>(o))) * 1099511628211ull;
+    const Transform& t = o->transform();
+    if (first) {
+      acc.p = t.localPosition();
+      acc.r = t.localRotation();
+      acc.s = t.localScale();
+      first = false;
+    } else {
+      Vec3 ls = t.localScale();
+      Quat lr = t.localRotation();
+      acc.p = t.localPosition() + lr * (ls * acc.p);
+      acc.r = lr * acc.r;
+      acc.s = ls * acc.s;
+    }
+  }
+  out = acc;
+  hash = h;
+  return stop == nullptr;
+}
+
+enum class Kind : uint8_t { Static, Kinematic, Dynamic, Trigger };
+
+struct Part;
 struct BodyRec;
 
-struct ColliderRec {
+// One registered BoxCollider.
+struct ColRec {
   BoxCollider* c = nullptr;
+  PhysicsWorld::Impl* impl = nullptr;
   uint64_t seq = 0;
-  int layer = 0;
-  std::unique_ptr<btBoxShape> shape;
-  std::unique_ptr<btCollisionObject> standalone;  // when not part of a body
+  size_t index = 0;  // in Impl::cols
+  btBoxShape* shape = nullptr;
+  Part* part = nullptr;  // null until placed (or after its body left)
+  int child = -1;        // index in the part's compound
   BodyRec* body = nullptr;
-  int childIndex = -1;
-  bool needsHome = true;
-  // Last placement given to Bullet (world centre, rotation, half extents).
-  Vec3 lastPos{NAN}, lastHalf{NAN};
-  Quat lastRot{0, 0, 0, 0};
+  int layer = -1;
+  bool trigger = false;
+  // Last placement written to Bullet: world space for a lone collider, in the body's
+  // frame for a member of a body.
+  Vec3 pos{0.0f}, half{0.0f};
+  Quat rot{1.0f, 0.0f, 0.0f, 0.0f};
+  bool placed = false;
+  uint64_t chain = 0;
+};
+
+// One Bullet collision object: a lone static/trigger box, a body, or a body's triggers.
+struct Part {
+  btCollisionObject* obj = nullptr;
+  btCompoundShape* compound = nullptr;  // null for a lone box
+  std::vector<ColRec*> cols;            // by child index
+  BodyRec* body = nullptr;
+  Kind kind = Kind::Static;
+  bool inWorld = false;
+  bool structDirty = false;  // membership, layers or kind changed: re-insert
+  bool compoundDirty = false;
+  bool aabbDirty = false;
+  bool queued = false;
 };
 
 struct BodyRec {
-  RigidBody* b = nullptr;
+  RigidBody* rb = nullptr;
+  GameObject* go = nullptr;
   uint64_t seq = 0;
-  std::unique_ptr<btCompoundShape> compound;
-  std::unique_ptr<btRigidBody> body;
-  std::vector<ColliderRec*> children;
-  bool inWorld = false;
+  size_t index = 0;  // in Impl::bodies
+  btRigidBody* bt = nullptr;
+  Part main;                       // the rigid body with the solid colliders
+  std::unique_ptr<Part> triggers;  // trigger colliders, following the body
+  bool applied = false;            // the settings below have been applied once
   bool kinematic = false;
-  bool dirtyShape = true;
-  Vec3 lastPos{NAN};
-  Quat lastRot{0, 0, 0, 0};
+  float mass = 1.0f;
+  bool useGravity = true;
+  bool freeze = true;
+  TRS last;  // the object's world placement as last read or written
+  bool placed = false;
 };
 
-// What a Bullet collision object stands for.
-struct Owner {
-  ColliderRec* collider = nullptr;  // standalone
-  BodyRec* body = nullptr;          // compound
+Part* PartOf(const btCollisionObject* o) { return static_cast<Part*>(o->getUserPointer()); }
+
+ColRec* ColAt(const Part* p, int index) {
+  if (!p) return nullptr;
+  if (!p->compound) return p->cols.empty() ? nullptr : p->cols[0];
+  return index >= 0 && index < static_cast<int>(p->cols.size()) ? p->cols[index] : nullptr;
+}
+
+bool ChildPairFilter(const btCollisionShape* a, const btCollisionShape* b);
+
+// Broadphase pairs: layers, never a body with itself, and solid pairs only when one side
+// is dynamic (static and kinematic solids never need contacts between themselves).
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+      return false;
+    const Part* pa = PartOf(static_cast<btCollisionObject*>(a->m_clientObject));
+    const Part* pb = PartOf(static_cast<btCollisionObject*>(b->m_clientObject));
+    if (!pa || !pb) return true;
+    if (pa->body && pa->body == pb->body) return false;
+    if (pa->kind == Kind::Trigger || pb->kind == Kind::Trigger) return true;
+    return pa->kind == Kind::Dynamic || pb->kind == Kind::Dynamic;
+  }
 };
 
-bool SamePose(Vec3 a, Vec3 b, Quat qa, Quat qb) {
-  return a == b && qa.x == qb.x && qa.y == qb.y && qa.z == qb.z && qa.w == qb.w;
+// A pair of touching colliders seen after a step (lo has the smaller sequence number).
+struct PairState {
+  uint64_t lo = 0, hi = 0;
+  ColRec* a = nullptr;
+  ColRec* b = nullptr;
+  bool trigger = false;
+};
+
+struct Touch {
+  uint64_t lo, hi;
+  ColRec* a;
+  ColRec* b;
+  Vec3 point;
+  Vec3 normal;  // from b to a
+  float distance;
+  uint32_t order;
+};
+
+enum class EventType : uint8_t { Exit, Enter, Trigger };
+
+struct Event {
+  EventType type;
+  BoxCollider* a;
+  BoxCollider* b;
+  std::weak_ptr<void> la, lb;
+  size_t first = 0, count = 0;  // contact points in Impl::eventPoints
+};
+
+struct EventPoint {
+  Vec3 point;
+  Vec3 normal;  // from b to a
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  explicit Impl(World& w) : world(w) {
+    config = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    broadphase = std::make_unique<btDbvtBroadphase>();
+    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    dw = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
+                                                   solver.get(), config.get());
+    dw->getPairCache()->setOverlapFilterCallback(&filter);
+    dw->setForceUpdateAllAabbs(false);  // static boxes are updated here when they move
+    dw->setGravity(ToBt(gravity));
+    for (auto& m : allowed) m = kAllLayers;
+    // Layers per collider inside compounds (the filter reads the shapes' records).
+    gCompoundChildShapePairCallback = &ChildPairFilter;
+    gCompoundCompoundChildShapePairCallback = &ChildPairFilter;
+  }
+
+  ~Impl() {
+    // Components may already be gone (the world drops its objects without hooks before
+    // its systems): only Bullet objects and our records are touched here.
+    for (ColRec* r : cols)
+      if (r->part && !r->part->compound) DeletePart(r->part);
+    for (BodyRec* b : bodies) DeleteBody(b);
+    for (ColRec* r : cols) {
+      delete r->shape;
+      delete r;
+    }
+  }
+
+  World& world;
+  std::unique_ptr<btDefaultCollisionConfiguration> config;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> dw;
+  PairFilter filter;
+
+  Vec3 gravity{0.0f, -9.81f, 0.0f};
+  uint32_t allowed[32];
+  std::vector<ColRec*> cols;
+  std::vector<BodyRec*> bodies;
+  std::unordered_map<const GameObject*, BodyRec*> bodyAt;
+  std::vector<Part*> dirty;
+  uint64_t nextSeq = 1;
+  bool membershipDirty = false;
+  bool filtersDirty = false;
+  bool gravityDirty = false;
+
+  std::vector<btVector3> movedStatic;  // min/max pairs of static boxes moved this sync
+  std::vector<Touch> touches;
+  std::vector<PairState> prev, cur;
+  std::vector<Event> events;
+  std::vector<EventPoint> eventPoints;
+
+  bool Collide(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return true;
+    return (allowed[a] >> b) & 1u;
+  }
+
+  // ---- parts ---------------------------------------------------------------------------
+
+  void Queue(Part* p) {
+    if (!p->queued) {
+      p->queued = true;
+      dirty.push_back(p);
+    }
+  }
+  void Unqueue(Part* p) {
+    if (p->queued) {
+      dirty.erase(std::remove(dirty.begin(), dirty.end(), p), dirty.end());
+      p->queued = false;
+    }
+  }
+  void MarkStruct(Part* p) {
+    p->structDirty = true;
+    Queue(p);
+  }
+  void MarkAabb(Part* p) {
+    p->aabbDirty = true;
+    Queue(p);
+  }
+  void MarkCompound(Part* p) {
+    p->compoundDirty = true;
+    p->aabbDirty = true;
+    Queue(p);
+  }
+
+  void RemoveFromWorld(Part* p) {
+    if (p->inWorld) {
+      dw->removeCollisionObject(p->obj);
+      p->inWorld = false;
+    }
+  }
+
+  void DeletePart(Part* p) {
+    Unqueue(p);
+    RemoveFromWorld(p);
+    delete p->obj;
+    delete p->compound;
+    delete p;
+  }
+
+  // A collision object for a collider without a body (Static or Trigger), or for a body's
+  // triggers.
+  Part* NewLonePart(bool trigger, btCollisionShape* shape) {
+    Part* p = new Part();
+    p->kind = trigger ? Kind::Trigger : Kind::Static;
+    p->obj = new btCollisionObject();
+    p->obj->setCollisionShape(shape);
+    p->obj->setUserPointer(p);
+    if (trigger) {
+      // Always awake, so that it meets static and sleeping colliders too.
+      p->obj->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      p->obj->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+      p->obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+      p->obj->forceActivationState(ISLAND_SLEEPING);
+    }
+    return p;
+  }
+
+  Part* TriggerPart(BodyRec* b) {
+    if (!b->triggers) {
+      auto* compound = new btCompoundShape(true, 4);
+      Part* p = NewLonePart(true, compound);
+      p->compound = compound;
+      p->body = b;
+      p->obj->setWorldTransform(b->bt->getWorldTransform());
+      b->triggers.reset(p);
+    }
+    return b->triggers.get();
+  }
+
+  void Attach(ColRec* r, BodyRec* b) {
+    r->body = b;
+    r->placed = false;
+    if (!b) {
+      Part* p = NewLonePart(r->trigger, r->shape);
+      p->cols.push_back(r);
+      r->part = p;
+      r->child = -1;
+      MarkStruct(p);
+      return;
+    }
+    Part* p = r->trigger ? TriggerPart(b) : &b->main;
+    r->child = static_cast<int>(p->cols.size());
+    p->cols.push_back(r);
+    p->compound->addChildShape(btTransform::getIdentity(), r->shape);
+    r->part = p;
+    MarkStruct(p);
+    MarkCompound(p);
+  }
+
+  void Detach(ColRec* r) {
+    Part* p = r->part;
+    r->part = nullptr;
+    r->body = nullptr;
+    r->placed = false;
+    if (!p) return;
+    if (!p->compound) {
+      DeletePart(p);
+    } else {
+      int i = r->child;
+      int last = static_cast<int>(p->cols.size()) - 1;
+      p->compound->removeChildShapeByIndex(i);  // moves the last child into i
+      if (i != last) {
+        p->cols[i] = p->cols[last];
+        p->cols[i]->child = i;
+      }
+      p->cols.pop_back();
+      MarkStruct(p);
+      MarkCompound(p);
+    }
+    r->child = -1;
+  }
+
+  BodyRec* FindBody(const GameObject* g) const {
+    if (bodyAt.empty()) return nullptr;
+    for (; g; g = g->parent()) {
+      auto it = bodyAt.find(g);
+      if (it != bodyAt.end()) return it->second;
+    }
+    return nullptr;
+  }
+
+  // ---- bodies ----------------------------------------------------------------------------
+
+  void ApplyKind(BodyRec* b) {
+    btRigidBody* bt = b->bt;
+    int flags = bt->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                            btCollisionObject::CF_STATIC_OBJECT);
+    if (b->kinematic) {
+      bt->setMassProps(0.0f, btVector3(0, 0, 0));
+      bt->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+      bt->forceActivationState(DISABLE_DEACTIVATION);
+      b->main.kind = Kind::Kinematic;
+    } else {
+      bt->setMassProps(b->mass, btVector3(0, 0, 0));  // inertia: when the shape is known
+      bt->setCollisionFlags(flags);
+      bt->forceActivationState(b->rb->sleeping_ ? ISLAND_SLEEPING : ACTIVE_TAG);
+      b->main.kind = Kind::Dynamic;
+    }
+    bt->updateInertiaTensor();
+  }
+
+  void ApplyGravity(BodyRec* b) {
+    btRigidBody* bt = b->bt;
+    if (b->useGravity) {
+      bt->setFlags(bt->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+      bt->setGravity(ToBt(gravity));
+    } else {
+      bt->setFlags(bt->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+      bt->setGravity(btVector3(0, 0, 0));
+    }
+  }
+
+  void DeleteBody(BodyRec* b) {
+    if (b->triggers) DeletePart(b->triggers.release());
+    Unqueue(&b->main);
+    RemoveFromWorld(&b->main);
+    delete b->bt;
+    delete b->main.compound;
+    delete b;
+  }
+
+  void SyncBody(BodyRec* b) {
+    RigidBody* rb = b->rb;
+    btRigidBody* bt = b->bt;
+    float mass = std::max(rb->mass, 1e-4f);
+    if (!b->applied || rb->isKinematic != b->kinematic || (!b->kinematic && mass != b->mass)) {
+      b->kinematic = rb->isKinematic;
+      b->mass = mass;
+      ApplyKind(b);
+      MarkStruct(&b->main);
+    }
+    if (!b->applied || rb->useGravity != b->useGravity || gravityDirty) {
+      b->useGravity = rb->useGravity;
+      ApplyGravity(b);
+    }
+    if (!b->applied || rb->freezeRotation != b->freeze) {
+      b->freeze = rb->freezeRotation;
+      bt->setAngularFactor(b->freeze ? 0.0f : 1.0f);
+    }
+    b->applied = true;
+    if (b->freeze && !b->kinematic) bt->setAngularVelocity(btVector3(0, 0, 0));
+
+    TRS w;
+    uint64_t h;
+    Chain(b->go, nullptr, w, h);
+    bool moved = !b->placed || w.p != b->last.p || w.r != b->last.r;
+    if (moved) {
+      btTransform t = ToBt(w.p, w.r);
+      bt->setWorldTransform(t);
+      // A kinematic body keeps its previous interpolation transform: Bullet derives its
+      // velocity from the move. A dynamic body is teleported and keeps its velocity.
+      if (!b->placed || !b->kinematic) bt->setInterpolationWorldTransform(t);
+      if (!b->kinematic && b->placed) {
+        rb->sleeping_ = false;
+        bt->activate(true);
+      }
+      MarkAabb(&b->main);
+      if (b->triggers) {
+        b->triggers->obj->setWorldTransform(t);
+        MarkAabb(b->triggers.get());
+      }
+    }
+    b->last = w;
+    b->placed = true;
+  }
+
+  // ---- colliders -------------------------------------------------------------------------
+
+  static void SetHalfExtents(btBoxShape* s, Vec3 half) {
+    float m = std::min(0.04f, 0.1f * std::min(half.x, std::min(half.y, half.z)));
+    s->setMargin(m);
+    s->setImplicitShapeDimensions(ToBt(half) - btVector3(m, m, m));
+  }
+
+  void SyncCollider(ColRec* r) {
+    BoxCollider* c = r->c;
+    GameObject* g = c->gameObject();
+    int layer = g->layer();
+    bool trig = c->isTrigger;
+    TRS rel;
+    uint64_t h = 0;
+    bool resolve = !r->part || membershipDirty || layer != r->layer || trig != r->trigger;
+    if (!resolve) {
+      const GameObject* stop = r->body ? r->body->go : nullptr;
+      if (!Chain(g, stop, rel, h) || h != r->chain) resolve = true;
+    }
+    if (resolve) {
+      BodyRec* b = FindBody(g);
+      if (b != r->body || !r->part || layer != r->layer || trig != r->trigger) {
+        Detach(r);
+        r->layer = layer;
+        r->trigger = trig;
+        Attach(r, b);
+      }
+      Chain(g, b ? b->go : nullptr, rel, h);
+      r->chain = h;
+    }
+
+    Vec3 pos, half;
+    Quat rot = rel.r;
+    if (r->body) {
+      Vec3 bs = r->body->last.s;
+      pos = bs * (rel.p + rel.r * (rel.s * c->center));
+      half = glm::abs(0.5f * c->size * bs * rel.s);
+    } else {
+      pos = rel.p + rel.r * (rel.s * c->center);
+      half = glm::abs(0.5f * c->size * rel.s);
+    }
+    half = glm::max(half, Vec3(kMinHalfExtent));
+    bool halfChanged = !r->placed || half != r->half;
+    if (!halfChanged && pos == r->pos && rot == r->rot) return;
+
+    Part* p = r->part;
+    bool movingStatic = !p->compound && p->inWorld && p->kind == Kind::Static;
+    if (movingStatic) {
+      if (const btBroadphaseProxy* bp = p->obj->getBroadphaseHandle()) {
+        movedStatic.push_back(bp->m_aabbMin);
+        movedStatic.push_back(bp->m_aabbMax);
+      }
+    }
+    if (halfChanged) SetHalfExtents(r->shape, half);
+    r->pos = pos;
+    r->rot = rot;
+    r->half = half;
+    r->placed = true;
+    if (p->compound) {
+      p->compound->updateChildTransform(r->child, ToBt(pos, rot), false);
+      MarkCompound(p);
+    } else {
+      p->obj->setWorldTransform(ToBt(pos, rot));
+      MarkAabb(p);
+      if (movingStatic) {
+        btVector3 mn, mx;
+        r->shape->getAabb(p->obj->getWorldTransform(), mn, mx);
+        movedStatic.push_back(mn);
+        movedStatic.push_back(mx);
+      }
+    }
+  }
+
+  void Finalize(Part* p) {
+    p->queued = false;
+    if (p->body && p->kind == Kind::Trigger && p->cols.empty()) {
+      DeletePart(p->body->triggers.release());
+      return;
+    }
+    if (p->compoundDirty && p->compound) p->compound->recalculateLocalAabb();
+    bool dynamic = p->kind == Kind::Dynamic;
+    if (dynamic && (p->structDirty || p->compoundDirty)) {
+      BodyRec* b = p->body;
+      btVector3 inertia(0, 0, 0);
+      if (p->compound->getNumChildShapes() > 0) p->compound->calculateLocalInertia(b->mass, inertia);
+      b->bt->setMassProps(b->mass, inertia);
+      b->bt->updateInertiaTensor();
+      ApplyGravity(b);  // Bullet keeps gravity as a force: set again after a mass change
+    }
+    if (p->structDirty) {
+      uint32_t group = 0, mask = 0;
+      for (ColRec* r : p->cols) {
+        if (r->layer >= 0 && r->layer < 32) {
+          group |= 1u << r->layer;
+          mask |= allowed[r->layer];
+        }
+      }
+      RemoveFromWorld(p);
+      if (auto* body = btRigidBody::upcast(p->obj))
+        dw->addRigidBody(body, static_cast<int>(group), static_cast<int>(mask));
+      else
+        dw->addCollisionObject(p->obj, static_cast<int>(group), static_cast<int>(mask));
+      p->inWorld = true;
+      if (dynamic) {
+        BodyRec* b = p->body;
+        ApplyGravity(b);
+        if (b->rb->sleeping_ && b->bt->getActivationState() == ISLAND_SLEEPING) {
+          b->bt->setLinearVelocity(btVector3(0, 0, 0));
+          b->bt->setAngularVelocity(btVector3(0, 0, 0));
+        } else {
+          b->rb->sleeping_ = false;
+          b->bt->activate(true);
+        }
+      }
+    } else if (p->aabbDirty && p->inWorld) {
+      dw->updateSingleAabb(p->obj);
+    }
+    p->structDirty = p->compoundDirty = p->aabbDirty = false;
+  }
+
+  // Bullet does not wake a body when a static collider moves under it: do it here.
+  void WakeNearMovedStatics() {
+    if (movedStatic.empty()) return;
+    for (BodyRec* b : bodies) {
+      if (b->kinematic || !b->main.inWorld || b->bt->getActivationState() != ISLAND_SLEEPING)
+        continue;
+      const btBroadphaseProxy* bp = b->bt->getBroadphaseHandle();
+      if (!bp) continue;
+      btVector3 slack(0.05f, 0.05f, 0.05f);
+      btVector3 mn = bp->m_aabbMin - slack, mx = bp->m_aabbMax + slack;
+      for (size_t i = 0; i + 1 < movedStatic.size(); i += 2) {
+        if (TestAabbAgainstAabb2(mn, mx, movedStatic[i], movedStatic[i + 1])) {
+          b->rb->sleeping_ = false;
+          b->bt->activate(true);
+          break;
+        }
+      }
+    }
+    movedStatic.clear();
+  }
+
+  // Copies what the game changed into Bullet.
+  void Sync() {
+    if (filtersDirty) {
+      for (ColRec* r : cols)
+        if (r->part && !r->part->compound) MarkStruct(r->part);
+      for (BodyRec* b : bodies) {
+        MarkStruct(&b->main);
+        if (b->triggers) MarkStruct(b->triggers.get());
+      }
+      filtersDirty = false;
+    }
+    for (BodyRec* b : bodies) SyncBody(b);
+    gravityDirty = false;
+    for (size_t i = 0; i < cols.size(); ++i) SyncCollider(cols[i]);
+    membershipDirty = false;
+    for (size_t i = 0; i < dirty.size(); ++i) Finalize(dirty[i]);
+    dirty.clear();
+    WakeNearMovedStatics();
+  }
+
+  // Dynamic bodies back into their Transforms.
+  void WriteBack() {
+    for (BodyRec* b : bodies) {
+      if (b->kinematic || !b->main.inWorld || !b->bt->isActive()) continue;
+      const btTransform& t = b->bt->getWorldTransform();
+      Transform& tr = b->go->transform();
+      tr.setPosition(ToVec(t.getOrigin()));
+      if (!b->freeze) tr.setRotation(ToQuat(t.getRotation()));
+      uint64_t h;
+      Chain(b->go, nullptr, b->last, h);  // what the game will see: not a teleport
+      dw->updateSingleAabb(b->bt);          // so that queries before the next step see it
+      if (b->triggers && b->triggers->inWorld) {
+        b->triggers->obj->setWorldTransform(t);
+        dw->updateSingleAabb(b->triggers->obj);
+      }
+    }
+  }
+
+  // ---- contacts --------------------------------------------------------------------------
+
+  void Gather() {
+    touches.clear();
+    uint32_t order = 0;
+    int n = dispatcher->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+      btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+      int np = m->getNumContacts();
+      if (np == 0) continue;
+      const Part* pa = PartOf(m->getBody0());
+      const Part* pb = PartOf(m->getBody1());
+      if (!pa || !pb) continue;
+      for (int j = 0; j < np; ++j) {
+        const btManifoldPoint& pt = m->getContactPoint(j);
+        float d = pt.getDistance();
+        if (d > kStaySlop) continue;
+        ColRec* ra = ColAt(pa, pt.m_index0);
+        ColRec* rb = ColAt(pb, pt.m_index1);
+        if (!ra || !rb || ra == rb) continue;
+        Vec3 point = ToVec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+        Vec3 nB = ToVec(pt.m_normalWorldOnB);  // from B towards A
+        if (ra->seq < rb->seq)
+          touches.push_back({ra->seq, rb->seq, ra, rb, point, nB, d, order++});
+        else
+          touches.push_back({rb->seq, ra->seq, rb, ra, point, -nB, d, order++});
+      }
+    }
+    std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
+      if (x.lo != y.lo) return x.lo < y.lo;
+      if (x.hi != y.hi) return x.hi < y.hi;
+      return x.order < y.order;
+    });
+
+    // Merge with the pairs of the last step (both sorted by key).
+    cur.clear();
+    events.clear();
+    eventPoints.clear();
+    size_t pi = 0;
+    auto key = [](uint64_t lo, uint64_t hi) { return std::pair<uint64_t, uint64_t>(lo, hi); };
+    auto exitOld = [&](const PairState& s) {
+      if (!s.trigger)
+        events.push_back({EventType::Exit, s.a->c, s.b->c, s.a->c->lifeToken(),
+                          s.b->c->lifeToken(), 0, 0});
+    };
+    for (size_t i = 0; i < touches.size();) {
+      size_t j = i;
+      float minD = touches[i].distance;
+      while (j < touches.size() && touches[j].lo == touches[i].lo && touches[j].hi == touches[i].hi) {
+        minD = std::min(minD, touches[j].distance);
+        ++j;
+      }
+      const Touch& t0 = touches[i];
+      bool trigger = t0.a->trigger || t0.b->trigger;
+      while (pi < prev.size() && key(prev[pi].lo, prev[pi].hi) < key(t0.lo, t0.hi)) exitOld(prev[pi++]);
+      bool inPrev = false;
+      if (pi < prev.size() && prev[pi].lo == t0.lo && prev[pi].hi == t0.hi) {
+        if (prev[pi].trigger == trigger)
+          inPrev = true;
+        else
+          exitOld(prev[pi]);
+        ++pi;
+      }
+      bool touching = minD <= (inPrev ? kStaySlop : kEnterSlop);
+      if (touching) {
+        cur.push_back({t0.lo, t0.hi, t0.a, t0.b, trigger});
+        if (!inPrev) {
+          Event e{trigger ? EventType::Trigger : EventType::Enter, t0.a->c, t0.b->c,
+                  t0.a->c->lifeToken(), t0.b->c->lifeToken(), eventPoints.size(), 0};
+          if (!trigger)
+            for (size_t k = i; k < j; ++k) eventPoints.push_back({touches[k].point, touches[k].normal});
+          e.count = eventPoints.size() - e.first;
+          events.push_back(std::move(e));
+        }
+      } else if (inPrev) {
+        exitOld(prev[pi - 1]);
+      }
+      i = j;
+    }
+    while (pi < prev.size()) exitOld(prev[pi++]);
+    prev.swap(cur);
+    // Exits, then enters, then triggers; each in pair order.
+    std::stable_sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
+      return static_cast<int>(x.type) < static_cast<int>(y.type);
+    });
+  }
+
+  void DropPairs(uint64_t seq) {
+    prev.erase(std::remove_if(prev.begin(), prev.end(),
+                              [&](const PairState& s) { return s.lo == seq || s.hi == seq; }),
+               prev.end());
+  }
+
+  static bool Alive(const std::weak_ptr<void>& life, const Collider* c) {
+    return !life.expired() && c->isActiveAndEnabled();
+  }
+
+  // Calls f on every live component of the collider's object, and of its body's object
+  // when that is another one, for as long as both colliders of the event stay alive.
+  template <class F>
+  static void SendToSide(Collider* self, const std::weak_ptr<void>& ls, Collider* other,
+                         const std::weak_ptr<void>& lo, F&& f) {
+    auto ok = [&] { return Alive(ls, self) && Alive(lo, other); };
+    if (!ok()) return;
+    RigidBody* rb = self->attachedRigidbody();
+    std::weak_ptr<void> lrb = rb ? rb->lifeToken() : std::weak_ptr<void>();
+    GameObject* g = self->gameObject();
+    auto sendTo = [&](GameObject* obj, const std::weak_ptr<void>& guard) {
+      for (size_t i = 0;; ++i) {
+        if (guard.expired() || !ok()) return;
+        const auto& comps = obj->components();
+        if (i >= comps.size()) return;
+        Component* c = comps[i].get();
+        if (c->isActiveAndEnabled()) f(c);
+      }
+    };
+    sendTo(g, ls);
+    if (rb && !lrb.expired() && rb->gameObject() != g) sendTo(rb->gameObject(), lrb);
+  }
+
+  void Deliver() {
+    if (events.empty()) return;
+    // Handlers may step queries or even change the world: work on our own copies.
+    std::vector<Event> evs;
+    std::vector<EventPoint> pts;
+    evs.swap(events);
+    pts.swap(eventPoints);
+    for (const Event& e : evs) {
+      if (!Alive(e.la, e.a) || !Alive(e.lb, e.b)) continue;
+      if (e.type == EventType::Trigger) {
+        SendToSide(e.a, e.la, e.b, e.lb, [&](Component* c) { c->OnTriggerEnter(e.b); });
+        SendToSide(e.b, e.lb, e.a, e.la, [&](Component* c) { c->OnTriggerEnter(e.a); });
+        continue;
+      }
+      for (int side = 0; side < 2; ++side) {
+        BoxCollider* self = side == 0 ? e.a : e.b;
+        BoxCollider* other = side == 0 ? e.b : e.a;
+        const auto& ls = side == 0 ? e.la : e.lb;
+        const auto& lo = side == 0 ? e.lb : e.la;
+        if (!Alive(ls, self) || !Alive(lo, other)) break;
+        Collision col;
+        col.collider = other;
+        col.gameObject = other->gameObject();
+        col.rigidbody = other->attachedRigidbody();
+        col.contacts.reserve(e.count);
+        for (size_t k = 0; k < e.count; ++k) {
+          const EventPoint& p = pts[e.first + k];
+          col.contacts.push_back({p.point, side == 0 ? p.normal : -p.normal, self, other});
+        }
+        if (e.type == EventType::Enter)
+          SendToSide(self, ls, other, lo, [&](Component* c) { c->OnCollisionEnter(col); });
+        else
+          SendToSide(self, ls, other, lo, [&](Component* c) { c->OnCollisionExit(col); });
+      }
+    }
+    if (events.empty()) {  // keep the capacity
+      evs.clear();
+      pts.clear();
+      events.swap(evs);
+      eventPoints.swap(pts);
+    }
+  }
+
+  // ---- queries ---------------------------------------------------------------------------
+
+  // World placement of a collider's box, from Bullet.
+  static btTransform BoxTransform(const ColRec* r) {
+    const btTransform& t = r->part->obj->getWorldTransform();
+    if (!r->part->compound) return t;
+    return t * r->part->compound->getChildTransform(r->child);
+  }
+
+  bool Accept(const ColRec* r, uint32_t mask, bool triggers) const {
+    if (r->trigger && !triggers) return false;
+    if (r->layer < 0 || r->layer > 31) return mask == kAllLayers;
+    return (mask >> r->layer) & 1u;
+  }
+};
+
+namespace {
+
+bool ChildPairFilter(const btCollisionShape* a, const btCollisionShape* b) {
+  const auto* ra = static_cast<const ColRec*>(a->getUserPointer());
+  const auto* rb = static_cast<const ColRec*>(b->getUserPointer());
+  if (!ra || !rb || !ra->impl) return true;
+  return ra->impl->Collide(ra->layer, rb->layer);
 }
 
 }  // namespace
 
-struct PhysicsWorld::Impl : btOverlapFilterCallback {
-  World* world = nullptr;
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
-  Vec3 gravity{0.0f, -9.81f, 0.0f};
-  uint32_t layerMasks[32];
-  uint64_t nextSeq = 1;
-  std::unordered_map<BoxCollider*, std::unique_ptr<ColliderRec>> colliders;
-  std::unordered_map<RigidBody*, std::unique_ptr<BodyRec>> bodies;
-  std::vector<ColliderRec*> order;  // registration order, for deterministic walks
-  bool structureDirty = false;
-  // Touching pairs of the last step: (lower seq, higher seq) -> colliders.
-  struct Pair {
-    Collider* a;
-    Collider* b;
-    bool trigger;
-  };
-  std::map<std::pair<uint64_t, uint64_t>, Pair> touching;
+// ---- PhysicsWorld ---------------------------------------------------------------------
 
-  Impl() {
-    for (auto& m : layerMasks) m = 0xffffffffu;
-    dyn.setGravity(Bt(gravity));
-    dyn.getPairCache()->setOverlapFilterCallback(this);
-  }
-
-  static Owner* OwnerOf(const btCollisionObject* o) {
-    return static_cast<Owner*>(o->getUserPointer());
-  }
-
-  // Which broadphase pairs Bullet should look at: layers that collide, never two parts that
-  // cannot move and do not trigger.
-  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
-    auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
-    Owner* w0 = OwnerOf(o0);
-    Owner* w1 = OwnerOf(o1);
-    if (!w0 || !w1) return true;  // query objects
-    bool dyn0 = w0->body && !w0->body->kinematic;
-    bool dyn1 = w1->body && !w1->body->kinematic;
-    bool trig0 = w0->collider && w0->collider->c->isTrigger;
-    bool trig1 = w1->collider && w1->collider->c->isTrigger;
-    if (!dyn0 && !dyn1 && !trig0 && !trig1) return false;
-    int l0 = w0->collider ? w0->collider->layer : w0->body->b->gameObject()->layer();
-    int l1 = w1->collider ? w1->collider->layer : w1->body->b->gameObject()->layer();
-    if (!((layerMasks[l0 & 31] >> (l1 & 31)) & 1u)) return false;
-    if (w0->collider && w1->collider && w0->collider->body && w0->collider->body == w1->collider->body)
-      return false;
-    return true;
-  }
-
-  std::unordered_map<const btCollisionObject*, std::unique_ptr<Owner>> owners;
-
-  Owner* MakeOwner(btCollisionObject* o) {
-    auto own = std::make_unique<Owner>();
-    Owner* raw = own.get();
-    owners[o] = std::move(own);
-    o->setUserPointer(raw);
-    return raw;
-  }
-
-  // ---- placement ----------------------------------------------------------------------
-
-  static void ColliderPose(BoxCollider* c, Vec3& pos, Quat& rot, Vec3& half) {
-    Transform& t = c->transform();
-    pos = t.TransformPoint(c->center);
-    rot = t.rotation();
-    half = glm::abs(c->size * t.lossyScale()) * 0.5f;
-    half = glm::max(half, Vec3(1e-4f));
-  }
-
-  BodyRec* FindBodyFor(BoxCollider* c) {
-    if (c->isTrigger) return nullptr;
-    for (GameObject* g = c->gameObject(); g; g = g->parent()) {
-      if (auto* rb = g->GetComponent<RigidBody>()) {
-        auto it = bodies.find(rb);
-        if (it != bodies.end() && rb->isActiveAndEnabled()) return it->second.get();
-        return nullptr;
-      }
-    }
-    return nullptr;
-  }
-
-  void Unhome(ColliderRec* r) {
-    if (r->standalone) {
-      dyn.removeCollisionObject(r->standalone.get());
-      owners.erase(r->standalone.get());
-      r->standalone.reset();
-    }
-    if (r->body) {
-      auto& ch = r->body->children;
-      ch.erase(std::remove(ch.begin(), ch.end(), r), ch.end());
-      r->body->dirtyShape = true;
-      r->body = nullptr;
-    }
-    r->needsHome = true;
-  }
-
-  void Home(ColliderRec* r) {
-    r->needsHome = false;
-    r->layer = r->c->gameObject()->layer();
-    if (!r->shape) r->shape = std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
-    if (BodyRec* b = FindBodyFor(r->c)) {
-      r->body = b;
-      b->children.push_back(r);
-      std::sort(b->children.begin(), b->children.end(),
-                [](ColliderRec* x, ColliderRec* y) { return x->seq < y->seq; });
-      b->dirtyShape = true;
-      return;
-    }
-    r->standalone = std::make_unique<btCollisionObject>();
-    r->standalone->setCollisionShape(r->shape.get());
-    int flags = btCollisionObject::CF_STATIC_OBJECT;
-    if (r->c->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    r->standalone->setCollisionFlags(flags);
-    Owner* o = MakeOwner(r->standalone.get());
-    o->collider = r;
-    r->lastPos = Vec3(NAN);
-    PlaceStandalone(r, true);
-    dyn.addCollisionObject(r->standalone.get(), btBroadphaseProxy::DefaultFilter,
-                           btBroadphaseProxy::AllFilter);
-  }
-
-  void PlaceStandalone(ColliderRec* r, bool force) {
-    Vec3 pos, half;
-    Quat rot;
-    ColliderPose(r->c, pos, rot, half);
-    if (!force && SamePose(pos, r->lastPos, rot, r->lastRot) && half == r->lastHalf) return;
-    if (half != r->lastHalf) r->shape->setLocalScaling(Bt(half * 2.0f));
-    r->lastPos = pos;
-    r->lastRot = rot;
-    r->lastHalf = half;
-    btTransform t(Bt(rot), Bt(pos));
-    r->standalone->setWorldTransform(t);
-    r->standalone->setInterpolationWorldTransform(t);
-    if (r->standalone->getBroadphaseHandle()) dyn.updateSingleAabb(r->standalone.get());
-  }
-
-  void BodyPose(BodyRec* b, Vec3& pos, Quat& rot) {
-    pos = b->b->transform().position();
-    rot = b->b->transform().rotation();
-  }
-
-  // (Re)builds a body's compound from its colliders and puts it into the world.
-  void BuildBody(BodyRec* b) {
-    if (b->inWorld) {
-      dyn.removeRigidBody(b->body.get());
-      b->inWorld = false;
-    }
-    b->compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b->children.size()));
-    Vec3 bp;
-    Quat br;
-    BodyPose(b, bp, br);
-    Quat inv = glm::inverse(br);
-    for (size_t i = 0; i < b->children.size(); ++i) {
-      ColliderRec* r = b->children[i];
-      Vec3 pos, half;
-      Quat rot;
-      ColliderPose(r->c, pos, rot, half);
-      r->shape->setLocalScaling(Bt(half * 2.0f));
-      r->lastPos = pos;
-      r->lastRot = rot;
-      r->lastHalf = half;
-      r->childIndex = static_cast<int>(i);
-      b->compound->addChildShape(btTransform(Bt(inv * rot), Bt(inv * (pos - bp))), r->shape.get());
-    }
-    RigidBody* rb = b->b;
-    b->kinematic = rb->isKinematic;
-    float mass = b->kinematic ? 0.0f : std::max(rb->mass, 1e-3f);
-    btVector3 inertia(0, 0, 0);
-    if (!b->kinematic && !b->children.empty()) b->compound->calculateLocalInertia(mass, inertia);
-    btTransform start(Bt(br), Bt(bp));
-    btVector3 vel(0, 0, 0), ang(0, 0, 0);
-    bool sleeping = false;
-    if (b->body) {
-      vel = b->body->getLinearVelocity();
-      ang = b->body->getAngularVelocity();
-      sleeping = b->body->getActivationState() == ISLAND_SLEEPING;
-    }
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b->compound.get(), inertia);
-    info.m_startWorldTransform = start;
-    info.m_friction = 0.0f;
-    info.m_restitution = 0.0f;
-    auto body = std::make_unique<btRigidBody>(info);
-    if (b->body) owners.erase(b->body.get());
-    b->body = std::move(body);
-    Owner* o = MakeOwner(b->body.get());
-    o->body = b;
-    ApplyFlags(b);
-    if (!b->kinematic) {
-      b->body->setLinearVelocity(vel);
-      b->body->setAngularVelocity(ang);
-    }
-    b->lastPos = bp;
-    b->lastRot = br;
-    b->dirtyShape = false;
-    if (!b->children.empty()) {
-      dyn.addRigidBody(b->body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-      b->inWorld = true;
-      if (sleeping && !b->kinematic) b->body->setActivationState(ISLAND_SLEEPING);
-    }
-  }
-
-  void ApplyFlags(BodyRec* b) {
-    RigidBody* rb = b->b;
-    btRigidBody* body = b->body.get();
-    if (b->kinematic) {
-      body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-      body->setActivationState(DISABLE_DEACTIVATION);
-    } else {
-      body->setCollisionFlags(body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-      body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-      body->setGravity(rb->useGravity ? Bt(gravity) : btVector3(0, 0, 0));
-      body->setAngularFactor(rb->freezeRotation ? btVector3(0, 0, 0) : btVector3(1, 1, 1));
-      body->setDamping(0.0f, 0.0f);
-    }
-  }
-
-  void ResolveStructure() {
-    if (!structureDirty) return;
-    structureDirty = false;
-    for (ColliderRec* r : order)
-      if (r->needsHome) Home(r);
-    std::vector<BodyRec*> bs;
-    for (auto& [k, b] : bodies) bs.push_back(b.get());
-    std::sort(bs.begin(), bs.end(), [](BodyRec* x, BodyRec* y) { return x->seq < y->seq; });
-    for (BodyRec* b : bs)
-      if (b->dirtyShape || !b->body || b->kinematic != b->b->isKinematic) BuildBody(b);
-  }
-
-  // Copies what the game set since the last step into Bullet.
-  void Sync() {
-    ResolveStructure();
-    for (ColliderRec* r : order) {
-      if (r->standalone) {
-        int layer = r->c->gameObject()->layer();
-        r->layer = layer;
-        PlaceStandalone(r, false);
-      }
-    }
-    for (auto& [k, bp] : bodies) {
-      BodyRec* b = bp.get();
-      if (!b->body) continue;
-      if (b->kinematic != b->b->isKinematic) {
-        BuildBody(b);
-        continue;
-      }
-      // Children whose placement changed relative to the body (a roll shrinks the box).
-      Vec3 pos;
-      Quat rot;
-      BodyPose(b, pos, rot);
-      Quat inv = glm::inverse(rot);
-      bool childChanged = false;
-      for (ColliderRec* r : b->children) {
-        Vec3 cp, half;
-        Quat cr;
-        ColliderPose(r->c, cp, cr, half);
-        Vec3 rel = inv * (cp - pos);
-        Quat relRot = inv * cr;
-        btTransform cur = b->compound->getChildTransform(r->childIndex);
-        bool moved = glm::distance(Gl(cur.getOrigin()), rel) > 1e-5f ||
-                     std::fabs(glm::dot(Gl(cur.getRotation()), relRot)) < 0.999999f;
-        if (moved) b->compound->updateChildTransform(r->childIndex, btTransform(Bt(relRot), Bt(rel)), false);
-        if (half != r->lastHalf) {
-          r->shape->setLocalScaling(Bt(half * 2.0f));
-          r->lastHalf = half;
-          moved = true;
-        }
-        childChanged |= moved;
-      }
-      if (childChanged) {
-        b->compound->recalculateLocalAabb();
-        if (b->inWorld) dyn.updateSingleAabb(b->body.get());
-      }
-      if (!SamePose(pos, b->lastPos, rot, b->lastRot)) {
-        btTransform t(Bt(rot), Bt(pos));
-        b->body->setWorldTransform(t);
-        b->body->setInterpolationWorldTransform(t);
-        if (b->kinematic && b->body->getMotionState()) b->body->getMotionState()->setWorldTransform(t);
-        b->lastPos = pos;
-        b->lastRot = rot;
-        if (b->inWorld) dyn.updateSingleAabb(b->body.get());
-      }
-      if (!b->kinematic) {
-        b->body->setGravity(b->b->useGravity ? Bt(gravity) : btVector3(0, 0, 0));
-      }
-    }
-  }
-
-  // Writes dynamic bodies back to their transforms.
-  void WriteBack() {
-    for (auto& [k, bp] : bodies) {
-      BodyRec* b = bp.get();
-      if (!b->body || b->kinematic || !b->inWorld) continue;
-      const btTransform& t = b->body->getWorldTransform();
-      Vec3 pos = Gl(t.getOrigin());
-      Transform& tr = b->b->transform();
-      tr.setPosition(pos);
-      if (!b->b->freezeRotation) tr.setRotation(Gl(t.getRotation()));
-      b->lastPos = tr.position();
-      b->lastRot = tr.rotation();
-    }
-  }
-
-  Collider* ColliderOf(const btCollisionObject* o, int childIndex) const {
-    Owner* w = OwnerOf(o);
-    if (!w) return nullptr;
-    if (w->collider) return w->collider->c;
-    if (w->body && childIndex >= 0 && childIndex < static_cast<int>(w->body->children.size()))
-      return w->body->children[childIndex]->c;
-    if (w->body && w->body->children.size() == 1) return w->body->children[0]->c;
-    return nullptr;
-  }
-
-  uint64_t SeqOf(Collider* c) const {
-    auto it = colliders.find(static_cast<BoxCollider*>(c));
-    return it == colliders.end() ? 0 : it->second->seq;
-  }
-
-  // The components that hear about a collider's contacts: its own object's, and the
-  // object's of the body it belongs to.
-  static void Receivers(Collider* c, std::vector<Component*>& out) {
-    out.clear();
-    GameObject* g = c->gameObject();
-    for (auto& comp : g->components())
-      if (comp->isActiveAndEnabled()) out.push_back(comp.get());
-    RigidBody* rb = c->attachedRigidbody();
-    if (rb && rb->gameObject() != g)
-      for (auto& comp : rb->gameObject()->components())
-        if (comp->isActiveAndEnabled()) out.push_back(comp.get());
-  }
-
-  void Events() {
-    std::map<std::pair<uint64_t, uint64_t>, Pair> now;
-    std::map<std::pair<uint64_t, uint64_t>, std::vector<ContactPoint>> points;
-    int n = dispatcher.getNumManifolds();
-    for (int i = 0; i < n; ++i) {
-      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-      for (int k = 0; k < m->getNumContacts(); ++k) {
-        const btManifoldPoint& pt = m->getContactPoint(k);
-        if (pt.getDistance() > 0.02f) continue;
-        Collider* a = ColliderOf(m->getBody0(), pt.m_index0);
-        Collider* b = ColliderOf(m->getBody1(), pt.m_index1);
-        if (!a || !b || a == b) continue;
-        uint64_t sa = SeqOf(a), sb = SeqOf(b);
-        Vec3 normalOnB = Gl(pt.m_normalWorldOnB);  // from B towards A
-        Vec3 p = (Gl(pt.getPositionWorldOnA()) + Gl(pt.getPositionWorldOnB())) * 0.5f;
-        if (sa > sb) {
-          std::swap(a, b);
-          std::swap(sa, sb);
-          normalOnB = -normalOnB;
-        }
-        auto key = std::make_pair(sa, sb);
-        now[key] = {a, b, a->isTrigger || b->isTrigger};
-        points[key].push_back({p, normalOnB, a, b});
-      }
-    }
-    std::vector<std::pair<std::pair<uint64_t, uint64_t>, Pair>> entered, exited;
-    for (auto& [k, p] : now)
-      if (!touching.count(k)) entered.push_back({k, p});
-    for (auto& [k, p] : touching)
-      if (!now.count(k)) exited.push_back({k, p});
-    touching = std::move(now);
-
-    std::vector<Component*> recv;
-    auto alive = [&](Collider* c) {
-      return colliders.count(static_cast<BoxCollider*>(c)) && !c->destroyed() &&
-             c->gameObject()->activeInHierarchy();
-    };
-    auto deliver = [&](Collider* self, Collider* other, const std::vector<ContactPoint>* pts,
-                       bool flip, bool enter, bool trigger) {
-      if (!alive(self) || !alive(other)) return;
-      Receivers(self, recv);
-      if (trigger) {
-        for (Component* c : recv)
-          if (!c->destroyed() && c->isActiveAndEnabled()) c->OnTriggerEnter(other);
-        return;
-      }
-      Collision col;
-      col.collider = other;
-      col.gameObject = other->gameObject();
-      col.rigidbody = other->attachedRigidbody();
-      if (pts)
-        for (const ContactPoint& cp : *pts)
-          col.contacts.push_back(flip ? ContactPoint{cp.point, -cp.normal, self, other}
-                                      : ContactPoint{cp.point, cp.normal, self, other});
-      for (Component* c : recv) {
-        if (c->destroyed() || !c->isActiveAndEnabled()) continue;
-        if (enter)
-          c->OnCollisionEnter(col);
-        else
-          c->OnCollisionExit(col);
-      }
-    };
-    for (auto& [k, p] : entered) {
-      auto& pts = points[k];
-      // Normals were stored from b towards a: right for a, flipped for b.
-      deliver(p.a, p.b, &pts, false, true, p.trigger);
-      deliver(p.b, p.a, &pts, true, true, p.trigger);
-    }
-    for (auto& [k, p] : exited) {
-      if (p.trigger) continue;
-      deliver(p.a, p.b, nullptr, false, false, false);
-      deliver(p.b, p.a, nullptr, true, false, false);
-    }
-  }
-
-  void ForgetPairsOf(Collider* c) {
-    for (auto it = touching.begin(); it != touching.end();)
-      if (it->second.a == c || it->second.b == c)
-        it = touching.erase(it);
-      else
-        ++it;
-  }
-};
-
-// ---- PhysicsWorld -----------------------------------------------------------------------
-
-PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>()) { impl_->world = &world; }
-
-PhysicsWorld::~PhysicsWorld() {
-  for (auto& [c, r] : impl_->colliders) {
-    if (r->standalone) impl_->dyn.removeCollisionObject(r->standalone.get());
-    c->handle_ = nullptr;
-  }
-  for (auto& [b, r] : impl_->bodies) {
-    if (r->inWorld) impl_->dyn.removeRigidBody(r->body.get());
-    b->handle_ = nullptr;
-  }
-}
+PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
+PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld& PhysicsWorld::Of(World& world) {
-  if (PhysicsWorld* p = world.GetSystem<PhysicsWorld>()) return *p;
+  if (auto* p = world.GetSystem<PhysicsWorld>()) return *p;
   return *world.AddSystem(std::make_unique<PhysicsWorld>(world));
 }
 
+void* PhysicsWorld::NativeBody(const RigidBody* rb) {
+  auto* b = rb ? static_cast<BodyRec*>(rb->handle_) : nullptr;
+  return b ? b->bt : nullptr;
+}
+
 Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
+
 void PhysicsWorld::setGravity(Vec3 g) {
   impl_->gravity = g;
-  impl_->dyn.setGravity(Bt(g));
+  impl_->dw->setGravity(ToBt(g));
+  impl_->gravityDirty = true;
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
-  a &= 31;
-  b &= 31;
+  if (a < 0 || a > 31 || b < 0 || b > 31) return;
+  uint32_t* m = impl_->allowed;
+  uint32_t before[2] = {m[a], m[b]};
   if (ignore) {
-    impl_->layerMasks[a] &= ~(1u << b);
-    impl_->layerMasks[b] &= ~(1u << a);
+    m[a] &= ~(1u << b);
+    m[b] &= ~(1u << a);
   } else {
-    impl_->layerMasks[a] |= 1u << b;
-    impl_->layerMasks[b] |= 1u << a;
+    m[a] |= 1u << b;
+    m[b] |= 1u << a;
   }
+  if (before[0] != m[a] || before[1] != m[b]) impl_->filtersDirty = true;
 }
 
-bool PhysicsWorld::LayersCollide(int a, int b) const {
-  return (impl_->layerMasks[a & 31] >> (b & 31)) & 1u;
-}
+bool PhysicsWorld::LayersCollide(int a, int b) const { return impl_->Collide(a, b); }
 
-size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
+size_t PhysicsWorld::colliderCount() const { return impl_->cols.size(); }
+
+void PhysicsWorld::FixedStep(float dt) {
+  Impl& m = *impl_;
+  m.Sync();
+  if (dt > 0.0f) m.dw->stepSimulation(dt, 0, dt);
+  m.WriteBack();
+  m.Gather();
+  m.Deliver();
+}
 
 void PhysicsWorld::AddCollider(BoxCollider* c) {
-  if (impl_->colliders.count(c)) return;
-  auto rec = std::make_unique<ColliderRec>();
-  rec->c = c;
-  rec->seq = impl_->nextSeq++;
-  impl_->order.push_back(rec.get());
-  c->handle_ = rec.get();
-  impl_->colliders[c] = std::move(rec);
-  impl_->structureDirty = true;
+  if (!c || c->handle_) return;
+  auto* r = new ColRec();
+  r->c = c;
+  r->impl = impl_.get();
+  r->seq = impl_->nextSeq++;
+  r->index = impl_->cols.size();
+  r->shape = new btBoxShape(btVector3(0.5f, 0.5f, 0.5f));
+  r->shape->setUserPointer(r);
+  impl_->cols.push_back(r);
+  c->handle_ = r;
 }
 
 void PhysicsWorld::RemoveCollider(BoxCollider* c) {
-  auto it = impl_->colliders.find(c);
-  if (it == impl_->colliders.end()) return;
-  ColliderRec* r = it->second.get();
-  BodyRec* body = r->body;
-  impl_->Unhome(r);
-  if (body) impl_->structureDirty = true;
-  impl_->order.erase(std::remove(impl_->order.begin(), impl_->order.end(), r), impl_->order.end());
-  impl_->ForgetPairsOf(c);
+  if (!c || !c->handle_) return;
+  Impl& m = *impl_;
+  auto* r = static_cast<ColRec*>(c->handle_);
+  m.Detach(r);
+  m.DropPairs(r->seq);  // no exit for a collider that leaves: it may be gone by then
+  size_t i = r->index;
+  if (i + 1 != m.cols.size()) {
+    m.cols[i] = m.cols.back();
+    m.cols[i]->index = i;
+  }
+  m.cols.pop_back();
+  delete r->shape;
+  delete r;
   c->handle_ = nullptr;
-  impl_->colliders.erase(it);
 }
 
-void PhysicsWorld::AddBody(RigidBody* b) {
-  if (impl_->bodies.count(b)) return;
-  auto rec = std::make_unique<BodyRec>();
-  rec->b = b;
-  rec->seq = impl_->nextSeq++;
-  b->handle_ = rec.get();
-  impl_->bodies[b] = std::move(rec);
-  // Colliders already placed standalone under this body move into it.
-  for (ColliderRec* r : impl_->order)
-    if (!r->needsHome && !r->body && !r->c->isTrigger) {
-      for (GameObject* g = r->c->gameObject(); g; g = g->parent())
-        if (RigidBody* rb = g->GetComponent<RigidBody>()) {
-          if (rb == b) impl_->Unhome(r);
-          break;
-        }
+void PhysicsWorld::AddBody(RigidBody* rb) {
+  if (!rb || rb->handle_) return;
+  Impl& m = *impl_;
+  auto* b = new BodyRec();
+  b->rb = rb;
+  b->go = rb->gameObject();
+  b->seq = m.nextSeq++;
+  b->index = m.bodies.size();
+  b->main.compound = new btCompoundShape(true, 4);
+  b->main.body = b;
+  btRigidBody::btRigidBodyConstructionInfo ci(0.0f, nullptr, b->main.compound);
+  b->bt = new btRigidBody(ci);
+  b->bt->setUserPointer(&b->main);
+  b->main.obj = b->bt;
+  b->kinematic = rb->isKinematic;
+  b->mass = std::max(rb->mass, 1e-4f);
+  m.ApplyKind(b);
+  b->bt->setLinearVelocity(ToBt(rb->pendingVelocity_));
+  b->bt->setAngularVelocity(ToBt(rb->pendingAngularVelocity_));
+  rb->pendingVelocity_ = rb->pendingAngularVelocity_ = Vec3(0.0f);
+  m.bodies.push_back(b);
+  m.bodyAt.emplace(b->go, b);
+  m.membershipDirty = true;
+  m.MarkStruct(&b->main);
+  rb->handle_ = b;
+}
+
+void PhysicsWorld::RemoveBody(RigidBody* rb) {
+  if (!rb || !rb->handle_) return;
+  Impl& m = *impl_;
+  auto* b = static_cast<BodyRec*>(rb->handle_);
+  // Its colliders wait for the next sync to find another body or stand alone.
+  auto release = [&](Part* p) {
+    if (!p) return;
+    for (ColRec* r : p->cols) {
+      r->part = nullptr;
+      r->body = nullptr;
+      r->child = -1;
+      r->placed = false;
     }
-  impl_->structureDirty = true;
+    p->cols.clear();
+  };
+  release(&b->main);
+  release(b->triggers.get());
+  auto it = m.bodyAt.find(b->go);
+  if (it != m.bodyAt.end() && it->second == b) {
+    m.bodyAt.erase(it);
+    for (BodyRec* o : m.bodies)  // another body on the same object takes over
+      if (o != b && o->go == b->go) {
+        m.bodyAt.emplace(o->go, o);
+        break;
+      }
+  }
+  size_t i = b->index;
+  if (i + 1 != m.bodies.size()) {
+    m.bodies[i] = m.bodies.back();
+    m.bodies[i]->index = i;
+  }
+  m.bodies.pop_back();
+  m.DeleteBody(b);
+  m.membershipDirty = true;
+  rb->handle_ = nullptr;
+  rb->sleeping_ = false;
 }
-
-void PhysicsWorld::RemoveBody(RigidBody* b) {
-  auto it = impl_->bodies.find(b);
-  if (it == impl_->bodies.end()) return;
-  BodyRec* rec = it->second.get();
-  std::vector<ColliderRec*> kids = rec->children;
-  for (ColliderRec* r : kids) impl_->Unhome(r);
-  if (rec->inWorld) impl_->dyn.removeRigidBody(rec->body.get());
-  if (rec->body) impl_->owners.erase(rec->body.get());
-  b->handle_ = nullptr;
-  impl_->bodies.erase(it);
-  impl_->structureDirty = true;
-}
-
-void PhysicsWorld::FixedStep(float dt) {
-  impl_->Sync();
-  impl_->dyn.stepSimulation(dt, 0, dt);
-  impl_->WriteBack();
-  impl_->Events();
-}
-
-namespace {
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-  PhysicsWorld::Impl* impl;
-  uint32_t mask;
-  bool triggers;
-  Vec3 origin;
-  Collider* hitCollider = nullptr;
-  RayCallback(PhysicsWorld::Impl* i, const btVector3& from, const btVector3& to, uint32_t m, bool t,
-              Vec3 o)
-      : ClosestRayResultCallback(from, to), impl(i), mask(m), triggers(t), origin(o) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    auto* own = static_cast<Owner*>(o->getUserPointer());
-    if (!own) return false;
-    if (own->collider) {
-      if (own->collider->c->isTrigger && !triggers) return false;
-      return (mask >> (own->collider->c->gameObject()->layer() & 31)) & 1u;
-    }
-    return true;  // a body: its children are checked one by one below
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    Collider* c = impl->ColliderOf(r.m_collisionObject, child);
-    if (!c) return m_closestHitFraction;
-    if (!((mask >> (c->gameObject()->layer() & 31)) & 1u)) return m_closestHitFraction;
-    // A ray that starts inside a box does not hit that box.
-    if (auto* box = dynamic_cast<BoxCollider*>(c)) {
-      Vec3 l = box->transform().InverseTransformPoint(origin) - box->center;
-      Vec3 h = box->size * 0.5f;
-      if (std::fabs(l.x) <= h.x && std::fabs(l.y) <= h.y && std::fabs(l.z) <= h.z)
-        return m_closestHitFraction;
-    }
-    hitCollider = c;
-    return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
-  }
-};
-
-struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-  PhysicsWorld::Impl* impl;
-  uint32_t mask;
-  bool triggers;
-  const btCollisionObject* self;
-  std::vector<Collider*> found;
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    return o != self && o->getUserPointer() != nullptr;
-  }
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
-                           const btCollisionObjectWrapper* w1, int, int i1) override {
-    bool selfIs0 = w0->getCollisionObject() == self;
-    const btCollisionObject* other = selfIs0 ? w1->getCollisionObject() : w0->getCollisionObject();
-    int idx = selfIs0 ? i1 : i0;
-    Collider* c = impl->ColliderOf(other, idx);
-    if (!c) return 0;
-    if (c->isTrigger && !triggers) return 0;
-    if (!((mask >> (c->gameObject()->layer() & 31)) & 1u)) return 0;
-    if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
-    return 0;
-  }
-};
-}  // namespace
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
                            uint32_t layerMask, bool hitTriggers) {
-  impl_->Sync();
+  Impl& m = *impl_;
+  m.Sync();
   float len = glm::length(direction);
-  if (len <= 0.0f) return false;
+  if (!(len > 1e-12f) || !(maxDistance >= 0.0f)) return false;
   Vec3 dir = direction / len;
-  float dist = maxDistance >= kInfinity ? 1e5f : maxDistance;
-  btVector3 from = Bt(origin), to = Bt(origin + dir * dist);
-  RayCallback cb(impl_.get(), from, to, layerMask, hitTriggers, origin);
-  impl_->dyn.rayTest(from, to, cb);
-  if (!cb.hasHit() || !cb.hitCollider) return false;
-  hit.collider = cb.hitCollider;
-  hit.point = Gl(cb.m_hitPointWorld);
-  hit.normal = Gl(cb.m_hitNormalWorld);
-  hit.distance = cb.m_closestHitFraction * dist;
+  float maxD = maxDistance >= kInfinity * 0.5f ? kLongRay : maxDistance;
+
+  // Broadphase candidates, then an exact ray/box slab test per collider.
+  struct Callback : btBroadphaseRayCallback {
+    Impl* impl = nullptr;
+    Vec3 o{0.0f}, d{0.0f};
+    float maxD = 0;
+    uint32_t mask = 0;
+    bool triggers = false;
+    const ColRec* best = nullptr;
+    float bestT = 0;
+    Vec3 bestN{0.0f};
+    bool process(const btBroadphaseProxy* proxy) override {
+      const Part* p = PartOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+      if (!p) return true;
+      for (const ColRec* r : p->cols) {
+        if (!r->placed || !impl->Accept(r, mask, triggers)) continue;
+        btTransform bt = Impl::BoxTransform(r);
+        const btMatrix3x3& b = bt.getBasis();
+        Vec3 rel = o - ToVec(bt.getOrigin());
+        float lo = -std::numeric_limits<float>::infinity();
+        float hi = std::numeric_limits<float>::infinity();
+        int axis = -1;
+        float sign = 0;
+        bool miss = false;
+        for (int k = 0; k < 3 && !miss; ++k) {
+          Vec3 ax(b[0][k], b[1][k], b[2][k]);  // the box's local axis k in world space
+          float po = glm::dot(rel, ax), pd = glm::dot(d, ax), h = r->half[k];
+          if (std::fabs(pd) < 1e-12f) {
+            if (po < -h || po > h) miss = true;
+            continue;
+          }
+          float t1 = (-h - po) / pd, t2 = (h - po) / pd;
+          float s = -1.0f;  // entering through the -k face
+          if (t1 > t2) {
+            std::swap(t1, t2);
+            s = 1.0f;
+          }
+          if (t1 > lo) {
+            lo = t1;
+            axis = k;
+            sign = s;
+          }
+          hi = std::min(hi, t2);
+          if (lo > hi) miss = true;
+        }
+        // Boxes that hold the origin are not hit, as in most engines.
+        if (miss || axis < 0 || lo < 0.0f || lo > maxD) continue;
+        if (!best || lo < bestT || (lo == bestT && r->seq < best->seq)) {
+          best = r;
+          bestT = lo;
+          bestN = sign * Vec3(b[0][axis], b[1][axis], b[2][axis]);
+        }
+      }
+      return true;
+    }
+  } cb;
+  cb.impl = &m;
+  cb.o = origin;
+  cb.d = dir;
+  cb.maxD = maxD;
+  cb.mask = layerMask;
+  cb.triggers = hitTriggers;
+  for (int k = 0; k < 3; ++k) {
+    cb.m_rayDirectionInverse[k] = dir[k] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[k];
+    cb.m_signs[k] = cb.m_rayDirectionInverse[k] < 0.0f;
+  }
+  cb.m_lambda_max = maxD;
+  m.broadphase->rayTest(ToBt(origin), ToBt(origin + dir * maxD), cb);
+  if (!cb.best) return false;
+  hit.collider = cb.best->c;
+  hit.distance = cb.bestT;
+  hit.point = origin + dir * cb.bestT;
+  hit.normal = cb.bestN;
   return true;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, uint32_t layerMask,
                                                    bool hitTriggers) {
-  impl_->Sync();
-  btSphereShape sphere(radius);
-  btCollisionObject probe;
-  probe.setCollisionShape(&sphere);
-  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(center)));
-  OverlapCallback cb;
-  cb.impl = impl_.get();
+  Impl& m = *impl_;
+  m.Sync();
+  std::vector<Collider*> out;
+  if (!(radius >= 0.0f)) return out;
+  struct Callback : btBroadphaseAabbCallback {
+    Impl* impl = nullptr;
+    Vec3 c{0.0f};
+    float r2 = 0;
+    uint32_t mask = 0;
+    bool triggers = false;
+    std::vector<const ColRec*> found;
+    bool process(const btBroadphaseProxy* proxy) override {
+      const Part* p = PartOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+      if (!p) return true;
+      for (const ColRec* r : p->cols) {
+        if (!r->placed || !impl->Accept(r, mask, triggers)) continue;
+        btTransform bt = Impl::BoxTransform(r);
+        const btMatrix3x3& b = bt.getBasis();
+        Vec3 rel = c - ToVec(bt.getOrigin());
+        float d2 = 0;
+        for (int k = 0; k < 3; ++k) {
+          float q = glm::dot(rel, Vec3(b[0][k], b[1][k], b[2][k]));
+          float e = std::fabs(q) - r->half[k];
+          if (e > 0) d2 += e * e;
+        }
+        if (d2 <= r2) found.push_back(r);
+      }
+      return true;
+    }
+  } cb;
+  cb.impl = &m;
+  cb.c = center;
+  cb.r2 = radius * radius;
   cb.mask = layerMask;
   cb.triggers = hitTriggers;
-  cb.self = &probe;
-  impl_->dyn.contactTest(&probe, cb);
+  m.broadphase->aabbTest(ToBt(center - Vec3(radius)), ToBt(center + Vec3(radius)), cb);
   std::sort(cb.found.begin(), cb.found.end(),
-            [&](Collider* a, Collider* b) { return impl_->SeqOf(a) < impl_->SeqOf(b); });
-  return cb.found;
+            [](const ColRec* a, const ColRec* b) { return a->seq < b->seq; });
+  cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
+  out.reserve(cb.found.size());
+  for (const ColRec* r : cb.found) out.push_back(r->c);
+  return out;
 }
 
-// ---- components -------------------------------------------------------------------------
+// ---- components -----------------------------------------------------------------------
 
 RigidBody* Collider::attachedRigidbody() const {
-  for (GameObject* g = gameObject(); g; g = g->parent())
-    if (RigidBody* rb = g->GetComponent<RigidBody>()) return rb->isActiveAndEnabled() ? rb : nullptr;
+  for (const GameObject* g = gameObject(); g; g = g->parent()) {
+    for (const auto& c : g->components()) {
+      if (c->destroyed() || !c->enabled()) continue;
+      if (auto* rb = dynamic_cast<RigidBody*>(c.get())) return rb;
+    }
+  }
   return nullptr;
 }
 
 Bounds BoxCollider::bounds() const {
-  Transform& t = transform();
-  Vec3 c = t.TransformPoint(center);
-  glm::mat3 r = glm::mat3_cast(t.rotation());
-  Vec3 h = glm::abs(size * t.lossyScale()) * 0.5f;
-  Vec3 e{0.0f};
-  for (int i = 0; i < 3; ++i) e += glm::abs(r[i]) * h[i];
-  return {c, e};
+  const Transform& t = transform();
+  Quat r = t.rotation();
+  Vec3 s = t.lossyScale();
+  Vec3 h = glm::abs(size * s) * 0.5f;
+  glm::mat3 m = glm::mat3_cast(r);
+  Bounds b;
+  b.center = t.position() + r * (s * center);
+  b.extents = glm::abs(m[0]) * h.x + glm::abs(m[1]) * h.y + glm::abs(m[2]) * h.z;
+  return b;
 }
 
 void BoxCollider::OnEnable() { PhysicsWorld::Of(world()).AddCollider(this); }
-void BoxCollider::OnDisable() { PhysicsWorld::Of(world()).RemoveCollider(this); }
+
+void BoxCollider::OnDisable() {
+  if (auto* p = world().GetSystem<PhysicsWorld>()) p->RemoveCollider(this);
+}
+
 void BoxCollider::Refresh() {
-  if (!isActiveAndEnabled()) return;
-  PhysicsWorld& p = PhysicsWorld::Of(world());
-  p.RemoveCollider(this);
-  p.AddCollider(this);
+  // Size, centre and the trigger flag are read at every sync: nothing to do eagerly.
 }
 
-void* PhysicsWorld::NativeBody(const RigidBody* rb) {
-  auto* rec = static_cast<BodyRec*>(rb->handle_);
-  return rec ? rec->body.get() : nullptr;
-}
-static btRigidBody* BodyOf(const RigidBody* rb) {
-  return static_cast<btRigidBody*>(PhysicsWorld::NativeBody(rb));
-}
+namespace {
+BodyRec* BodyOf(void* handle) { return static_cast<BodyRec*>(handle); }
+}  // namespace
 
-void RigidBody::OnEnable() { PhysicsWorld::Of(world()).AddBody(this); }
-void RigidBody::OnDisable() { PhysicsWorld::Of(world()).RemoveBody(this); }
+void RigidBody::setKinematic(bool on) { isKinematic = on; }  // applied at the next sync
 
-void RigidBody::setKinematic(bool on) { isKinematic = on; }
 void RigidBody::setUseGravity(bool on) {
+  if (useGravity == on) return;
   useGravity = on;
-  if (btRigidBody* b = BodyOf(this); b && !isKinematic) {
-    PhysicsWorld& p = PhysicsWorld::Of(world());
-    b->setGravity(on ? Bt(p.gravity()) : btVector3(0, 0, 0));
-  }
+  if (auto* b = BodyOf(handle_))
+    if (!b->kinematic) b->bt->activate(true);
 }
 
 Vec3 RigidBody::velocity() const {
-  btRigidBody* b = BodyOf(this);
-  return b ? Gl(b->getLinearVelocity()) : Vec3(0.0f);
+  if (auto* b = BodyOf(handle_)) return ToVec(b->bt->getLinearVelocity());
+  return pendingVelocity_;
 }
+
 void RigidBody::setVelocity(Vec3 v) {
-  if (btRigidBody* b = BodyOf(this)) b->setLinearVelocity(Bt(v));
+  if (auto* b = BodyOf(handle_)) {
+    b->bt->setLinearVelocity(ToBt(v));
+    if (!b->kinematic) {
+      sleeping_ = false;
+      b->bt->activate(true);
+    }
+  } else {
+    pendingVelocity_ = v;
+  }
 }
+
 Vec3 RigidBody::angularVelocity() const {
-  btRigidBody* b = BodyOf(this);
-  return b ? Gl(b->getAngularVelocity()) : Vec3(0.0f);
+  if (auto* b = BodyOf(handle_)) return ToVec(b->bt->getAngularVelocity());
+  return pendingAngularVelocity_;
 }
+
 void RigidBody::setAngularVelocity(Vec3 v) {
-  if (btRigidBody* b = BodyOf(this)) b->setAngularVelocity(Bt(v));
-}
-void RigidBody::AddVelocityChange(Vec3 dv) {
-  if (btRigidBody* b = BodyOf(this)) {
-    b->setLinearVelocity(b->getLinearVelocity() + Bt(dv));
-    b->activate(true);
+  if (auto* b = BodyOf(handle_)) {
+    b->bt->setAngularVelocity(ToBt(v));
+    if (!b->kinematic) {
+      sleeping_ = false;
+      b->bt->activate(true);
+    }
+  } else {
+    pendingAngularVelocity_ = v;
   }
 }
+
+void RigidBody::AddVelocityChange(Vec3 dv) { setVelocity(velocity() + dv); }
+
 void RigidBody::Sleep() {
-  if (btRigidBody* b = BodyOf(this); b && !isKinematic) {
-    b->setLinearVelocity(btVector3(0, 0, 0));
-    b->setAngularVelocity(btVector3(0, 0, 0));
-    b->setActivationState(ISLAND_SLEEPING);
+  sleeping_ = true;
+  if (auto* b = BodyOf(handle_)) {
+    if (b->kinematic) {
+      sleeping_ = false;
+      return;
+    }
+    b->bt->setLinearVelocity(btVector3(0, 0, 0));
+    b->bt->setAngularVelocity(btVector3(0, 0, 0));
+    b->bt->forceActivationState(ISLAND_SLEEPING);
+  } else {
+    pendingVelocity_ = pendingAngularVelocity_ = Vec3(0.0f);
   }
 }
+
 void RigidBody::WakeUp() {
-  if (btRigidBody* b = BodyOf(this)) b->activate(true);
+  sleeping_ = false;
+  if (auto* b = BodyOf(handle_))
+    if (!b->kinematic) b->bt->activate(true);
 }
+
 bool RigidBody::IsSleeping() const {
-  btRigidBody* b = BodyOf(this);
-  return b && b->getActivationState() == ISLAND_SLEEPING;
+  if (auto* b = BodyOf(handle_)) return !b->kinematic && b->bt->getActivationState() == ISLAND_SLEEPING;
+  return sleeping_;
+}
+
+void RigidBody::OnEnable() { PhysicsWorld::Of(world()).AddBody(this); }
+
+void RigidBody::OnDisable() {
+  if (auto* p = world().GetSystem<PhysicsWorld>()) p->RemoveBody(this);
 }
 
 }  // namespace tz
