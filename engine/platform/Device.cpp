@@ -129,8 +129,8 @@ bool ParseDigits(std::string_view text, size_t pos, size_t count, int& value) {
   return true;
 }
 
-std::unique_ptr<Clock>& ClockSlot() {
-  static std::unique_ptr<Clock> clock = std::make_unique<SystemClock>();
+std::unique_ptr<WallClock>& ClockSlot() {
+  static std::unique_ptr<WallClock> clock = std::make_unique<SystemClock>();
   return clock;
 }
 
@@ -307,7 +307,7 @@ LocalDateTime OffsetClock::Now() const {
   return AddSeconds(start_, std::chrono::duration_cast<std::chrono::seconds>(elapsed).count());
 }
 
-std::unique_ptr<Clock> MakeClockFromOption(std::string_view text, std::string* error) {
+std::unique_ptr<WallClock> MakeClockFromOption(std::string_view text, std::string* error) {
   std::optional<LocalDateTime> start = ParseLocalDateTime(text);
   if (!start) {
     if (error) {
@@ -319,9 +319,9 @@ std::unique_ptr<Clock> MakeClockFromOption(std::string_view text, std::string* e
   return std::make_unique<OffsetClock>(*start);
 }
 
-const Clock& LocalClock() { return *ClockSlot(); }
+const WallClock& LocalClock() { return *ClockSlot(); }
 
-void SetLocalClock(std::unique_ptr<Clock> clock) {
+void SetLocalClock(std::unique_ptr<WallClock> clock) {
   ClockSlot() = clock ? std::move(clock) : std::make_unique<SystemClock>();
 }
 

@@ -75,20 +75,22 @@ int64_t ToCivilSeconds(const LocalDateTime& t);
 LocalDateTime FromCivilSeconds(int64_t seconds);
 LocalDateTime AddSeconds(const LocalDateTime& t, int64_t seconds);
 
-class Clock {
+// Where the local date and time come from. Named apart from the engine core's frame Clock so
+// game code can include both headers.
+class WallClock {
  public:
-  virtual ~Clock() = default;
+  virtual ~WallClock() = default;
   virtual LocalDateTime Now() const = 0;
 };
 
 // The device's wall clock in its local time zone (localtime_r).
-class SystemClock final : public Clock {
+class SystemClock final : public WallClock {
  public:
   LocalDateTime Now() const override;
 };
 
 // Stands still at a set date-time until told to move.
-class FixedClock final : public Clock {
+class FixedClock final : public WallClock {
  public:
   explicit FixedClock(LocalDateTime t) : now_(t) {}
   LocalDateTime Now() const override { return now_; }
@@ -100,7 +102,7 @@ class FixedClock final : public Clock {
 };
 
 // Reads `start` when made and then runs on at the pace of the monotonic clock.
-class OffsetClock final : public Clock {
+class OffsetClock final : public WallClock {
  public:
   explicit OffsetClock(LocalDateTime start)
       : start_(start), origin_(std::chrono::steady_clock::now()) {}
@@ -113,11 +115,11 @@ class OffsetClock final : public Clock {
 
 // The clock for the client's --clock option: an OffsetClock starting at the given
 // "YYYY-MM-DDTHH:MM:SS"; null with `error` set when the text is malformed.
-std::unique_ptr<Clock> MakeClockFromOption(std::string_view text, std::string* error);
+std::unique_ptr<WallClock> MakeClockFromOption(std::string_view text, std::string* error);
 
 // The process-wide clock the game reads the local date and time from; a SystemClock until
 // replaced. SetLocalClock(nullptr) restores the SystemClock.
-const Clock& LocalClock();
-void SetLocalClock(std::unique_ptr<Clock> clock);
+const WallClock& LocalClock();
+void SetLocalClock(std::unique_ptr<WallClock> clock);
 
 }  // namespace tz
