@@ -25,9 +25,11 @@ World::World(uint64_t seed) : random_(seed) { layers_.push_back("Default"); }
 World::~World() {
   tasks_.clear();
   invokes_.clear();
-  // Objects go without hooks: the world is ending.
-  objects_.clear();
+  // Systems first: they may still hold the components they serve. Objects then go without
+  // hooks, since the world is ending.
+  systemOrder_.clear();
   systems_.clear();
+  objects_.clear();
 }
 
 // ---- objects --------------------------------------------------------------------------

@@ -24,7 +24,11 @@ class Probe : public Component {
   void FixedUpdate() override { ++fixedSteps; }
   void Update() override { ++updates; }
   void OnDisable() override { log.push_back("OnDisable"); }
-  void OnDestroy() override { log.push_back("OnDestroy"); }
+  void OnDestroy() override {
+    log.push_back("OnDestroy");
+    ++destroyedCount;
+  }
+  static inline int destroyedCount = 0;
   void Tick() { ++count; }
   void Add(int n) { count += n; }
   int fixedSteps = 0;
@@ -71,8 +75,9 @@ TEST(World, HooksRunInOrderAndFollowTheActiveFlag) {
   size_t before = w.liveObjectCount();
   w.Destroy(parent);  // released at the end of the frame, with OnDisable then OnDestroy
   EXPECT_EQ(w.liveObjectCount(), before);
+  int destroyedBefore = Probe::destroyedCount;
   Frames(w, 1);
-  EXPECT_EQ(p->log.back(), "OnDestroy");
+  EXPECT_EQ(Probe::destroyedCount, destroyedBefore + 1);
   EXPECT_EQ(w.Find("Parent"), nullptr);
   EXPECT_EQ(w.liveObjectCount(), before - 2);
 }
