@@ -229,8 +229,8 @@ struct PhysicsWorld::Impl {
   }
 
   ~Impl() {
-    // Components may already be gone (the world drops its objects without hooks before
-    // its systems): only Bullet objects and our records are touched here.
+    // Whatever the world's teardown order, components are not touched here (they may be
+    // gone already): only Bullet objects and our records.
     for (ColRec* r : cols)
       if (r->part && !r->part->compound) DeletePart(r->part);
     for (BodyRec* b : bodies) DeleteBody(b);
