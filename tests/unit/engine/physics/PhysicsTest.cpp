@@ -406,6 +406,27 @@ TEST_F(PhysicsTest, AColliderUnderAParentMovedByTheGameIsSeenAtOnce) {
   EXPECT_NEAR(box->transform().position().y, 3.3f, 0.03f);
 }
 
+TEST_F(PhysicsTest, SizeCentreAndTriggerFlagChangesAreSeenAtTheNextStepOrQuery) {
+  GameObject* ground = Static("Ground", {0, -0.5f, 0}, {10, 1, 10});
+  auto* box = ground->GetComponent<BoxCollider>();
+  RaycastHit hit;
+  ASSERT_TRUE(physics().Raycast({0, 5, 0}, {0, -1, 0}, hit));
+  EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f);
+  box->size = {10, 2, 10};
+  box->center = {0, 1, 0};
+  box->Refresh();
+  ASSERT_TRUE(physics().Raycast({0, 5, 0}, {0, -1, 0}, hit));
+  EXPECT_NEAR(hit.point.y, 1.5f, 1e-4f);
+  GameObject* d = Dynamic("D", {0, 3, 0});
+  Steps(60);
+  EXPECT_NEAR(d->transform().position().y, 2.0f, 0.03f);
+  box->isTrigger = true;
+  Steps(30);
+  EXPECT_LT(d->transform().position().y, 1.5f) << "a trigger does not hold it up";
+  EXPECT_FALSE(physics().Raycast({4.5f, 5, 0}, {0, -1, 0}, hit)) << "nor stops rays";
+  EXPECT_TRUE(physics().Raycast({4.5f, 5, 0}, {0, -1, 0}, hit, kInfinity, kAllLayers, true));
+}
+
 TEST_F(PhysicsTest, AKinematicSegmentCarriesItsCollidersTogether) {
   GameObject* seg = world.CreateObject("Segment");
   seg->AddComponent<RigidBody>()->isKinematic = true;
