@@ -9,12 +9,16 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Preferences.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/ui/Widgets.h"
 #include "game/GameTypes.h"
 #include "game/core/GameEnums.h"
+#include "game/core/LoadDataGame.h"
 #include "game/core/Modules.h"
+#include "game/core/SaveLoadData.h"
 #include "game/runner/HeroController.h"
 
 namespace tz::client {
@@ -23,6 +27,12 @@ ClientApp::ClientApp(Options o) : opt_(std::move(o)) {}
 ClientApp::~ClientApp() {
   Modules::world = nullptr;
   world_.reset();
+  if (prefs_) {
+    if (game::SaveLoadData::GetPreferences() == prefs_.get())
+      game::SaveLoadData::SetPreferences(nullptr);
+    prefs_->Close();
+  }
+  if (ownsClock_) SetLocalClock(nullptr);
 }
 
 int ClientApp::Fail(int code, const std::string& msg) {
@@ -116,7 +126,9 @@ bool ClientApp::RunCommand(const ScriptCommand& c) {
       m->call(*h, args);
     } else {
       std::string err;
-      if (!Modules::CallByName(name, args, &err)) return fail(err);
+      bool ok = Modules::IsSaveOperation(name) ? Modules::CallSaveByName(name, args, &err)
+                                               : Modules::CallByName(name, args, &err);
+      if (!ok) return fail(err);
     }
   } else if (c.verb == "dump") {
     WriteDump(c.args.empty() ? std::string() : c.args[0]);
@@ -131,10 +143,31 @@ bool ClientApp::Setup() {
   Modules::ResetStatics();
   world_ = std::make_unique<World>(opt_.seed);
   Modules::world = world_.get();
-  if (!opt_.dataDir.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(opt_.dataDir, ec);
+  if (!opt_.clock.empty()) {
+    std::string err;
+    std::unique_ptr<WallClock> clock = MakeClockFromOption(opt_.clock, &err);
+    if (!clock) {
+      std::cerr << "tramzoom: " << err << "\n";
+      exitCode_ = 2;
+      return false;
+    }
+    SetLocalClock(std::move(clock));
+    ownsClock_ = true;
   }
+  // The saved progress: the store of the data folder, held for the whole run. A folder that
+  // another client holds is refused with the store's own message.
+  std::filesystem::path dataDir =
+      opt_.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(opt_.dataDir);
+  prefs_ = std::make_unique<Preferences>();
+  if (std::string err = prefs_->Open(dataDir); !err.empty()) {
+    std::cerr << "tramzoom: " << err << "\n";
+    prefs_.reset();
+    exitCode_ = 1;
+    return false;
+  }
+  game::SaveLoadData::SetPreferences(prefs_.get());
+  // Saved values are in the registry before any scene object is made.
+  LoadDataGame::CreateStartup(*world_);
   SceneLoader loader(opt_.content);
   if (auto clips = loader.ReadJson("audio/clips.json"))
     AudioSystem::Of(*world_).LoadClips(*world_, *clips);

@@ -13,6 +13,7 @@
 namespace tz {
 class World;
 class HeroController;
+class Preferences;
 }  // namespace tz
 
 namespace tz::client {
@@ -23,7 +24,8 @@ struct Options {
   uint64_t seed = 1;
   double seconds = 0.0;  // 0: until quit (windowed) / 10 s (headless without a script end)
   double frameDt = 1.0 / 60.0;
-  std::string dataDir;
+  std::string dataDir;  // folder of the saved progress; empty: the platform's default folder
+  std::string clock;    // "YYYY-MM-DDTHH:MM:SS": the local clock starts there (empty: device)
   std::string script;
   std::string scriptText;  // a script given as text instead of a file
   std::string dump;
@@ -48,6 +50,8 @@ class ClientApp {
 
   Options opt_;
   std::unique_ptr<World> world_;
+  std::unique_ptr<Preferences> prefs_;
+  bool ownsClock_ = false;
   std::vector<ScriptCommand> script_;
   size_t next_ = 0;
   uint64_t frame_ = 0;

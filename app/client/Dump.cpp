@@ -1,10 +1,13 @@
 // Registry dumps: one JSON object per line with the time, the frame, a label, every scalar
-// field of the registry and the hero's position and fields.
+// field of the registry, the hero's position and fields, and the saved progress as stored.
 #include <nlohmann/json.hpp>
+#include <variant>
 
 #include "ClientApp.h"
 #include "engine/core/World.h"
+#include "engine/platform/Preferences.h"
 #include "game/core/Modules.h"
+#include "game/core/SaveLoadData.h"
 #include "game/runner/HeroController.h"
 
 namespace tz::client {
@@ -25,7 +28,14 @@ void ClientApp::WriteDump(const std::string& label) {
     for (const FieldInfo* f : h->type()->AllFields()) hero[f->name] = f->get(*h);
   }
   line["hero"] = hero;
-  (*dump_) << line.dump() << "\n";
+  // Every stored key, the scrambled copies too: texts as texts, plain integers as numbers.
+  nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
+  if (const Preferences* store = game::SaveLoadData::GetPreferences())
+    for (const auto& [key, value] : store->Values())
+      std::visit([&, &k = key](const auto& v) { prefs[k] = v; }, value);
+  line["prefs"] = prefs;
+  // A stored text may hold any bytes: ones that are not UTF-8 are replaced, not thrown on.
+  (*dump_) << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   dump_->flush();
 }
 

@@ -16,7 +16,11 @@ int main(int argc, char** argv) {
   app.add_option("--seconds", o.seconds, "stop after this many seconds of unscaled time");
   app.add_option("--frame-dt", o.frameDt, "frame time of a headless run in seconds")
       ->check(CLI::PositiveNumber);
-  app.add_option("--data-dir", o.dataDir, "folder of the saved progress");
+  app.add_option("--data-dir", o.dataDir,
+                 "folder of the saved progress (default: $XDG_DATA_HOME/tramzoom or "
+                 "~/.local/share/tramzoom)");
+  app.add_option("--clock", o.clock,
+                 "local date-time the game's clock starts at, like 2026-03-05T10:00:00");
   app.add_option("--script", o.script, "input script to replay");
   app.add_option("--dump", o.dump, "write registry dumps to FILE (- for standard output)");
   app.add_option("--content", o.content, "folder of the authored content");

@@ -11,6 +11,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/platform/Device.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/GameEnums.h"
 #include "game/core/GameRecords.h"
@@ -336,6 +337,62 @@ struct Modules {
   static void PlayAudioClipFree(AudioClip* audio, bool typeCoin);
   // Looping sound on the object of `tran` (music).
   static void PlayAudioClipLoop(AudioClip* audio, Transform* tran);
+
+  // ---- saved progress ----------------------------------------------------------------
+  // Write-through: each Save... writes its key(s) from the field(s) of the same name through
+  // the scrambled store (or as plain integers) and flushes before it returns. The bodies are
+  // in SaveProgress.cpp.
+  static void SaveScore();
+  static void SaveCoin();
+  static void SaveKey();
+  static void SaveSkis();
+  static void SaveHeadStart();
+  static void SaveScoreBooster();
+  static void SaveBodyHero();
+  static void SaveSkisHero();
+  static void SaveLevelRocket();
+  static void SaveLevelPower();
+  static void SaveLevelMagnet();
+  static void SaveLevelXPoint();
+  static void SaveLevelCable();
+  static void SaveLevelSkis();
+  static void SaveListHeroUnlock();
+  static void SaveListSkisUnlock();
+  static void SaveBonusFacebook();
+  // Language code, music, sound, effects, sky effect, sensitivity, country rivals, curved world.
+  static void SaveSettingValue();
+  static void SaveCheckLanguage();
+  static void SaveRateGame();
+  static void SaveCheckInviteFB();
+  static void SaveGameGuide();
+  static void SaveDataMissions();
+  static void SaveDataChallenge();
+  static void SaveDataMissionsOld();
+  static void SaveDataChallengeOld();
+  static void SaveIndexTypeTerrain();
+  static void SaveIndexRunTerrain();
+  static void SavePointRunTerrain();
+  static void SavePointHeroTerrain();
+  static void SaveCodeRunTerrain();
+  static void SaveNetworkNamePlay();
+  static void SaveNetworkNameRoom();
+  static void SaveBonusWinFirst();
+  // The current local date-time as six plain integers: firstSave + "Year" ... + "Second".
+  static void SaveNewDateTime(const std::string& firstSave);
+  // The date-time SaveNewDateTime stored under `firstSave`; a missing part takes the same
+  // part of the current local date-time.
+  static LocalDateTime LoadOldDateTime(const std::string& firstSave);
+  // The start-up load: the scrambler key from the device, every saved value into its field,
+  // language detection, the data-version reset, the day change and the online names.
+  static void LoadDataSave();
+  // The main page's swipe thresholds from valueSensitivity (higher means shorter swipes).
+  static void UpdateValueSensitivity();
+  // The saved-progress operations above by name, for the headless client's `call`: true when
+  // `name` is one of them, and CallSaveByName runs it (false with a reason on bad arguments).
+  static bool IsSaveOperation(std::string_view name);
+  static bool CallSaveByName(std::string_view name, const nlohmann::json& args,
+                             std::string* error);
+  static std::vector<std::string> SaveOperationNames();
 
   // ---- outside access (headless client, dumps, tests) --------------------------------
   static const std::vector<ModulesField>& ScalarFields();

@@ -1,5 +1,11 @@
-// Runs a scene headless in this process with a script, and collects the dump lines.
+// Runs a scene headless in this process with a script, and collects the dump lines. Every run
+// keeps its saved progress in a data folder of its own (a fresh temporary folder unless one is
+// given), so tests never touch the real home folder.
 #pragma once
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -22,9 +28,41 @@ struct RunResult {
   std::string raw;
 };
 
-inline RunResult RunHeadless(const std::string& scene, const std::string& script,
-                             double seconds, uint64_t seed = 1) {
+// The install identifier of every fresh run folder: a fixed one, so two fresh runs with the
+// same seed and script scramble their saved values alike and dump the same bytes.
+inline constexpr const char* kTestDeviceId = "tzTestInstall0000000000000000001";
+
+// Where a run keeps its saved progress and when its local clock starts.
+struct RunPlace {
+  // Empty: a fresh temporary folder with kTestDeviceId, removed after the run.
+  std::string dataDir;
+  // "YYYY-MM-DDTHH:MM:SS" (a fixed start, so runs repeat); empty: the device's own clock.
+  std::string clock = "2026-03-05T10:00:00";
+};
+
+// A fresh folder under the system's temporary folder holding kTestDeviceId; empty when none
+// could be made.
+inline std::string MakeTempDataDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tz-run-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) return {};
+  std::ofstream(std::filesystem::path(pattern) / "device-id") << kTestDeviceId << "\n";
+  return pattern;
+}
+
+inline RunResult RunHeadless(const RunPlace& place, const std::string& scene,
+                             const std::string& script, double seconds, uint64_t seed = 1) {
+  RunResult r;
+  std::string tempDir;
   tz::client::Options o;
+  o.dataDir = place.dataDir;
+  if (o.dataDir.empty()) {
+    o.dataDir = tempDir = MakeTempDataDir();
+    if (tempDir.empty()) {  // never fall back to the real home folder
+      r.exitCode = 1;
+      return r;
+    }
+  }
+  o.clock = place.clock;
   o.headless = true;
   o.scene = scene;
   o.scriptText = script.empty() ? std::string("# nothing\n") : script;
@@ -33,10 +71,13 @@ inline RunResult RunHeadless(const std::string& scene, const std::string& script
   o.content = TZ_TEST_CONTENT_DIR;
   std::ostringstream out;
   o.dumpStream = &out;
-  RunResult r;
   {
     tz::client::ClientApp app(o);
     r.exitCode = app.Run();
+  }
+  if (!tempDir.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(tempDir, ec);
   }
   r.raw = out.str();
   std::istringstream in(r.raw);
@@ -44,6 +85,11 @@ inline RunResult RunHeadless(const std::string& scene, const std::string& script
   while (std::getline(in, line))
     if (!line.empty()) r.dumps.push_back(nlohmann::json::parse(line));
   return r;
+}
+
+inline RunResult RunHeadless(const std::string& scene, const std::string& script,
+                             double seconds, uint64_t seed = 1) {
+  return RunHeadless(RunPlace{}, scene, script, seconds, seed);
 }
 
 }  // namespace tz::test
