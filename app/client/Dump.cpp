@@ -9,6 +9,9 @@
 #include "game/core/Modules.h"
 #include "game/core/SaveLoadData.h"
 #include "game/runner/HeroController.h"
+#include "game/track/CreatePoolTerrains.h"
+#include "game/track/TerrainController.h"
+#include "game/track/TerrainInformation.h"
 
 namespace tz::client {
 
@@ -34,6 +37,30 @@ void ClientApp::WriteDump(const std::string& label) {
     for (const auto& [key, value] : store->Values())
       std::visit([&, &k = key](const auto& v) { prefs[k] = v; }, value);
   line["prefs"] = prefs;
+  // The track, when the scene has one: its counters and the laid segments in lay order.
+  TerrainController* terrain = nullptr;
+  for (GameObject* r : world_->roots())
+    if ((terrain = r->GetComponentInChildren<TerrainController>(true))) break;
+  if (terrain) {
+    nlohmann::ordered_json track;
+    track["indexScenesNow"] = terrain->indexScenesNow;
+    track["runCodeTerrain"] = terrain->runCodeTerrain;
+    track["runFront"] = terrain->runFront;
+    CreatePoolTerrains* pool = terrain->poolTerrains;
+    if (!pool && Modules::poolTerrains) pool = Modules::poolTerrains->GetComponent<CreatePoolTerrains>();
+    track["poolProgress"] = pool ? pool->GetPercent() : 0.0f;
+    nlohmann::ordered_json laid = nlohmann::ordered_json::array();
+    for (GameObject* g : terrain->listShowTerrain) {
+      TerrainInformation* info = TerrainController::Info(g);
+      nlohmann::ordered_json seg;
+      seg["code"] = info ? info->codeTerrain : std::string();
+      seg["z"] = g->transform().position().z;
+      seg["length"] = info ? info->lengthTerrain : 0.0f;
+      laid.push_back(seg);
+    }
+    track["laid"] = laid;
+    line["track"] = track;
+  }
   // A stored text may hold any bytes: ones that are not UTF-8 are replaced, not thrown on.
   (*dump_) << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   dump_->flush();

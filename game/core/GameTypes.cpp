@@ -6,6 +6,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/GameRecords.h"
 #include "game/runner/HeroController.h"
+#include "game/track/TerrainController.h"
 
 namespace tz::game {
 
@@ -16,6 +17,7 @@ void RegisterGameTypes() {
   RegisterPhysicsTypes();
   RegisterCoreGameTypes();
   RegisterRunnerTypes();
+  RegisterTrackTypes();
 }
 
 }  // namespace tz::game
