@@ -380,7 +380,7 @@ TEST(TrackPlace, TheSavedPlaceRules) {
       // Scene 3 is C0, Q, Q, C1...: Q may not stand behind the menu.
       {"first capable, second not: its place without z", 3, 0, "NO", {3, 0, 0, 0}},
       {"first not capable: back to a capable place", 3, 2, "NO", {3, 0, 0, 0}},
-      {"none before: negative", 3, 1, "NO", {3, 0, 0, 0}},
+      {"first not capable, a capable one just before", 3, 1, "NO", {3, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
