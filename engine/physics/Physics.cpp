@@ -30,7 +30,8 @@ TZ_REFLECT(RigidBody) {
       .Field("isKinematic", &RigidBody::isKinematic)
       .Field("useGravity", &RigidBody::useGravity)
       .Field("interpolate", &RigidBody::interpolate)
-      .Field("freezeRotation", &RigidBody::freezeRotation);
+      .Field("freezeRotation", &RigidBody::freezeRotation)
+      .Field("friction", &RigidBody::friction);
 }
 
 void RegisterPhysicsTypes() {
@@ -945,6 +946,7 @@ void PhysicsWorld::AddBody(RigidBody* rb) {
   btRigidBody::btRigidBodyConstructionInfo ci(0.0f, nullptr, b->main.compound);
   b->bt = new btRigidBody(ci);
   b->bt->setUserPointer(&b->main);
+  b->bt->setFriction(rb->friction);
   b->main.obj = b->bt;
   b->kinematic = rb->isKinematic;
   b->mass = std::max(rb->mass, 1e-4f);

@@ -70,6 +70,9 @@ class RigidBody : public Component {
   bool useGravity = true;
   bool interpolate = false;  // kept for the renderer; the simulation is unaffected
   bool freezeRotation = true;
+  // Sliding friction of the body's colliders (multiplied with the other side's 0.5); the
+  // hero uses 0 so ground that moves under it does not drag it along.
+  float friction = 0.5f;
 
   RigidBody() = default;
   RigidBody(const RigidBody& o) : Component(o) { *this = o; }
@@ -80,6 +83,7 @@ class RigidBody : public Component {
     useGravity = o.useGravity;
     interpolate = o.interpolate;
     freezeRotation = o.freezeRotation;
+    friction = o.friction;
     return *this;
   }
 

@@ -210,6 +210,19 @@ TEST_F(HeroScene, GroundProbeFindsTheTerrainAndNothingOverAGap) {
   EXPECT_TRUE(hero->CheckNearGround(5.5f));  // no hit counts as near
 }
 
+TEST_F(HeroScene, GroundMovingUnderTheHeroDoesNotDragIt) {
+  // Track segments are kinematic bodies sliding towards the hero.
+  GameObject* ground = world.Find("Ground");
+  ground->AddComponent<RigidBody>()->isKinematic = true;
+  Modules::statusGame = StatusGame::play;
+  for (int i = 0; i < 120; ++i) {
+    ground->transform().Translate({0, 0, -20.0f * 0.02f});
+    world.Step(0.02f);
+  }
+  EXPECT_NEAR(hero->transform().position().z, 0.0f, 0.01f);
+  EXPECT_NEAR(hero->transform().position().y, 0.0f, 0.05f);
+}
+
 TEST_F(HeroScene, FallingFarBelowTheTrackEndsTheRun) {
   hero->transform().setPosition({0, -50.1f, 0});
   world.Step(0.02f);
