@@ -86,7 +86,8 @@ std::string FixedPointText(float value) {
 // The whole number over 1000. A leading "-" negates the value; every "-" is dropped before the
 // digits are read.
 float FixedPointFrom(const std::string& text) {
-  if (text.empty() || text[0] != '-') return static_cast<float>(Modules::IntParseFast(text)) / 1000.0f;
+  if (text.empty() || text[0] != '-')
+    return static_cast<float>(Modules::IntParseFast(text)) / 1000.0f;
   std::string digits;
   for (char c : text)
     if (c != '-') digits += c;
@@ -144,8 +145,7 @@ void SetScramblerKeyFromDevice() {
   std::string error;
   std::string id = LoadOrCreateDeviceId(store->Folder(), &error);
   if (id.size() < 5) {
-    Log().warn("saved progress: no device identifier ({}), the scrambler keeps its key",
-               error);
+    Log().warn("saved progress: no device identifier ({}), the scrambler keeps its key", error);
     return;
   }
   SaveLoadData::khoaBiMat = id.substr(0, 5);
@@ -264,8 +264,8 @@ void Modules::SaveCodeRunTerrain() { SaveText("SaveCodeRunTerrain", listCodeTerr
 void Modules::SaveNetworkNamePlay() { SaveText("NetworkNamePlay", namePlayOnline); }
 void Modules::SaveNetworkNameRoom() { SaveText("NetworkNameRoom", nameRoomOnline); }
 void Modules::SaveBonusWinFirst() {
-  SaveText("SaveBonusWinFirst", std::to_string(bonusFirst) + ";" + std::to_string(bonusWin) +
-                                    ";" + std::to_string(totalWin));
+  SaveText("SaveBonusWinFirst", std::to_string(bonusFirst) + ";" + std::to_string(bonusWin) + ";" +
+                                    std::to_string(totalWin));
 }
 
 // ---- free-reward date-times -------------------------------------------------------------

@@ -87,8 +87,8 @@ inline RunResult RunHeadless(const RunPlace& place, const std::string& scene,
   return r;
 }
 
-inline RunResult RunHeadless(const std::string& scene, const std::string& script,
-                             double seconds, uint64_t seed = 1) {
+inline RunResult RunHeadless(const std::string& scene, const std::string& script, double seconds,
+                             uint64_t seed = 1) {
   return RunHeadless(RunPlace{}, scene, script, seconds, seed);
 }
 
