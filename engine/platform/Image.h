@@ -1,0 +1,45 @@
+// Pictures in memory: 8-bit RGBA images, decoded from PNG (libpng) or JPEG (libjpeg-turbo)
+// bytes and encoded back to either. Downloaded avatars and the race's live-view frames pass
+// through here; every input is treated as untrusted.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace tz {
+
+// Pixels row by row from the top, 4 bytes per pixel (R, G, B, A).
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+
+  // Both sides in 1..kMaxImageSide and exactly width * height * 4 bytes of pixels.
+  bool valid() const;
+};
+
+// Pictures with a longer side are refused before any pixel memory is taken, so a small file
+// that claims a huge size cannot exhaust memory.
+inline constexpr int kMaxImageSide = 4096;
+
+enum class ImageFormat { Unknown, Png, Jpeg };
+
+// The format named by the first bytes (the PNG signature, or a JPEG start-of-image marker).
+ImageFormat DetectImageFormat(std::span<const uint8_t> bytes);
+
+// Decodes a PNG or JPEG picture to RGBA. Returns nothing for anything else: an unknown
+// format, a picture over kMaxImageSide, truncated or damaged data, or a JPEG whose decoder
+// reports even a warning (damaged data decodes to grey blocks, which is worse than no
+// picture).
+std::optional<Image> DecodeImage(std::span<const uint8_t> bytes);
+
+// Encodes to JPEG with quality 1..100 (clamped), 4:2:0 chroma; the alpha channel is dropped.
+// Empty when the image is not valid().
+std::vector<uint8_t> EncodeJpeg(const Image& image, int quality);
+
+// Encodes to an 8-bit RGBA PNG. Empty when the image is not valid().
+std::vector<uint8_t> EncodePng(const Image& image);
+
+}  // namespace tz
