@@ -169,8 +169,10 @@ bool ClientApp::Setup() {
   // Saved values are in the registry before any scene object is made.
   LoadDataGame::CreateStartup(*world_);
   SceneLoader loader(opt_.content);
-  if (auto clips = loader.ReadJson("audio/clips.json"))
-    AudioSystem::Of(*world_).LoadClips(*world_, *clips);
+  // The sound table is optional until the synthesized sounds exist.
+  if (std::filesystem::exists(opt_.content + "/audio/clips.json"))
+    if (auto clips = loader.ReadJson("audio/clips.json"))
+      AudioSystem::Of(*world_).LoadClips(*world_, *clips);
   auto sceneJson = loader.ReadJson("scenes/" + opt_.scene + ".json");
   if (!sceneJson) {
     std::cerr << "tramzoom: unknown scene '" << opt_.scene << "'\n" << loader.ErrorText();
