@@ -2,8 +2,11 @@
 // and jumping. Each iteration is one whole run of the client's frame loop.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 #include "client/ClientApp.h"
 #include "game/GameTypes.h"
@@ -24,6 +27,9 @@ void BM_FlatSceneBusyHero(benchmark::State& state) {
   const double seconds = 60.0;
   std::string script = BusyScript(seconds);
   int64_t frames = 0;
+  // Saved progress goes to a scratch folder, never the player's own.
+  std::string dataDir =
+      (std::filesystem::temp_directory_path() / ("tz-bench-" + std::to_string(getpid()))).string();
   for (auto _ : state) {
     tz::client::Options o;
     o.headless = true;
@@ -31,12 +37,15 @@ void BM_FlatSceneBusyHero(benchmark::State& state) {
     o.seconds = seconds;
     o.scriptText = script;
     o.content = TZ_TEST_CONTENT_DIR;
+    o.dataDir = dataDir;
     std::ostringstream sink;
     o.dumpStream = &sink;
     tz::client::ClientApp app(o);
     if (app.Run() != 0) state.SkipWithError("the run failed");
     frames += static_cast<int64_t>(seconds * 60.0);
   }
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir, ec);
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FlatSceneBusyHero)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
