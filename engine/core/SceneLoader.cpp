@@ -35,13 +35,13 @@ GameObject* SceneLoader::ResolvePath(World& world, const std::string& ref, GameO
   return world.Find(path);
 }
 
-void SceneLoader::ApplyComponent(World& world, GameObject* g, const Json& spec,
+void SceneLoader::ApplyComponent(World& world, GameObject* g, const Json& entry,
                                  GameObject* fileRoot, const std::string& where) {
-  if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+  if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
     errors_.push_back(where + ": a component needs a \"type\"");
     return;
   }
-  std::string typeName = spec["type"];
+  std::string typeName = entry["type"];
   Component* c = g->GetComponentByName(typeName);
   if (!c || c->type()->name != typeName) c = g->AddComponentByName(typeName);
   if (!c) {
@@ -49,7 +49,7 @@ void SceneLoader::ApplyComponent(World& world, GameObject* g, const Json& spec,
     return;
   }
   const TypeInfo* t = c->type();
-  for (auto& [key, value] : spec.items()) {
+  for (auto& [key, value] : entry.items()) {
     if (key == "type") continue;
     if (key == "enabled") {
       if (value.is_boolean()) c->setEnabled(value.get<bool>());
@@ -76,20 +76,20 @@ void SceneLoader::ApplyComponent(World& world, GameObject* g, const Json& spec,
   }
 }
 
-GameObject* SceneLoader::Build(World& world, const Json& specIn, GameObject* parent,
+GameObject* SceneLoader::Build(World& world, const Json& entryIn, GameObject* parent,
                                GameObject* fileRoot, std::vector<GameObject*>& built, int depth) {
   std::string where = file_;
   if (depth > 32) {
     errors_.push_back(where + ": prefabs nest too deeply");
     return nullptr;
   }
-  if (!specIn.is_object()) {
+  if (!entryIn.is_object()) {
     errors_.push_back(where + ": an object entry must be a JSON object");
     return nullptr;
   }
   GameObject* g = nullptr;
-  if (specIn.contains("prefab")) {
-    std::string prefab = specIn["prefab"].get<std::string>();
+  if (entryIn.contains("prefab")) {
+    std::string prefab = entryIn["prefab"].get<std::string>();
     auto pj = ReadJson("prefabs/" + prefab + ".json");
     if (!pj) return nullptr;
     std::string saved = file_;
@@ -98,29 +98,29 @@ GameObject* SceneLoader::Build(World& world, const Json& specIn, GameObject* par
     file_ = saved;
     if (!g) return nullptr;
   } else {
-    g = world.CreateObject(specIn.value("name", std::string("Object")), parent);
+    g = world.CreateObject(entryIn.value("name", std::string("Object")), parent);
     g->constructing_ = true;
     built.push_back(g);
   }
   if (!fileRoot) fileRoot = g;
-  if (specIn.contains("name")) g->setName(specIn["name"].get<std::string>());
+  if (entryIn.contains("name")) g->setName(entryIn["name"].get<std::string>());
   where += ": '" + g->name() + "'";
-  if (specIn.contains("active")) g->activeSelf_ = specIn["active"].get<bool>();
-  if (specIn.contains("layer")) {
-    int l = world.LayerFromName(specIn["layer"].get<std::string>());
+  if (entryIn.contains("active")) g->activeSelf_ = entryIn["active"].get<bool>();
+  if (entryIn.contains("layer")) {
+    int l = world.LayerFromName(entryIn["layer"].get<std::string>());
     if (l >= 0) g->setLayer(l);
   }
   Vec3 v;
-  if (specIn.contains("position") && JsonValue<Vec3>::From(specIn["position"], v))
+  if (entryIn.contains("position") && JsonValue<Vec3>::From(entryIn["position"], v))
     g->transform().setLocalPosition(v);
-  if (specIn.contains("rotation") && JsonValue<Vec3>::From(specIn["rotation"], v))
+  if (entryIn.contains("rotation") && JsonValue<Vec3>::From(entryIn["rotation"], v))
     g->transform().setLocalEulerAngles(v);
-  if (specIn.contains("scale") && JsonValue<Vec3>::From(specIn["scale"], v))
+  if (entryIn.contains("scale") && JsonValue<Vec3>::From(entryIn["scale"], v))
     g->transform().setLocalScale(v);
-  if (specIn.contains("components"))
-    for (auto& cs : specIn["components"]) ApplyComponent(world, g, cs, fileRoot, where);
-  if (specIn.contains("children"))
-    for (auto& ch : specIn["children"]) {
+  if (entryIn.contains("components"))
+    for (auto& cs : entryIn["components"]) ApplyComponent(world, g, cs, fileRoot, where);
+  if (entryIn.contains("children"))
+    for (auto& ch : entryIn["children"]) {
       GameObject* before = fileRoot;
       Build(world, ch, g, before, built, depth);
     }
@@ -163,10 +163,10 @@ GameObject* SceneLoader::Finish(World& world, GameObject* root, std::vector<Game
   return root;
 }
 
-GameObject* SceneLoader::Instantiate(World& world, const Json& spec, GameObject* parent) {
+GameObject* SceneLoader::Instantiate(World& world, const Json& entry, GameObject* parent) {
   std::vector<GameObject*> built;
   file_ = "(object)";
-  GameObject* g = Build(world, spec, parent, nullptr, built, 0);
+  GameObject* g = Build(world, entry, parent, nullptr, built, 0);
   Finish(world, g, built);
   if (g) world.RunActivation(g);
   return g;

@@ -26,7 +26,7 @@ class SceneLoader {
   // content/scenes/NAME.json into the world. False, with errors(), on any problem.
   bool LoadScene(World& world, std::string_view name);
   GameObject* InstantiatePrefab(World& world, std::string_view prefab, GameObject* parent);
-  GameObject* Instantiate(World& world, const Json& spec, GameObject* parent);
+  GameObject* Instantiate(World& world, const Json& entry, GameObject* parent);
 
   std::optional<Json> ReadJson(const std::string& relPath);
   const std::vector<std::string>& errors() const { return errors_; }
@@ -40,9 +40,9 @@ class SceneLoader {
     GameObject* fileRoot;
     std::string where;
   };
-  GameObject* Build(World& world, const Json& spec, GameObject* parent, GameObject* fileRoot,
+  GameObject* Build(World& world, const Json& entry, GameObject* parent, GameObject* fileRoot,
                     std::vector<GameObject*>& built, int depth);
-  void ApplyComponent(World& world, GameObject* g, const Json& spec, GameObject* fileRoot,
+  void ApplyComponent(World& world, GameObject* g, const Json& entry, GameObject* fileRoot,
                       const std::string& where);
   void ResolveRefs(World& world);
   GameObject* ResolvePath(World& world, const std::string& ref, GameObject* fileRoot);

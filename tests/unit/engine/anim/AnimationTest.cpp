@@ -10,12 +10,12 @@ namespace {
 // An object with an Animation authored the way content files author it.
 Animation* MakeAnimated(World& w, const Json& clips, std::string autoPlay = {}) {
   SceneLoader loader("");
-  Json spec = {{"name", "Hero"},
+  Json entry = {{"name", "Hero"},
                {"components",
                 Json::array({{{"type", "Animation"},
                               {"clips", clips},
                               {"playAutomatically", autoPlay}}})}};
-  GameObject* g = loader.Instantiate(w, spec, nullptr);
+  GameObject* g = loader.Instantiate(w, entry, nullptr);
   EXPECT_NE(g, nullptr) << loader.ErrorText();
   return g ? g->GetComponent<Animation>() : nullptr;
 }

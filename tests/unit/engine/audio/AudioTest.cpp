@@ -161,9 +161,9 @@ TEST(AudioSource, PlayOnAwakeFromASceneEntry) {
   EXPECT_FALSE(sys.LoadClips(w, Json::array()));
 
   SceneLoader loader("");
-  Json spec = Json::parse(R"({"name": "Fx", "components": [
+  Json entry = Json::parse(R"({"name": "Fx", "components": [
     {"type": "AudioSource", "clip": "EatCoin", "volume": 0.5, "playOnAwake": true}]})");
-  GameObject* g = loader.Instantiate(w, spec, nullptr);
+  GameObject* g = loader.Instantiate(w, entry, nullptr);
   ASSERT_NE(g, nullptr) << loader.ErrorText();
   auto* s = g->GetComponent<AudioSource>();
   ASSERT_NE(s, nullptr);

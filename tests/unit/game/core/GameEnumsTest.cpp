@@ -74,7 +74,7 @@ TEST(GameRecords, ItemAddHeroPlacementsComeFromSceneData) {
   RegisterCoreGameTypes();
   World w;
   SceneLoader loader(TZ_TEST_CONTENT_DIR);
-  Json spec = Json::parse(R"({
+  Json entry = Json::parse(R"({
     "name": "ShoeModel",
     "components": [{"type": "ItemAddHero", "setupItem": [
       {"codeBody": "N01", "nameBoneAdd": "Foot_L", "localPoint": [0, 0.5, 0],
@@ -82,7 +82,7 @@ TEST(GameRecords, ItemAddHeroPlacementsComeFromSceneData) {
       {"codeBody": "N02", "nameBoneAdd": "Foot_R"}
     ]}]
   })");
-  GameObject* g = loader.Instantiate(w, spec, nullptr);
+  GameObject* g = loader.Instantiate(w, entry, nullptr);
   ASSERT_NE(g, nullptr) << loader.ErrorText();
   auto* add = g->GetComponent<ItemAddHero>();
   ASSERT_NE(add, nullptr);
