@@ -232,38 +232,30 @@ void HeroController::SetupShowMenu(int indexValue) {
 
 // ---- lateral moves ------------------------------------------------------------------
 
-void HeroController::MoveLeft(bool checkMoreMove) {
-  if (Modules::statusGame != StatusGame::play) return;
-  if (!doneBackHero || !doneMoveLeftRight) {
-    if (checkMoreMove) addMoreMove = 1;
-    return;
-  }
-  if (numberLaneOld < 0 && (Modules::gameGuide == "YES" || Modules::useBonus || InFlight()))
-    return;
-  if (Modules::gameGuide == "YES" && Modules::stepGuide == 0) {
-    Modules::stepGuide += 1;
-    SetGuideText("playSwipeRight", 180.0f, false);
-  }
-  Modules::PlayAudioClipFree(Modules::audioSwipeMove, false);
-  MoveHero(true);
-  if (!(!doneJumpHero && !InFlight()) && !checkFalling) PlayMoveClip(true);
-}
+void HeroController::MoveLeft(bool checkMoreMove) { MoveSide(true, checkMoreMove); }
+void HeroController::MoveRight(bool checkMoreMove) { MoveSide(false, checkMoreMove); }
 
-void HeroController::MoveRight(bool checkMoreMove) {
+// The two lateral commands mirror each other: left queues 1, refuses going out from lane -1,
+// advances the guide from step 0; right queues 2, refuses from lane 1, advances from step 1.
+void HeroController::MoveSide(bool left, bool checkMoreMove) {
   if (Modules::statusGame != StatusGame::play) return;
   if (!doneBackHero || !doneMoveLeftRight) {
-    if (checkMoreMove) addMoreMove = 2;
+    if (checkMoreMove) addMoreMove = left ? 1 : 2;
     return;
   }
-  if (numberLaneOld > 0 && (Modules::gameGuide == "YES" || Modules::useBonus || InFlight()))
-    return;
-  if (Modules::gameGuide == "YES" && Modules::stepGuide == 1) {
+  bool outward = left ? numberLaneOld < 0 : numberLaneOld > 0;
+  if (outward && (Modules::gameGuide == "YES" || Modules::useBonus || InFlight())) return;
+  if (Modules::gameGuide == "YES" && Modules::stepGuide == (left ? 0 : 1)) {
     Modules::stepGuide += 1;
-    SetGuideText("playSwipeUp", 270.0f, false);
+    if (left)
+      SetGuideText("playSwipeRight", 180.0f, false);
+    else
+      SetGuideText("playSwipeUp", 270.0f, false);
   }
   Modules::PlayAudioClipFree(Modules::audioSwipeMove, false);
-  MoveHero(false);
-  if (!(!doneJumpHero && !InFlight()) && !checkFalling) PlayMoveClip(false);
+  MoveHero(left);
+  bool normalJump = !doneJumpHero && !InFlight();
+  if (!normalJump && !checkFalling) PlayMoveClip(left);
 }
 
 void HeroController::MoveHero(bool moveLeft) {

@@ -166,6 +166,7 @@ class HeroController : public Component {
   uint32_t probeMask() const;
 
  private:
+  void MoveSide(bool left, bool checkMoreMove);
   void MoveHero(bool moveLeft);
   void RunMoveHero();
   void SetDoneMoveLeftRight();
