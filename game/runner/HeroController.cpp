@@ -482,12 +482,7 @@ void HeroController::MoveDown(bool checkMoreMove) {
   SetRigibodyNormal();
   AddForceHero(20.0f);
   PlayDownClip();
-  if (myCollider) {
-    Vec3 s = myCollider->transform().localScale();
-    myCollider->transform().setLocalScale({s.x, originScaleY * 0.5f, s.z});
-    Vec3 lp = myCollider->transform().localPosition();
-    myCollider->transform().setLocalPosition({lp.x, originPointY * 0.5f, lp.z});
-  }
+  ScaleBoxHeight(0.5f);
   isDown = true;
   mesStartJump = false;
   doneJumpHero = true;
@@ -499,17 +494,23 @@ void HeroController::MoveDown(bool checkMoreMove) {
   }
 }
 
+// The collision box's height and centre as a share of their values at creation: 0.5 while
+// rolling, 1 otherwise.
+void HeroController::ScaleBoxHeight(float share) {
+  if (!myCollider) return;
+  Transform& t = myCollider->transform();
+  Vec3 s = t.localScale();
+  t.setLocalScale({s.x, originScaleY * share, s.z});
+  Vec3 lp = t.localPosition();
+  t.setLocalPosition({lp.x, originPointY * share, lp.z});
+}
+
 bool HeroController::ResetDown(bool addFore, bool checkDown) {
   if (!isDown) return false;
   handleJumpSkisWall = 0;
   RemoveSpeedSlow();
   isDown = false;
-  if (myCollider) {
-    Vec3 s = myCollider->transform().localScale();
-    myCollider->transform().setLocalScale({s.x, originScaleY, s.z});
-    Vec3 lp = myCollider->transform().localPosition();
-    myCollider->transform().setLocalPosition({lp.x, originPointY, lp.z});
-  }
+  ScaleBoxHeight(1.0f);
   return SetFallingAfterAction(addFore, checkDown);
 }
 

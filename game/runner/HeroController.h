@@ -167,6 +167,7 @@ class HeroController : public Component {
 
  private:
   void MoveSide(bool left, bool checkMoreMove);
+  void ScaleBoxHeight(float share);
   void MoveHero(bool moveLeft);
   void RunMoveHero();
   void SetDoneMoveLeftRight();
