@@ -3,6 +3,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/audio/Audio.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/GameRecords.h"
 #include "game/runner/HeroController.h"
@@ -15,6 +16,7 @@ void RegisterGameTypes() {
   RegisterAnimTypes();
   RegisterAudioTypes();
   RegisterPhysicsTypes();
+  RegisterRenderTypes();
   RegisterCoreGameTypes();
   RegisterRunnerTypes();
   RegisterTrackTypes();

@@ -77,7 +77,10 @@ TZ_REFLECT(TerrainController) {
       .Method("GetListCodeTerrainNow", &TerrainController::GetListCodeTerrainNow);
 }
 
+void RegisterTrackContentTypes();
+
 void RegisterTrackTypes() {
+  RegisterTrackContentTypes();
   TerrainInformation::StaticType();
   CreatePoolTerrains::StaticType();
   TerrainController::StaticType();

@@ -1,0 +1,60 @@
+// What an object looks like: a procedural mesh with a material, and billboard particle
+// effects. These are data components the game and the content set; the GL renderer draws
+// them, and a headless run keeps them as plain data (particles still run their clock, so
+// game logic can start, stop and ask about an effect without a GPU).
+#pragma once
+#include <string>
+
+#include "engine/core/Reflection.h"
+
+namespace tz {
+
+// A procedural mesh drawn at the object's transform. `mesh` names the shape: "box",
+// "cylinder", "sphere", "cone", "quad", "wedge" (a ramp rising along +z) or "capsule".
+// The shape spans `size` (a unit shape scaled), centred on `offset` in the object's frame.
+class MeshRenderer : public Component {
+  TZ_COMPONENT(MeshRenderer)
+ public:
+  std::string mesh = "box";
+  Vec3 size{1.0f};
+  Vec3 offset{0.0f};
+  Vec4 color{1.0f};
+  // "lit" (vertex colour with simple lighting), "unlit", "transparent", "emissive".
+  std::string material = "lit";
+  // Optional texture asset name drawn over the colour (empty: none).
+  std::string texture;
+  bool castShadow = false;  // draws a blob shadow on the ground below
+  bool visible = true;
+};
+
+// A billboard particle effect. Play() starts it, Stop() ends it; it plays for `duration`
+// seconds (or until stopped when `loop`). The simulation runs on frame time in every run.
+class ParticleSystem : public Component {
+  TZ_COMPONENT(ParticleSystem)
+ public:
+  float duration = 0.5f;
+  bool loop = false;
+  bool playOnAwake = false;
+  int maxParticles = 16;
+  float rate = 30.0f;  // particles emitted per second while playing
+  float lifetime = 0.5f;
+  float speed = 3.0f;
+  float startSize = 0.4f;
+  Vec4 color{1.0f, 0.9f, 0.3f, 1.0f};
+  std::string texture;
+
+  void Awake() override;
+  void Update() override;
+  void Play();
+  void Stop();
+  bool IsPlaying() const { return playing_; }
+  float elapsed() const { return elapsed_; }
+
+ private:
+  bool playing_ = false;
+  float elapsed_ = 0.0f;
+};
+
+void RegisterRenderTypes();
+
+}  // namespace tz
