@@ -338,6 +338,13 @@ struct Modules {
   // Looping sound on the object of `tran` (music).
   static void PlayAudioClipLoop(AudioClip* audio, Transform* tran);
 
+  // ---- in-run panels (bodies in ModulesPanels.cpp) ----------------------------------
+  // Shows (or restarts with a newly drawn duration) the timer panel of a running power-up.
+  static void SetPanelShowItem(TypeItems codeItem, Sprite* icon);
+  // A "+N" pop-up copied under `parent` at local `location`, destroyed after `timeDestroy` s.
+  static void ShowPanelEffectAddPoint(int pointAdd, Vec3 location, GameObject* parent,
+                                      float timeDestroy);
+
   // ---- saved progress ----------------------------------------------------------------
   // Write-through: each Save... writes its key(s) from the field(s) of the same name through
   // the scrambled store (or as plain integers) and flushes before it returns. The bodies are
