@@ -19,6 +19,7 @@
 #include "game/core/LoadDataGame.h"
 #include "game/core/Modules.h"
 #include "game/core/SaveLoadData.h"
+#include "game/runner/Autopilot.h"
 #include "game/runner/HeroController.h"
 
 namespace tz::client {
@@ -189,6 +190,11 @@ bool ClientApp::Setup() {
     std::cerr << "tramzoom: scene '" << opt_.scene << "' has errors:\n" << loader.ErrorText();
     exitCode_ = 1;
     return false;
+  }
+  if (opt_.autopilot) {
+    // The bot finds the hero through the registry once the run has one.
+    GameObject* bot = world_->CreateObject("Autopilot");
+    bot->AddComponent<Autopilot>();
   }
   return true;
 }

@@ -30,6 +30,7 @@ struct Options {
   std::string scriptText;  // a script given as text instead of a file
   std::string dump;
   std::string content;
+  bool autopilot = false;  // a bot plays (demo mode, soak tests, benchmarks)
   std::ostream* dumpStream = nullptr;  // in-process runs (tests) take the dumps here
 };
 

@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
   app.add_option("--script", o.script, "input script to replay");
   app.add_option("--dump", o.dump, "write registry dumps to FILE (- for standard output)");
   app.add_option("--content", o.content, "folder of the authored content");
+  app.add_flag("--autopilot", o.autopilot, "a bot plays the run (and starts a new one after a crash)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -38,6 +38,8 @@ struct RunPlace {
   std::string dataDir;
   // "YYYY-MM-DDTHH:MM:SS" (a fixed start, so runs repeat); empty: the device's own clock.
   std::string clock = "2026-03-05T10:00:00";
+  // The bot plays (the client's --autopilot).
+  bool autopilot = false;
 };
 
 // A fresh folder under the system's temporary folder holding kTestDeviceId; empty when none
@@ -63,6 +65,7 @@ inline RunResult RunHeadless(const RunPlace& place, const std::string& scene,
     }
   }
   o.clock = place.clock;
+  o.autopilot = place.autopilot;
   o.headless = true;
   o.scene = scene;
   o.scriptText = script.empty() ? std::string("# nothing\n") : script;
