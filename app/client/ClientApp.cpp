@@ -143,6 +143,7 @@ bool ClientApp::Setup() {
   game::RegisterGameTypes();
   Modules::ResetStatics();
   world_ = std::make_unique<World>(opt_.seed);
+  world_->profileSystems = opt_.profile;
   Modules::world = world_.get();
   if (!opt_.clock.empty()) {
     std::string err;

@@ -30,7 +30,8 @@ struct Options {
   std::string scriptText;  // a script given as text instead of a file
   std::string dump;
   std::string content;
-  bool autopilot = false;  // a bot plays (demo mode, soak tests, benchmarks)
+  bool autopilot = false;
+  bool profile = false;  // sum the physics step's wall time (benchmarks)  // a bot plays (demo mode, soak tests, benchmarks)
   std::ostream* dumpStream = nullptr;  // in-process runs (tests) take the dumps here
 };
 

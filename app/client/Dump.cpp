@@ -23,6 +23,8 @@ void ClientApp::WriteDump(const std::string& label) {
   line["frame"] = frame_;
   line["label"] = label;
   line["Modules"] = Modules::DumpScalars();
+  // What the world holds: a run that keeps making objects or tasks shows it here.
+  line["world"] = {{"objects", world_->liveObjectCount()}, {"tasks", world_->taskCount()}};
   nlohmann::ordered_json hero = nlohmann::ordered_json::object();
   if (HeroController* h = Hero()) {
     Vec3 p = h->transform().position();
