@@ -5,7 +5,8 @@
 // With "prefab", content/prefabs/NAME.json is instantiated and the entry's settings
 // override it (a component entry of a type the prefab has changes that component).
 // A field value "@A/B" names an object by path from the scene's roots, "@./A/B" by path from
-// the top object of the same file; assets are named by plain text.
+// the top object of the same file; assets are named by plain text. A field value
+// {"$include": "PATH"} is the JSON of the file PATH of the content folder.
 // A scene file is {"layers": [...], "objects": [...]}.
 #pragma once
 #include <optional>
@@ -44,6 +45,7 @@ class SceneLoader {
                     std::vector<GameObject*>& built, int depth);
   void ApplyComponent(World& world, GameObject* g, const Json& entry, GameObject* fileRoot,
                       const std::string& where);
+  std::optional<Json> ReadInclude(const Json& path, const std::string& where);
   void ResolveRefs(World& world);
   GameObject* ResolvePath(World& world, const std::string& ref, GameObject* fileRoot);
   GameObject* Finish(World& world, GameObject* root, std::vector<GameObject*>& built);
