@@ -197,7 +197,8 @@ void BarrierController::FixedUpdate() {
   if (!hero) return;
   Vec3 h = hero->transform().position();
   Vec3 p = transform().position();
-  if (std::fabs(h.y - p.y) > 7.0f || std::fabs(h.x - p.x) > 5.0f) return;
+  // Within 7 in height and in the same lane (lanes are 5 apart).
+  if (std::fabs(h.y - p.y) > 7.0f || std::fabs(h.x - p.x) >= 5.0f) return;
   if (world().random().Range(0, 100) < percentPlay) {
     if (audioHorn) Modules::PlayAudioClipFree(audioHorn, false);
     if (listLights) listLights->SetActive(true);
