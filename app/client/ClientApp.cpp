@@ -123,6 +123,10 @@ bool ClientApp::RunCommand(const ScriptCommand& c) {
       if (!m) return fail("unknown hero operation '" + name + "'");
       if (static_cast<int>(args.size()) != m->arity)
         return fail(name + " takes " + std::to_string(m->arity) + " arguments");
+      int bad = -1;
+      if (m->accepts && !m->accepts(args, &bad))
+        return fail(name + ": argument " + std::to_string(bad + 1) + " (" +
+                    (bad >= 0 ? c.args[bad + 1] : std::string("?")) + ") has the wrong type");
       m->call(*h, args);
     } else {
       std::string err;
@@ -169,6 +173,7 @@ bool ClientApp::Setup() {
   // Saved values are in the registry before any scene object is made.
   LoadDataGame::CreateStartup(*world_);
   SceneLoader loader(opt_.content);
+  if (!opt_.contentExtra.empty()) loader.AddFolder(opt_.contentExtra);
   // The sound table is optional until the synthesized sounds exist.
   if (std::filesystem::exists(opt_.content + "/audio/clips.json"))
     if (auto clips = loader.ReadJson("audio/clips.json"))

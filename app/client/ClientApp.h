@@ -30,6 +30,7 @@ struct Options {
   std::string scriptText;  // a script given as text instead of a file
   std::string dump;
   std::string content;
+  std::string contentExtra;  // searched after `content` (test fixture scenes)
   std::ostream* dumpStream = nullptr;  // in-process runs (tests) take the dumps here
 };
 

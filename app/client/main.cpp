@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
   app.add_option("--script", o.script, "input script to replay");
   app.add_option("--dump", o.dump, "write registry dumps to FILE (- for standard output)");
   app.add_option("--content", o.content, "folder of the authored content");
+  app.add_option("--content-extra", o.contentExtra,
+                 "another content folder, searched after --content (test fixture scenes)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -38,6 +38,8 @@ struct RunPlace {
   std::string dataDir;
   // "YYYY-MM-DDTHH:MM:SS" (a fixed start, so runs repeat); empty: the device's own clock.
   std::string clock = "2026-03-05T10:00:00";
+  // A folder searched after the content folder, for fixture scenes (empty: none).
+  std::string fixtures;
 };
 
 // A fresh folder under the system's temporary folder holding kTestDeviceId; empty when none
@@ -69,6 +71,7 @@ inline RunResult RunHeadless(const RunPlace& place, const std::string& scene,
   o.seconds = seconds;
   o.seed = seed;
   o.content = TZ_TEST_CONTENT_DIR;
+  o.contentExtra = place.fixtures;
   std::ostringstream out;
   o.dumpStream = &out;
   {
