@@ -124,6 +124,10 @@ bool ClientApp::RunCommand(const ScriptCommand& c) {
       if (!m) return fail("unknown hero operation '" + name + "'");
       if (static_cast<int>(args.size()) != m->arity)
         return fail(name + " takes " + std::to_string(m->arity) + " arguments");
+      int bad = -1;
+      if (m->accepts && !m->accepts(args, &bad))
+        return fail(name + ": argument " + std::to_string(bad + 1) + " (" +
+                    (bad >= 0 ? c.args[bad + 1] : std::string("?")) + ") has the wrong type");
       m->call(*h, args);
     } else {
       std::string err;
@@ -177,6 +181,7 @@ bool ClientApp::Setup() {
   // fixtures) simply has no clips.
   world_->AddSystem(std::make_unique<AudioSystem>(
       *world_, opt_.headless ? MakeNullAudioBackend() : MakeSdlMixerAudioBackend()));
+  if (!opt_.contentExtra.empty()) loader.AddFolder(opt_.contentExtra);
   if (std::filesystem::exists(opt_.content + "/audio/clips.json"))
     if (auto clips = loader.ReadJson("audio/clips.json"))
       AudioSystem::Of(*world_).LoadClips(

@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
   app.add_option("--sound-dir", o.soundDir,
                  "folder of the sound files the build synthesized (default: the build tree's "
                  "content/audio)");
+  app.add_option("--content-extra", o.contentExtra,
+                 "another content folder, searched after --content (test fixture scenes)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

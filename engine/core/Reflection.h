@@ -44,6 +44,9 @@ struct MethodInfo {
   std::string name;
   int arity = 0;
   std::function<void(Component&, const Json& args)> call;
+  // True when every argument (a JSON array of `arity` values) converts to its parameter's
+  // type; index of the first one that does not in `badArg`.
+  std::function<bool(const Json& args, int* badArg)> accepts;
 };
 
 struct TypeInfo {
@@ -244,6 +247,9 @@ class TypeBuilder {
     m.call = [fn](Component& c, const Json& args) {
       CallWith(static_cast<C&>(c), fn, args, std::index_sequence_for<A...>{});
     };
+    m.accepts = [](const Json& args, int* badArg) {
+      return Accepts<A...>(args, badArg, std::index_sequence_for<A...>{});
+    };
     info_.methods.push_back(std::move(m));
     return *this;
   }
@@ -254,6 +260,9 @@ class TypeBuilder {
     m.arity = sizeof...(A);
     m.call = [fn](Component& c, const Json& args) {
       CallWith(static_cast<C&>(c), fn, args, std::index_sequence_for<A...>{});
+    };
+    m.accepts = [](const Json& args, int* badArg) {
+      return Accepts<A...>(args, badArg, std::index_sequence_for<A...>{});
     };
     info_.methods.push_back(std::move(m));
     return *this;
@@ -271,6 +280,26 @@ class TypeBuilder {
     using Args = typename FnArgs<F>::type;
     (c.*fn)(ArgFrom<std::tuple_element_t<I, Args>>::Get(
         args.is_array() && I < args.size() ? args[I] : Json())...);
+  }
+  template <class... A, size_t... I>
+  static bool Accepts(const Json& args, int* badArg, std::index_sequence<I...>) {
+    if (sizeof...(A) > 0 && (!args.is_array() || args.size() != sizeof...(A))) {
+      if (badArg) *badArg = -1;
+      return false;
+    }
+    bool ok = true;
+    int bad = -1;
+    auto one = [&](auto tag, size_t i) {
+      using T = std::decay_t<typename decltype(tag)::type>;
+      T v{};
+      if (ok && !JsonValue<T>::From(args[i], v)) {
+        ok = false;
+        bad = static_cast<int>(i);
+      }
+    };
+    (one(std::type_identity<A>{}, I), ...);
+    if (badArg) *badArg = bad;
+    return ok;
   }
   template <class F>
   struct FnArgs;

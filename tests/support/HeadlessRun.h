@@ -40,6 +40,8 @@ struct RunPlace {
   std::string clock = "2026-03-05T10:00:00";
   // The bot plays (the client's --autopilot).
   bool autopilot = false;
+  // A folder searched after the content folder, for fixture scenes (empty: none).
+  std::string fixtures;
 };
 
 // A fresh folder under the system's temporary folder holding kTestDeviceId; empty when none
@@ -72,6 +74,7 @@ inline RunResult RunHeadless(const RunPlace& place, const std::string& scene,
   o.seconds = seconds;
   o.seed = seed;
   o.content = TZ_TEST_CONTENT_DIR;
+  o.contentExtra = place.fixtures;
   std::ostringstream out;
   o.dumpStream = &out;
   {
