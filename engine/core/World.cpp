@@ -272,7 +272,8 @@ void World::Step(float unscaledDt) {
         Component* c = components_[i];
         if (c && c->live_ && c->started_) c->FixedUpdate();
       }
-      for (System* s : systemOrder_) s->FixedStep(clock_.fixedDeltaTime);
+      // Index loops: a system may add another (a scene load makes the physics world).
+      for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FixedStep(clock_.fixedDeltaTime);
       clock_.inFixed_ = false;
     }
   }
@@ -288,7 +289,7 @@ void World::Step(float unscaledDt) {
     if (c && c->live_ && c->started_) c->LateUpdate();
   }
   FlushDestroyQueue();
-  for (System* s : systemOrder_) s->FrameEnd();
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FrameEnd();
   if (onRender) onRender();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/GameRecords.h"
 #include "game/runner/HeroController.h"
+#include "game/screens/SplashManager.h"
 #include "game/track/TerrainController.h"
 
 namespace tz::game {
@@ -20,6 +21,7 @@ void RegisterGameTypes() {
   RegisterCoreGameTypes();
   RegisterRunnerTypes();
   RegisterTrackTypes();
+  RegisterScreenTypes();
 }
 
 }  // namespace tz::game
