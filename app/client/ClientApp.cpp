@@ -7,6 +7,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Device.h"
@@ -186,30 +187,40 @@ bool ClientApp::Setup() {
     if (auto clips = loader.ReadJson("audio/clips.json"))
       AudioSystem::Of(*world_).LoadClips(
           *world_, *clips, opt_.soundDir.empty() ? opt_.content + "/audio" : opt_.soundDir);
-  auto sceneJson = loader.ReadJson("scenes/" + opt_.scene + ".json");
-  if (!sceneJson) {
-    std::cerr << "tramzoom: unknown scene '" << opt_.scene << "'\n" << loader.ErrorText();
-    exitCode_ = 2;
-    return false;
-  }
-  if (sceneJson->contains("physics")) {
-    auto& p = (*sceneJson)["physics"];
+  // Scenes come and go through the scene manager: each file's gravity is applied before it
+  // is built, and the registry forgets the objects of a scene that is replaced.
+  SceneManager& scenes = SceneManager::Of(*world_);
+  scenes.SetContentDir(opt_.content);
+  if (!opt_.contentExtra.empty()) scenes.AddContentFolder(opt_.contentExtra);
+  scenes.onSceneSettings.push_back([w = world_.get()](const Json& scene) {
+    if (!scene.contains("physics")) return;
+    const Json& p = scene["physics"];
     Vec3 g{0.0f, -9.81f, 0.0f};
     if (p.contains("gravity")) JsonValue<Vec3>::From(p["gravity"], g);
-    PhysicsWorld::Of(*world_).setGravity(g);
-  }
-  if (!loader.LoadScene(*world_, opt_.scene)) {
-    std::cerr << "tramzoom: scene '" << opt_.scene << "' has errors:\n" << loader.ErrorText();
-    exitCode_ = 1;
+    PhysicsWorld::Of(*w).setGravity(g);
+  });
+  scenes.onBeforeUnload.push_back(
+      [](const SceneManager::DiesPredicate& dies) { Modules::ForgetSceneObjects(dies); });
+  // The main scene needs the segment pool, which the loading scene builds before it loads
+  // the main scene; so a run of the main scene starts with the loading scene.
+  std::string first = FirstScene(opt_.scene);
+  if (!scenes.LoadSceneNow(first)) {
+    bool unknown = !std::filesystem::exists(opt_.content + "/scenes/" + first + ".json");
+    std::cerr << "tramzoom: " << scenes.lastError();
+    exitCode_ = unknown ? 2 : 1;
     return false;
   }
   if (opt_.autopilot) {
-    // The bot finds the hero through the registry once the run has one.
+    // The bot finds the hero through the registry once the run has one; it stays across
+    // scene loads (the loading scene hands over to the main scene).
     GameObject* bot = world_->CreateObject("Autopilot");
     bot->AddComponent<Autopilot>();
+    scenes.DontDestroyOnLoad(bot);
   }
   return true;
 }
+
+std::string FirstScene(const std::string& scene) { return scene == "main" ? "loading" : scene; }
 
 int ClientApp::Run() {
   if (!opt_.scriptText.empty()) {
@@ -267,6 +278,11 @@ int ClientApp::Run() {
     }
     world_->Step(static_cast<float>(dt));
     ++frame_;
+    if (const std::string& err = SceneManager::Of(*world_).lastError(); !err.empty()) {
+      std::cerr << "tramzoom: " << err;
+      exitCode_ = 1;
+      break;
+    }
     now_ = window ? now_ + dt : static_cast<double>(frame_) * opt_.frameDt;
     if (window) window->Present();
   }

@@ -140,6 +140,7 @@ class World {
 
  private:
   friend class GameObject;
+  friend class SceneManager;
   struct Invocation {
     std::weak_ptr<void> life;
     Component* owner;

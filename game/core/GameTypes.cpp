@@ -9,6 +9,7 @@
 #include "game/core/GameRecords.h"
 #include "game/runner/Autopilot.h"
 #include "game/runner/HeroController.h"
+#include "game/screens/SplashManager.h"
 #include "game/track/TerrainController.h"
 
 namespace tz::game {
@@ -24,6 +25,7 @@ void RegisterGameTypes() {
   RegisterRunnerTypes();
   RegisterAutopilotTypes();
   RegisterTrackTypes();
+  RegisterScreenTypes();
 }
 
 }  // namespace tz::game
