@@ -5,6 +5,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/Modules.h"
 #include "game/core/Texts.h"
+#include "game/runner/CameraController.h"
 
 namespace tz {
 
@@ -761,7 +762,13 @@ void HeroController::RemoveGuide() {
 
 // ---- camera follow time -------------------------------------------------------------
 
-void HeroController::ResetTimeFollow() { cameraTimeFollow = -1.0f; }
-void HeroController::SetTimeFollow(float t) { cameraTimeFollow = t; }
+void HeroController::ResetTimeFollow() {
+  cameraTimeFollow = -1.0f;
+  if (CameraController* cam = CameraController::Main(world())) cam->ResetTimeFollow();
+}
+void HeroController::SetTimeFollow(float t) {
+  cameraTimeFollow = t;
+  if (CameraController* cam = CameraController::Main(world())) cam->timeFollow = t;
+}
 
 }  // namespace tz

@@ -181,7 +181,7 @@ class HeroController : public Component {
   void SetGuideText(const char* key, float arrowAngle, bool hideArrow);
   bool InFlight() const;  // trampoline, jetpack or head-start flight
   const std::string& Pick(const std::vector<std::string>& list);
-  // Camera follow time: kept here until the camera component takes it over.
+  // Camera follow time: handed to the follow camera (and kept in cameraTimeFollow).
   void ResetTimeFollow();
   void SetTimeFollow(float t);
 
