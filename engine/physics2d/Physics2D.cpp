@@ -21,7 +21,7 @@ TZ_REFLECT(RigidBody2D) {
 }
 
 struct Physics2DWorld::Impl {
-  b2World world{b2Vec2(0.0f, 0.0f)};
+  b2World world{b2Vec2(0.0f, -10.0f)};  // metres per second squared; bodies scale it
   std::vector<RigidBody2D*> bodies;
   std::vector<BoxCollider2D*> statics;  // colliders with a body of their own
   float upm = 100.0f;

@@ -66,7 +66,8 @@ class Physics2DWorld : public System {
 
   float unitsPerMeter = 100.0f;
   Vec2 gravity() const;
-  void setGravity(Vec2 g);  // transform units / s^2
+  // Transform units / s^2; 10 metres (1000 units at the default scale) downwards unless set.
+  void setGravity(Vec2 g);
   size_t bodyCount() const;
 
   void FixedStep(float dt) override;

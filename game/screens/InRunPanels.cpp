@@ -240,6 +240,9 @@ void ButtonItemBuy::ClickButton() {
 }
 
 void ButtonItemBuy::AddForeDown() {
+  // Closed, this button no longer takes its place in the column.
+  if (auto* rb = gameObject()->GetComponent<RigidBody2D>()) rb->setEnabled(false);
+  if (auto* col = gameObject()->GetComponent<BoxCollider2D>()) col->setEnabled(false);
   GameObject* box = Modules::containButtonBuy;
   if (!box) return;
   for (GameObject* g : box->children()) {
