@@ -10,6 +10,12 @@ namespace tz {
 std::optional<Json> SceneLoader::ReadJson(const std::string& relPath) {
   std::string path = dir_ + "/" + relPath;
   std::ifstream in(path);
+  for (size_t i = 0; !in && i < more_.size(); ++i) {
+    std::string other = more_[i] + "/" + relPath;
+    in.clear();
+    in.open(other);
+    if (in) path = other;
+  }
   if (!in) {
     errors_.push_back(path + ": cannot be read");
     return std::nullopt;

@@ -23,6 +23,9 @@ class SceneLoader {
  public:
   explicit SceneLoader(std::string contentDir) : dir_(std::move(contentDir)) {}
   const std::string& contentDir() const { return dir_; }
+  // Another folder of the same layout, searched after the content folder for files the
+  // content folder lacks (test fixtures: their scenes use the content's prefabs).
+  void AddFolder(std::string dir) { more_.push_back(std::move(dir)); }
 
   // content/scenes/NAME.json into the world. False, with errors(), on any problem.
   bool LoadScene(World& world, std::string_view name);
@@ -51,6 +54,7 @@ class SceneLoader {
   GameObject* Finish(World& world, GameObject* root, std::vector<GameObject*>& built);
 
   std::string dir_;
+  std::vector<std::string> more_;
   std::vector<std::string> errors_;
   std::vector<PendingRef> pending_;
   std::string file_;

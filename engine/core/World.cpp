@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 
 #include "engine/core/Log.h"
@@ -272,7 +273,14 @@ void World::Step(float unscaledDt) {
         Component* c = components_[i];
         if (c && c->live_ && c->started_) c->FixedUpdate();
       }
-      for (System* s : systemOrder_) s->FixedStep(clock_.fixedDeltaTime);
+      if (profileSystems) {
+        auto t0 = std::chrono::steady_clock::now();
+        for (System* s : systemOrder_) s->FixedStep(clock_.fixedDeltaTime);
+        systemStepSeconds_ +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      } else {
+        for (System* s : systemOrder_) s->FixedStep(clock_.fixedDeltaTime);
+      }
       clock_.inFixed_ = false;
     }
   }
