@@ -35,8 +35,10 @@ Pose Mirror(const Pose& a) {
   Pose p;
   for (const char* b : kRotBones) {
     std::string bone = b, other = bone;
-    if (bone.ends_with("_L")) other = bone.substr(0, bone.size() - 2) + "_R";
-    else if (bone.ends_with("_R")) other = bone.substr(0, bone.size() - 2) + "_L";
+    if (bone.ends_with("_L"))
+      other = bone.substr(0, bone.size() - 2) + "_R";
+    else if (bone.ends_with("_R"))
+      other = bone.substr(0, bone.size() - 2) + "_L";
     V3 v = a.At(other);
     p[bone] = V3(v.x, -v.y, -v.z);
   }
@@ -228,10 +230,14 @@ Clip MakeClip(const std::string& name, float length, const std::string& wrap, co
 // How the hero runs in each run family, as a function of the cycle phase.
 std::function<Pose(float)> RunFamily(const std::string& family, bool magnet) {
   std::function<Pose(float)> f;
-  if (family == "board") f = Surf;
-  else if (family == "jetpack") f = Fly;
-  else if (family == "headstart") f = Ride;
-  else f = [](float ph) { return Run(ph); };
+  if (family == "board")
+    f = Surf;
+  else if (family == "jetpack")
+    f = Fly;
+  else if (family == "headstart")
+    f = Ride;
+  else
+    f = [](float ph) { return Run(ph); };
   if (!magnet) return f;
   return [f](float ph) { return HoldMagnet(f(ph)); };
 }
@@ -293,11 +299,15 @@ Keys JumpKeys(bool magnet, bool spin) {
   open["Spine"] = {10, 0, 0};
   open.root.y = 0.1f;
   Pose land = Crouch(Run(0.0f), 0.15f);
-  Keys k = {{0.0f, Crouch(start, 0.35f)}, {0.12f, push}, {0.35f, tuck}, {0.6f, tuck},
-            {0.82f, open},                {0.94f, land}, {1.0f, start}};
+  Keys k = {{0.0f, Crouch(start, 0.35f)},
+            {0.12f, push},
+            {0.35f, tuck},
+            {0.6f, tuck},
+            {0.82f, open},
+            {0.94f, land},
+            {1.0f, start}};
   if (spin)
-    for (auto& [t, p] : k)
-      p["Hips"].y += 360.0f * std::clamp((t - 0.1f) / 0.65f, 0.0f, 1.0f);
+    for (auto& [t, p] : k) p["Hips"].y += 360.0f * std::clamp((t - 0.1f) / 0.65f, 0.0f, 1.0f);
   if (magnet) k = MapKeys(k, HoldMagnet);
   return k;
 }
@@ -324,8 +334,8 @@ Keys BoardJumpKeys(bool magnet, bool power) {
   grab["Board"] = {-18, 0, 0};
   grab["Root"] = {-15, 0, 0};
   Pose level = Crouch(Surf(0.5f), 0.3f);
-  Keys k = {{0.0f, start}, {0.1f, crouch}, {0.35f, grab}, {0.65f, grab}, {0.88f, level},
-            {1.0f, start}};
+  Keys k = {{0.0f, start}, {0.1f, crouch}, {0.35f, grab},
+            {0.65f, grab}, {0.88f, level}, {1.0f, start}};
   if (power)
     for (auto& [t, p] : k) {
       float turn = 360.0f * std::clamp((t - 0.1f) / 0.75f, 0.0f, 1.0f);
@@ -386,11 +396,16 @@ Keys WallKeys(bool left, bool magnet) {
 // A fall: arms flailing, then reaching down for the landing (the last pose holds).
 Keys FallKeys(const std::string& family, bool magnet) {
   Pose first;
-  if (family == "jetpack") first = Fly(0.0f);
-  else if (family == "headstart") first = Ride(0.0f);
-  else if (family == "trampoline") first = ArmsUp(Stand(), 60);
-  else if (family == "board") first = Surf(0.0f);
-  else first = Run(0.0f);
+  if (family == "jetpack")
+    first = Fly(0.0f);
+  else if (family == "headstart")
+    first = Ride(0.0f);
+  else if (family == "trampoline")
+    first = ArmsUp(Stand(), 60);
+  else if (family == "board")
+    first = Surf(0.0f);
+  else
+    first = Run(0.0f);
   if (family == "board") {
     Pose wobble = Surf(0.3f);
     wobble["UpperArm_L"] = {-60, 0, -80};
@@ -452,8 +467,7 @@ Keys CrashKeys(float fallAngle, bool sideways) {
   Pose settle = down;
   settle["Head"] = {fallAngle < 0 ? -10.0f : 15.0f, -20, 0};
   settle["UpperArm_R"] = {-90, 0, 95};
-  return {{0.0f, start}, {0.12f, hit}, {0.35f, tip}, {0.55f, down}, {0.7f, down},
-          {1.0f, settle}};
+  return {{0.0f, start}, {0.12f, hit}, {0.35f, tip}, {0.55f, down}, {0.7f, down}, {1.0f, settle}};
 }
 
 // Caught by the policeman: hands up, then the head hangs.
@@ -596,13 +610,15 @@ Keys MenuDismayKeys() {
 
 // The bonus road's start: a cheer while running.
 Keys RunBonusKeys() {
-  Keys k = Cycle([](float ph) {
-    Pose p = Run(ph * 2.0f);
-    float w = std::sin(kPi * ph);
-    p["UpperArm_L"] = p.At("UpperArm_L") * (1 - w) + V3(-160, 0, -30) * w;
-    p["UpperArm_R"] = p.At("UpperArm_R") * (1 - w) + V3(-160, 0, 30) * w;
-    return p;
-  }, 12);
+  Keys k = Cycle(
+      [](float ph) {
+        Pose p = Run(ph * 2.0f);
+        float w = std::sin(kPi * ph);
+        p["UpperArm_L"] = p.At("UpperArm_L") * (1 - w) + V3(-160, 0, -30) * w;
+        p["UpperArm_R"] = p.At("UpperArm_R") * (1 - w) + V3(-160, 0, 30) * w;
+        return p;
+      },
+      12);
   return k;
 }
 
@@ -632,22 +648,29 @@ bool HeroKeys(const std::string& name, Keys& k) {
   };
   std::string fam;
   bool magnet = false;
-  if (name == "run_trampoline") k = TrampolineKeys();
-  else if (name == "run_bonus") k = RunBonusKeys();
+  if (name == "run_trampoline")
+    k = TrampolineKeys();
+  else if (name == "run_bonus")
+    k = RunBonusKeys();
   else if (cut("run", fam, magnet)) {
     if (fam != "" && fam != "board" && fam != "jetpack" && fam != "headstart") return false;
     k = Cycle(RunFamily(fam, magnet));
-  } else if (name == "jump" || name == "jump_spin") k = JumpKeys(false, name == "jump_spin");
-  else if (name == "jump_magnet") k = JumpKeys(true, false);
-  else if (name == "jump_power" || name == "jump_power_magnet") k = PowerJumpKeys(name != "jump_power");
+  } else if (name == "jump" || name == "jump_spin")
+    k = JumpKeys(false, name == "jump_spin");
+  else if (name == "jump_magnet")
+    k = JumpKeys(true, false);
+  else if (name == "jump_power" || name == "jump_power_magnet")
+    k = PowerJumpKeys(name != "jump_power");
   else if (cut("jump_board", fam, magnet)) {
     if (fam != "" && fam != "power") return false;
     k = BoardJumpKeys(magnet, fam == "power");
   } else if (cut("roll", fam, magnet)) {
     if (fam != "" && fam != "board") return false;
     k = RollKeys(fam, magnet);
-  } else if (cut("wall_left", fam, magnet) && fam.empty()) k = WallKeys(true, magnet);
-  else if (cut("wall_right", fam, magnet) && fam.empty()) k = WallKeys(false, magnet);
+  } else if (cut("wall_left", fam, magnet) && fam.empty())
+    k = WallKeys(true, magnet);
+  else if (cut("wall_right", fam, magnet) && fam.empty())
+    k = WallKeys(false, magnet);
   else if (cut("left", fam, magnet) || cut("right", fam, magnet)) {
     if (fam != "" && fam != "board" && fam != "jetpack" && fam != "headstart") return false;
     k = LateralKeys(fam, name.starts_with("left"), magnet);
@@ -656,19 +679,32 @@ bool HeroKeys(const std::string& name, Keys& k) {
         fam != "headstart")
       return false;
     k = FallKeys(fam, magnet);
-  } else if (name == "die_front") k = CrashKeys(-85, false);
-  else if (name == "die_back") k = CrashKeys(85, false);
-  else if (name == "die_back_scene") k = CrashKeys(80, true);
-  else if (name == "die_catch") k = CatchKeys();
-  else if (name == "balloon_up") k = BalloonUpKeys();
-  else if (name == "balloon_down") k = BalloonDownKeys();
-  else if (name == "balloon_drive") k = Cycle(Basket);
-  else if (name == "look_left" || name == "look_right") k = LookKeys(name == "look_left");
-  else if (name == "call_board") k = CallBoardKeys();
-  else if (name == "idle") k = Cycle(Idle);
-  else if (name == "menu_action") k = MenuActionKeys();
-  else if (name == "menu_dismay") k = MenuDismayKeys();
-  else return false;
+  } else if (name == "die_front")
+    k = CrashKeys(-85, false);
+  else if (name == "die_back")
+    k = CrashKeys(85, false);
+  else if (name == "die_back_scene")
+    k = CrashKeys(80, true);
+  else if (name == "die_catch")
+    k = CatchKeys();
+  else if (name == "balloon_up")
+    k = BalloonUpKeys();
+  else if (name == "balloon_down")
+    k = BalloonDownKeys();
+  else if (name == "balloon_drive")
+    k = Cycle(Basket);
+  else if (name == "look_left" || name == "look_right")
+    k = LookKeys(name == "look_left");
+  else if (name == "call_board")
+    k = CallBoardKeys();
+  else if (name == "idle")
+    k = Cycle(Idle);
+  else if (name == "menu_action")
+    k = MenuActionKeys();
+  else if (name == "menu_dismay")
+    k = MenuDismayKeys();
+  else
+    return false;
   return true;
 }
 
@@ -732,8 +768,12 @@ std::vector<Clip> PoliceClips() {
       sit["Head"] = {20, 0, 12};
       sit["UpperArm_L"] = {20, 0, -30};
       sit["UpperArm_R"] = {20, 0, 30};
-      k = {{0.0f, Run(0.0f, 0.9f, 16.0f)}, {0.15f, sway}, {0.35f, sway2}, {0.55f, sway},
-           {0.75f, sit},                   {1.0f, sit}};
+      k = {{0.0f, Run(0.0f, 0.9f, 16.0f)},
+           {0.15f, sway},
+           {0.35f, sway2},
+           {0.55f, sway},
+           {0.75f, sit},
+           {1.0f, sit}};
     } else if (s.name == "attack") {
       // A lunge with both arms reaching forward, then the grab.
       Pose reach = Stand();
@@ -757,7 +797,10 @@ std::vector<Clip> PoliceClips() {
       hold["Spine"] = {5, 0, 0};
       hold["Head"] = {-5, 0, 0};
       hold.root = {0, 0, 0.7f};
-      k = {{0.0f, Run(0.0f, 0.9f, 16.0f)}, {0.25f, reach}, {0.45f, grab}, {0.7f, hold},
+      k = {{0.0f, Run(0.0f, 0.9f, 16.0f)},
+           {0.25f, reach},
+           {0.45f, grab},
+           {0.7f, hold},
            {1.0f, hold}};
     } else {
       // Waiting for the run: hands on the belt, looking about.

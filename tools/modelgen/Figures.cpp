@@ -7,9 +7,9 @@
 namespace modelgen {
 
 const std::vector<std::string> kBones = {
-    "Root",       "Board",      "Hips",      "Spine",      "Back",       "Head",
-    "UpperArm_L", "LowerArm_L", "Hand_L",    "UpperArm_R", "LowerArm_R", "Hand_R",
-    "UpperLeg_L", "LowerLeg_L", "Foot_L",    "UpperLeg_R", "LowerLeg_R", "Foot_R"};
+    "Root",       "Board",      "Hips",   "Spine",      "Back",       "Head",
+    "UpperArm_L", "LowerArm_L", "Hand_L", "UpperArm_R", "LowerArm_R", "Hand_R",
+    "UpperLeg_L", "LowerLeg_L", "Foot_L", "UpperLeg_R", "LowerLeg_R", "Foot_R"};
 
 namespace {
 
@@ -24,8 +24,8 @@ struct Rig {
   Node* spine;
   Node* head;
   Node* back;
-  Node* arm[2];    // upper arms, left then right
-  Node* fore[2];   // lower arms
+  Node* arm[2];   // upper arms, left then right
+  Node* fore[2];  // lower arms
   Node* hand[2];
   Node* thigh[2];  // upper legs
   Node* shin[2];   // lower legs
@@ -129,15 +129,14 @@ void Dress(const Character& c, Rig& r) {
                 {(i - 1) * 0.11f, 0.39f, 0.18f}, {50, 0, (i - 1) * -20.0f});
     head.Part("Cap", "sphere", {0.48f, 0.24f, 0.47f}, c.accent, {0, 0.4f, -0.01f});
     head.Part("CapBrim", "box", {0.3f, 0.03f, 0.22f}, c.accent, {0, 0.35f, -0.3f});
-    r.spine->Part("Hood", "capsule", {0.38f, 0.2f, 0.16f}, Shade(c.top, 0.85f),
-                  {0, 0.5f, -0.17f}, {0, 0, 90});
+    r.spine->Part("Hood", "capsule", {0.38f, 0.2f, 0.16f}, Shade(c.top, 0.85f), {0, 0.5f, -0.17f},
+                  {0, 0, 90});
     r.spine->Part("Pocket", "box", {0.28f, 0.1f, 0.03f}, Shade(c.top, 0.8f), {0, 0.12f, 0.145f});
   } else if (c.key == "stella") {
     // Long dark hair with a high ponytail, a skirt over purple leggings.
     head.Part("Hair", "sphere", {0.48f, 0.32f, 0.47f}, c.hair, {0, 0.33f, -0.02f});
     head.Part("HairBack", "box", {0.42f, 0.42f, 0.14f}, c.hair, {0, 0.14f, -0.17f});
-    head.Part("Ponytail", "capsule", {0.14f, 0.42f, 0.14f}, c.hair, {0, 0.36f, -0.3f},
-              {-50, 0, 0});
+    head.Part("Ponytail", "capsule", {0.14f, 0.42f, 0.14f}, c.hair, {0, 0.36f, -0.3f}, {-50, 0, 0});
     head.Part("Bow", "sphere", {0.18f, 0.1f, 0.08f}, c.accent, {0, 0.47f, -0.2f});
     r.hips->Part("Skirt", "cone", {0.62f, 0.34f, 0.48f}, c.accent, {0, -0.06f, 0});
   } else if (c.key == "tadita") {
@@ -180,8 +179,8 @@ void Dress(const Character& c, Rig& r) {
                 {side * 0.13f, 0.6f, -0.05f}, {0, 0, side * -12.0f});
       head.Part(s == 0 ? "EarInner_L" : "EarInner_R", "cone", {0.08f, 0.3f, 0.03f}, c.accent,
                 {side * 0.13f, 0.58f, -0.0f}, {0, 0, side * -12.0f});
-      head.Part(s == 0 ? "Glow_L" : "Glow_R", "sphere", {0.08f, 0.05f, 0.03f},
-                Rgb(255, 220, 60), {side * 0.09f, 0.27f, 0.205f}, {0, 0, 0}, "emissive");
+      head.Part(s == 0 ? "Glow_L" : "Glow_R", "sphere", {0.08f, 0.05f, 0.03f}, Rgb(255, 220, 60),
+                {side * 0.09f, 0.27f, 0.205f}, {0, 0, 0}, "emissive");
     }
     r.spine->Part("Collar", "cylinder", {0.62f, 0.09f, 0.42f}, c.accent, {0, 0.5f, 0});
     r.spine->Part("CollarStripe", "cylinder", {0.64f, 0.03f, 0.44f}, Rgb(40, 90, 200),
@@ -225,9 +224,8 @@ const std::vector<Character>& Characters() {
     //  key, name, idHero, codeBody, note, height, build, skin, hair, top, bottom, shoes, accent
     add({"max", "Max", "001", "N01", 0, 1.0f, 1.0f, Rgb(246, 200, 160), Rgb(120, 70, 35),
          Rgb(225, 50, 45), Rgb(50, 85, 160), Rgb(245, 245, 245), Rgb(30, 120, 220)});
-    add({"stella", "Stella", "002", "N02", 1, 0.966f, 0.92f, Rgb(214, 160, 118),
-         Rgb(60, 35, 25), Rgb(240, 80, 170), Rgb(130, 60, 190), Rgb(255, 210, 40),
-         Rgb(30, 200, 190), true, false});
+    add({"stella", "Stella", "002", "N02", 1, 0.966f, 0.92f, Rgb(214, 160, 118), Rgb(60, 35, 25),
+         Rgb(240, 80, 170), Rgb(130, 60, 190), Rgb(255, 210, 40), Rgb(30, 200, 190), true, false});
     add({"tadita", "Tadita", "003", "N03", 2, 1.02f, 0.95f, Rgb(196, 130, 90), Rgb(25, 20, 20),
          Rgb(40, 185, 175), Rgb(150, 95, 50), Rgb(130, 80, 45), Rgb(230, 60, 40), true, true});
     add({"akio", "Akio", "004", "N04", 3, 0.95f, 0.97f, Rgb(245, 210, 170), Rgb(20, 20, 25),
@@ -235,11 +233,9 @@ const std::vector<Character>& Characters() {
     add({"runubis", "Runubis", "005", "N05", 4, 1.035f, 1.0f, Rgb(35, 33, 40), Rgb(35, 33, 40),
          Rgb(60, 55, 70), Rgb(245, 240, 225), Rgb(225, 180, 40), Rgb(235, 185, 40), true, true});
     add({"rockstar", "Rock Star", "006", "N06", 5, 0.966f, 1.02f, Rgb(240, 195, 160),
-         Rgb(230, 30, 60), Rgb(30, 30, 35), Rgb(90, 110, 140), Rgb(150, 30, 30),
-         Rgb(255, 215, 0)});
+         Rgb(230, 30, 60), Rgb(30, 30, 35), Rgb(90, 110, 140), Rgb(150, 30, 30), Rgb(255, 215, 0)});
     add({"kiki", "Kiki", "007", "N07", 6, 1.0f, 0.94f, Rgb(140, 90, 60), Rgb(50, 30, 25),
-         Rgb(255, 150, 40), Rgb(160, 60, 220), Rgb(255, 90, 170), Rgb(255, 80, 160), true,
-         true});
+         Rgb(255, 150, 40), Rgb(160, 60, 220), Rgb(255, 90, 170), Rgb(255, 80, 160), true, true});
     return v;
   }();
   return list;
@@ -271,8 +267,7 @@ Model PoliceModel() {
   Node& head = *r.head;
   head.Part("Cap", "cylinder", {0.5f, 0.16f, 0.5f}, Rgb(25, 35, 75), {0, 0.42f, 0});
   head.Part("CapTop", "cylinder", {0.56f, 0.05f, 0.56f}, Rgb(25, 35, 75), {0, 0.51f, 0});
-  head.Part("Peak", "box", {0.34f, 0.03f, 0.18f}, Rgb(15, 15, 20), {0, 0.36f, 0.26f},
-            {-10, 0, 0});
+  head.Part("Peak", "box", {0.34f, 0.03f, 0.18f}, Rgb(15, 15, 20), {0, 0.36f, 0.26f}, {-10, 0, 0});
   head.Part("CapBadge", "sphere", {0.09f, 0.09f, 0.03f}, Rgb(255, 210, 50), {0, 0.44f, 0.25f},
             {0, 0, 0}, "emissive");
   head.Part("Moustache", "capsule", {0.26f, 0.07f, 0.06f}, Rgb(110, 60, 30), {0, 0.17f, 0.22f},

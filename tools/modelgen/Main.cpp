@@ -75,9 +75,12 @@ int main(int argc, char** argv) {
   bool list = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--content" && i + 1 < argc) content = argv[++i];
-    else if (a == "--out" && i + 1 < argc) out = argv[++i];
-    else if (a == "--list") list = true;
+    if (a == "--content" && i + 1 < argc)
+      content = argv[++i];
+    else if (a == "--out" && i + 1 < argc)
+      out = argv[++i];
+    else if (a == "--list")
+      list = true;
     else {
       std::cerr << "usage: tz_modelgen --content DIR [--out DIR] [--list]\n";
       return 2;

@@ -50,8 +50,10 @@ Node& Node::Add(Node child) {
 
 Node& Node::Part(std::string name, std::string shape, V3 size, C4 color, V3 at, V3 rot,
                  std::string material) {
-  Add(std::move(name)).At(at).Rot(rot).Shape(std::move(shape), size, color, V3(0.0f),
-                                              std::move(material));
+  Add(std::move(name))
+      .At(at)
+      .Rot(rot)
+      .Shape(std::move(shape), size, color, V3(0.0f), std::move(material));
   return *this;
 }
 

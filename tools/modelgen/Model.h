@@ -33,14 +33,29 @@ class Node {
  public:
   explicit Node(std::string name) : name_(std::move(name)) {}
 
-  Node& At(V3 p) { pos_ = p; return *this; }
-  Node& Rot(V3 eulerDeg) { rot_ = eulerDeg; return *this; }
-  Node& Scale(V3 s) { scale_ = s; return *this; }
-  Node& Active(bool on) { active_ = on; return *this; }
+  Node& At(V3 p) {
+    pos_ = p;
+    return *this;
+  }
+  Node& Rot(V3 eulerDeg) {
+    rot_ = eulerDeg;
+    return *this;
+  }
+  Node& Scale(V3 s) {
+    scale_ = s;
+    return *this;
+  }
+  Node& Active(bool on) {
+    active_ = on;
+    return *this;
+  }
   Node& Shape(std::string shape, V3 size, C4 color, V3 offset = V3(0.0f),
               std::string material = "lit");
   Node& Shadow(bool on = true);
-  Node& Component(Json c) { components_.push_back(std::move(c)); return *this; }
+  Node& Component(Json c) {
+    components_.push_back(std::move(c));
+    return *this;
+  }
   // Adds a child and returns it (for chaining on the child).
   Node& Add(std::string name);
   Node& Add(Node child);

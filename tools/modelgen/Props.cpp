@@ -43,10 +43,30 @@ void Deck(Node& n, float length, float width, C4 top, C4 rim) {
   n.Part("Rim", "box", {width + 0.03f, 0.03f, length - width}, rim, {0, 0.145f, 0});
 }
 
-Model Board(const Hoverboard& h, const std::vector<std::string>& bodies) {
+// A hoverboard design; `worn` adds what the worn board carries (placements, catalogue data,
+// wall-ride sparks), without it the model is only the look.
+Model Board(const Hoverboard& h, const std::vector<std::string>& bodies, bool worn = true) {
   Model m{"model_board_" + h.key, h.name + " (" + h.idSkis + ")", Node("Hoverboard")};
   Node& b = m.root;
-  b.Component(Placements(bodies, "Board", V3(0.0f)));
+  if (worn) {
+    b.Component(Placements(bodies, "Board", V3(0.0f)));
+    b.Component(Json{{"type", "SkisController"},
+                     {"idSkis", h.idSkis},
+                     {"costSkis", h.cost},
+                     {"noteSkis", h.noteSkis}});
+    b.Component(Json{
+        {"type", "PlaySparksSkis"}, {"parLeft", "@./SparksLeft"}, {"parRight", "@./SparksRight"}});
+    for (int s = -1; s <= 1; s += 2)
+      b.Add(s < 0 ? "SparksLeft" : "SparksRight")
+          .At({s * 0.3f, 0.1f, -0.3f})
+          .Component(Json{{"type", "ParticleSystem"},
+                          {"duration", 0.5},
+                          {"rate", 60},
+                          {"lifetime", 0.3},
+                          {"speed", 4.0},
+                          {"startSize", 0.15},
+                          {"color", Col(Rgb(255, 200, 60))}});
+  }
   if (h.key == "tourister") {
     Deck(b, 1.3f, 0.42f, Rgb(40, 110, 230), Rgb(250, 210, 40));
     b.Part("Stripe", "box", {0.1f, 0.065f, 0.9f}, Rgb(250, 210, 40), {0, 0.195f, 0});
@@ -66,8 +86,7 @@ Model Board(const Hoverboard& h, const std::vector<std::string>& bodies) {
     b.Part("Bridge", "box", {0.3f, 0.04f, 0.12f}, Rgb(20, 80, 30), {0, 0.17f, 0});
   } else if (h.key == "speedster") {
     Deck(b, 1.5f, 0.4f, Rgb(220, 30, 30), Rgb(30, 30, 30));
-    b.Part("Point", "cone", {0.4f, 0.35f, 0.06f}, Rgb(220, 30, 30), {0, 0.19f, 0.85f},
-           {90, 0, 0});
+    b.Part("Point", "cone", {0.4f, 0.35f, 0.06f}, Rgb(220, 30, 30), {0, 0.19f, 0.85f}, {90, 0, 0});
     for (int i = 0; i < 3; ++i)
       b.Part("Flame" + std::to_string(i), "cone", {0.12f, 0.3f, 0.02f}, Rgb(255, 170, 20),
              {(i - 1) * 0.11f, 0.225f, -0.2f}, {90, 0, 0});
@@ -144,8 +163,7 @@ Node Shoe(const std::string& name) {
 Node Magnet(const std::string& name, float s = 1.0f) {
   Node n(name);
   C4 red = Rgb(230, 30, 35), tip = Rgb(220, 225, 235);
-  n.Part("Bend", "cylinder", {0.36f * s, 0.12f * s, 0.2f * s}, red, {0, 0, -0.02f * s},
-         {0, 0, 0});
+  n.Part("Bend", "cylinder", {0.36f * s, 0.12f * s, 0.2f * s}, red, {0, 0, -0.02f * s}, {0, 0, 0});
   for (int side = -1; side <= 1; side += 2) {
     n.Part(side < 0 ? "Arm_L" : "Arm_R", "box", {0.11f * s, 0.12f * s, 0.26f * s}, red,
            {side * 0.125f * s, 0, 0.1f * s});
@@ -179,13 +197,12 @@ Node Hoverbike(const std::string& name) {
   n.Part("Seat", "box", {0.36f, 0.1f, 0.55f}, kDark, {0, 0.66f, -0.15f});
   n.Part("Column", "cylinder", {0.08f, 0.6f, 0.08f}, kDark, {0, 0.85f, 0.62f}, {-20, 0, 0});
   n.Part("Bars", "capsule", {0.06f, 0.7f, 0.06f}, kDark, {0, 1.13f, 0.72f}, {0, 0, 90});
-  n.Part("Lamp", "sphere", {0.18f, 0.14f, 0.08f}, Rgb(255, 255, 210), {0, 0.55f, 0.93f},
-         {0, 0, 0}, "emissive");
+  n.Part("Lamp", "sphere", {0.18f, 0.14f, 0.08f}, Rgb(255, 255, 210), {0, 0.55f, 0.93f}, {0, 0, 0},
+         "emissive");
   for (int s = -1; s <= 1; s += 2) {
     std::string sf = s < 0 ? "_L" : "_R";
     n.Part("Step" + sf, "box", {0.16f, 0.05f, 0.4f}, trim, {s * 0.3f, 0.28f, 0.1f});
-    n.Part("Jet" + sf, "cylinder", {0.2f, 0.35f, 0.2f}, trim, {s * 0.2f, 0.4f, -0.8f},
-           {90, 0, 0});
+    n.Part("Jet" + sf, "cylinder", {0.2f, 0.35f, 0.2f}, trim, {s * 0.2f, 0.4f, -0.8f}, {90, 0, 0});
     n.Part("JetGlow" + sf, "cylinder", {0.15f, 0.03f, 0.15f}, Rgb(120, 220, 255),
            {s * 0.2f, 0.4f, -0.98f}, {90, 0, 0}, "emissive");
   }
@@ -248,8 +265,8 @@ Model Train(bool loco) {
     float z = (i == 0 ? 1.0f : -1.0f) * (L * 0.5f - 2.5f);
     for (int s = -1; s <= 1; s += 2)
       for (int w = -1; w <= 1; w += 2)
-        t.Part("Wheel" + std::to_string(i) + (s < 0 ? "L" : "R") + (w < 0 ? "a" : "b"),
-               "cylinder", {0.8f, 0.2f, 0.8f}, Rgb(50, 50, 55), {s * (W * 0.5f - 0.3f), 0.4f, z + w * 0.7f},
+        t.Part("Wheel" + std::to_string(i) + (s < 0 ? "L" : "R") + (w < 0 ? "a" : "b"), "cylinder",
+               {0.8f, 0.2f, 0.8f}, Rgb(50, 50, 55), {s * (W * 0.5f - 0.3f), 0.4f, z + w * 0.7f},
                {0, 0, 90});
   }
   // Windows down both sides.
@@ -257,15 +274,16 @@ Model Train(bool loco) {
   for (int i = 0; i < windows; ++i) {
     float z = bodyZ + (-0.5f + (i + 0.5f) / windows) * (bodyLen - 2.0f);
     for (int s = -1; s <= 1; s += 2)
-      t.Part("Window" + std::to_string(i) + (s < 0 ? "L" : "R"), "box", {0.06f, 1.1f, 1.6f},
-             kGlass, {s * (W * 0.5f + 0.01f), 2.7f, z}, {0, 0, 0}, "transparent");
+      t.Part("Window" + std::to_string(i) + (s < 0 ? "L" : "R"), "box", {0.06f, 1.1f, 1.6f}, kGlass,
+             {s * (W * 0.5f + 0.01f), 2.7f, z}, {0, 0, 0}, "transparent");
   }
   if (loco) {
     // The cab: a sloping nose with a wide windscreen, two headlights, a pantograph.
     t.Part("Nose", "wedge", {W, 1.4f, 1.6f}, body, {0, H - 0.7f, L * 0.5f - 0.8f}, {0, 180, 0});
-    t.Part("NoseLow", "box", {W, H - 2.3f, 1.6f}, body, {0, 0.9f + (H - 2.3f) * 0.5f, L * 0.5f - 0.8f});
-    t.Part("Windscreen", "box", {W - 0.5f, 1.0f, 0.06f}, kGlass, {0, 2.75f, L * 0.5f - 0.8f + 0.03f + 0.0f},
-           {-40, 0, 0}, "transparent");
+    t.Part("NoseLow", "box", {W, H - 2.3f, 1.6f}, body,
+           {0, 0.9f + (H - 2.3f) * 0.5f, L * 0.5f - 0.8f});
+    t.Part("Windscreen", "box", {W - 0.5f, 1.0f, 0.06f}, kGlass,
+           {0, 2.75f, L * 0.5f - 0.8f + 0.03f + 0.0f}, {-40, 0, 0}, "transparent");
     t.Part("Bumper", "box", {W - 0.2f, 0.35f, 0.3f}, kDark, {0, 0.95f, L * 0.5f + 0.05f});
     t.Part("Plate", "box", {1.2f, 0.4f, 0.05f}, kWhite, {0, 1.45f, L * 0.5f + 0.01f});
     for (int s = -1; s <= 1; s += 2)
@@ -278,8 +296,8 @@ Model Train(bool loco) {
       lights.Part(s < 0 ? "Beam_L" : "Beam_R", "cone", {1.2f, 2.0f, 1.2f}, Rgb(255, 250, 200, 70),
                   {s * 1.25f, 1.45f, L * 0.5f + 1.1f}, {-90, 0, 0}, "transparent");
     }
-    lights.Part("Top", "sphere", {0.35f, 0.25f, 0.25f}, Rgb(255, 80, 40), {0, H + 0.35f, L * 0.5f - 1.6f},
-                {0, 0, 0}, "emissive");
+    lights.Part("Top", "sphere", {0.35f, 0.25f, 0.25f}, Rgb(255, 80, 40),
+                {0, H + 0.35f, L * 0.5f - 1.6f}, {0, 0, 0}, "emissive");
     t.Part("PantoBase", "box", {1.2f, 0.15f, 1.2f}, kDark, {0, H + 0.3f, -2.0f});
     t.Part("PantoArm", "box", {0.08f, 1.2f, 0.08f}, kDark, {0, H + 0.85f, -2.3f}, {-35, 0, 0});
     t.Part("PantoBar", "box", {1.6f, 0.06f, 0.1f}, kDark, {0, H + 1.35f, -2.65f});
@@ -365,8 +383,8 @@ std::vector<Model> Obstacles() {
     m.root.Find("Slope")->Shadow();
     for (int s = -1; s <= 1; s += 2)
       for (int i = 0; i < 5; ++i)
-        m.root.Part("Rail" + std::to_string(i) + (s < 0 ? "L" : "R"), "box",
-                    {0.12f, 0.3f, 2.05f}, i % 2 ? kDark : Rgb(255, 210, 30),
+        m.root.Part("Rail" + std::to_string(i) + (s < 0 ? "L" : "R"), "box", {0.12f, 0.3f, 2.05f},
+                    i % 2 ? kDark : Rgb(255, 210, 30),
                     {s * 1.95f, 0.55f + i * 0.8f, -4.0f + i * 2.0f}, {-21.8f, 0, 0});
     v.push_back(std::move(m));
   }
@@ -376,8 +394,7 @@ std::vector<Model> Obstacles() {
     m.root.Part("Face", "cylinder", {0.9f, 0.06f, 0.9f}, Rgb(30, 90, 210), {0, 2.6f, 0.08f},
                 {90, 0, 0});
     m.root.Part("ArrowShaft", "box", {0.4f, 0.12f, 0.04f}, kWhite, {-0.05f, 2.6f, -0.0f});
-    m.root.Part("ArrowHead", "cone", {0.3f, 0.25f, 0.04f}, kWhite, {0.2f, 2.6f, 0.0f},
-                {0, 0, -90});
+    m.root.Part("ArrowHead", "cone", {0.3f, 0.25f, 0.04f}, kWhite, {0.2f, 2.6f, 0.0f}, {0, 0, -90});
     v.push_back(std::move(m));
   }
   {
@@ -391,14 +408,14 @@ std::vector<Model> Obstacles() {
     v.push_back(std::move(m));
   }
   {
-    Model m{"model_sign_station", "a tram stop sign: green board on two posts", Node("SignStation")};
+    Model m{"model_sign_station", "a tram stop sign: green board on two posts",
+            Node("SignStation")};
     for (int s = -1; s <= 1; s += 2)
-      m.root.Part(s < 0 ? "Post_L" : "Post_R", "cylinder", {0.12f, 3.0f, 0.12f},
-                  Rgb(180, 180, 185), {s * 1.1f, 1.5f, 0});
+      m.root.Part(s < 0 ? "Post_L" : "Post_R", "cylinder", {0.12f, 3.0f, 0.12f}, Rgb(180, 180, 185),
+                  {s * 1.1f, 1.5f, 0});
     m.root.Part("Board", "box", {2.6f, 0.8f, 0.08f}, Rgb(30, 150, 80), {0, 2.9f, 0});
     m.root.Part("Edge", "box", {2.7f, 0.9f, 0.06f}, kWhite, {0, 2.9f, -0.02f});
-    m.root.Part("Logo", "cylinder", {0.55f, 0.1f, 0.55f}, kWhite, {-0.9f, 2.9f, 0.05f},
-                {90, 0, 0});
+    m.root.Part("Logo", "cylinder", {0.55f, 0.1f, 0.55f}, kWhite, {-0.9f, 2.9f, 0.05f}, {90, 0, 0});
     m.root.Part("LogoT", "box", {0.3f, 0.08f, 0.04f}, Rgb(30, 150, 80), {-0.9f, 3.0f, 0.1f});
     m.root.Part("LogoStem", "box", {0.08f, 0.3f, 0.04f}, Rgb(30, 150, 80), {-0.9f, 2.88f, 0.1f});
     v.push_back(std::move(m));
@@ -433,8 +450,8 @@ Model PoliceCar() {
     c.Part("Wheel" + std::to_string(i), "cylinder", {0.7f, 0.3f, 0.7f}, Rgb(30, 30, 30),
            {(i % 2 ? 1 : -1) * (W * 0.5f - 0.1f), 0.35f, (i < 2 ? 1.4f : -1.4f)}, {0, 0, 90});
   for (int s = -1; s <= 1; s += 2) {
-    c.Part(s < 0 ? "Headlight_L" : "Headlight_R", "box", {0.4f, 0.18f, 0.05f},
-           Rgb(255, 250, 210), {s * 0.7f, 0.9f, L * 0.5f + 0.01f}, {0, 0, 0}, "emissive");
+    c.Part(s < 0 ? "Headlight_L" : "Headlight_R", "box", {0.4f, 0.18f, 0.05f}, Rgb(255, 250, 210),
+           {s * 0.7f, 0.9f, L * 0.5f + 0.01f}, {0, 0, 0}, "emissive");
     c.Part(s < 0 ? "Tail_L" : "Tail_R", "box", {0.35f, 0.15f, 0.05f}, Rgb(230, 30, 30),
            {s * 0.75f, 0.9f, -L * 0.5f - 0.01f}, {0, 0, 0}, "emissive");
   }
@@ -460,11 +477,13 @@ Model Balloon() {
   b.Part("Flame", "cone", {0.3f, 0.5f, 0.3f}, Rgb(255, 170, 30), {0, 4.7f, 0}, {0, 0, 0},
          "emissive");
   C4 stripes[] = {Rgb(235, 40, 50), Rgb(255, 210, 30), Rgb(40, 150, 230), Rgb(255, 255, 255)};
-  b.Part("Envelope", "sphere", {4.4f, 4.8f, 4.4f}, stripes[0], {0, 7.3f, 0}).Find("Envelope")->Shadow();
+  b.Part("Envelope", "sphere", {4.4f, 4.8f, 4.4f}, stripes[0], {0, 7.3f, 0})
+      .Find("Envelope")
+      ->Shadow();
   for (int i = 0; i < 3; ++i)
-    b.Part("Band" + std::to_string(i), "cylinder", {4.5f - std::abs(i - 1) * 0.6f, 0.6f,
-                                                    4.5f - std::abs(i - 1) * 0.6f},
-           stripes[i + 1], {0, 6.3f + i * 1.0f, 0});
+    b.Part("Band" + std::to_string(i), "cylinder",
+           {4.5f - std::abs(i - 1) * 0.6f, 0.6f, 4.5f - std::abs(i - 1) * 0.6f}, stripes[i + 1],
+           {0, 6.3f + i * 1.0f, 0});
   b.Part("Skirt", "cone", {2.2f, 1.4f, 2.2f}, stripes[0], {0, 5.0f, 0}, {180, 0, 0});
   return m;
 }
@@ -472,12 +491,16 @@ Model Balloon() {
 }  // namespace
 
 const std::vector<Hoverboard>& Hoverboards() {
-  static const std::vector<Hoverboard> v = {
-      {"tourister", "Tourister 2000", "001", 0}, {"outspace", "Outspace SL", "002", 1},
-      {"splitex", "Splitex G Force", "003", 2},  {"speedster", "Speedster", "004", 3},
-      {"impedus", "Impedus Magnus", "005", 4},   {"hunnybunny", "Hunny Bunny", "006", 5},
-      {"rockguitar", "Rock Guitar", "007", 6},   {"horus", "Gold Wings of Horus", "008", 7},
-      {"kareta", "Kareta", "009", 8},            {"turbo", "Turbo GX Sport", "010", 9}};
+  static const std::vector<Hoverboard> v = {{"tourister", "Tourister 2000", "001", 0, 0},
+                                            {"outspace", "Outspace SL", "002", 1, 5000},
+                                            {"splitex", "Splitex G Force", "003", 2, 8000},
+                                            {"speedster", "Speedster", "004", 3, 10000},
+                                            {"impedus", "Impedus Magnus", "005", 4, 12000},
+                                            {"hunnybunny", "Hunny Bunny", "006", 5, 15000},
+                                            {"rockguitar", "Rock Guitar", "007", 6, 18000},
+                                            {"horus", "Gold Wings of Horus", "008", 7, 22000},
+                                            {"kareta", "Kareta", "009", 8, 25000},
+                                            {"turbo", "Turbo GX Sport", "010", 9, 30000}};
   return v;
 }
 
@@ -565,16 +588,19 @@ std::vector<Model> PropModels(const std::vector<std::string>& bodies) {
   }
   {
     Node n = Disc("Mesh", Rgb(255, 200, 20));
-    n.Part("CrossA", "box", {0.12f, 0.55f, 0.14f}, Rgb(220, 30, 40), {-0.15f, 0, 0.04f}, {0, 0, 35});
-    n.Part("CrossB", "box", {0.12f, 0.55f, 0.14f}, Rgb(220, 30, 40), {-0.15f, 0, 0.04f}, {0, 0, -35});
+    n.Part("CrossA", "box", {0.12f, 0.55f, 0.14f}, Rgb(220, 30, 40), {-0.15f, 0, 0.04f},
+           {0, 0, 35});
+    n.Part("CrossB", "box", {0.12f, 0.55f, 0.14f}, Rgb(220, 30, 40), {-0.15f, 0, 0.04f},
+           {0, 0, -35});
     n.Part("Two", "box", {0.22f, 0.08f, 0.14f}, Rgb(220, 30, 40), {0.2f, -0.2f, 0.04f});
-    n.Part("TwoB", "box", {0.08f, 0.3f, 0.14f}, Rgb(220, 30, 40), {0.2f, 0.05f, 0.04f}, {0, 0, -40});
+    n.Part("TwoB", "box", {0.08f, 0.3f, 0.14f}, Rgb(220, 30, 40), {0.2f, 0.05f, 0.04f},
+           {0, 0, -40});
     n.Part("TwoC", "box", {0.22f, 0.08f, 0.14f}, Rgb(220, 30, 40), {0.2f, 0.2f, 0.04f});
     v.push_back(Pickup("xpoint", "score multiplier: an \"x2\" token", std::move(n)));
   }
   {
     Node n("Mesh");
-    Node b = Board(Hoverboards()[0], {}).root;
+    Node b = Board(Hoverboards()[0], {}, false).root;
     b.Rot({-60, 0, 0}).At({0, -0.2f, 0.15f});
     n.Add(std::move(b));
     v.push_back(Pickup("hoverboard", "hoverboard, standing on its tail", std::move(n)));
@@ -584,8 +610,8 @@ std::vector<Model> PropModels(const std::vector<std::string>& bodies) {
     for (int i = 0; i < 2; ++i)
       n.Part("Chevron" + std::to_string(i), "cone", {0.5f, 0.3f, 0.12f}, Rgb(255, 230, 60),
              {0, -0.12f + i * 0.26f, 0.05f}, {0, 0, 0}, "emissive");
-    v.push_back(Pickup("score_booster", "score booster: a purple token with arrows up",
-                       std::move(n)));
+    v.push_back(
+        Pickup("score_booster", "score booster: a purple token with arrows up", std::move(n)));
   }
   {
     Node n("Mesh");
@@ -614,8 +640,7 @@ std::vector<Model> PropModels(const std::vector<std::string>& bodies) {
     n.Add(std::move(bike));
     n.Part("Halo", "cylinder", {1.8f, 0.05f, 1.8f}, Rgb(255, 200, 40), {0, -0.5f, 0}, {0, 0, 0},
            "emissive");
-    v.push_back(Pickup("hoverbike", "hoverbike: the head-start bike on a gold ring",
-                       std::move(n)));
+    v.push_back(Pickup("hoverbike", "hoverbike: the head-start bike on a gold ring", std::move(n)));
   }
   v.push_back(Balloon());
   {
@@ -678,7 +703,7 @@ std::vector<Model> PropModels(const std::vector<std::string>& bodies) {
                   : "tunnel exit marker: a green line across the road (ground at 0)",
             Node("Item")};
     m.root.Add("Mesh").Part("Line", "box", {15.0f, 0.02f, 0.4f},
-                             start ? Rgb(220, 50, 40) : Rgb(50, 200, 80), {0, 0.01f, 0});
+                            start ? Rgb(220, 50, 40) : Rgb(50, 200, 80), {0, 0.01f, 0});
     v.push_back(std::move(m));
   }
   v.push_back(PoliceCar());

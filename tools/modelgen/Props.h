@@ -13,6 +13,7 @@ struct Hoverboard {
   std::string name;
   std::string idSkis;
   int noteSkis;
+  int cost;  // coins; the first board is owned from the start
 };
 const std::vector<Hoverboard>& Hoverboards();
 
