@@ -55,7 +55,8 @@ Rig MakeRig(Node& model, const Build& b) {
   r.spine = &spine;
   spine.Shape("box", {torsoW, torsoH, torsoD}, b.top, {0, torsoH * 0.5f, 0}).Shadow();
   // A rounded chest and shoulders over the box.
-  spine.Part("Chest", "capsule", {torsoW * 1.02f, torsoH * 0.55f, torsoD * 1.05f}, b.top,
+  // Capsules lie along their y axis: turned about z, the length runs across the body.
+  spine.Part("Chest", "capsule", {torsoH * 0.55f, torsoW * 1.02f, torsoD * 1.05f}, b.top,
              {0, torsoH * 0.68f, 0}, {0, 0, 90});
   spine.Part("Neck", "cylinder", {0.13f, 0.12f, 0.13f}, b.skin, {0, torsoH + 0.02f, 0});
   r.back = &spine.Add("Back").At({0, torsoH * 0.55f, -torsoD * 0.5f});
@@ -129,7 +130,7 @@ void Dress(const Character& c, Rig& r) {
                 {(i - 1) * 0.11f, 0.39f, 0.18f}, {50, 0, (i - 1) * -20.0f});
     head.Part("Cap", "sphere", {0.48f, 0.24f, 0.47f}, c.accent, {0, 0.4f, -0.01f});
     head.Part("CapBrim", "box", {0.3f, 0.03f, 0.22f}, c.accent, {0, 0.35f, -0.3f});
-    r.spine->Part("Hood", "capsule", {0.38f, 0.2f, 0.16f}, Shade(c.top, 0.85f), {0, 0.5f, -0.17f},
+    r.spine->Part("Hood", "capsule", {0.2f, 0.38f, 0.16f}, Shade(c.top, 0.85f), {0, 0.5f, -0.17f},
                   {0, 0, 90});
     r.spine->Part("Pocket", "box", {0.28f, 0.1f, 0.03f}, Shade(c.top, 0.8f), {0, 0.12f, 0.145f});
   } else if (c.key == "stella") {
@@ -270,9 +271,9 @@ Model PoliceModel() {
   head.Part("Peak", "box", {0.34f, 0.03f, 0.18f}, Rgb(15, 15, 20), {0, 0.36f, 0.26f}, {-10, 0, 0});
   head.Part("CapBadge", "sphere", {0.09f, 0.09f, 0.03f}, Rgb(255, 210, 50), {0, 0.44f, 0.25f},
             {0, 0, 0}, "emissive");
-  head.Part("Moustache", "capsule", {0.26f, 0.07f, 0.06f}, Rgb(110, 60, 30), {0, 0.17f, 0.22f},
+  head.Part("Moustache", "capsule", {0.07f, 0.26f, 0.06f}, Rgb(110, 60, 30), {0, 0.17f, 0.22f},
             {0, 0, 90});
-  r.spine->Part("Belly", "sphere", {0.56f, 0.5f, 0.44f}, b.top, {0, 0.22f, 0.06f});
+  r.spine->Part("Belly", "sphere", {0.64f, 0.5f, 0.48f}, Shade(b.top, 1.08f), {0, 0.16f, 0.07f});
   r.spine->Part("Badge", "sphere", {0.1f, 0.12f, 0.03f}, Rgb(255, 210, 50), {-0.14f, 0.45f, 0.19f},
                 {0, 0, 0}, "emissive");
   r.spine->Part("Tie", "box", {0.07f, 0.28f, 0.03f}, Rgb(20, 20, 30), {0, 0.44f, 0.2f});
