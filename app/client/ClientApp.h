@@ -14,13 +14,14 @@ namespace tz {
 class World;
 class HeroController;
 class Preferences;
+class Component;
 }  // namespace tz
 
 namespace tz::client {
 
 struct Options {
   bool headless = false;
-  std::string scene = "flat";
+  std::string scene = "main";
   uint64_t seed = 1;
   double seconds = 0.0;  // 0: until quit (windowed) / 10 s (headless without a script end)
   double frameDt = 1.0 / 60.0;
@@ -37,6 +38,9 @@ struct Options {
   std::ostream* dumpStream = nullptr;  // in-process runs (tests) take the dumps here
 };
 
+// The scene a run starts with: the loading scene for the main scene, else the scene itself.
+std::string FirstScene(const std::string& scene);
+
 class ClientApp {
  public:
   explicit ClientApp(Options o);
@@ -50,6 +54,8 @@ class ClientApp {
   bool RunCommand(const ScriptCommand& c);
   void WriteDump(const std::string& label);
   HeroController* Hero() const;
+  bool FindCallTarget(const std::string& name, Component*& target, std::string& method,
+                      std::string* why) const;
   int Fail(int code, const std::string& msg);
 
   Options opt_;

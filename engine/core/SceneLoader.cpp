@@ -214,10 +214,19 @@ GameObject* SceneLoader::InstantiatePrefab(World& world, std::string_view prefab
 }
 
 bool SceneLoader::LoadScene(World& world, std::string_view name) {
+  auto j = ReadJson("scenes/" + std::string(name) + ".json");
+  if (!j) return false;
+  return LoadSceneFrom(world, name, *j);
+}
+
+bool SceneLoader::LoadSceneFrom(World& world, std::string_view name, const Json& scene) {
   size_t before = errors_.size();
   file_ = "scenes/" + std::string(name) + ".json";
-  auto j = ReadJson(file_);
-  if (!j) return false;
+  const Json* j = &scene;
+  if (!j->is_object()) {
+    errors_.push_back(file_ + ": a scene file is a JSON object");
+    return false;
+  }
   if (j->contains("layers"))
     for (auto& l : (*j)["layers"]) world.LayerFromName(l.get<std::string>());
   std::vector<GameObject*> built;

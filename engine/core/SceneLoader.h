@@ -29,6 +29,8 @@ class SceneLoader {
 
   // content/scenes/NAME.json into the world. False, with errors(), on any problem.
   bool LoadScene(World& world, std::string_view name);
+  // The same from a scene file already read (`name` only labels the errors).
+  bool LoadSceneFrom(World& world, std::string_view name, const Json& scene);
   GameObject* InstantiatePrefab(World& world, std::string_view prefab, GameObject* parent);
   GameObject* Instantiate(World& world, const Json& entry, GameObject* parent);
 

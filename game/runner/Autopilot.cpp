@@ -29,6 +29,8 @@ TZ_REFLECT(Autopilot) {
       .Field("crashes", &Autopilot::crashes)
       .Field("commands", &Autopilot::commands)
       .Field("touches", &Autopilot::touches)
+      .Field("hoverboards", &Autopilot::hoverboards)
+      .Field("hoverboardTime", &Autopilot::hoverboardTime)
       .Field("bestScore", &Autopilot::bestScore)
       .Field("playSeconds", &Autopilot::playSeconds);
 }
@@ -45,7 +47,7 @@ namespace {
 
 // Heights above the ground at which the lanes are read: the hero's feet, waist and head.
 constexpr float kProbeHeights[] = {0.3f, 1.0f, 1.8f};
-constexpr int kKeyLeft = 0, kKeyRight = 1, kKeyUp = 2, kKeyDown = 3;
+constexpr int kKeyLeft = 0, kKeyRight = 1, kKeyUp = 2, kKeyDown = 3, kKeyDoubleTap = 4;
 
 // The obstacle controller of a collider: on its object or an ancestor.
 BarrierController* ControllerOf(GameObject* g) {
@@ -205,6 +207,13 @@ void Autopilot::Decide(float speed) {
       Press(best < lane ? kKeyLeft : kKeyRight);
       return;
     }
+  }
+  // A crash that no lane change can avoid any more: the hoverboard takes it, when there is one.
+  if (here.blockDistance / speed < hoverboardTime && !Modules::useSkis && Modules::totalSkis > 0 &&
+      !Modules::useBonus) {
+    Press(kKeyDoubleTap);
+    ++hoverboards;
+    return;
   }
   float t = here.distance / speed;
   if (here.kind == LaneAhead::Kind::low && grounded && t < jumpLeadTime) {

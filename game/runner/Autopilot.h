@@ -40,6 +40,8 @@ class Autopilot : public Component {
   float dodgeTime = 0.75f;
   float jumpLeadTime = 0.2f;
   float rollLeadTime = 0.3f;
+  // Below this time to an unavoidable block the hoverboard is started (double tap).
+  float hoverboardTime = 0.25f;
   float jumpClear = 2.6f;  // obstacles lower than this are jumped
   float rollClear = 1.3f;  // obstacles whose bottom is higher than this are rolled under
   float laneWidth = 5.0f;
@@ -52,7 +54,8 @@ class Autopilot : public Component {
   int runs = 0;
   int crashes = 0;
   int commands = 0;
-  int touches = 0;  // contacts of the hero's collision box with an obstacle
+  int touches = 0;
+  int hoverboards = 0;  // hoverboards started to take a crash  // contacts of the hero's collision box with an obstacle
   float bestScore = 0.0f;
   float playSeconds = 0.0f;
 

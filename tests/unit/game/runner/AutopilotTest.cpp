@@ -61,5 +61,24 @@ TEST(Autopilot, StartsANewRunAfterTheHeroLeavesTheTrack) {
   EXPECT_GT(end["Modules"]["scorePlayer"].get<float>(), 50.0f);
 }
 
+TEST(Autopilot, StartsTheHoverboardBeforeAWallAcrossEveryLane) {
+  test::RunPlace place;
+  place.autopilot = true;
+  place.fixtures = TZ_TEST_FIXTURE_DIR "/autopilot";
+  // One row of trains across all three lanes, then open road: with hoverboards in stock the
+  // bot starts one just before the wall and the hoverboard takes the crash.
+  test::RunResult with = test::RunHeadless(place, "wall_course", "", 12.0, 1);
+  ASSERT_EQ(with.exitCode, 0);
+  nlohmann::json end = with.At("end");
+  EXPECT_EQ(end["autopilot"]["hoverboards"], 1);
+  EXPECT_EQ(end["autopilot"]["crashes"], 0);
+  EXPECT_EQ(end["Modules"]["statusGame"], 2);
+  // Without one the wall ends the run.
+  test::RunResult without = test::RunHeadless(place, "wall_course", "0 set totalSkis 0\n", 12.0, 1);
+  ASSERT_EQ(without.exitCode, 0);
+  EXPECT_EQ(without.At("end")["autopilot"]["hoverboards"], 0);
+  EXPECT_GE(without.At("end")["autopilot"]["crashes"].get<int>(), 1);
+}
+
 }  // namespace
 }  // namespace tz
