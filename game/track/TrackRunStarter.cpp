@@ -12,6 +12,7 @@ TZ_REFLECT(TrackRunStarter) {
       .Field("terrain", &TrackRunStarter::terrain)
       .Field("hero", &TrackRunStarter::hero)
       .Field("panelGameGuide", &TrackRunStarter::panelGameGuide)
+      .Field("poolOthers", &TrackRunStarter::poolOthers)
       .Field("runStarted", &TrackRunStarter::runStarted);
 }
 
@@ -19,6 +20,7 @@ void TrackRunStarter::Awake() {
   // Published before any Start, so the stream finds the pool when it starts.
   if (poolTerrains) Modules::poolTerrains = poolTerrains;
   if (panelGameGuide) Modules::panelGameGuide = panelGameGuide;
+  if (poolOthers) Modules::poolOthers = poolOthers;
 }
 
 void TrackRunStarter::Start() {
