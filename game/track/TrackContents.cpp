@@ -244,8 +244,13 @@ void ItemInformation::CallStart() {
   };
   if (typeItem == TypeItems::missions) {
     int i = Modules::indexItemMissions;
-    bool known = i >= 0 && i < static_cast<int>(Modules::listMissions.size());
-    replaceModel(known ? Modules::listMissions[i].model : nullptr);
+    // A mission kind the resource list does not know has no model to show: no token.
+    if (i < 0 || i >= static_cast<int>(Modules::listMissions.size()) ||
+        !Modules::listMissions[i].model) {
+      self->SetActive(false);
+      return;
+    }
+    replaceModel(Modules::listMissions[i].model);
   } else if (typeItem == TypeItems::challenge) {
     indexText = static_cast<int>(Modules::listTextColect.size());
     // With every letter already collected there is nothing left for this token to stand for.

@@ -410,7 +410,11 @@ TEST(TrackContents, MissionAndChallengeTokensMakeTheirModelAtLayTime) {
   s.Steps(1);
   EXPECT_EQ(s.world->liveObjectCount(), objects);
 
-  // A letter with no model, and every letter already collected: no token.
+  // A mission kind with no model, a letter with no model, every letter already collected:
+  // no token.
+  Modules::indexItemMissions = 3;
+  seg->Restart(false);
+  EXPECT_FALSE(On(mission));
   Modules::listTextRequire = {"T", "Q"};
   seg->Restart(false);
   EXPECT_FALSE(On(letter));
