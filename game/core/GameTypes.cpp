@@ -5,13 +5,17 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Widgets.h"
+#include "game/core/GameEnums.h"
 #include "game/core/GameRecords.h"
+#include "game/runner/Autopilot.h"
 #include "game/runner/HeroController.h"
+#include "game/screens/SplashManager.h"
 #include "game/track/TerrainController.h"
 
 namespace tz::game {
 
 void RegisterGameTypes() {
+  SetEnumNameLookup(&ParseEnumMember);
   RegisterUiTypes();
   RegisterAnimTypes();
   RegisterAudioTypes();
@@ -19,7 +23,9 @@ void RegisterGameTypes() {
   RegisterRenderTypes();
   RegisterCoreGameTypes();
   RegisterRunnerTypes();
+  RegisterAutopilotTypes();
   RegisterTrackTypes();
+  RegisterScreenTypes();
 }
 
 }  // namespace tz::game
