@@ -306,7 +306,7 @@ class Generator {
       if (kind == "mover") {
         comps[0]["speedMove"] = -Num(t, 4, 0.25);
         comps[0]["listLights"] = path + "/Lights";
-        comps[0]["audioHorn"] = "horn";
+        comps[0]["audioHorn"] = "TrainHorn";
         comps[0]["distancePlay"] = 70.0;
         comps.push_back(Json{{"type", "RigidBody"}, {"isKinematic", true}, {"useGravity", false}});
       }
@@ -682,12 +682,12 @@ class Generator {
     };
     for (int i = 0; i < 10; ++i) {
       std::string n = "EatCoin" + std::to_string(i);
-      eat(n, "coin", Json::array({1.0, 0.85, 0.2, 1.0}));
+      eat(n, "EatCoin", Json::array({1.0, 0.85, 0.2, 1.0}));
       eatC.push_back("@./" + n);
     }
     for (int i = 0; i < 4; ++i) {
       std::string n = "EatItem" + std::to_string(i);
-      eat(n, "item", Json::array({0.6, 0.9, 1.0, 1.0}));
+      eat(n, "EatItem", Json::array({0.6, 0.9, 1.0, 1.0}));
       eatI.push_back("@./" + n);
     }
     return Json{{"name", "Others"},
