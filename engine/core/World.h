@@ -86,6 +86,9 @@ class World {
   // Destroyed at the end of the frame (the object and its subtree).
   void Destroy(GameObject* obj);
   void DestroyImmediate(GameObject* obj);
+  // Removes one component from its object at the end of the frame; at once it is switched off
+  // and no longer found by GetComponent.
+  void DestroyComponent(Component* c);
   const std::vector<GameObject*>& roots() const { return roots_; }
   GameObject* Find(std::string_view pathOrName) const;  // "A/B/C" from a root, or any name
   size_t liveObjectCount() const { return objects_.size(); }
@@ -170,6 +173,7 @@ class World {
   std::vector<Component*> components_;  // creation order; null slots are compacted
   bool componentsDirty_ = false;
   std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
   std::vector<std::string> layers_;
   double systemStepSeconds_ = 0.0;
   std::map<std::type_index, std::unique_ptr<System>> systems_;
