@@ -154,6 +154,12 @@ void World::Destroy(GameObject* obj) {
   destroyQueue_.push_back(obj);
 }
 
+void World::Destroy(GameObject* obj, float delay) {
+  if (!obj || obj->destroyed_) return;
+  if (delay <= 0.0f) return Destroy(obj);
+  lateDestroys_.push_back({obj, obj->id_, clock_.time_ + delay});
+}
+
 void World::DestroyImmediate(GameObject* obj) {
   Destroy(obj);
   FlushDestroyQueue();
@@ -176,6 +182,17 @@ void World::ReleaseObject(GameObject* g) {
 }
 
 void World::FlushDestroyQueue() {
+  if (!lateDestroys_.empty()) {
+    std::vector<LateDestroy> due;
+    auto split = std::stable_partition(lateDestroys_.begin(), lateDestroys_.end(),
+                                       [&](const LateDestroy& d) { return d.due > clock_.time_ + 1e-6; });
+    due.assign(split, lateDestroys_.end());
+    lateDestroys_.erase(split, lateDestroys_.end());
+    for (const LateDestroy& d : due) {
+      auto it = objects_.find(d.obj);
+      if (it != objects_.end() && d.obj->id_ == d.id) Destroy(d.obj);
+    }
+  }
   while (!destroyQueue_.empty()) {
     std::vector<GameObject*> q;
     q.swap(destroyQueue_);

@@ -85,6 +85,9 @@ class World {
   GameObject* Clone(const GameObject* tmpl, GameObject* parent = nullptr);
   // Destroyed at the end of the frame (the object and its subtree).
   void Destroy(GameObject* obj);
+  // Destroyed at the end of the frame in which `delay` seconds of game time have passed. An
+  // object destroyed before then is simply forgotten.
+  void Destroy(GameObject* obj, float delay);
   void DestroyImmediate(GameObject* obj);
   const std::vector<GameObject*>& roots() const { return roots_; }
   GameObject* Find(std::string_view pathOrName) const;  // "A/B/C" from a root, or any name
@@ -165,6 +168,12 @@ class World {
   std::vector<Component*> components_;  // creation order; null slots are compacted
   bool componentsDirty_ = false;
   std::vector<GameObject*> destroyQueue_;
+  struct LateDestroy {
+    GameObject* obj;
+    uint64_t id;  // the object's instance id: a new object at the same address is not it
+    double due;
+  };
+  std::vector<LateDestroy> lateDestroys_;
   std::vector<std::string> layers_;
   std::map<std::type_index, std::unique_ptr<System>> systems_;
   std::vector<System*> systemOrder_;
