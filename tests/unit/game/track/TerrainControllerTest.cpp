@@ -145,9 +145,28 @@ TEST(TrackPool, AnEmptySetOfScenesIsCompleteAndAMissingTemplateLeavesAHole) {
   ASSERT_EQ(t.pool->listUseTerrain.size(), 2u);
   EXPECT_EQ(t.pool->listUseTerrain[0].listTerrain[1], nullptr);
   EXPECT_EQ(t.pool->missingCodes(), std::vector<std::string>{"NOPE"});
-  t.pool->listSceneTerrain.clear();
-  t.pool->CallStart();
-  EXPECT_FLOAT_EQ(t.pool->GetPercent(), 1.0f) << "no objects to make: the bar is full";
+  Track empty;
+  empty.pool->listSceneTerrain.clear();
+  empty.pool->CallStart();
+  EXPECT_FLOAT_EQ(empty.pool->GetPercent(), 1.0f) << "no objects to make: the bar is full";
+}
+
+TEST(TrackPool, ASecondStartNeitherRestartsNorDoublesThePool) {
+  for (bool midway : {true, false}) {
+    SCOPED_TRACE(midway ? "during the build" : "after the build");
+    Track t;
+    size_t before = t.world->liveObjectCount();
+    t.pool->CallStart();
+    t.world->Step(0.2f);  // ten objects
+    if (!midway) t.Build();
+    t.pool->CallStart();
+    t.Build();
+    EXPECT_EQ(t.world->liveObjectCount(), before + 80) << "one copy per position";
+    ASSERT_EQ(t.pool->listUseTerrain.size(), t.pool->listSceneTerrain.size());
+    for (size_t s = 0; s < t.pool->listUseTerrain.size(); ++s)
+      EXPECT_EQ(t.pool->listUseTerrain[s].listTerrain.size(),
+                t.pool->listSceneTerrain[s].listTerrain.size());
+  }
 }
 
 TEST(TrackStream, LaysContiguouslyFromTheSavedPlaceAndWrapsTheList) {
