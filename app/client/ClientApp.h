@@ -30,6 +30,10 @@ struct Options {
   std::string scriptText;  // a script given as text instead of a file
   std::string dump;
   std::string content;
+  bool autopilot = false;  // a bot plays (demo mode, soak tests, benchmarks)
+  bool profile = false;    // sum the physics step's wall time (benchmarks)
+  std::string soundDir;  // folder of the synthesized sound files; empty: content/audio
+  std::string contentExtra;  // searched after `content` (test fixture scenes)
   std::ostream* dumpStream = nullptr;  // in-process runs (tests) take the dumps here
 };
 

@@ -9,6 +9,7 @@
 #include "engine/platform/Preferences.h"
 #include "game/core/Modules.h"
 #include "game/core/SaveLoadData.h"
+#include "game/runner/Autopilot.h"
 #include "game/runner/HeroController.h"
 #include "game/track/CreatePoolTerrains.h"
 #include "game/track/TerrainController.h"
@@ -24,6 +25,8 @@ void ClientApp::WriteDump(const std::string& label) {
   line["label"] = label;
   line["scene"] = SceneManager::Of(*world_).activeScene();
   line["Modules"] = Modules::DumpScalars();
+  // What the world holds: a run that keeps making objects or tasks shows it here.
+  line["world"] = {{"objects", world_->liveObjectCount()}, {"tasks", world_->taskCount()}};
   nlohmann::ordered_json hero = nlohmann::ordered_json::object();
   if (HeroController* h = Hero()) {
     Vec3 p = h->transform().position();
@@ -67,6 +70,15 @@ void ClientApp::WriteDump(const std::string& label) {
     track["laid"] = laid;
     line["track"] = track;
   }
+  // The bot's counters, when it plays.
+  for (GameObject* r : world_->roots())
+    if (auto* bot = r->GetComponent<Autopilot>()) {
+      nlohmann::ordered_json a;
+      for (const FieldInfo* f : bot->type()->AllFields())
+        if (f->kind == FieldKind::Value) a[f->name] = f->get(*bot);
+      line["autopilot"] = a;
+      break;
+    }
   // A stored text may hold any bytes: ones that are not UTF-8 are replaced, not thrown on.
   (*dump_) << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   dump_->flush();

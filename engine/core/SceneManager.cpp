@@ -19,6 +19,7 @@ void SceneManager::DontDestroyOnLoad(GameObject* obj) {
 bool SceneManager::Build(const std::string& name, const Json& scene) {
   for (auto& f : onSceneSettings) f(scene);
   SceneLoader loader(contentDir_);
+  for (const std::string& d : extraDirs_) loader.AddFolder(d);
   bool ok = loader.LoadSceneFrom(world_, name, scene);
   active_ = name;
   ++loadCount_;
@@ -30,6 +31,7 @@ bool SceneManager::Build(const std::string& name, const Json& scene) {
 
 bool SceneManager::LoadSceneNow(std::string_view name) {
   SceneLoader reader(contentDir_);
+  for (const std::string& d : extraDirs_) reader.AddFolder(d);
   auto j = reader.ReadJson("scenes/" + std::string(name) + ".json");
   if (!j) {
     lastError_ = "unknown scene '" + std::string(name) + "'\n" + reader.ErrorText();
@@ -47,6 +49,7 @@ void SceneManager::FrameEnd() {
   // The new scene is read before anything is destroyed: a missing or damaged file keeps the
   // running scene rather than leaving an empty world.
   SceneLoader reader(contentDir_);
+  for (const std::string& d : extraDirs_) reader.AddFolder(d);
   auto j = reader.ReadJson("scenes/" + name + ".json");
   if (!j || !j->is_object()) {
     lastError_ = "scene '" + name + "' cannot be loaded; '" + active_ + "' stays\n" +

@@ -28,6 +28,8 @@ class SceneManager : public System {
   // Folder holding scenes/NAME.json and prefabs/NAME.json.
   void SetContentDir(std::string dir) { contentDir_ = std::move(dir); }
   const std::string& contentDir() const { return contentDir_; }
+  // Another folder searched after the content folder (test fixture scenes).
+  void AddContentFolder(std::string dir) { extraDirs_.push_back(std::move(dir)); }
 
   // Builds scene NAME now, beside whatever exists (the first scene of a run). False, with
   // lastError(), when the file cannot be read or has errors.
@@ -64,6 +66,7 @@ class SceneManager : public System {
   bool Build(const std::string& name, const Json& scene);
   World& world_;
   std::string contentDir_ = "content";
+  std::vector<std::string> extraDirs_;
   std::string active_;
   std::string pending_;
   std::string lastError_;

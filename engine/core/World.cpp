@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 
 #include "engine/core/Log.h"
@@ -290,7 +291,18 @@ void World::Step(float unscaledDt) {
         if (c && c->live_ && c->started_) c->FixedUpdate();
       }
       // Index loops: a system may add another (a scene load makes the physics world).
-      for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FixedStep(clock_.fixedDeltaTime);
+      auto stepSystems = [&] {
+        for (size_t i = 0; i < systemOrder_.size(); ++i)
+          systemOrder_[i]->FixedStep(clock_.fixedDeltaTime);
+      };
+      if (profileSystems) {
+        auto t0 = std::chrono::steady_clock::now();
+        stepSystems();
+        systemStepSeconds_ +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      } else {
+        stepSystems();
+      }
       clock_.inFixed_ = false;
     }
   }

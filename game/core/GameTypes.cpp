@@ -5,7 +5,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Widgets.h"
+#include "game/core/GameEnums.h"
 #include "game/core/GameRecords.h"
+#include "game/runner/Autopilot.h"
 #include "game/runner/HeroController.h"
 #include "game/screens/SplashManager.h"
 #include "game/track/TerrainController.h"
@@ -13,6 +15,7 @@
 namespace tz::game {
 
 void RegisterGameTypes() {
+  SetEnumNameLookup(&ParseEnumMember);
   RegisterUiTypes();
   RegisterAnimTypes();
   RegisterAudioTypes();
@@ -20,6 +23,7 @@ void RegisterGameTypes() {
   RegisterRenderTypes();
   RegisterCoreGameTypes();
   RegisterRunnerTypes();
+  RegisterAutopilotTypes();
   RegisterTrackTypes();
   RegisterScreenTypes();
 }

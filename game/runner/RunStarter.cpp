@@ -3,6 +3,7 @@
 #include "game/core/Modules.h"
 #include "game/runner/GestureInput.h"
 #include "game/runner/HeroController.h"
+#include "game/runner/SkisController.h"
 
 namespace tz {
 
@@ -24,6 +25,9 @@ void RegisterRunnerTypes() {
   HeroController::StaticType();
   GestureInput::StaticType();
   RunStarter::StaticType();
+  SkisController::StaticType();
+  PlaySparksSkis::StaticType();
+  CheckUseSkis::StaticType();
 }
 
 }  // namespace tz
