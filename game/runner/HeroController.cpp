@@ -6,6 +6,7 @@
 #include "game/core/Modules.h"
 #include "game/core/Texts.h"
 #include "game/runner/ComponentLinks.h"
+#include "game/track/TrackContents.h"
 
 namespace tz {
 
@@ -670,7 +671,10 @@ float HeroController::GetGroundNear() {
       return 0.0f;
     // Plain ground is on the terrain layer; obstacles (which carry their own data) are
     // looked through unless they are never destroyed.
-    if (hit.gameObject() && hit.gameObject()->layer() == terrain) return hit.point.y;
+    if (GameObject* g = hit.gameObject()) {
+      auto* info = g->GetComponent<BarrierInformation>();
+      if (info ? info->neverDestroy : g->layer() == terrain) return hit.point.y;
+    }
     from = hit.point - Vec3(0.0f, 0.1f, 0.0f);
   }
   return 0.0f;

@@ -418,5 +418,17 @@ TEST_F(HeroContactScene, ACrashOnTheBonusRoadDropsInstead) {
   EXPECT_EQ(hero->statusHero, StatusHero::run);
 }
 
+
+TEST_F(HeroContactScene, TheGroundProbeLooksThroughObstaclesUnlessNeverDestroyed) {
+  // A platform under the middle lane: destroyable obstacles are looked through, a
+  // never-destroyed one is ground, and so is a terrain object without obstacle data.
+  GameObject* g = Obstacle({0, -3, 0}, {4, 1, 4});
+  world.Find("Ground")->transform().setPosition({0, -10.5f, 500});
+  world.Step(0.02f);
+  EXPECT_NEAR(hero->GetGroundNear(), -10.0f, 1e-3);
+  g->GetComponent<BarrierInformation>()->neverDestroy = true;
+  EXPECT_NEAR(hero->GetGroundNear(), -2.5f, 1e-3);
+}
+
 }  // namespace
 }  // namespace tz
