@@ -223,6 +223,7 @@ void HeroController::ReStart() {
   if (onlyShowMenu >= 1) return;
   FindCompanions();
   saveMeOffered = false;
+  listCollCheck.clear();
   ResetTimeFollow();
   mesStartMove = false;
   doneMoveLeftRight = true;
@@ -458,6 +459,7 @@ void HeroController::SetFallJumpHero() {
   if (handleJumpSkisWall != 0) {
     // The side-wall ride ends at the apex of its jump.
     handleJumpSkisWall = 0;
+    GetCollWhenBack();
     if (doneBackHero) {
       BackHero(0.5f);
       doneMoveLeftRight = true;
@@ -512,6 +514,7 @@ void HeroController::MoveDown(bool checkMoreMove) {
   mesStartJump = false;
   doneJumpHero = true;
   addMoreMove = 0;
+  if (handleJumpSkisWall != 0) GetCollWhenBack();
   if (handleJumpSkisWall != 0 && doneBackHero) {
     BackHero(1.0f);
     doneMoveLeftRight = true;

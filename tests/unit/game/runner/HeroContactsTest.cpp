@@ -280,6 +280,22 @@ TEST(HeroHoverboard, RidesAWallThatSupportsIt) {
   EXPECT_EQ(Status(end), kPlay);
 }
 
+TEST(HeroHoverboard, ARollDuringAWallRidePushesBack) {
+  auto r = RunFixture("hero_walls",
+                      "0.5 set distanceEnemy 2\n0.6 doubletap\n0.8 swipe right\n1.05 dump riding\n"
+                      "1.1 swipe down\n1.12 dump rolled\n1.8 dump after\n",
+                      1.9);
+  EXPECT_EQ(Hero(r.At("riding"), "handleJumpSkisWall"), 2);
+  EXPECT_FALSE(r.At("riding")["hero"]["mesStartBack"].get<bool>());
+  auto rolled = r.At("rolled");
+  EXPECT_TRUE(rolled["hero"]["mesStartBack"].get<bool>());
+  EXPECT_TRUE(rolled["hero"]["isDown"].get<bool>());
+  auto after = r.At("after");
+  EXPECT_NEAR(after["hero"]["x"].get<double>(), 0.0, 1e-3);
+  EXPECT_EQ(Hero(after, "handleJumpSkisWall"), 0);
+  EXPECT_EQ(Status(after), kPlay);
+}
+
 TEST(HeroHoverboard, AbsorbsAHeadOnCrashAndClearsAround) {
   auto with = RunFixture("hero_r5", "0.6 doubletap\n0.7 dump on\n3.0 dump after\n", 3.1);
   auto on = with.At("on");
