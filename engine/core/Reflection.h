@@ -77,6 +77,12 @@ class TypeRegistry {
 
 // ---- value conversion -------------------------------------------------------------------
 
+// Data files may write an enumeration member by name ("TypeFalling.front"). The engine does not
+// know the game's enumerations, so the game installs the lookup; without one only numbers fit.
+using EnumNameLookup = bool (*)(std::string_view text, int& value);
+void SetEnumNameLookup(EnumNameLookup lookup);
+bool LookupEnumName(std::string_view text, int& value);
+
 template <class T>
 struct JsonValue {
   static Json To(const T& v) {
@@ -87,8 +93,10 @@ struct JsonValue {
   }
   static bool From(const Json& j, T& v) {
     if constexpr (std::is_enum_v<T>) {
-      if (!j.is_number()) return false;
-      v = static_cast<T>(j.get<int>());
+      int n = 0;
+      if (j.is_number_integer()) n = j.get<int>();
+      else if (!j.is_string() || !LookupEnumName(j.get_ref<const std::string&>(), n)) return false;
+      v = static_cast<T>(n);
       return true;
     } else if constexpr (std::is_same_v<T, bool>) {
       if (j.is_boolean()) v = j.get<bool>();

@@ -1,48 +1,16 @@
-// The hero's per-frame work and its contact handling allocate nothing: a counting global
+// The hero's per-frame work and its contact handling allocate nothing: the tests' counting
 // allocator watches the calls a frame makes while standing, landing, being pushed back past
 // collected obstacles and holding at a flight's apex.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <functional>
 
 #include "engine/core/SceneLoader.h"
 #include "engine/physics/Physics.h"
 #include "game/core/Modules.h"
 #include "game/runner/HeroController.h"
 #include "game/track/TrackContents.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// Every plain form of the global allocator is replaced, so that each allocation is counted and
-// every pair of allocation and release meets the same malloc and free (sanitizer builds check
-// that). The aligned forms stay the runtime's own, in pairs of their own.
-namespace {
-void* Counted(std::size_t n) noexcept {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (void* p = Counted(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  if (void* p = Counted(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Counted(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Counted(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace tz {
 namespace {
@@ -68,11 +36,7 @@ class HeroAllocations : public ::testing::Test {
     c.contacts.push_back({Vec3(0.2f, 0.0f, 0.1f), Vec3(0, 1, 0), nullptr, c.collider});
     return c;
   }
-  long Count(const std::function<void()>& f) {
-    long before = gAllocations.load();
-    f();
-    return gAllocations.load() - before;
-  }
+  long Count(const std::function<void()>& f) { return test::CountAllocations(f); }
   World world;
   HeroController* hero = nullptr;
   GameObject* ground = nullptr;
