@@ -5,10 +5,12 @@
 #include <variant>
 
 #include "ClientApp.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/platform/Preferences.h"
 #include "game/core/Modules.h"
 #include "game/core/SaveLoadData.h"
+#include "game/runner/Autopilot.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Widgets.h"
@@ -159,7 +161,10 @@ void ClientApp::WriteDump(const std::string& label) {
   line["t"] = now_;
   line["frame"] = frame_;
   line["label"] = label;
+  line["scene"] = SceneManager::Of(*world_).activeScene();
   line["Modules"] = Modules::DumpScalars();
+  // What the world holds: a run that keeps making objects or tasks shows it here.
+  line["world"] = {{"objects", world_->liveObjectCount()}, {"tasks", world_->taskCount()}};
   nlohmann::ordered_json hero = nlohmann::ordered_json::object();
   if (HeroController* h = Hero()) {
     Vec3 p = h->transform().position();
@@ -175,30 +180,43 @@ void ClientApp::WriteDump(const std::string& label) {
     for (const auto& [key, value] : store->Values())
       std::visit([&, &k = key](const auto& v) { prefs[k] = v; }, value);
   line["prefs"] = prefs;
-  // The track, when the scene has one: its counters and the laid segments in lay order.
+  // The track, when the scene has one: its counters and the laid segments in lay order. A
+  // scene with the pool but no stream (the loading scene) shows the pool's progress only.
   TerrainController* terrain = nullptr;
   for (GameObject* r : world_->roots())
     if ((terrain = r->GetComponentInChildren<TerrainController>(true))) break;
-  if (terrain) {
+  CreatePoolTerrains* pool = terrain ? terrain->poolTerrains : nullptr;
+  if (!pool && Modules::poolTerrains) pool = Modules::poolTerrains->GetComponent<CreatePoolTerrains>();
+  if (terrain || pool) {
     nlohmann::ordered_json track;
-    track["indexScenesNow"] = terrain->indexScenesNow;
-    track["runCodeTerrain"] = terrain->runCodeTerrain;
-    track["runFront"] = terrain->runFront;
-    CreatePoolTerrains* pool = terrain->poolTerrains;
-    if (!pool && Modules::poolTerrains) pool = Modules::poolTerrains->GetComponent<CreatePoolTerrains>();
+    if (terrain) {
+      track["indexScenesNow"] = terrain->indexScenesNow;
+      track["runCodeTerrain"] = terrain->runCodeTerrain;
+      track["runFront"] = terrain->runFront;
+    }
     track["poolProgress"] = pool ? pool->GetPercent() : 0.0f;
     nlohmann::ordered_json laid = nlohmann::ordered_json::array();
-    for (GameObject* g : terrain->listShowTerrain) {
-      TerrainInformation* info = TerrainController::Info(g);
-      nlohmann::ordered_json seg;
-      seg["code"] = info ? info->codeTerrain : std::string();
-      seg["z"] = g->transform().position().z;
-      seg["length"] = info ? info->lengthTerrain : 0.0f;
-      laid.push_back(seg);
-    }
+    if (terrain)
+      for (GameObject* g : terrain->listShowTerrain) {
+        TerrainInformation* info = TerrainController::Info(g);
+        nlohmann::ordered_json seg;
+        seg["code"] = info ? info->codeTerrain : std::string();
+        seg["z"] = g->transform().position().z;
+        seg["length"] = info ? info->lengthTerrain : 0.0f;
+        laid.push_back(seg);
+      }
     track["laid"] = laid;
     line["track"] = track;
   }
+  // The bot's counters, when it plays.
+  for (GameObject* r : world_->roots())
+    if (auto* bot = r->GetComponent<Autopilot>()) {
+      nlohmann::ordered_json a;
+      for (const FieldInfo* f : bot->type()->AllFields())
+        if (f->kind == FieldKind::Value) a[f->name] = f->get(*bot);
+      line["autopilot"] = a;
+      break;
+    }
   DumpRunPieces(*world_, line);
   // A stored text may hold any bytes: ones that are not UTF-8 are replaced, not thrown on.
   (*dump_) << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";

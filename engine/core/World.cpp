@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 
 #include "engine/core/Log.h"
@@ -303,7 +304,19 @@ void World::Step(float unscaledDt) {
         Component* c = components_[i];
         if (c && c->live_ && c->started_) c->FixedUpdate();
       }
-      for (System* s : systemOrder_) s->FixedStep(clock_.fixedDeltaTime);
+      // Index loops: a system may add another (a scene load makes the physics world).
+      auto stepSystems = [&] {
+        for (size_t i = 0; i < systemOrder_.size(); ++i)
+          systemOrder_[i]->FixedStep(clock_.fixedDeltaTime);
+      };
+      if (profileSystems) {
+        auto t0 = std::chrono::steady_clock::now();
+        stepSystems();
+        systemStepSeconds_ +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      } else {
+        stepSystems();
+      }
       clock_.inFixed_ = false;
     }
   }
@@ -319,7 +332,7 @@ void World::Step(float unscaledDt) {
     if (c && c->live_ && c->started_) c->LateUpdate();
   }
   FlushDestroyQueue();
-  for (System* s : systemOrder_) s->FrameEnd();
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FrameEnd();
   if (onRender) onRender();
 }
 

@@ -119,6 +119,11 @@ class World {
   void Step(float unscaledDt);
   std::function<void()> onInput;
   std::function<void()> onRender;
+  // When set, the wall time spent in the systems' fixed steps (the physics step and its
+  // contact events) is summed, so a benchmark can split a frame's cost into game logic and
+  // physics.
+  bool profileSystems = false;
+  double systemStepSeconds() const { return systemStepSeconds_; }
 
   // ---- timed calls -----------------------------------------------------------------
   void ScheduleInvoke(Component* c, std::string_view method, float delay, float rate);
@@ -138,6 +143,7 @@ class World {
 
  private:
   friend class GameObject;
+  friend class SceneManager;
   struct Invocation {
     std::weak_ptr<void> life;
     Component* owner;
@@ -169,6 +175,7 @@ class World {
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   std::vector<std::string> layers_;
+  double systemStepSeconds_ = 0.0;
   std::map<std::type_index, std::unique_ptr<System>> systems_;
   std::vector<System*> systemOrder_;
   std::vector<Invocation> invokes_;

@@ -7,14 +7,18 @@
 #include "engine/physics2d/Physics2D.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Widgets.h"
+#include "game/core/GameEnums.h"
 #include "game/core/GameRecords.h"
+#include "game/runner/Autopilot.h"
 #include "game/runner/HeroController.h"
+#include "game/screens/SplashManager.h"
 #include "game/screens/InRunPanels.h"
 #include "game/track/TerrainController.h"
 
 namespace tz::game {
 
 void RegisterGameTypes() {
+  SetEnumNameLookup(&ParseEnumMember);
   RegisterUiTypes();
   RegisterAnimTypes();
   RegisterAnimatorTypes();
@@ -24,6 +28,7 @@ void RegisterGameTypes() {
   RegisterRenderTypes();
   RegisterCoreGameTypes();
   RegisterRunnerTypes();
+  RegisterAutopilotTypes();
   RegisterTrackTypes();
   RegisterScreenTypes();
 }

@@ -6,6 +6,7 @@
 #include "game/runner/MagnetController.h"
 #include "game/runner/GestureInput.h"
 #include "game/runner/HeroController.h"
+#include "game/runner/SkisController.h"
 
 namespace tz {
 
@@ -43,6 +44,9 @@ void RegisterRunnerTypes() {
   HeroController::StaticType();
   GestureInput::StaticType();
   RunStarter::StaticType();
+  SkisController::StaticType();
+  PlaySparksSkis::StaticType();
+  CheckUseSkis::StaticType();
   EnemyController::StaticType();
   CameraController::StaticType();
   MagnetController::StaticType();
