@@ -12,6 +12,8 @@
 
 namespace tz {
 class World;
+class Window;
+class Renderer;
 class HeroController;
 class Preferences;
 }  // namespace tz
@@ -31,6 +33,19 @@ struct Options {
   std::string dump;
   std::string content;
   std::ostream* dumpStream = nullptr;  // in-process runs (tests) take the dumps here
+  // Windowed runs: a PNG of the window's picture at `screenshotAt` seconds (negative: the
+  // last frame). A run without GL refuses it.
+  std::string screenshot;
+  double screenshotAt = -1.0;
+  // Windowed runs step by `frameDt` instead of the wall clock (repeatable pictures).
+  bool fixedStepWindowed = false;
+  bool vsync = true;
+  bool hiddenWindow = false;  // tests: the window is not shown, the GL context still draws
+  int windowWidth = 480, windowHeight = 800;
+  // In-process measuring: each frame's wall time in seconds (the world's step, drawing and
+  // showing the picture) and its draw calls.
+  std::vector<double>* frameSeconds = nullptr;
+  std::vector<int>* frameDrawCalls = nullptr;
 };
 
 class ClientApp {
@@ -47,8 +62,11 @@ class ClientApp {
   void WriteDump(const std::string& label);
   HeroController* Hero() const;
   int Fail(int code, const std::string& msg);
+  bool SaveScreenshot(const std::string& path);
 
   Options opt_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<World> world_;
   std::unique_ptr<Preferences> prefs_;
   bool ownsClock_ = false;
