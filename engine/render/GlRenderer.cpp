@@ -45,7 +45,7 @@ uniform vec4 uBend;  // bend about X, bend about Y, bias of the X bend, bias of 
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
-out float vDist;
+out vec3 vRel;  // from the camera, before the bend: its length is the fog distance
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 wp = model * vec4(aPos, 1.0);
@@ -53,7 +53,7 @@ void main() {
   vec3 s2 = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz),
                  dot(model[2].xyz, model[2].xyz));
   vNormal = mat3(model) * (aNormal / max(s2, vec3(1e-8)));
-  vDist = distance(wp.xyz, uCamPos);
+  vRel = wp.xyz - uCamPos;
   // The curved world: the farther ahead, the lower and the more to the side.
   float ahead = wp.z - uCamPos.z;
   float dx = max(ahead - uBend.z, 0.0);
@@ -70,7 +70,7 @@ const char* kSceneFs = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in float vDist;
+in vec3 vRel;
 uniform int uLit;
 uniform int uUseTex;
 uniform sampler2D uTex;
@@ -94,7 +94,7 @@ void main() {
   }
   c.rgb *= uBoost;
   float f = 1.0;
-  if (uFog.z > 0.5) f = clamp((uFog.y - vDist) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  if (uFog.z > 0.5) f = clamp((uFog.y - length(vRel)) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
   c.rgb = mix(uFogColor, c.rgb, mix(1.0, f, uFogAmount));
   fragColor = c;
 }

@@ -101,22 +101,22 @@ MeshData Box() {
 
 MeshData Sphere() {
   Builder b;
-  b.Rings(18, 12, 0.0f, kPi, 1.0f, 0.0f);
+  b.Rings(20, 12, 0.0f, kPi, 1.0f, 0.0f);
   return b.m;
 }
 
 MeshData Cylinder() {
   Builder b;
-  b.Side(18, -0.5f, 0.5f, 0.5f, 0.5f);
-  b.Disc(18, 0.5f, 0.5f, 1.0f);
-  b.Disc(18, -0.5f, 0.5f, -1.0f);
+  b.Side(20, -0.5f, 0.5f, 0.5f, 0.5f);
+  b.Disc(20, 0.5f, 0.5f, 1.0f);
+  b.Disc(20, -0.5f, 0.5f, -1.0f);
   return b.m;
 }
 
 MeshData Cone() {
   Builder b;
-  b.Side(18, -0.5f, 0.5f, 0.5f, 0.0f);
-  b.Disc(18, -0.5f, 0.5f, -1.0f);
+  b.Side(20, -0.5f, 0.5f, 0.5f, 0.0f);
+  b.Disc(20, -0.5f, 0.5f, -1.0f);
   return b.m;
 }
 
