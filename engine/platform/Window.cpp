@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -14,8 +16,12 @@ struct Window::Impl {
   SDL_GLContext gl = nullptr;
   bool gles = false;
   bool fullscreen = false;
+  int windowedW = 0, windowedH = 0;  // the size to come back to from fullscreen
   bool screenshot = false;
   std::vector<SDL_GameController*> controllers;
+  // The left stick as a swipe: a push past the outer threshold swipes once, and the stick
+  // must come back near the middle before it swipes again. Per controller: x and y held.
+  std::map<SDL_JoystickID, std::pair<bool, bool>> stickHeld;
 };
 
 bool DisplayAvailable() {
@@ -99,10 +105,16 @@ Vec2 Window::DrawablePixels() const {
 }
 
 void Window::SetFullscreen(bool on) {
-  if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
-    impl_->fullscreen = on;
-  else
+  if (on == impl_->fullscreen) return;
+  if (on) SDL_GetWindowSize(impl_->window, &impl_->windowedW, &impl_->windowedH);
+  if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     Log().warn("fullscreen switch refused: {}", SDL_GetError());
+    return;
+  }
+  impl_->fullscreen = on;
+  // Back in a window: its old size again (without a window manager nobody else restores it).
+  if (!on && impl_->windowedW > 0 && impl_->windowedH > 0)
+    SDL_SetWindowSize(impl_->window, impl_->windowedW, impl_->windowedH);
 }
 
 bool Window::fullscreen() const { return impl_->fullscreen; }
@@ -206,6 +218,21 @@ bool Window::PollEvents(Input& input) {
           }
         }
         break;
+      case SDL_CONTROLLERAXISMOTION: {
+        if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY)
+          break;
+        bool isX = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
+        auto& held = impl_->stickHeld[e.caxis.which];
+        bool& h = isX ? held.first : held.second;
+        int v = e.caxis.value;
+        if (!h && (v > 20000 || v < -20000)) {
+          h = true;
+          input.PushKey(isX ? (v < 0 ? Key::Left : Key::Right) : (v < 0 ? Key::Up : Key::Down));
+        } else if (h && v > -8000 && v < 8000) {
+          h = false;
+        }
+        break;
+      }
       case SDL_CONTROLLERBUTTONDOWN: {
         Key k;
         if (KeyFromController(e.cbutton.button, k)) input.PushKey(k);

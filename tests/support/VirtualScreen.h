@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,9 +23,13 @@ class VirtualScreen {
   VirtualScreen& operator=(const VirtualScreen&) = delete;
   ~VirtualScreen() { Stop(); }
 
+  // True when the Xvfb program is there: a test without it is skipped, a test where it is
+  // there but does not come up fails.
+  static bool Installed() { return FindInPath("Xvfb"); }
+
   // False with `why` set when Xvfb cannot be started (not installed, or it did not come up).
   bool Start(int width, int height, std::string* why) {
-    if (!FindInPath("Xvfb")) {
+    if (!Installed()) {
       if (why) *why = "Xvfb is not installed (package xvfb; scripts/deps.sh installs it)";
       return false;
     }
@@ -42,6 +47,8 @@ class VirtualScreen {
       return false;
     }
     if (pid == 0) {
+      // The screen goes with the process that started it, even when that one crashes.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
       close(fds[0]);
       if (FILE* null = std::fopen("/dev/null", "w")) {
         dup2(fileno(null), 1);
@@ -57,7 +64,7 @@ class VirtualScreen {
     // Xvfb writes its display number once it accepts clients.
     std::string number;
     pollfd p{fds[0], POLLIN, 0};
-    for (int waited = 0; waited < 20000;) {
+    for (int waited = 0; waited < 60000;) {
       int r = poll(&p, 1, 200);
       waited += 200;
       if (r > 0) {

@@ -46,7 +46,8 @@ class GlRendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string why;
-    if (!screen_.Start(480, 800, &why)) GTEST_SKIP() << "no virtual screen: " << why;
+    if (!test::VirtualScreen::Installed()) GTEST_SKIP() << "Xvfb is not installed (package xvfb)";
+    ASSERT_TRUE(screen_.Start(480, 800, &why)) << why;
     window_ = Window::Open("render test", 480, 800, &why, {.hidden = false, .vsync = false});
     ASSERT_TRUE(window_) << why;
     renderer_ = MakeGlRenderer(*window_, {}, &why);
