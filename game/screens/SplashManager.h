@@ -1,0 +1,15 @@
+// The splash screen's marker component: it has no behaviour; the loading scene carries it on
+// its splash picture.
+#pragma once
+#include "engine/core/Reflection.h"
+
+namespace tz {
+
+class SplashManager : public Component {
+  TZ_COMPONENT(SplashManager)
+};
+
+// The loading scene's components (the in-run panels register theirs in RegisterScreenTypes).
+void RegisterLoadingScreenTypes();
+
+}  // namespace tz
