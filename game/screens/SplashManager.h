@@ -9,7 +9,6 @@ class SplashManager : public Component {
   TZ_COMPONENT(SplashManager)
 };
 
-// The loading scene's components (the in-run panels register theirs in RegisterScreenTypes).
 void RegisterLoadingScreenTypes();
 
 }  // namespace tz
