@@ -239,9 +239,28 @@ void Animation::LoadTracks(size_t index, const Json& list, const std::string& cl
   for (const Json& j : list) {
     ClipTrack t;
     std::string err;
-    if (ParseClipTrack(j, t, &err)) tracks_[index].push_back(std::move(t));
-    else Log().warn("Animation: clip '{}': {}", clip, err);
+    if (ParseClipTrack(j, t, &err)) {
+      trackSlots_[index].push_back(SlotFor(t.path, t.property));
+      tracks_[index].push_back(std::move(t));
+    } else {
+      Log().warn("Animation: clip '{}': {}", clip, err);
+    }
   }
+}
+
+int Animation::SlotFor(const std::string& path, TrackProperty property) {
+  for (size_t i = 0; i < slots_.size(); ++i)
+    if (slots_[i].property == property && slots_[i].path == path) return static_cast<int>(i);
+  slots_.push_back(Slot{path, property, {}, false, false, false});
+  return static_cast<int>(slots_.size() - 1);
+}
+
+Animation::Fade& Animation::FadeFor(int layer) {
+  for (Fade& f : fades_)
+    if (f.layer == layer) return f;
+  fades_.emplace_back();
+  fades_.back().layer = layer;
+  return fades_.back();
 }
 
 const std::vector<ClipTrack>* Animation::Tracks(std::string_view clip) const {
@@ -276,6 +295,7 @@ void Animation::AddClip(std::string name, float length, WrapMode wrap, int layer
   states_.push_back(std::move(s));
   startOrder_.push_back(0);
   tracks_.emplace_back();
+  trackSlots_.emplace_back();
   tracksLoaded_.push_back(false);
 }
 
@@ -304,14 +324,22 @@ bool Animation::StartClip(std::string_view name, float fade) {
   // A clip of this layer that ended just before no longer poses the bones.
   std::erase_if(endedNow_, [&](size_t i) { return states_[i].layer == s->layer; });
   // The blend starts from the pose the bones have now, whichever clip put them there.
-  fades_.erase(s->layer);
-  if (fade > 0.0f && gameObject()) {
-    Fade f;
-    f.length = fade;
-    for (const ClipTrack& t : tracks_[static_cast<size_t>(s - states_.data())])
-      if (GameObject* bone = FindBone(t.path))
-        f.from[{t.path, t.property}] = Read(bone, t.property);
-    fades_[s->layer] = std::move(f);
+  if (gameObject() && (fade > 0.0f || !fades_.empty())) {
+    Fade& f = FadeFor(s->layer);
+    f.active = fade > 0.0f;
+    if (f.active) {
+      f.length = fade;
+      f.elapsed = 0.0f;
+      f.from.resize(slots_.size());
+      f.has.assign(slots_.size(), 0);
+      size_t index = static_cast<size_t>(s - states_.data());
+      for (size_t k = 0; k < tracks_[index].size(); ++k)
+        if (GameObject* bone = FindBone(tracks_[index][k].path)) {
+          size_t slot = static_cast<size_t>(trackSlots_[index][k]);
+          f.from[slot] = Read(bone, tracks_[index][k].property);
+          f.has[slot] = 1;
+        }
+    }
   }
   for (size_t i = 0; i < states_.size(); ++i) {
     ClipState& o = states_[i];
@@ -434,61 +462,64 @@ void Animation::Write(GameObject* bone, TrackProperty p, const BonePose& v) {
 
 void Animation::ApplyPose(float dt) {
   if (!gameObject()) return;
-  // Layers in ascending order; a higher layer overrides what a lower one set.
   // Clips that ended in this step still pose their last frame, so a one-shot clip is seen
   // at its end.
-  std::vector<size_t> playing;
+  playing_.clear();
   for (size_t i = 0; i < states_.size(); ++i)
     if (!tracks_[i].empty() &&
         (states_[i].enabled ||
          std::find(endedNow_.begin(), endedNow_.end(), i) != endedNow_.end()))
-      playing.push_back(i);
+      playing_.push_back(i);
   endedNow_.clear();
-  if (playing.empty()) return;  // nothing plays: the last pose holds
-  std::stable_sort(playing.begin(), playing.end(),
-                   [&](size_t a, size_t b) { return states_[a].layer < states_[b].layer; });
-  std::vector<BoneKey> written;
-  for (size_t i : playing) {
+  if (playing_.empty()) return;  // nothing plays: the last pose holds
+  // Layers in ascending order (a few clips: insertion sort, stable, no buffer); a higher
+  // layer overrides what a lower one set.
+  for (size_t a = 1; a < playing_.size(); ++a)
+    for (size_t b = a; b > 0 && states_[playing_[b - 1]].layer > states_[playing_[b]].layer; --b)
+      std::swap(playing_[b - 1], playing_[b]);
+  for (Slot& slot : slots_) slot.written = false;
+  for (size_t i : playing_) {
     const ClipState& s = states_[i];
     Fade* fade = nullptr;
     float w = 1.0f;
-    if (auto f = fades_.find(s.layer); f != fades_.end()) {
-      f->second.elapsed += dt;
-      if (f->second.elapsed >= f->second.length) {
-        fades_.erase(f);
-      } else {
-        fade = &f->second;
-        w = f->second.elapsed / f->second.length;
+    for (Fade& f : fades_)
+      if (f.layer == s.layer && f.active) {
+        f.elapsed += dt;
+        if (f.elapsed >= f.length) {
+          f.active = false;
+        } else {
+          fade = &f;
+          w = f.elapsed / f.length;
+        }
       }
-    }
     bool loop = s.wrapMode == WrapMode::Loop;
-    for (const ClipTrack& t : tracks_[i]) {
+    for (size_t k = 0; k < tracks_[i].size(); ++k) {
+      const ClipTrack& t = tracks_[i][k];
       GameObject* bone = FindBone(t.path);
       if (!bone || bone == gameObject()) continue;  // the animated object itself is never posed
-      BoneKey key{t.path, t.property};
-      auto rest = rest_.find(key);
-      if (rest == rest_.end())
-        rest = rest_.emplace(key, RestEntry{Read(bone, t.property), false}).first;
-      rest->second.moved = true;
+      size_t si = static_cast<size_t>(trackSlots_[i][k]);
+      Slot& slot = slots_[si];
+      if (!slot.hasRest) {
+        slot.rest = Read(bone, t.property);
+        slot.hasRest = true;
+      }
+      slot.moved = true;
       Vec3 v = SampleTrack(t, s.time, loop, s.length);
       BonePose pose;
       if (t.property == TrackProperty::LocalEulerAngles) pose.rotation = QuatFromEuler(v);
       else pose.value = v;
-      if (fade) {
-        auto from = fade->from.find(key);
-        if (from != fade->from.end()) {
-          pose.value = glm::mix(from->second.value, pose.value, w);
-          pose.rotation = glm::slerp(from->second.rotation, pose.rotation, w);
-        }
+      if (fade && si < fade->has.size() && fade->has[si]) {
+        pose.value = glm::mix(fade->from[si].value, pose.value, w);
+        pose.rotation = glm::slerp(fade->from[si].rotation, pose.rotation, w);
       }
       Write(bone, t.property, pose);
-      written.push_back(std::move(key));
+      slot.written = true;
     }
   }
-  for (auto& [key, entry] : rest_) {
-    if (!entry.moved || std::find(written.begin(), written.end(), key) != written.end()) continue;
-    if (GameObject* bone = FindBone(key.first)) Write(bone, key.second, entry.rest);
-    entry.moved = false;
+  for (Slot& slot : slots_) {
+    if (!slot.moved || slot.written) continue;
+    if (GameObject* bone = FindBone(slot.path)) Write(bone, slot.property, slot.rest);
+    slot.moved = false;
   }
 }
 

@@ -299,7 +299,15 @@ TEST_F(HeroItemScene, ClearingAroundTheHeroSparesFarNeverDestroyAndMarkers) {
 }
 
 TEST_F(HeroItemScene, AttachedModelsComeAndGoByName) {
-  GameObject* bone = world.CreateObject("Foot_L", hero->gameObject());
+  // The hero's figure has the bone; a hero without one gets a bare bone for the test.
+  GameObject* bone = Modules::GetChildGameObject(hero->gameObject(), "Foot_L");
+  if (!bone) bone = world.CreateObject("Foot_L", hero->gameObject());
+  auto worn = [&] {  // the bone's own parts (a sole) are not counted
+    size_t n = 0;
+    for (GameObject* c : bone->children())
+      n += !c->destroyed() && (c->name() == "ShoeLeft" || c->name() == "ShoeRight");
+    return n;
+  };
   GameObject* shoe = world.CreateObject("ShoeTemplate");
   shoe->AddComponent<ItemAddHero>()->setupItem.push_back({"N01", "Foot_L", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}});
   Modules::itemShoeLeft = shoe;
@@ -308,11 +316,11 @@ TEST_F(HeroItemScene, AttachedModelsComeAndGoByName) {
   hero->RunFunctionItem(TypeItems::sneaker, 0, false);
   hero->RunFunctionItem(TypeItems::sneaker, 0, false);
   EXPECT_TRUE(Modules::usePower);
-  ASSERT_EQ(bone->children().size(), 2u) << "a second pickup attaches no second pair";
+  ASSERT_EQ(worn(), 2u) << "a second pickup attaches no second pair";
   hero->RemovePowerItem();
   world.Step(0.02f);
   EXPECT_FALSE(Modules::usePower);
-  EXPECT_TRUE(bone->children().empty());
+  EXPECT_EQ(worn(), 0u);
 }
 
 TEST_F(HeroItemScene, TheBoardModelShowsOnlyWhenOwnedAndNotInUse) {
