@@ -239,28 +239,9 @@ void Animation::LoadTracks(size_t index, const Json& list, const std::string& cl
   for (const Json& j : list) {
     ClipTrack t;
     std::string err;
-    if (ParseClipTrack(j, t, &err)) {
-      trackSlots_[index].push_back(SlotFor(t.path, t.property));
-      tracks_[index].push_back(std::move(t));
-    } else {
-      Log().warn("Animation: clip '{}': {}", clip, err);
-    }
+    if (ParseClipTrack(j, t, &err)) tracks_[index].push_back(std::move(t));
+    else Log().warn("Animation: clip '{}': {}", clip, err);
   }
-}
-
-int Animation::SlotFor(const std::string& path, TrackProperty property) {
-  for (size_t i = 0; i < slots_.size(); ++i)
-    if (slots_[i].property == property && slots_[i].path == path) return static_cast<int>(i);
-  slots_.push_back(Slot{path, property, {}, false, false, false});
-  return static_cast<int>(slots_.size() - 1);
-}
-
-Animation::Fade& Animation::FadeFor(int layer) {
-  for (Fade& f : fades_)
-    if (f.layer == layer) return f;
-  fades_.emplace_back();
-  fades_.back().layer = layer;
-  return fades_.back();
 }
 
 const std::vector<ClipTrack>* Animation::Tracks(std::string_view clip) const {
@@ -295,7 +276,6 @@ void Animation::AddClip(std::string name, float length, WrapMode wrap, int layer
   states_.push_back(std::move(s));
   startOrder_.push_back(0);
   tracks_.emplace_back();
-  trackSlots_.emplace_back();
   tracksLoaded_.push_back(false);
 }
 
@@ -324,22 +304,22 @@ bool Animation::StartClip(std::string_view name, float fade) {
   // A clip of this layer that ended just before no longer poses the bones.
   std::erase_if(endedNow_, [&](size_t i) { return states_[i].layer == s->layer; });
   // The blend starts from the pose the bones have now, whichever clip put them there.
-  if (gameObject() && (fade > 0.0f || !fades_.empty())) {
-    Fade& f = FadeFor(s->layer);
-    f.active = fade > 0.0f;
-    if (f.active) {
-      f.length = fade;
-      f.elapsed = 0.0f;
-      f.from.resize(slots_.size());
-      f.has.assign(slots_.size(), 0);
-      size_t index = static_cast<size_t>(s - states_.data());
-      for (size_t k = 0; k < tracks_[index].size(); ++k)
-        if (GameObject* bone = FindBone(tracks_[index][k].path)) {
-          size_t slot = static_cast<size_t>(trackSlots_[index][k]);
-          f.from[slot] = Read(bone, tracks_[index][k].property);
-          f.has[slot] = 1;
-        }
-    }
+  if (auto f = fades_.find(s->layer); f != fades_.end()) f->second.active = false;
+  if (fade > 0.0f && gameObject()) {
+    size_t index = static_cast<size_t>(s - states_.data());
+    const std::vector<ClipTrack>& tracks = tracks_[index];
+    Fade& f = fades_[s->layer];
+    f.active = true;
+    f.state = index;
+    f.length = fade;
+    f.elapsed = 0.0f;
+    f.from.resize(tracks.size());
+    f.has.assign(tracks.size(), false);
+    for (size_t k = 0; k < tracks.size(); ++k)
+      if (GameObject* bone = FindBone(tracks[k].path)) {
+        f.from[k] = Read(bone, tracks[k].property);
+        f.has[k] = true;
+      }
   }
   for (size_t i = 0; i < states_.size(); ++i) {
     ClipState& o = states_[i];
@@ -462,64 +442,69 @@ void Animation::Write(GameObject* bone, TrackProperty p, const BonePose& v) {
 
 void Animation::ApplyPose(float dt) {
   if (!gameObject()) return;
+  // Layers in ascending order; a higher layer overrides what a lower one set.
   // Clips that ended in this step still pose their last frame, so a one-shot clip is seen
   // at its end.
-  playing_.clear();
+  std::vector<size_t>& playing = playing_;
+  playing.clear();
   for (size_t i = 0; i < states_.size(); ++i)
     if (!tracks_[i].empty() &&
         (states_[i].enabled ||
          std::find(endedNow_.begin(), endedNow_.end(), i) != endedNow_.end()))
-      playing_.push_back(i);
+      playing.push_back(i);
   endedNow_.clear();
-  if (playing_.empty()) return;  // nothing plays: the last pose holds
-  // Layers in ascending order (a few clips: insertion sort, stable, no buffer); a higher
-  // layer overrides what a lower one set.
-  for (size_t a = 1; a < playing_.size(); ++a)
-    for (size_t b = a; b > 0 && states_[playing_[b - 1]].layer > states_[playing_[b]].layer; --b)
-      std::swap(playing_[b - 1], playing_[b]);
-  for (Slot& slot : slots_) slot.written = false;
-  for (size_t i : playing_) {
+  if (playing.empty()) return;  // nothing plays: the last pose holds
+  std::stable_sort(playing.begin(), playing.end(),
+                   [&](size_t a, size_t b) { return states_[a].layer < states_[b].layer; });
+  if (restOf_.size() < tracks_.size()) restOf_.resize(tracks_.size());
+  written_.clear();
+  for (size_t i : playing) {
     const ClipState& s = states_[i];
     Fade* fade = nullptr;
     float w = 1.0f;
-    for (Fade& f : fades_)
-      if (f.layer == s.layer && f.active) {
-        f.elapsed += dt;
-        if (f.elapsed >= f.length) {
-          f.active = false;
-        } else {
-          fade = &f;
-          w = f.elapsed / f.length;
-        }
+    if (auto f = fades_.find(s.layer); f != fades_.end() && f->second.active) {
+      f->second.elapsed += dt;
+      if (f->second.elapsed >= f->second.length) {
+        f->second.active = false;
+      } else if (f->second.state == i) {
+        fade = &f->second;
+        w = f->second.elapsed / f->second.length;
       }
+    }
     bool loop = s.wrapMode == WrapMode::Loop;
+    std::vector<RestEntry*>& rests = restOf_[i];
+    if (rests.size() < tracks_[i].size()) rests.resize(tracks_[i].size(), nullptr);
     for (size_t k = 0; k < tracks_[i].size(); ++k) {
       const ClipTrack& t = tracks_[i][k];
       GameObject* bone = FindBone(t.path);
       if (!bone || bone == gameObject()) continue;  // the animated object itself is never posed
-      size_t si = static_cast<size_t>(trackSlots_[i][k]);
-      Slot& slot = slots_[si];
-      if (!slot.hasRest) {
-        slot.rest = Read(bone, t.property);
-        slot.hasRest = true;
+      RestEntry*& rest = rests[k];
+      if (!rest) {
+        BoneKey key{t.path, t.property};
+        auto found = rest_.find(key);
+        if (found == rest_.end())
+          found = rest_.emplace(std::move(key), RestEntry{Read(bone, t.property), false}).first;
+        rest = &found->second;
       }
-      slot.moved = true;
+      rest->moved = true;
       Vec3 v = SampleTrack(t, s.time, loop, s.length);
       BonePose pose;
       if (t.property == TrackProperty::LocalEulerAngles) pose.rotation = QuatFromEuler(v);
       else pose.value = v;
-      if (fade && si < fade->has.size() && fade->has[si]) {
-        pose.value = glm::mix(fade->from[si].value, pose.value, w);
-        pose.rotation = glm::slerp(fade->from[si].rotation, pose.rotation, w);
+      if (fade && k < fade->from.size() && fade->has[k]) {
+        pose.value = glm::mix(fade->from[k].value, pose.value, w);
+        pose.rotation = glm::slerp(fade->from[k].rotation, pose.rotation, w);
       }
       Write(bone, t.property, pose);
-      slot.written = true;
+      written_.push_back(rest);
     }
   }
-  for (Slot& slot : slots_) {
-    if (!slot.moved || slot.written) continue;
-    if (GameObject* bone = FindBone(slot.path)) Write(bone, slot.property, slot.rest);
-    slot.moved = false;
+  // Bones that a clip moved before and no playing clip poses now go back to rest.
+  for (auto& [key, entry] : rest_) {
+    if (!entry.moved || std::find(written_.begin(), written_.end(), &entry) != written_.end())
+      continue;
+    if (GameObject* bone = FindBone(key.first)) Write(bone, key.second, entry.rest);
+    entry.moved = false;
   }
 }
 

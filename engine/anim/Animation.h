@@ -99,44 +99,43 @@ class Animation : public Component {
     Vec3 value{0.0f};  // position or scale
     Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   };
-  // One animated property of one bone, shared by every track that names it.
-  struct Slot {
-    std::string path;
-    TrackProperty property;
+  using BoneKey = std::pair<std::string, TrackProperty>;
+  struct RestEntry {
     BonePose rest;  // the pose before any clip moved it
-    bool hasRest = false, moved = false, written = false;
-  };
-  // A blend in progress on one layer: the pose each slot had when its clip was started.
-  struct Fade {
-    int layer = 0;
-    bool active = false;
-    float length = 0.0f, elapsed = 0.0f;
-    std::vector<BonePose> from;  // by slot
-    std::vector<char> has;       // by slot
+    bool moved = false;
   };
 
   void LoadAuthoredClips();
   void LoadTracks(size_t index, const Json& list, const std::string& clip);
-  int SlotFor(const std::string& path, TrackProperty property);
-  Fade& FadeFor(int layer);
   bool StartClip(std::string_view name, float fade);
   GameObject* FindBone(const std::string& path) const;
   static BonePose Read(GameObject* bone, TrackProperty p);
   static void Write(GameObject* bone, TrackProperty p, const BonePose& v);
   ClipState* Find(std::string_view name);
   const ClipState* Find(std::string_view name) const;
-  // Storage is reused from frame to frame: posing bones allocates nothing once every clip has
-  // played once.
   std::vector<ClipState> states_;
-  std::vector<uint64_t> startOrder_;            // per state: when Play last started it
+  std::vector<uint64_t> startOrder_;  // per state: when Play last started it
   std::vector<std::vector<ClipTrack>> tracks_;  // per state
-  std::vector<std::vector<int>> trackSlots_;    // per state, per track
   std::vector<bool> tracksLoaded_;              // per state
   bool warnedTracks_ = false;
   std::vector<size_t> endedNow_;  // once clips that ended in the last Advance
-  std::vector<Slot> slots_;
-  std::vector<Fade> fades_;
+  std::map<BoneKey, RestEntry> rest_;
+  // A blend in progress: the pose each bone had when the clip of a layer was started, by the
+  // index of the started clip's track. Kept per layer and reused, so starting a clip (which
+  // the hero does on every landing) takes no memory once each layer has blended once.
+  struct Fade {
+    bool active = false;
+    size_t state = 0;
+    float length = 0.0f, elapsed = 0.0f;
+    std::vector<BonePose> from;
+    std::vector<bool> has;
+  };
+  std::map<int, Fade> fades_;  // by layer
+  // The pose step's working lists, kept between frames for their capacity.
   std::vector<size_t> playing_;
+  std::vector<const RestEntry*> written_;
+  // Per state and track: the track's rest entry once it has posed its bone.
+  std::vector<std::vector<RestEntry*>> restOf_;
   uint64_t plays_ = 0;
   bool loaded_ = false;
 };

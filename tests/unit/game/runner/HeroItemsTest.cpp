@@ -299,15 +299,10 @@ TEST_F(HeroItemScene, ClearingAroundTheHeroSparesFarNeverDestroyAndMarkers) {
 }
 
 TEST_F(HeroItemScene, AttachedModelsComeAndGoByName) {
-  // The hero's figure has the bone; a hero without one gets a bare bone for the test.
+  // The hero's model has a left foot of its own; without a model the test makes one.
   GameObject* bone = Modules::GetChildGameObject(hero->gameObject(), "Foot_L");
   if (!bone) bone = world.CreateObject("Foot_L", hero->gameObject());
-  auto worn = [&] {  // the bone's own parts (a sole) are not counted
-    size_t n = 0;
-    for (GameObject* c : bone->children())
-      n += !c->destroyed() && (c->name() == "ShoeLeft" || c->name() == "ShoeRight");
-    return n;
-  };
+  size_t before = bone->children().size();
   GameObject* shoe = world.CreateObject("ShoeTemplate");
   shoe->AddComponent<ItemAddHero>()->setupItem.push_back({"N01", "Foot_L", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}});
   Modules::itemShoeLeft = shoe;
@@ -316,11 +311,11 @@ TEST_F(HeroItemScene, AttachedModelsComeAndGoByName) {
   hero->RunFunctionItem(TypeItems::sneaker, 0, false);
   hero->RunFunctionItem(TypeItems::sneaker, 0, false);
   EXPECT_TRUE(Modules::usePower);
-  ASSERT_EQ(worn(), 2u) << "a second pickup attaches no second pair";
+  ASSERT_EQ(bone->children().size(), before + 2) << "a second pickup attaches no second pair";
   hero->RemovePowerItem();
   world.Step(0.02f);
   EXPECT_FALSE(Modules::usePower);
-  EXPECT_EQ(worn(), 0u);
+  EXPECT_EQ(bone->children().size(), before);
 }
 
 TEST_F(HeroItemScene, TheBoardModelShowsOnlyWhenOwnedAndNotInUse) {
