@@ -21,7 +21,11 @@
 #include "game/core/Modules.h"
 #include "game/core/SaveLoadData.h"
 #include "game/runner/Autopilot.h"
+#include "game/runner/CameraController.h"
+#include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
+#include "game/screens/InRunPanels.h"
+#include "game/screens/PauseDialog.h"
 
 namespace tz::client {
 
@@ -60,7 +64,93 @@ static nlohmann::json ParseValue(const std::string& word) {
   return word;
 }
 
+// The component a scripted `call` names: hero.NAME, chaser.NAME, camera.NAME, pause.NAME,
+// panel.KIND.NAME (the timer panel of that power-up), button.CODE.NAME (an item button), or
+// @PATH.Component.NAME on the object at PATH; @PATH.SetActive leaves `target` null with
+// `method` set. Registry operations leave both empty.
+bool ClientApp::FindCallTarget(const std::string& name, Component*& target, std::string& method,
+                               std::string* why) const {
+  auto tail = [&](size_t from) { return name.substr(from); };
+  auto first = [&](auto pred) -> Component* {
+    for (GameObject* r : world_->roots()) {
+      std::vector<Component*> all;
+      r->GetComponentsInChildren<Component>(all, true);
+      for (Component* c : all)
+        if (!c->destroyed() && pred(c)) return c;
+    }
+    return nullptr;
+  };
+  target = nullptr;
+  method.clear();
+  if (name.rfind("hero.", 0) == 0) {
+    target = Hero();
+    method = tail(5);
+  } else if (name.rfind("chaser.", 0) == 0) {
+    target = first([](Component* c) { return dynamic_cast<EnemyController*>(c) != nullptr; });
+    method = tail(7);
+  } else if (name.rfind("camera.", 0) == 0) {
+    target = CameraController::Main(*world_);
+    method = tail(7);
+  } else if (name.rfind("pause.", 0) == 0) {
+    target = first([](Component* c) { return dynamic_cast<MessagePauseGame*>(c) != nullptr; });
+    method = tail(6);
+  } else if (name.rfind("panel.", 0) == 0 || name.rfind("button.", 0) == 0) {
+    bool panel = name[0] == 'p';
+    size_t from = panel ? 6 : 7;
+    size_t dot = name.find('.', from);
+    if (dot == std::string::npos) {
+      *why = name + ": the kind and the operation are separated by a dot";
+      return false;
+    }
+    std::string kind = name.substr(from, dot - from);
+    method = tail(dot + 1);
+    GameObject* box = panel ? Modules::containMesItems : Modules::containButtonBuy;
+    int code = -1;
+    if (panel && !ParseEnumMember("TypeItems." + kind, code)) {
+      *why = "no power-up kind '" + kind + "'";
+      return false;
+    }
+    if (box)
+      for (GameObject* g : box->children()) {
+        if (g->destroyed()) continue;
+        if (auto* p = g->GetComponent<PanelShowUseItem>(); panel && p &&
+                                                            static_cast<int>(p->codeItemNow) == code)
+          target = p;
+        if (auto* b = g->GetComponent<ButtonItemBuy>(); !panel && b && b->codeItem == kind)
+          target = b;
+      }
+    if (!target) {
+      *why = "no " + std::string(panel ? "panel" : "button") + " '" + kind + "' showing";
+      return false;
+    }
+  } else if (name.rfind("@", 0) == 0) {
+    size_t dot = name.rfind('.');
+    if (dot == std::string::npos) {
+      *why = name + ": @PATH.Component.Operation or @PATH.SetActive";
+      return false;
+    }
+    method = tail(dot + 1);
+    std::string rest = name.substr(1, dot - 1);
+    if (method == "SetActive") return true;
+    size_t split = rest.rfind('.');
+    GameObject* g = split == std::string::npos ? nullptr : world_->Find(rest.substr(0, split));
+    target = g ? g->GetComponentByName(rest.substr(split + 1)) : nullptr;
+    if (!target) {
+      *why = "no component for '" + name + "'";
+      return false;
+    }
+  } else {
+    return true;
+  }
+  if (!target) {
+    *why = "nothing in the scene answers '" + name + "'";
+    return false;
+  }
+  return true;
+}
+
 bool ClientApp::RunCommand(const ScriptCommand& c) {
+  std::string why;
   auto fail = [&](const std::string& why) {
     std::cerr << "tramzoom: script line " << c.line << ": " << why << "\n";
     exitCode_ = 2;
@@ -97,7 +187,10 @@ bool ClientApp::RunCommand(const ScriptCommand& c) {
     if (!b->interactable || !g->activeInHierarchy()) return true;  // a dead button ignores it
     size_t dot = b->onClick.find('.');
     if (dot != std::string::npos) {
-      Component* target = g->GetComponentByName(b->onClick.substr(0, dot));
+      // The handler sits on the button's object or on one of its parents (a dialog's).
+      Component* target = nullptr;
+      for (GameObject* o = g; o && !target; o = o->parent())
+        target = o->GetComponentByName(b->onClick.substr(0, dot));
       const MethodInfo* m = target ? target->type()->FindMethod(b->onClick.substr(dot + 1)) : nullptr;
       if (m) m->call(*target, nlohmann::json::array());
     }
@@ -119,17 +212,25 @@ bool ClientApp::RunCommand(const ScriptCommand& c) {
     const std::string& name = c.args[0];
     nlohmann::json args = nlohmann::json::array();
     for (size_t i = 1; i < c.args.size(); ++i) args.push_back(ParseValue(c.args[i]));
-    if (name.rfind("hero.", 0) == 0) {
-      HeroController* h = Hero();
-      const MethodInfo* m = h ? h->type()->FindMethod(name.substr(5)) : nullptr;
-      if (!m) return fail("unknown hero operation '" + name + "'");
+    Component* target = nullptr;
+    std::string method;
+    if (!FindCallTarget(name, target, method, &why)) return fail(why);
+    if (target) {
+      const MethodInfo* m = target->type()->FindMethod(method);
+      if (!m) return fail("unknown operation '" + name + "'");
       if (static_cast<int>(args.size()) != m->arity)
         return fail(name + " takes " + std::to_string(m->arity) + " arguments");
       int bad = -1;
       if (m->accepts && !m->accepts(args, &bad))
         return fail(name + ": argument " + std::to_string(bad + 1) + " (" +
                     (bad >= 0 ? c.args[bad + 1] : std::string("?")) + ") has the wrong type");
-      m->call(*h, args);
+      m->call(*target, args);
+    } else if (!method.empty()) {
+      // "@PATH.SetActive true": an object switched on or off.
+      GameObject* g = world_->Find(name.substr(1, name.rfind('.') - 1));
+      if (!g || args.size() != 1 || !args[0].is_boolean())
+        return fail(name + " takes true or false");
+      g->SetActive(args[0].get<bool>());
     } else {
       std::string err;
       bool ok = Modules::IsSaveOperation(name) ? Modules::CallSaveByName(name, args, &err)

@@ -14,6 +14,7 @@ namespace tz {
 class World;
 class HeroController;
 class Preferences;
+class Component;
 }  // namespace tz
 
 namespace tz::client {
@@ -53,6 +54,8 @@ class ClientApp {
   bool RunCommand(const ScriptCommand& c);
   void WriteDump(const std::string& label);
   HeroController* Hero() const;
+  bool FindCallTarget(const std::string& name, Component*& target, std::string& method,
+                      std::string* why) const;
   int Fail(int code, const std::string& msg);
 
   Options opt_;
@@ -62,6 +65,7 @@ class ClientApp {
   std::vector<ScriptCommand> script_;
   size_t next_ = 0;
   uint64_t frame_ = 0;
+  uint64_t soundsDumped_ = 0;  // plays of the silent backend already written to a dump
   double now_ = 0.0;
   bool quit_ = false;
   int exitCode_ = 0;

@@ -166,6 +166,18 @@ void World::DestroyImmediate(GameObject* obj) {
   FlushDestroyQueue();
 }
 
+void World::DestroyComponent(Component* c) {
+  if (!c || c->destroyed_ || !c->owner_) return;
+  if (c->live_) {
+    c->live_ = false;
+    c->OnDisable();
+  }
+  c->destroyed_ = true;
+  CancelInvokes(c);
+  StopTasks(c);
+  componentDestroyQueue_.push_back(c);
+}
+
 void World::ReleaseObject(GameObject* g) {
   std::vector<GameObject*> kids = g->children_;
   for (GameObject* ch : kids) ReleaseObject(ch);
@@ -192,6 +204,25 @@ void World::FlushDestroyQueue() {
     for (const LateDestroy& d : due) {
       auto it = objects_.find(d.obj);
       if (it != objects_.end() && d.obj->id_ == d.id) Destroy(d.obj);
+    }
+  }
+  // Single components first: one whose object goes too is released with the object.
+  if (!componentDestroyQueue_.empty()) {
+    std::vector<Component*> q;
+    q.swap(componentDestroyQueue_);
+    for (Component* c : q) {
+      GameObject* g = c->owner_;
+      if (!objects_.count(g) || g->destroyed_) continue;
+      auto& list = g->components_;
+      auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
+      if (it == list.end()) continue;
+      if (c->awoken_) c->OnDestroy();
+      auto slot = std::find(components_.begin(), components_.end(), c);
+      if (slot != components_.end()) {
+        *slot = nullptr;
+        componentsDirty_ = true;
+      }
+      list.erase(it);
     }
   }
   while (!destroyQueue_.empty()) {

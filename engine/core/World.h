@@ -89,6 +89,9 @@ class World {
   // object destroyed before then is simply forgotten.
   void Destroy(GameObject* obj, float delay);
   void DestroyImmediate(GameObject* obj);
+  // Removes one component from its object at the end of the frame; at once it is switched off
+  // and no longer found by GetComponent.
+  void DestroyComponent(Component* c);
   const std::vector<GameObject*>& roots() const { return roots_; }
   GameObject* Find(std::string_view pathOrName) const;  // "A/B/C" from a root, or any name
   size_t liveObjectCount() const { return objects_.size(); }
@@ -179,6 +182,7 @@ class World {
     double due;
   };
   std::vector<LateDestroy> lateDestroys_;
+  std::vector<Component*> componentDestroyQueue_;
   std::vector<std::string> layers_;
   double systemStepSeconds_ = 0.0;
   std::map<std::type_index, std::unique_ptr<System>> systems_;

@@ -1,8 +1,10 @@
 #include "game/GameTypes.h"
 
 #include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics2d/Physics2D.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/GameEnums.h"
@@ -10,6 +12,7 @@
 #include "game/runner/Autopilot.h"
 #include "game/runner/HeroController.h"
 #include "game/screens/SplashManager.h"
+#include "game/screens/InRunPanels.h"
 #include "game/track/TerrainController.h"
 
 namespace tz::game {
@@ -18,14 +21,17 @@ void RegisterGameTypes() {
   SetEnumNameLookup(&ParseEnumMember);
   RegisterUiTypes();
   RegisterAnimTypes();
+  RegisterAnimatorTypes();
   RegisterAudioTypes();
   RegisterPhysicsTypes();
+  RegisterPhysics2DTypes();
   RegisterRenderTypes();
   RegisterCoreGameTypes();
   RegisterRunnerTypes();
   RegisterAutopilotTypes();
   RegisterTrackTypes();
-  RegisterScreenTypes();
+  RegisterLoadingScreenTypes();
+  RegisterInRunScreenTypes();
 }
 
 }  // namespace tz::game

@@ -260,6 +260,8 @@ inline constexpr const char* kDefaultStorePage = "https://tramzoom.example/store
   X(GameObject*, panelFakeCity)                               \
   X(GameObject*, containMesItems)                             \
   X(GameObject*, containButtonBuy)                            \
+  X(GameObject*, panelShowEatItemsLeft)                       \
+  X(GameObject*, panelShowEatItemsRight)                      \
   X(GameObject*, mesSaveMeBox)                                \
   X(GameObject*, mesNotEnoughKey)                             \
   X(GameObject*, bonusFirstBox)                               \

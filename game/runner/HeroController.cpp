@@ -6,6 +6,7 @@
 #include "game/core/Modules.h"
 #include "game/core/Texts.h"
 #include "game/runner/ComponentLinks.h"
+#include "game/runner/CameraController.h"
 
 namespace tz {
 

@@ -239,7 +239,7 @@ class HeroController : public Component {
   // The chaser and the follow camera, found by type name at every run start.
   void FindCompanions();
   const std::string& Pick(const std::vector<std::string>& list);
-  // Camera follow time: kept here until the camera component takes it over.
+  // Camera follow time: handed to the follow camera (and kept in cameraTimeFollow).
   void ResetTimeFollow();
   void SetTimeFollow(float t);
 

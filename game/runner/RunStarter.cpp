@@ -1,6 +1,9 @@
 #include "game/runner/RunStarter.h"
 
 #include "game/core/Modules.h"
+#include "game/runner/CameraController.h"
+#include "game/runner/EnemyController.h"
+#include "game/runner/MagnetController.h"
 #include "game/runner/GestureInput.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/SkisController.h"
@@ -9,15 +12,31 @@ namespace tz {
 
 TZ_REFLECT(RunStarter) {
   t.Field("hero", &RunStarter::hero).Field("panelGameGuide", &RunStarter::panelGameGuide);
+  t.Field("enemy", &RunStarter::enemy)
+      .Field("containMesItems", &RunStarter::containMesItems)
+      .Field("containButtonBuy", &RunStarter::containButtonBuy)
+      .Field("containEffectAddPoint", &RunStarter::containEffectAddPoint)
+      .Field("panelShowEatItemsLeft", &RunStarter::panelShowEatItemsLeft)
+      .Field("panelShowEatItemsRight", &RunStarter::panelShowEatItemsRight)
+      .Field("panelEffectAddPoint", &RunStarter::panelEffectAddPoint)
+      .Field("itemMagnet", &RunStarter::itemMagnet);
 }
 
 void RunStarter::Start() {
   if (panelGameGuide) Modules::panelGameGuide = panelGameGuide;
+  Modules::containMesItems = containMesItems;
+  Modules::containButtonBuy = containButtonBuy;
+  Modules::containEffectAddPoint = containEffectAddPoint;
+  Modules::panelShowEatItemsLeft = panelShowEatItemsLeft;
+  Modules::panelShowEatItemsRight = panelShowEatItemsRight;
+  Modules::panelEffectAddPoint = panelEffectAddPoint;
+  if (itemMagnet) Modules::itemMagnet = itemMagnet;
   Modules::ResetGame();
   if (hero) {
     Modules::mainCharacter = hero->gameObject();
     hero->ReStart();
   }
+  if (enemy) enemy->ReStart(false);
   Modules::statusGame = StatusGame::play;
 }
 
@@ -28,6 +47,10 @@ void RegisterRunnerTypes() {
   SkisController::StaticType();
   PlaySparksSkis::StaticType();
   CheckUseSkis::StaticType();
+  EnemyController::StaticType();
+  CameraController::StaticType();
+  MagnetController::StaticType();
+  MoveToMagnet::StaticType();
 }
 
 }  // namespace tz

@@ -84,12 +84,13 @@ TEST(LoadController, TheBarFollowsThePoolThenTheMainSceneTakesOverWithThePool) {
   ASSERT_GT(builtAt, 0);
   ASSERT_GT(panelAt, 0);
   ASSERT_GT(mainAt, 0);
-  // 30 objects at one per 0.02 s step after the 1 s wait.
-  EXPECT_NEAR(builtAt, 1.0 + 30 * 0.02, 0.05);
+  // One object per 0.02 s step after the 1 s wait.
+  ASSERT_GT(pool->totalObject, 10);
+  EXPECT_NEAR(builtAt, 1.0 + pool->totalObject * 0.02, 0.05);
   EXPECT_GE(panelAt, builtAt - 1e-6);
   EXPECT_LT(panelAt - builtAt, 0.04);
   EXPECT_NEAR(mainAt - panelAt, 1.2, 0.03);
-  EXPECT_EQ(pool->runTime, 30);
+  EXPECT_EQ(pool->runTime, pool->totalObject);
 
   // The loading scene is gone; the pools live on, built, with their pooled copies.
   EXPECT_EQ(g.world->Find("LoadScene"), nullptr);
