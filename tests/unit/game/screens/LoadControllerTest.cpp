@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
@@ -79,6 +80,13 @@ TEST(LoadController, TheBarFollowsThePoolThenTheMainSceneTakesOverWithThePool) {
       panelAt = t;
       EXPECT_FLOAT_EQ(bar->fillAmount, 1.0f);
       EXPECT_EQ(bar->color, load->colorEnd) << "a full bar has the end colour";
+    }
+    // The panel's closing effect runs from the frame after it shows (the trigger is taken in
+    // the animator's next step).
+    if (panelAt > 0 && t > panelAt + 1e-6) {
+      auto* anim = load->effectPanel->GetComponent<Animator>();
+      ASSERT_TRUE(anim);
+      EXPECT_TRUE(anim->IsInState("EffectPanelClose")) << anim->currentState();
     }
   }
   ASSERT_GT(builtAt, 0);
