@@ -195,17 +195,6 @@ void World::ReleaseObject(GameObject* g) {
 }
 
 void World::FlushDestroyQueue() {
-  if (!lateDestroys_.empty()) {
-    std::vector<LateDestroy> due;
-    auto split = std::stable_partition(lateDestroys_.begin(), lateDestroys_.end(),
-                                       [&](const LateDestroy& d) { return d.due > clock_.time_ + 1e-6; });
-    due.assign(split, lateDestroys_.end());
-    lateDestroys_.erase(split, lateDestroys_.end());
-    for (const LateDestroy& d : due) {
-      auto it = objects_.find(d.obj);
-      if (it != objects_.end() && d.obj->id_ == d.id) Destroy(d.obj);
-    }
-  }
   // Single components first: one whose object goes too is released with the object.
   if (!componentDestroyQueue_.empty()) {
     std::vector<Component*> q;
@@ -223,6 +212,17 @@ void World::FlushDestroyQueue() {
         componentsDirty_ = true;
       }
       list.erase(it);
+    }
+  }
+  if (!lateDestroys_.empty()) {
+    std::vector<LateDestroy> due;
+    auto split = std::stable_partition(lateDestroys_.begin(), lateDestroys_.end(),
+                                       [&](const LateDestroy& d) { return d.due > clock_.time_ + 1e-6; });
+    due.assign(split, lateDestroys_.end());
+    lateDestroys_.erase(split, lateDestroys_.end());
+    for (const LateDestroy& d : due) {
+      auto it = objects_.find(d.obj);
+      if (it != objects_.end() && d.obj->id_ == d.id) Destroy(d.obj);
     }
   }
   while (!destroyQueue_.empty()) {

@@ -176,13 +176,13 @@ class World {
   std::vector<Component*> components_;  // creation order; null slots are compacted
   bool componentsDirty_ = false;
   std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
   struct LateDestroy {
     GameObject* obj;
     uint64_t id;  // the object's instance id: a new object at the same address is not it
     double due;
   };
   std::vector<LateDestroy> lateDestroys_;
-  std::vector<Component*> componentDestroyQueue_;
   std::vector<std::string> layers_;
   double systemStepSeconds_ = 0.0;
   std::map<std::type_index, std::unique_ptr<System>> systems_;

@@ -196,13 +196,6 @@ const std::vector<Operation>& Operations() {
          Modules::PlayAudioClipFree(clip, coin);
          return true;
        }},
-      {"UpdateIndexRunTerrain",
-       [](const Json& a, std::string* e) {
-         if (!WantArgs(a, 0, "UpdateIndexRunTerrain", e)) return false;
-         if (!NeedWorld("UpdateIndexRunTerrain", e)) return false;
-         Modules::UpdateIndexRunTerrain();
-         return true;
-       }},
       {"SetPanelShowItem",
        [](const Json& a, std::string* e) {
          int32_t code;
@@ -245,6 +238,13 @@ const std::vector<Operation>& Operations() {
            return false;
          }
          Modules::ShowPanelEffectAddPoint(points, {x, y, z}, parent, time);
+         return true;
+       }},
+      {"UpdateIndexRunTerrain",
+       [](const Json& a, std::string* e) {
+         if (!WantArgs(a, 0, "UpdateIndexRunTerrain", e)) return false;
+         if (!NeedWorld("UpdateIndexRunTerrain", e)) return false;
+         Modules::UpdateIndexRunTerrain();
          return true;
        }},
       {"SetLayer",

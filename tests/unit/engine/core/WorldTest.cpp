@@ -224,6 +224,34 @@ TEST(World, CloneCopiesComponentsAndRemapsInnerReferences) {
   EXPECT_EQ(ca->log, (std::vector<std::string>{"Awake", "OnEnable"}));
 }
 
+TEST(World, ARemovedComponentGoesAtFrameEndAndItsObjectStays) {
+  World w;
+  GameObject* g = w.CreateObject("Coin");
+  auto* keep = g->AddComponent<Probe>();
+  auto* gone = g->AddComponent<Probe>();
+  gone->label = "gone";
+  gone->Invoke("Tick", 0.1f);
+  Probe::destroyedCount = 0;
+  Frames(w, 1);
+  w.DestroyComponent(gone);
+  // At once: switched off, no longer found, no more steps or timed calls.
+  EXPECT_EQ(gone->log.back(), "OnDisable");
+  EXPECT_EQ(g->GetComponent<Probe>(), keep);
+  EXPECT_EQ(Probe::destroyedCount, 0);
+  w.Step(0.02f);  // the frame's end releases it
+  EXPECT_EQ(Probe::destroyedCount, 1);
+  EXPECT_EQ(g->components().size(), 1u);
+  Frames(w, 10);
+  EXPECT_EQ(keep->count, 0);
+  EXPECT_FALSE(g->destroyed());
+  // Removing a component of an object destroyed in the same frame releases it once.
+  auto* again = g->AddComponent<Probe>();
+  w.DestroyComponent(again);
+  w.Destroy(g);
+  w.Step(0.02f);
+  EXPECT_EQ(Probe::destroyedCount, 3);
+}
+
 TEST(World, FindChildIsDepthFirstAndExact) {
   World w;
   GameObject* root = w.CreateObject("Root");
