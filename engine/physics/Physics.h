@@ -36,6 +36,17 @@ class Collider : public Component {
   virtual Bounds bounds() const { return {}; }
   RigidBody* attachedRigidbody() const;
 
+  // Copies carry the settings, never the physics record: a copy of a collider that is in the
+  // physics world (a clone of a live pickup) must join the world on its own, not share and
+  // later free the original's record.
+  Collider() = default;
+  Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger) {}
+  Collider& operator=(const Collider& o) {
+    Component::operator=(o);
+    isTrigger = o.isTrigger;
+    return *this;
+  }
+
  protected:
   friend class PhysicsWorld;
   void* handle_ = nullptr;  // owned by the PhysicsWorld
