@@ -61,13 +61,13 @@ TEST(ContactSide, TheRulesCaseByCase) {
     float pointY;
     bool rolling;
     Vec3 obj;       // touched object's position (the hero's lane is x = 0)
-    float scaleY;   // its height
+    float top;      // the height of its top
     const BarrierInformation* info;
     T side;
     bool ground;
   };
   const Case cases[] = {
-      {"plain ground underfoot", {0, -0.5f, 0}, 0, false, {0, -0.5f, 0}, 1, nullptr, T::bottom, true},
+      {"plain ground underfoot", {0, -0.5f, 0}, 0, false, {0, -0.5f, 0}, 0, nullptr, T::bottom, true},
       {"plain object ahead", {0.3f, 0, 0.5f}, 1, false, {0, 1, 5}, 2, nullptr, T::front, false},
       {"landing on a normal obstacle's top", {0, -0.5f, 0}, 3, false, {5, 1.5f, 0}, 3, &normal, T::bottom, true},
       {"1.6 below a normal obstacle's top is a crash", {0, -0.5f, 0}, 1.4f, false, {0, 1.5f, 2}, 3, &normal, T::front, false},
@@ -95,7 +95,7 @@ TEST(ContactSide, TheRulesCaseByCase) {
     in.pointY = c.pointY;
     in.rolling = c.rolling;
     in.objectPos = c.obj;
-    in.objectScaleY = c.scaleY;
+    in.objectTop = c.top;
     in.heroZ = 0;
     in.laneX = 0;
     in.info = c.info;

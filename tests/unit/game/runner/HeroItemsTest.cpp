@@ -299,9 +299,10 @@ TEST_F(HeroItemScene, ClearingAroundTheHeroSparesFarNeverDestroyAndMarkers) {
 }
 
 TEST_F(HeroItemScene, AttachedModelsComeAndGoByName) {
-  GameObject* bone = world.CreateObject("Foot_L", hero->gameObject());
+  GameObject* bone = world.CreateObject("TestShoeBone", hero->gameObject());
   GameObject* shoe = world.CreateObject("ShoeTemplate");
-  shoe->AddComponent<ItemAddHero>()->setupItem.push_back({"N01", "Foot_L", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}});
+  shoe->AddComponent<ItemAddHero>()->setupItem.push_back(
+      {hero->codeBody, "TestShoeBone", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}});
   Modules::itemShoeLeft = shoe;
   Modules::itemShoeRight = shoe;
   Modules::statusGame = StatusGame::play;
