@@ -146,9 +146,15 @@ TEST(HeroCrash, EachCrashKindWithItsSaveMeDelay) {
     double t0 = d["t"].get<double>();
     for (const auto& p : probes) {
       double t = p["t"].get<double>();
-      if (t < t0 + c.delay - 0.1) EXPECT_FALSE(p["hero"]["saveMeOffered"].get<bool>()) << where << " t=" << t;
-      if (t > t0 + c.delay + 0.1) EXPECT_TRUE(p["hero"]["saveMeOffered"].get<bool>()) << where << " t=" << t;
-      if (t >= t0) EXPECT_EQ(Status(p), kOver) << where;
+      if (t < t0 + c.delay - 0.1) {
+        EXPECT_FALSE(p["hero"]["saveMeOffered"].get<bool>()) << where << " t=" << t;
+      }
+      if (t > t0 + c.delay + 0.1) {
+        EXPECT_TRUE(p["hero"]["saveMeOffered"].get<bool>()) << where << " t=" << t;
+      }
+      if (t >= t0) {
+        EXPECT_EQ(Status(p), kOver) << where;
+      }
     }
   }
 }
@@ -162,7 +168,9 @@ TEST(HeroCrash, ThingsThatAreNotCrashes) {
       EXPECT_EQ(Status(p), kPlay) << scene;
       top = std::max(top, p["hero"]["y"].get<double>());
     }
-    if (std::string(scene) == "hero_r3") EXPECT_GT(top, 0.5) << "the hero ran onto the ramp";
+    if (std::string(scene) == "hero_r3") {
+      EXPECT_GT(top, 0.5) << "the hero ran onto the ramp";
+    }
   }
 }
 
