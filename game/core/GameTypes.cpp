@@ -31,6 +31,7 @@ void RegisterGameTypes() {
   RegisterAutopilotTypes();
   RegisterTrackTypes();
   RegisterScreenTypes();
+  RegisterInRunPanelTypes();
 }
 
 }  // namespace tz::game
