@@ -73,6 +73,9 @@ class RigidBody : public Component {
   // Sliding friction of the body's colliders (multiplied with the other side's 0.5); the
   // hero uses 0 so ground that moves under it does not drag it along.
   float friction = 0.5f;
+  // Contacts never move the body along z (the game alone places it there): the runner stays
+  // at its depth however an obstacle's slope pushes it.
+  bool freezePositionZ = false;
 
   RigidBody() = default;
   RigidBody(const RigidBody& o) : Component(o) { *this = o; }
@@ -84,6 +87,7 @@ class RigidBody : public Component {
     interpolate = o.interpolate;
     freezeRotation = o.freezeRotation;
     friction = o.friction;
+    freezePositionZ = o.freezePositionZ;
     return *this;
   }
 

@@ -30,8 +30,8 @@ void RegisterGameTypes() {
   RegisterRunnerTypes();
   RegisterAutopilotTypes();
   RegisterTrackTypes();
-  RegisterScreenTypes();
-  RegisterInRunPanelTypes();
+  RegisterLoadingScreenTypes();
+  RegisterInRunScreenTypes();
 }
 
 }  // namespace tz::game

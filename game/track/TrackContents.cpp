@@ -80,7 +80,9 @@ TZ_REFLECT(HighItemsController) {
       .Field("indexLane", &HighItemsController::indexLane)
       .Field("oldLane", &HighItemsController::oldLane)
       .Field("distance", &HighItemsController::distance)
-      .Method("ResetAllItems", &HighItemsController::ResetAllItems);
+      .Method("ResetAllItems", &HighItemsController::ResetAllItems)
+      .Method("PlayEffectEatCoins", &HighItemsController::PlayEffectEatCoins)
+      .Method("PlayEffectEatItems", &HighItemsController::PlayEffectEatItems);
 }
 
 TZ_REFLECT(BonusRoadDown) {
@@ -244,8 +246,13 @@ void ItemInformation::CallStart() {
   };
   if (typeItem == TypeItems::missions) {
     int i = Modules::indexItemMissions;
-    bool known = i >= 0 && i < static_cast<int>(Modules::listMissions.size());
-    replaceModel(known ? Modules::listMissions[i].model : nullptr);
+    // A mission kind the resource list does not know has no model to show: no token.
+    if (i < 0 || i >= static_cast<int>(Modules::listMissions.size()) ||
+        !Modules::listMissions[i].model) {
+      self->SetActive(false);
+      return;
+    }
+    replaceModel(Modules::listMissions[i].model);
   } else if (typeItem == TypeItems::challenge) {
     indexText = static_cast<int>(Modules::listTextColect.size());
     // With every letter already collected there is nothing left for this token to stand for.
@@ -518,44 +525,6 @@ void BonusRoadDown::Update() {
     if (step(runTrap, timeDownTrap, -speedDownTrap)) startRunTrap = false;
   }
 }
-
-// ---- the clearing around the hero -----------------------------------------------------
-
-namespace track {
-
-int ClearAroundHero() {
-  GameObject* hero = Modules::mainCharacter;
-  if (!hero || !Modules::world) return 0;
-  World& w = *Modules::world;
-  Vec3 at = hero->transform().position();
-  float radius = Modules::rangeReborn * Modules::speedGame;
-  int cleared = 0;
-  for (Collider* c : PhysicsWorld::Of(w).OverlapSphere(at, radius, kAllLayers, true)) {
-    GameObject* g = c ? c->gameObject() : nullptr;
-    if (!g || !g->activeInHierarchy()) continue;
-    if (auto* info = g->GetComponent<BarrierInformation>()) {
-      GameObject* parent = info->parentBarrier ? info->parentBarrier : g;
-      if (info->neverDestroy) continue;
-      if (auto* b = parent->GetComponent<BarrierController>()) b->ResetBarrier();
-      if (parent->activeSelf()) {
-        parent->SetActive(false);
-        ++cleared;
-      }
-    } else if (auto* item = g->GetComponent<ItemInformation>()) {
-      if (item->typeItem == TypeItems::nextGate || item->typeItem == TypeItems::startTunner ||
-          item->typeItem == TypeItems::endTunner)
-        continue;
-      item->ResetItem();
-      if (g->activeSelf()) {
-        g->SetActive(false);
-        ++cleared;
-      }
-    }
-  }
-  return cleared;
-}
-
-}  // namespace track
 
 void RegisterTrackContentTypes() {
   BarrierController::StaticType();

@@ -161,12 +161,4 @@ class BonusRoadDown : public Component {
   void StartTrap();
 };
 
-namespace track {
-// The clearing around the hero (a continue after a crash, a crash the hoverboard absorbs):
-// every obstacle and pickup within rangeReborn x speedGame of the hero is reset and switched
-// off, except obstacles marked neverDestroy and the gate and tunnel markers. Returns how many
-// objects were switched off.
-int ClearAroundHero();
-}  // namespace track
-
 }  // namespace tz

@@ -12,6 +12,7 @@ TZ_REFLECT(TrackRunStarter) {
       .Field("terrain", &TrackRunStarter::terrain)
       .Field("hero", &TrackRunStarter::hero)
       .Field("panelGameGuide", &TrackRunStarter::panelGameGuide)
+      .Field("poolOthers", &TrackRunStarter::poolOthers)
       .Field("runStarted", &TrackRunStarter::runStarted);
 }
 
@@ -20,6 +21,7 @@ void TrackRunStarter::Awake() {
   // scene the loading scene has published (and built) the pool already.
   if (poolTerrains) Modules::poolTerrains = poolTerrains;
   if (panelGameGuide) Modules::panelGameGuide = panelGameGuide;
+  if (poolOthers) Modules::poolOthers = poolOthers;
 }
 
 CreatePoolTerrains* TrackRunStarter::Pool() const {

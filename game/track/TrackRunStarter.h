@@ -19,6 +19,7 @@ class TrackRunStarter : public Component {
   TerrainController* terrain = nullptr;
   HeroController* hero = nullptr;      // may start switched off; switched on with the run
   GameObject* panelGameGuide = nullptr;
+  GameObject* poolOthers = nullptr;    // the airborne trail and pooled effects, if any
   bool runStarted = false;
 
   void Awake() override;

@@ -371,5 +371,31 @@ TEST(Random, RangesFollowTheirConventionsAndRepeatWithTheSeed) {
   EXPECT_EQ(a.Range(5, 2), 5);
 }
 
+TEST(World, DestroyAfterADelayUsesGameTimeAndSparesANewObjectInTheSamePlace) {
+  World w;
+  GameObject* popup = w.CreateObject("Popup");
+  w.CreateObject("Child", popup);
+  w.Destroy(popup, 1.0f);
+  Frames(w, 49);  // 0.98 s
+  EXPECT_EQ(w.Find("Popup"), popup);
+  w.clock().timeScale = 0.0f;  // paused: game time stands still
+  Frames(w, 100);
+  EXPECT_EQ(w.Find("Popup"), popup);
+  w.clock().timeScale = 1.0f;
+  Frames(w, 1);  // 1.0 s of game time
+  EXPECT_EQ(w.Find("Popup"), nullptr);
+  EXPECT_EQ(w.Find("Child"), nullptr);
+
+  // Destroyed early, and its memory reused by new objects: none of them goes in its place.
+  size_t before = w.liveObjectCount();
+  GameObject* early = w.CreateObject("Early");
+  w.Destroy(early, 0.5f);
+  w.DestroyImmediate(early);
+  std::vector<GameObject*> fresh;
+  for (int i = 0; i < 20; ++i) fresh.push_back(w.CreateObject("Fresh"));
+  Frames(w, 50);
+  EXPECT_EQ(w.liveObjectCount(), before + 20);
+}
+
 }  // namespace
 }  // namespace tz

@@ -498,6 +498,29 @@ TEST_F(PhysicsTest, WithGravityOffABodyStaysWhereItIs) {
   EXPECT_LT(rb->velocity().y, -1.0f);
 }
 
+TEST_F(PhysicsTest, ABodyFrozenAlongZIsNotPushedAlongZByASlope) {
+  // A box dropped onto a ramp facing -z slides down it unless its z is frozen.
+  for (bool frozen : {false, true}) {
+    World w;
+    PhysicsWorld::Of(w).setGravity({0, -40, 0});
+    GameObject* ramp = w.CreateObject("Ramp");
+    ramp->transform().setEulerAngles({-30, 0, 0});
+    ramp->AddComponent<BoxCollider>()->size = {10, 1, 10};
+    GameObject* box = w.CreateObject("Box");
+    box->transform().setPosition({0, 3, 0});
+    auto* rb = box->AddComponent<RigidBody>();
+    rb->friction = 0.0f;
+    rb->freezePositionZ = frozen;
+    box->AddComponent<BoxCollider>();
+    for (int i = 0; i < 50; ++i) w.Step(0.02f);
+    float z = box->transform().position().z;
+    if (frozen)
+      EXPECT_NEAR(z, 0.0f, 1e-4f);
+    else
+      EXPECT_GT(std::fabs(z), 0.5f) << "the fixture slides when free";
+  }
+}
+
 TEST_F(PhysicsTest, TheWorldGravityCanBeChanged) {
   EXPECT_EQ(physics().gravity(), Vec3(0, -9.81f, 0));
   physics().setGravity({0, -40, 0});

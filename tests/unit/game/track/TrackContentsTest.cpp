@@ -15,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/GameTypes.h"
 #include "game/core/Modules.h"
+#include "game/track/ClearAroundHero.h"
 #include "game/track/CreatePoolTerrains.h"
 #include "game/track/TerrainController.h"
 #include "game/track/TerrainInformation.h"
@@ -410,7 +411,11 @@ TEST(TrackContents, MissionAndChallengeTokensMakeTheirModelAtLayTime) {
   s.Steps(1);
   EXPECT_EQ(s.world->liveObjectCount(), objects);
 
-  // A letter with no model, and every letter already collected: no token.
+  // A mission kind with no model, a letter with no model, every letter already collected:
+  // no token.
+  Modules::indexItemMissions = 3;
+  seg->Restart(false);
+  EXPECT_FALSE(On(mission));
   Modules::listTextRequire = {"T", "Q"};
   seg->Restart(false);
   EXPECT_FALSE(On(letter));
@@ -434,7 +439,9 @@ TEST(TrackContents, TheClearingAroundTheHeroSparesMarkersAndNeverDestroyObstacle
   seg->GetStart();
   seg->Restart(false);
   s.Steps(1);
-  EXPECT_EQ(track::ClearAroundHero(), 2);
+  EXPECT_EQ(ClearAroundHero::Clear(*s.world, hero->transform().position(),
+                                   Modules::rangeReborn * Modules::speedGame),
+            2);
   EXPECT_FALSE(On(near));
   EXPECT_FALSE(near->startNow);
   EXPECT_TRUE(On(kept));
@@ -456,7 +463,10 @@ TEST(TrackContents, PooledEffectsAreDroppedWhenAllAreBusy) {
     return g;
   };
   high->listParEatCoins = {effect("Eat1"), effect("Eat2")};
-  high->PlayEffectEatCoins({1, 2, 3});
+  // The hero reaches it by name, with the position as a JSON triple.
+  const MethodInfo* byName = high->type()->FindMethod("PlayEffectEatCoins");
+  ASSERT_TRUE(byName && byName->arity == 1);
+  byName->call(*high, Json::array({Json::array({1, 2, 3})}));
   high->PlayEffectEatCoins({4, 5, 6});
   high->PlayEffectEatCoins({7, 8, 9});
   EXPECT_EQ(high->listParEatCoins[0]->transform().position(), Vec3(1, 2, 3));
