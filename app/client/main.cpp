@@ -25,9 +25,12 @@ int main(int argc, char** argv) {
   app.add_option("--script", o.script, "input script to replay");
   app.add_option("--dump", o.dump, "write registry dumps to FILE (- for standard output)");
   app.add_option("--content", o.content, "folder of the authored content");
+  app.add_flag("--autopilot", o.autopilot, "a bot plays the run (and starts a new one after a crash)");
   app.add_option("--sound-dir", o.soundDir,
                  "folder of the sound files the build synthesized (default: the build tree's "
                  "content/audio)");
+  app.add_option("--content-extra", o.contentExtra,
+                 "another content folder, searched after --content (test fixture scenes)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

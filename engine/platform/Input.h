@@ -25,6 +25,9 @@ class Input : public System {
 
   void PushPointer(PointerEvent e) { pointers_.push_back(e); }
   void PushKey(Key k) { keys_.push_back(k); }
+  // A key raised by game code during a frame (a bot): it arrives with the next frame's input,
+  // so every reader sees it whatever its update order.
+  void PushKeyNextFrame(Key k) { nextKeys_.push_back(k); }
   const std::vector<PointerEvent>& pointerEvents() const { return pointers_; }
   const std::vector<Key>& keys() const { return keys_; }
   bool KeyPressed(Key k) const;
@@ -35,11 +38,13 @@ class Input : public System {
   void FrameEnd() override {
     pointers_.clear();
     keys_.clear();
+    keys_.swap(nextKeys_);
   }
 
  private:
   std::vector<PointerEvent> pointers_;
   std::vector<Key> keys_;
+  std::vector<Key> nextKeys_;
 };
 
 }  // namespace tz
