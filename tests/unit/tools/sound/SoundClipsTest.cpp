@@ -167,6 +167,45 @@ TEST(SoundClips, EveryTableEntryIsAHealthyFileOfItsLength) {
   EXPECT_EQ(loops, 2);  // the menu and run music, the bonus-road music
 }
 
+// Scenes and prefabs name clips in fields called audio... (audioHorn, audioPlay, the
+// registry's clips) and in the burst effects' sound and listSound. A name the table lacks
+// would leave a silent field, so every one must be in the table.
+void CollectClipNames(const nlohmann::json& j, const std::string& file,
+                      std::vector<std::pair<std::string, std::string>>& out) {
+  if (j.is_object()) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const std::string& k = it.key();
+      bool clipField = (k.rfind("audio", 0) == 0 && k != "audioSource") || k == "sound" ||
+                       k == "listSound";
+      if (clipField) {
+        if (it.value().is_string()) out.emplace_back(file, it.value().get<std::string>());
+        if (it.value().is_array())
+          for (const auto& v : it.value())
+            if (v.is_string()) out.emplace_back(file, v.get<std::string>());
+      }
+      CollectClipNames(it.value(), file, out);
+    }
+  } else if (j.is_array()) {
+    for (const auto& v : j) CollectClipNames(v, file, out);
+  }
+}
+
+TEST(SoundClips, EveryClipNamedInTheContentIsInTheTable) {
+  nlohmann::json table = Table();
+  std::vector<std::pair<std::string, std::string>> named;
+  for (const auto& e : fs::recursive_directory_iterator(TZ_TEST_CONTENT_DIR)) {
+    if (!e.is_regular_file() || e.path().extension() != ".json" ||
+        e.path().filename() == "clips.json")
+      continue;
+    std::ifstream f(e.path());
+    nlohmann::json j = nlohmann::json::parse(f, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << e.path();
+    CollectClipNames(j, e.path().lexically_relative(TZ_TEST_CONTENT_DIR).string(), named);
+  }
+  EXPECT_GE(named.size(), 24u);  // at least the registry's clips in the sounds prefab
+  for (const auto& [file, clip] : named) EXPECT_TRUE(table.contains(clip)) << file << ": " << clip;
+}
+
 TEST(SoundClips, TheLoopPointCheckTellsASeamFromACut) {
   // One second of a tone: a whole number of cycles loops cleanly; a quarter cycle more or
   // less leaves a jump at the loop point (from the crest back to zero).
