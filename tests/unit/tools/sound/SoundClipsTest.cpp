@@ -3,19 +3,18 @@
 // quiet edges (one-shots) or a seamless loop point (music); the generator makes the same
 // bytes every time and refuses a table that does not match its recipes.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "engine/audio/Audio.h"
 #include "tools/sound/Wav.h"
@@ -113,8 +112,8 @@ TEST(SoundClips, EveryTableEntryIsAHealthyFileOfItsLength) {
     const nlohmann::json& e = it.value();
     Wav w;
     std::string err;
-    ASSERT_TRUE(DecodeWav(ReadFile(fs::path(TZ_TEST_SOUND_DIR) / e["file"].get<std::string>()),
-                          w, &err))
+    ASSERT_TRUE(
+        DecodeWav(ReadFile(fs::path(TZ_TEST_SOUND_DIR) / e["file"].get<std::string>()), w, &err))
         << err;
     EXPECT_EQ(w.rate, 44100);
     EXPECT_EQ(w.channels, 1);
@@ -175,8 +174,8 @@ void CollectClipNames(const nlohmann::json& j, const std::string& file,
   if (j.is_object()) {
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& k = it.key();
-      bool clipField = (k.rfind("audio", 0) == 0 && k != "audioSource") || k == "sound" ||
-                       k == "listSound";
+      bool clipField =
+          (k.rfind("audio", 0) == 0 && k != "audioSource") || k == "sound" || k == "listSound";
       if (clipField) {
         if (it.value().is_string()) out.emplace_back(file, it.value().get<std::string>());
         if (it.value().is_array())
@@ -218,8 +217,10 @@ TEST(SoundClips, TheLoopPointCheckTellsASeamFromACut) {
     std::vector<int16_t> s(44100);
     for (size_t i = 0; i < s.size(); ++i)
       s[i] = static_cast<int16_t>(std::lround(20000 * std::sin(2 * M_PI * c.hz * i / 44100.0)));
-    if (c.seamless) EXPECT_LT(SeamRank(s), 0.999);
-    else EXPECT_GT(SeamRank(s), 0.999);
+    if (c.seamless)
+      EXPECT_LT(SeamRank(s), 0.999);
+    else
+      EXPECT_GT(SeamRank(s), 0.999);
   }
 }
 
@@ -244,11 +245,13 @@ TEST(SoundClips, TheGeneratorRefusesATableThatDoesNotMatchItsRecipes) {
     std::function<void(nlohmann::json&)> edit;
   };
   const Case cases[] = {
-      {"a clip no recipe makes", [](nlohmann::json& t) {
+      {"a clip no recipe makes",
+       [](nlohmann::json& t) {
          t["Kazoo"] = {{"file", "Kazoo.wav"}, {"length", 1.0}};
        }},
       {"a recipe without an entry", [](nlohmann::json& t) { t.erase("EatCoin"); }},
-      {"a length the recipe does not make", [](nlohmann::json& t) { t["EatCoin"]["length"] = 0.5; }},
+      {"a length the recipe does not make",
+       [](nlohmann::json& t) { t["EatCoin"]["length"] = 0.5; }},
       {"a loop flag on a one-shot", [](nlohmann::json& t) { t["EatCoin"]["loop"] = true; }},
       {"a file outside the output folder",
        [](nlohmann::json& t) { t["EatCoin"]["file"] = "../EatCoin.wav"; }},
