@@ -65,6 +65,7 @@ class ClientApp {
   std::vector<ScriptCommand> script_;
   size_t next_ = 0;
   uint64_t frame_ = 0;
+  uint64_t soundsDumped_ = 0;  // plays of the silent backend already written to a dump
   double now_ = 0.0;
   bool quit_ = false;
   int exitCode_ = 0;

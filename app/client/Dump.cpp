@@ -1,11 +1,13 @@
 // Registry dumps: one JSON object per line with the time, the frame, a label, every scalar
-// field of the registry, the hero's position and fields, and the saved progress as stored.
+// field of the registry, the hero's position and fields, the saved progress as stored, and in
+// headless runs the sounds played since the previous dump.
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <variant>
 
 #include "ClientApp.h"
 #include "engine/core/SceneManager.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/World.h"
 #include "engine/platform/Preferences.h"
 #include "game/core/Modules.h"
@@ -180,6 +182,20 @@ void ClientApp::WriteDump(const std::string& label) {
     for (const auto& [key, value] : store->Values())
       std::visit([&, &k = key](const auto& v) { prefs[k] = v; }, value);
   line["prefs"] = prefs;
+  // Headless runs: the sounds played since the previous dump, in order, as the silent backend
+  // recorded them (clip, unscaled time, volume after the clip's own level, pitch, loop).
+  if (auto* audio = world_->GetSystem<AudioSystem>())
+    if (auto* silent = dynamic_cast<NullAudioBackend*>(&audio->backend())) {
+      nlohmann::ordered_json sounds = nlohmann::ordered_json::array();
+      for (const NullAudioBackend::Played& p : silent->PlayedSince(soundsDumped_))
+        sounds.push_back({{"clip", p.clip},
+                          {"at", p.at},
+                          {"volume", p.volume},
+                          {"pitch", p.pitch},
+                          {"loop", p.loop}});
+      soundsDumped_ = silent->playsMade();
+      line["sounds"] = sounds;
+    }
   // The track, when the scene has one: its counters and the laid segments in lay order. A
   // scene with the pool but no stream (the loading scene) shows the pool's progress only.
   TerrainController* terrain = nullptr;

@@ -142,10 +142,12 @@ bool ParseClipTrack(const Json& j, ClipTrack& out, std::string* error) {
     return fail("track path '" + t.path + "' has an empty name in it");
   auto prop = j.find("property");
   if (prop == j.end() || !ParseProperty(*prop, t.property))
-    return fail("track '" + t.path + "' needs a property: localPosition, localEulerAngles or localScale");
+    return fail("track '" + t.path +
+                "' needs a property: localPosition, localEulerAngles or localScale");
   if (auto it = j.find("interp"); it != j.end()) {
     if (*it == "smooth") t.smooth = true;
-    else if (*it != "linear") return fail("track '" + t.path + "' has an unknown interp " + it->dump());
+    else if (*it != "linear")
+      return fail("track '" + t.path + "' has an unknown interp " + it->dump());
   }
   auto keys = j.find("keys");
   if (keys == j.end() || !keys->is_array() || keys->empty())
@@ -307,7 +309,8 @@ bool Animation::StartClip(std::string_view name, float fade) {
     Fade f;
     f.length = fade;
     for (const ClipTrack& t : tracks_[static_cast<size_t>(s - states_.data())])
-      if (GameObject* bone = FindBone(t.path)) f.from[{t.path, t.property}] = Read(bone, t.property);
+      if (GameObject* bone = FindBone(t.path))
+        f.from[{t.path, t.property}] = Read(bone, t.property);
     fades_[s->layer] = std::move(f);
   }
   for (size_t i = 0; i < states_.size(); ++i) {
@@ -406,7 +409,8 @@ GameObject* Animation::FindBone(const std::string& path) const {
   if (!self) return nullptr;
   size_t slash = path.find('/');
   GameObject* bone = self->FindChild(std::string_view(path).substr(0, slash));
-  if (bone && slash != std::string::npos) bone = bone->FindPath(std::string_view(path).substr(slash + 1));
+  if (bone && slash != std::string::npos)
+    bone = bone->FindPath(std::string_view(path).substr(slash + 1));
   return bone;
 }
 
@@ -463,7 +467,8 @@ void Animation::ApplyPose(float dt) {
       if (!bone || bone == gameObject()) continue;  // the animated object itself is never posed
       BoneKey key{t.path, t.property};
       auto rest = rest_.find(key);
-      if (rest == rest_.end()) rest = rest_.emplace(key, RestEntry{Read(bone, t.property), false}).first;
+      if (rest == rest_.end())
+        rest = rest_.emplace(key, RestEntry{Read(bone, t.property), false}).first;
       rest->second.moved = true;
       Vec3 v = SampleTrack(t, s.time, loop, s.length);
       BonePose pose;

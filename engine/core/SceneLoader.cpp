@@ -104,6 +104,9 @@ void SceneLoader::ApplyComponent(World& world, GameObject* g, const Json& entry,
         break;
       case FieldKind::AssetRef:
         f->setAsset(*c, world, value);
+        // A misspelt clip name would otherwise leave the field empty without a word.
+        if (value.is_string() && f->get(*c).is_null())
+          Log().warn("{}: no asset named '{}'", at, value.get<std::string>());
         break;
       case FieldKind::AssetRefList:
         break;

@@ -4,11 +4,9 @@
 #include <string>
 
 #include "engine/core/Reflection.h"
+#include "engine/ui/Sprite.h"
 
 namespace tz {
-
-struct Sprite : Asset {};
-struct Font : Asset {};
 
 class Text : public Component {
   TZ_COMPONENT(Text)

@@ -30,7 +30,8 @@ void RegisterGameTypes() {
   RegisterRunnerTypes();
   RegisterAutopilotTypes();
   RegisterTrackTypes();
-  RegisterScreenTypes();
+  RegisterLoadingScreenTypes();
+  RegisterInRunScreenTypes();
 }
 
 }  // namespace tz::game

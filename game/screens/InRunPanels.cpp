@@ -338,7 +338,7 @@ void RunEffectPanel::DestroyPanelEffect() { world().Destroy(gameObject()); }
 
 void RegisterPauseTypes();
 
-void RegisterScreenTypes() {
+void RegisterInRunScreenTypes() {
   PanelShowUseItem::StaticType();
   ButtonItemBuy::StaticType();
   EffectUpScore::StaticType();

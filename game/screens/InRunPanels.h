@@ -97,6 +97,6 @@ void ResetTrigger(GameObject* g, const std::string& trigger);
 // (the hero's power-up operations are reached this way). False when none has it.
 bool SendToComponents(GameObject* target, const std::string& method, const Json& args);
 
-void RegisterScreenTypes();
+void RegisterInRunScreenTypes();
 
 }  // namespace tz

@@ -8,7 +8,7 @@ namespace tz {
 
 TZ_REFLECT(SplashManager) {}
 
-void RegisterScreenTypes() {
+void RegisterLoadingScreenTypes() {
   LoadController::StaticType();
   TextLoading::StaticType();
   DebugController::StaticType();

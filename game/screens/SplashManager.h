@@ -9,6 +9,6 @@ class SplashManager : public Component {
   TZ_COMPONENT(SplashManager)
 };
 
-void RegisterScreenTypes();
+void RegisterLoadingScreenTypes();
 
 }  // namespace tz

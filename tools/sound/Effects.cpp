@@ -134,8 +134,8 @@ void ColliderDie(Buffer& b, Rng& rng) {
 }
 
 void BrokenGlass(Buffer& b, Rng& rng) {
-  AddNoise(b, rng, 0, 0.2, K::Highpass, Const(2200), 0.7,
-           [](double t) { return AttackDecay(t, 0.0005, 0.03); });
+  AddNoise(b, rng, 0, 0.2, K::Bandpass, Const(2800), 0.6,
+           [](double t) { return 1.5 * AttackDecay(t, 0.0005, 0.03); });
   for (int i = 0; i < 16; ++i) {  // shards: glassy pings with an inharmonic partial
     double at = 0.01 + 0.75 * std::pow(rng.Uniform(), 1.6);
     double hz = rng.Range(2000, 4600), tau = rng.Range(0.04, 0.14);
@@ -149,8 +149,8 @@ void BrokenGlass(Buffer& b, Rng& rng) {
   }
   for (int i = 0; i < 6; ++i) {
     double at = rng.Range(0.02, 0.4);
-    AddNoise(b, rng, at, 0.03, K::Highpass, Const(4000), 0.7,
-             [](double t) { return 0.3 * AttackDecay(t, 0.0005, 0.005); });
+    AddNoise(b, rng, at, 0.03, K::Bandpass, Const(4000), 1.0,
+             [](double t) { return 0.4 * AttackDecay(t, 0.0005, 0.005); });
   }
   FinishOneShot(b, kFx);
 }
