@@ -299,7 +299,10 @@ TEST_F(HeroItemScene, ClearingAroundTheHeroSparesFarNeverDestroyAndMarkers) {
 }
 
 TEST_F(HeroItemScene, AttachedModelsComeAndGoByName) {
-  GameObject* bone = world.CreateObject("Foot_L", hero->gameObject());
+  // The hero's model has a left foot of its own; without a model the test makes one.
+  GameObject* bone = Modules::GetChildGameObject(hero->gameObject(), "Foot_L");
+  if (!bone) bone = world.CreateObject("Foot_L", hero->gameObject());
+  size_t before = bone->children().size();
   GameObject* shoe = world.CreateObject("ShoeTemplate");
   shoe->AddComponent<ItemAddHero>()->setupItem.push_back({"N01", "Foot_L", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}});
   Modules::itemShoeLeft = shoe;
@@ -308,11 +311,11 @@ TEST_F(HeroItemScene, AttachedModelsComeAndGoByName) {
   hero->RunFunctionItem(TypeItems::sneaker, 0, false);
   hero->RunFunctionItem(TypeItems::sneaker, 0, false);
   EXPECT_TRUE(Modules::usePower);
-  ASSERT_EQ(bone->children().size(), 2u) << "a second pickup attaches no second pair";
+  ASSERT_EQ(bone->children().size(), before + 2) << "a second pickup attaches no second pair";
   hero->RemovePowerItem();
   world.Step(0.02f);
   EXPECT_FALSE(Modules::usePower);
-  EXPECT_TRUE(bone->children().empty());
+  EXPECT_EQ(bone->children().size(), before);
 }
 
 TEST_F(HeroItemScene, TheBoardModelShowsOnlyWhenOwnedAndNotInUse) {
