@@ -57,6 +57,7 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
                               {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
   std::string why;
   for (const Attempt& a : attempts) {
+    if (options.gles && !a.gles) continue;
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);

@@ -15,6 +15,7 @@ namespace tz {
 struct WindowOptions {
   bool hidden = false;  // no window on screen (tests); the GL context still works
   bool vsync = true;    // wait for the display at each Present (off for measuring)
+  bool gles = false;    // ask for OpenGL ES 3.0 only (the phone's API; tests of the ES path)
 };
 
 class Window {

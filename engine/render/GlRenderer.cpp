@@ -486,7 +486,10 @@ GLuint GlRenderer::TextureFor(World& world, const std::string& name) {
   if (t.missing) return 0;
   // Not an asset: a picture of that name in the content folder, read once.
   t.missing = true;
-  if (options_.contentDir.empty() || name.find("..") != std::string::npos) return 0;
+  // Only names inside the textures folder: no parent steps, no absolute paths.
+  if (options_.contentDir.empty() || name.find("..") != std::string::npos || name[0] == '/' ||
+      name.find('\\') != std::string::npos)
+    return 0;
   std::filesystem::path path = std::filesystem::path(options_.contentDir) / "textures" / (name + ".png");
   std::ifstream f(path, std::ios::binary);
   if (!f) {
@@ -573,7 +576,7 @@ void GlRenderer::Render(World& world, const UiDrawList* ui) {
   glViewport(0, 0, screenW_, screenH_);
   float aspect = float(screenW_) / float(screenH_);
   if (screenCams_.empty()) {
-    DrawScene(world, ViewParams::Fallback(aspect), screenW_, screenH_, true);
+    DrawScene(world, ViewParams::Default(world, aspect), screenW_, screenH_, true);
   } else {
     bool first = true;
     for (Camera* c : screenCams_) {

@@ -31,7 +31,7 @@ class NullRenderer : public Renderer {
     for (Camera* c : targets_)
       count(ViewParams::Of(*c, float(c->targetWidth) / float(c->targetHeight)));
     const float aspect = 480.0f / 800.0f;
-    if (screen_.empty()) count(ViewParams::Fallback(aspect));
+    if (screen_.empty()) count(ViewParams::Default(world, aspect));
     for (Camera* c : screen_) count(ViewParams::Of(*c, aspect));
     f.drawCalls += UiDrawCalls(ui);
     figures_ = f;

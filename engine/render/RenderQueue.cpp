@@ -47,6 +47,16 @@ ViewParams ViewParams::Fallback(float aspect) {
   return v;
 }
 
+ViewParams ViewParams::Default(World& world, float aspect) {
+  GameObject* main = world.Find("MainCamera");
+  if (!main || !main->activeInHierarchy()) return Fallback(aspect);
+  ViewParams v;
+  v.position = main->transform().position();
+  v.rotation = main->transform().rotation();
+  FinishView(v, aspect);
+  return v;
+}
+
 ViewParams ViewParams::Of(const Camera& c, float aspect) {
   ViewParams v;
   v.position = c.transform().position();

@@ -47,6 +47,9 @@ struct ViewParams {
   Vec3 right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
 
   static ViewParams Fallback(float aspect);
+  // A world without Camera components is seen from its object named "MainCamera" (if any)
+  // with a camera's default settings, else from the fallback view.
+  static ViewParams Default(World& world, float aspect);
   static ViewParams Of(const Camera& camera, float aspect);
 };
 

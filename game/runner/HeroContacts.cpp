@@ -42,7 +42,11 @@ void HeroController::OnCollisionEnter(const Collision& c) {
   }
   in.rolling = isDown;
   in.objectPos = obj->transform().position();
-  in.objectScaleY = obj->transform().localScale().y;
+  // The rule measures from the object's top: for a unit box scaled to its height that is its
+  // position plus half its scale, for a box sized by its collider the collider's own top. Both
+  // come to twice the height of the collider's top above the object's position.
+  in.objectScaleY = c.collider ? 2.0f * (c.collider->bounds().max().y - in.objectPos.y)
+                               : obj->transform().localScale().y;
   in.heroZ = transform().position().z;
   in.laneX = oldPointBefore.x;
   in.info = info;

@@ -458,6 +458,33 @@ TEST_F(GlRendererTest, DrawsUiListsWithTexturesClipsAndVersions) {
   EXPECT_LT(now.b, 5);
 }
 
+// The phone's API: the same shaders with the ES version line draw the same picture on an
+// OpenGL ES 3.0 context as on desktop GL.
+TEST_F(GlRendererTest, OpenGlEsContextDrawsTheSamePicture) {
+  RenderSettings& rs = RenderSettings::Of(world_);
+  rs.fog = {true, 20, 80, {0.8f, 0.7f, 0.6f, 1}};
+  rs.bend = {1.0f, 0.5f, 5, 5};
+  AddCamera({0, 4, -8}, {12, 0, 0});
+  AddMesh("Track", "box", {0, 0, 60}, {6, 0.2f, 120}, {0.9f, 0.3f, 0.2f, 1}, "lit");
+  AddMesh("Ball", "sphere", {2, 1, 6}, Vec3(2), {0.2f, 0.5f, 0.9f, 1}, "lit")->castShadow = true;
+  Image desktop = Frame();
+  ASSERT_FALSE(window_->IsGles());
+  renderer_.reset();
+  window_.reset();
+  std::string why;
+  window_ = Window::Open("render test (ES)", 480, 800, &why,
+                         {.hidden = false, .vsync = false, .gles = true});
+  ASSERT_TRUE(window_) << why;
+  ASSERT_TRUE(window_->IsGles());
+  renderer_ = MakeGlRenderer(*window_, {}, &why);
+  ASSERT_TRUE(renderer_) << "the ES shaders: " << why;
+  Image es = Frame();
+  ASSERT_EQ(es.rgba.size(), desktop.rgba.size());
+  double sum = 0;
+  for (size_t i = 0; i < es.rgba.size(); ++i) sum += std::abs(int(es.rgba[i]) - int(desktop.rgba[i]));
+  EXPECT_LT(sum / es.rgba.size(), 1.0);
+}
+
 // --screenshot in a headless run has no picture to take: refused before anything runs.
 TEST(ClientScreenshot, RefusedWithoutGl) {
   client::Options o;
