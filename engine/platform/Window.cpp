@@ -49,6 +49,10 @@ bool Window::PollEvents(Input& input) {
   int ww = 480, wh = 800;
   SDL_GetWindowSize(impl_->window, &ww, &wh);
   input.screenSize = {static_cast<float>(ww), static_cast<float>(wh)};
+  if (input.textInputWanted != (SDL_IsTextInputActive() == SDL_TRUE)) {
+    if (input.textInputWanted) SDL_StartTextInput();  // a phone shows its keyboard
+    else SDL_StopTextInput();
+  }
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
@@ -74,7 +78,19 @@ bool Window::PollEvents(Input& input) {
         input.PushPointer({ph, {e.tfinger.x * ww, e.tfinger.y * wh}, int(e.tfinger.fingerId)});
         break;
       }
+      case SDL_TEXTINPUT:
+        if (input.textInputWanted) input.PushText(e.text.text);
+        break;
       case SDL_KEYDOWN:
+        if (input.textInputWanted) {
+          // Typing: letters are text, not swipes.
+          if (e.key.keysym.sym == SDLK_BACKSPACE) input.PushKey(Key::Backspace);
+          else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+            input.PushKey(Key::Enter);
+          else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+            input.PushKey(Key::Back);
+          break;
+        }
         if (e.key.repeat) break;
         switch (e.key.keysym.sym) {
           case SDLK_LEFT: case SDLK_a: input.PushKey(Key::Left); break;

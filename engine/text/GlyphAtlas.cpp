@@ -21,6 +21,7 @@ GlyphAtlas& GlyphAtlas::Get() {
 void GlyphAtlas::Clear() {
   glyphs_.clear();
   pages_.clear();
+  ++generation_;
 }
 
 AtlasPage& GlyphAtlas::NewPage() {

@@ -15,7 +15,7 @@
 namespace tz {
 
 struct AtlasPage {
-  Image image;
+  Picture image;
   uint64_t id = 0;  // process-unique texture identity
   uint32_t version = 1;
   int shelfY = 0;  // bottom of the last shelf
@@ -46,6 +46,8 @@ class GlyphAtlas {
   size_t glyphCount() const { return glyphs_.size(); }
   // Forgets every glyph and page (tests; a language change that wants the memory back).
   void Clear();
+  // Grows at every Clear, so cached layouts know their glyph rectangles are gone.
+  uint64_t generation() const { return generation_; }
 
  private:
   bool Place(int w, int h, int& page, int& x, int& y);
@@ -55,6 +57,7 @@ class GlyphAtlas {
 
   std::unordered_map<uint64_t, AtlasGlyph> glyphs_;
   std::vector<std::unique_ptr<AtlasPage>> pages_;
+  uint64_t generation_ = 0;
 };
 
 // Texture identities for every CPU picture the UI draws (atlas pages, sprites): unique

@@ -10,11 +10,11 @@
 
 namespace tz {
 
-struct Image;
+struct Picture;
 
 // A picture the UI draws from. `version` grows whenever its pixels change.
 struct UiTexture {
-  const Image* image = nullptr;
+  const Picture* image = nullptr;
   uint64_t id = 0;  // stable identity for the renderer's texture cache
   uint32_t version = 0;
 };

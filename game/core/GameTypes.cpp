@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
@@ -14,6 +15,7 @@ namespace tz::game {
 void RegisterGameTypes() {
   RegisterUiTypes();
   RegisterAnimTypes();
+  RegisterAnimatorTypes();
   RegisterAudioTypes();
   RegisterPhysicsTypes();
   RegisterRenderTypes();

@@ -156,7 +156,7 @@ TEST(GlyphAtlas, GrowsThenOpensPagesAndKeepsGlyphRectangles) {
   ASSERT_EQ(first.page, 0);
   std::vector<uint8_t> before;
   auto alphaOf = [&](const AtlasGlyph& g) {
-    const Image& im = atlas.pages()[g.page]->image;
+    const Picture& im = atlas.pages()[g.page]->image;
     std::vector<uint8_t> a;
     for (int y = 0; y < g.height; ++y)
       for (int x = 0; x < g.width; ++x) a.push_back(im.rgba[((g.y + y) * im.width + g.x + x) * 4 + 3]);
