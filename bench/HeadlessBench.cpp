@@ -2,6 +2,7 @@
 // and jumping. Each iteration is one whole run of the client's frame loop.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include "client/ClientApp.h"
+#include "engine/core/World.h"
 #include "game/GameTypes.h"
 
 namespace {
@@ -48,6 +50,43 @@ void BM_FlatSceneBusyHero(benchmark::State& state) {
   std::filesystem::remove_all(dataDir, ec);
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
+// A whole autopilot run on the track with obstacles: the bot reads the lanes with ray casts
+// every frame and plays for two minutes of game time. Reports simulated frames per second
+// and the per-frame cost split into the physics step and the rest (game logic, the bot,
+// the stream).
+void BM_AutopilotRun(benchmark::State& state) {
+  const double seconds = 120.0;
+  int64_t frames = 0;
+  double physics = 0.0, total = 0.0;
+  std::string dataDir =
+      (std::filesystem::temp_directory_path() / ("tz-bench-ap-" + std::to_string(getpid()))).string();
+  for (auto _ : state) {
+    tz::client::Options o;
+    o.headless = true;
+    o.scene = "obstacle_course";
+    o.seconds = seconds;
+    o.autopilot = true;
+    o.profile = true;
+    o.content = TZ_TEST_CONTENT_DIR;
+    o.dataDir = dataDir;
+    std::ostringstream sink;
+    o.dumpStream = &sink;
+    auto t0 = std::chrono::steady_clock::now();
+    tz::client::ClientApp app(o);
+    if (app.Run() != 0) state.SkipWithError("the run failed");
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    physics += app.world()->systemStepSeconds();
+    frames += static_cast<int64_t>(seconds * 60.0);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir, ec);
+  state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  state.counters["us/frame"] = total * 1e6 / static_cast<double>(frames);
+  state.counters["physics us/frame"] = physics * 1e6 / static_cast<double>(frames);
+  state.counters["logic us/frame"] = (total - physics) * 1e6 / static_cast<double>(frames);
+}
+BENCHMARK(BM_AutopilotRun)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 BENCHMARK(BM_FlatSceneBusyHero)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Device.h"
@@ -19,7 +20,12 @@
 #include "game/core/LoadDataGame.h"
 #include "game/core/Modules.h"
 #include "game/core/SaveLoadData.h"
+#include "game/runner/Autopilot.h"
+#include "game/runner/CameraController.h"
+#include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
+#include "game/screens/InRunPanels.h"
+#include "game/screens/PauseDialog.h"
 
 namespace tz::client {
 
@@ -58,7 +64,93 @@ static nlohmann::json ParseValue(const std::string& word) {
   return word;
 }
 
+// The component a scripted `call` names: hero.NAME, chaser.NAME, camera.NAME, pause.NAME,
+// panel.KIND.NAME (the timer panel of that power-up), button.CODE.NAME (an item button), or
+// @PATH.Component.NAME on the object at PATH; @PATH.SetActive leaves `target` null with
+// `method` set. Registry operations leave both empty.
+bool ClientApp::FindCallTarget(const std::string& name, Component*& target, std::string& method,
+                               std::string* why) const {
+  auto tail = [&](size_t from) { return name.substr(from); };
+  auto first = [&](auto pred) -> Component* {
+    for (GameObject* r : world_->roots()) {
+      std::vector<Component*> all;
+      r->GetComponentsInChildren<Component>(all, true);
+      for (Component* c : all)
+        if (!c->destroyed() && pred(c)) return c;
+    }
+    return nullptr;
+  };
+  target = nullptr;
+  method.clear();
+  if (name.rfind("hero.", 0) == 0) {
+    target = Hero();
+    method = tail(5);
+  } else if (name.rfind("chaser.", 0) == 0) {
+    target = first([](Component* c) { return dynamic_cast<EnemyController*>(c) != nullptr; });
+    method = tail(7);
+  } else if (name.rfind("camera.", 0) == 0) {
+    target = CameraController::Main(*world_);
+    method = tail(7);
+  } else if (name.rfind("pause.", 0) == 0) {
+    target = first([](Component* c) { return dynamic_cast<MessagePauseGame*>(c) != nullptr; });
+    method = tail(6);
+  } else if (name.rfind("panel.", 0) == 0 || name.rfind("button.", 0) == 0) {
+    bool panel = name[0] == 'p';
+    size_t from = panel ? 6 : 7;
+    size_t dot = name.find('.', from);
+    if (dot == std::string::npos) {
+      *why = name + ": the kind and the operation are separated by a dot";
+      return false;
+    }
+    std::string kind = name.substr(from, dot - from);
+    method = tail(dot + 1);
+    GameObject* box = panel ? Modules::containMesItems : Modules::containButtonBuy;
+    int code = -1;
+    if (panel && !ParseEnumMember("TypeItems." + kind, code)) {
+      *why = "no power-up kind '" + kind + "'";
+      return false;
+    }
+    if (box)
+      for (GameObject* g : box->children()) {
+        if (g->destroyed()) continue;
+        if (auto* p = g->GetComponent<PanelShowUseItem>(); panel && p &&
+                                                            static_cast<int>(p->codeItemNow) == code)
+          target = p;
+        if (auto* b = g->GetComponent<ButtonItemBuy>(); !panel && b && b->codeItem == kind)
+          target = b;
+      }
+    if (!target) {
+      *why = "no " + std::string(panel ? "panel" : "button") + " '" + kind + "' showing";
+      return false;
+    }
+  } else if (name.rfind("@", 0) == 0) {
+    size_t dot = name.rfind('.');
+    if (dot == std::string::npos) {
+      *why = name + ": @PATH.Component.Operation or @PATH.SetActive";
+      return false;
+    }
+    method = tail(dot + 1);
+    std::string rest = name.substr(1, dot - 1);
+    if (method == "SetActive") return true;
+    size_t split = rest.rfind('.');
+    GameObject* g = split == std::string::npos ? nullptr : world_->Find(rest.substr(0, split));
+    target = g ? g->GetComponentByName(rest.substr(split + 1)) : nullptr;
+    if (!target) {
+      *why = "no component for '" + name + "'";
+      return false;
+    }
+  } else {
+    return true;
+  }
+  if (!target) {
+    *why = "nothing in the scene answers '" + name + "'";
+    return false;
+  }
+  return true;
+}
+
 bool ClientApp::RunCommand(const ScriptCommand& c) {
+  std::string why;
   auto fail = [&](const std::string& why) {
     std::cerr << "tramzoom: script line " << c.line << ": " << why << "\n";
     exitCode_ = 2;
@@ -95,7 +187,10 @@ bool ClientApp::RunCommand(const ScriptCommand& c) {
     if (!b->interactable || !g->activeInHierarchy()) return true;  // a dead button ignores it
     size_t dot = b->onClick.find('.');
     if (dot != std::string::npos) {
-      Component* target = g->GetComponentByName(b->onClick.substr(0, dot));
+      // The handler sits on the button's object or on one of its parents (a dialog's).
+      Component* target = nullptr;
+      for (GameObject* o = g; o && !target; o = o->parent())
+        target = o->GetComponentByName(b->onClick.substr(0, dot));
       const MethodInfo* m = target ? target->type()->FindMethod(b->onClick.substr(dot + 1)) : nullptr;
       if (m) m->call(*target, nlohmann::json::array());
     }
@@ -117,13 +212,25 @@ bool ClientApp::RunCommand(const ScriptCommand& c) {
     const std::string& name = c.args[0];
     nlohmann::json args = nlohmann::json::array();
     for (size_t i = 1; i < c.args.size(); ++i) args.push_back(ParseValue(c.args[i]));
-    if (name.rfind("hero.", 0) == 0) {
-      HeroController* h = Hero();
-      const MethodInfo* m = h ? h->type()->FindMethod(name.substr(5)) : nullptr;
-      if (!m) return fail("unknown hero operation '" + name + "'");
+    Component* target = nullptr;
+    std::string method;
+    if (!FindCallTarget(name, target, method, &why)) return fail(why);
+    if (target) {
+      const MethodInfo* m = target->type()->FindMethod(method);
+      if (!m) return fail("unknown operation '" + name + "'");
       if (static_cast<int>(args.size()) != m->arity)
         return fail(name + " takes " + std::to_string(m->arity) + " arguments");
-      m->call(*h, args);
+      int bad = -1;
+      if (m->accepts && !m->accepts(args, &bad))
+        return fail(name + ": argument " + std::to_string(bad + 1) + " (" +
+                    (bad >= 0 ? c.args[bad + 1] : std::string("?")) + ") has the wrong type");
+      m->call(*target, args);
+    } else if (!method.empty()) {
+      // "@PATH.SetActive true": an object switched on or off.
+      GameObject* g = world_->Find(name.substr(1, name.rfind('.') - 1));
+      if (!g || args.size() != 1 || !args[0].is_boolean())
+        return fail(name + " takes true or false");
+      g->SetActive(args[0].get<bool>());
     } else {
       std::string err;
       bool ok = Modules::IsSaveOperation(name) ? Modules::CallSaveByName(name, args, &err)
@@ -142,6 +249,7 @@ bool ClientApp::Setup() {
   game::RegisterGameTypes();
   Modules::ResetStatics();
   world_ = std::make_unique<World>(opt_.seed);
+  world_->profileSystems = opt_.profile;
   Modules::world = world_.get();
   if (!opt_.clock.empty()) {
     std::string err;
@@ -169,29 +277,51 @@ bool ClientApp::Setup() {
   // Saved values are in the registry before any scene object is made.
   LoadDataGame::CreateStartup(*world_);
   SceneLoader loader(opt_.content);
-  // The sound table is optional until the synthesized sounds exist.
+  // Sound: SDL_mixer in a window (silent when no device opens), the recording null backend
+  // headless. Either way every clip of the table is a named asset with its length, so
+  // scenes and the registry find it by name. A content folder without a sound table (test
+  // fixtures) simply has no clips.
+  world_->AddSystem(std::make_unique<AudioSystem>(
+      *world_, opt_.headless ? MakeNullAudioBackend() : MakeSdlMixerAudioBackend()));
+  if (!opt_.contentExtra.empty()) loader.AddFolder(opt_.contentExtra);
   if (std::filesystem::exists(opt_.content + "/audio/clips.json"))
     if (auto clips = loader.ReadJson("audio/clips.json"))
-      AudioSystem::Of(*world_).LoadClips(*world_, *clips);
-  auto sceneJson = loader.ReadJson("scenes/" + opt_.scene + ".json");
-  if (!sceneJson) {
-    std::cerr << "tramzoom: unknown scene '" << opt_.scene << "'\n" << loader.ErrorText();
-    exitCode_ = 2;
-    return false;
-  }
-  if (sceneJson->contains("physics")) {
-    auto& p = (*sceneJson)["physics"];
+      AudioSystem::Of(*world_).LoadClips(
+          *world_, *clips, opt_.soundDir.empty() ? opt_.content + "/audio" : opt_.soundDir);
+  // Scenes come and go through the scene manager: each file's gravity is applied before it
+  // is built, and the registry forgets the objects of a scene that is replaced.
+  SceneManager& scenes = SceneManager::Of(*world_);
+  scenes.SetContentDir(opt_.content);
+  if (!opt_.contentExtra.empty()) scenes.AddContentFolder(opt_.contentExtra);
+  scenes.onSceneSettings.push_back([w = world_.get()](const Json& scene) {
+    if (!scene.contains("physics")) return;
+    const Json& p = scene["physics"];
     Vec3 g{0.0f, -9.81f, 0.0f};
     if (p.contains("gravity")) JsonValue<Vec3>::From(p["gravity"], g);
-    PhysicsWorld::Of(*world_).setGravity(g);
-  }
-  if (!loader.LoadScene(*world_, opt_.scene)) {
-    std::cerr << "tramzoom: scene '" << opt_.scene << "' has errors:\n" << loader.ErrorText();
-    exitCode_ = 1;
+    PhysicsWorld::Of(*w).setGravity(g);
+  });
+  scenes.onBeforeUnload.push_back(
+      [](const SceneManager::DiesPredicate& dies) { Modules::ForgetSceneObjects(dies); });
+  // The main scene needs the segment pool, which the loading scene builds before it loads
+  // the main scene; so a run of the main scene starts with the loading scene.
+  std::string first = FirstScene(opt_.scene);
+  if (!scenes.LoadSceneNow(first)) {
+    bool unknown = !std::filesystem::exists(opt_.content + "/scenes/" + first + ".json");
+    std::cerr << "tramzoom: " << scenes.lastError();
+    exitCode_ = unknown ? 2 : 1;
     return false;
+  }
+  if (opt_.autopilot) {
+    // The bot finds the hero through the registry once the run has one; it stays across
+    // scene loads (the loading scene hands over to the main scene).
+    GameObject* bot = world_->CreateObject("Autopilot");
+    bot->AddComponent<Autopilot>();
+    scenes.DontDestroyOnLoad(bot);
   }
   return true;
 }
+
+std::string FirstScene(const std::string& scene) { return scene == "main" ? "loading" : scene; }
 
 int ClientApp::Run() {
   if (!opt_.scriptText.empty()) {
@@ -226,7 +356,11 @@ int ClientApp::Run() {
     window = Window::Open("Tramzoom", 480, 800, &err);
     if (!window) return Fail(1, err);
   }
-  if (!Setup()) return exitCode_;
+  if (!Setup()) {
+    if (world_)
+      if (auto* audio = world_->GetSystem<AudioSystem>()) audio->SetBackend(MakeNullAudioBackend());
+    return exitCode_;
+  }
 
   double limit = opt_.seconds > 0 ? opt_.seconds : (opt_.headless ? 10.0 : 1e300);
   Input& input = Input::Of(*world_);
@@ -245,6 +379,11 @@ int ClientApp::Run() {
     }
     world_->Step(static_cast<float>(dt));
     ++frame_;
+    if (const std::string& err = SceneManager::Of(*world_).lastError(); !err.empty()) {
+      std::cerr << "tramzoom: " << err;
+      exitCode_ = 1;
+      break;
+    }
     now_ = window ? now_ + dt : static_cast<double>(frame_) * opt_.frameDt;
     if (window) window->Present();
   }
@@ -253,6 +392,9 @@ int ClientApp::Run() {
     while (next_ < script_.size() && script_[next_].at <= now_ + 1e-9 && !quit_)
       RunCommand(script_[next_++]);
   if (exitCode_ == 0) WriteDump("end");
+  // The mixer closes while SDL is still up (the window goes with this scope); sources that
+  // still hold voices then stop them on the silent backend.
+  if (auto* audio = world_->GetSystem<AudioSystem>()) audio->SetBackend(MakeNullAudioBackend());
   return exitCode_;
 }
 

@@ -14,13 +14,14 @@ namespace tz {
 class World;
 class HeroController;
 class Preferences;
+class Component;
 }  // namespace tz
 
 namespace tz::client {
 
 struct Options {
   bool headless = false;
-  std::string scene = "flat";
+  std::string scene = "main";
   uint64_t seed = 1;
   double seconds = 0.0;  // 0: until quit (windowed) / 10 s (headless without a script end)
   double frameDt = 1.0 / 60.0;
@@ -30,8 +31,15 @@ struct Options {
   std::string scriptText;  // a script given as text instead of a file
   std::string dump;
   std::string content;
+  bool autopilot = false;  // a bot plays (demo mode, soak tests, benchmarks)
+  bool profile = false;    // sum the physics step's wall time (benchmarks)
+  std::string soundDir;  // folder of the synthesized sound files; empty: content/audio
+  std::string contentExtra;  // searched after `content` (test fixture scenes)
   std::ostream* dumpStream = nullptr;  // in-process runs (tests) take the dumps here
 };
+
+// The scene a run starts with: the loading scene for the main scene, else the scene itself.
+std::string FirstScene(const std::string& scene);
 
 class ClientApp {
  public:
@@ -46,6 +54,8 @@ class ClientApp {
   bool RunCommand(const ScriptCommand& c);
   void WriteDump(const std::string& label);
   HeroController* Hero() const;
+  bool FindCallTarget(const std::string& name, Component*& target, std::string& method,
+                      std::string* why) const;
   int Fail(int code, const std::string& msg);
 
   Options opt_;
@@ -55,6 +65,7 @@ class ClientApp {
   std::vector<ScriptCommand> script_;
   size_t next_ = 0;
   uint64_t frame_ = 0;
+  uint64_t soundsDumped_ = 0;  // plays of the silent backend already written to a dump
   double now_ = 0.0;
   bool quit_ = false;
   int exitCode_ = 0;

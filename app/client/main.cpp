@@ -9,6 +9,7 @@
 int main(int argc, char** argv) {
   tz::client::Options o;
   o.content = TZ_DEFAULT_CONTENT_DIR;
+  o.soundDir = TZ_DEFAULT_SOUND_DIR;
   CLI::App app{"Tramzoom, an endless runner"};
   app.add_flag("--headless", o.headless, "run without window, sound or GPU (fixed frame time)");
   app.add_option("--scene", o.scene, "scene to load (content/scenes/NAME.json)");
@@ -24,6 +25,12 @@ int main(int argc, char** argv) {
   app.add_option("--script", o.script, "input script to replay");
   app.add_option("--dump", o.dump, "write registry dumps to FILE (- for standard output)");
   app.add_option("--content", o.content, "folder of the authored content");
+  app.add_flag("--autopilot", o.autopilot, "a bot plays the run (and starts a new one after a crash)");
+  app.add_option("--sound-dir", o.soundDir,
+                 "folder of the sound files the build synthesized (default: the build tree's "
+                 "content/audio)");
+  app.add_option("--content-extra", o.contentExtra,
+                 "another content folder, searched after --content (test fixture scenes)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -1,10 +1,13 @@
 // Clip player: named clips with a length, per-clip speed, play position and wrap mode.
 // Playing a clip stops the other clips of its layer. Time advances with the frame time
-// (scaled), in Update.
+// (scaled), in Update, and the keyframed tracks of the playing clips then pose the bones
+// (named descendants) they name.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Reflection.h"
@@ -12,6 +15,33 @@
 namespace tz {
 
 enum class WrapMode { Once = 0, Loop = 1, ClampForever = 2 };
+
+// What a track animates on its bone.
+enum class TrackProperty { LocalPosition = 0, LocalEulerAngles = 1, LocalScale = 2 };
+
+struct TrackKey {
+  float time = 0.0f;  // seconds of clip time
+  Vec3 value{0.0f};
+};
+
+// One keyframed curve: a property of one bone. `path` names a descendant of the animated
+// object: its first name is searched depth first below the object, further names ("Hips/
+// Spine") are children of that. Keys are kept sorted by time.
+struct ClipTrack {
+  std::string path;
+  TrackProperty property = TrackProperty::LocalEulerAngles;
+  bool smooth = false;  // Catmull-Rom through the keys; otherwise straight lines
+  std::vector<TrackKey> keys;
+};
+
+// The track's value at clip time `time`. Before the first key and after the last the end
+// keys hold, except that a looping clip of `length` > 0 interpolates across the seam from the
+// last key to the first (one period later). No keys: zero.
+Vec3 SampleTrack(const ClipTrack& track, float time, bool loop, float length);
+
+// Reads a track from its authored form {"path", "property", "interp", "keys": [[t, x, y, z],
+// ...]}; false (with `error` set) when it is not one.
+bool ParseClipTrack(const Json& j, ClipTrack& out, std::string* error);
 
 struct ClipState {
   std::string name;
@@ -28,9 +58,15 @@ struct ClipState {
 class Animation : public Component {
   TZ_COMPONENT(Animation)
  public:
-  // Authored as [{"name": "run", "length": 0.66, "wrap": "loop", "layer": 0}, ...].
+  // Authored as [{"name": "run", "length": 0.66, "wrap": "loop", "layer": 0,
+  // "tracks": [...]}, ...].
   Json clips = Json::array();
+  // More tracks by clip name, {"run": [track, ...], ...}, added to the clips of `clips`
+  // (a clip set kept in a file of its own and shared by several objects).
+  Json clipTracks = Json::object();
   std::string playAutomatically;  // clip started when the component starts
+  // Seconds over which a newly started clip blends from the pose the bones had (0: at once).
+  float blendTime = 0.0f;
 
   void Awake() override;
   void Start() override;
@@ -41,10 +77,8 @@ class Animation : public Component {
   bool HasClip(std::string_view name) const;
   // Starts the clip from its beginning and stops the others of its layer. False if unknown.
   bool Play(std::string_view name);
-  // A blended start: the clip plays at once (blending is a rendering matter).
-  bool CrossFade(std::string_view name, [[maybe_unused]] float fadeLength = 0.3f) {
-    return Play(name);
-  }
+  // Play with the bones blending from their current pose over `fadeLength` seconds.
+  bool CrossFade(std::string_view name, float fadeLength = 0.3f);
   void Stop();
   void Stop(std::string_view name);
   bool IsPlaying(std::string_view name) const;
@@ -54,13 +88,44 @@ class Animation : public Component {
   const std::vector<ClipState>& states() const { return states_; }
   // Advances clips by dt seconds (Update calls it with the frame time).
   void Advance(float dt);
+  // Poses the bones from the playing clips (Update calls it after Advance). While clips play,
+  // bones that an earlier clip moved and no playing clip animates go back to the pose they
+  // had before any clip moved them; with no clip playing, the last pose holds.
+  void ApplyPose(float dt);
+  const std::vector<ClipTrack>* Tracks(std::string_view clip) const;
 
  private:
+  struct BonePose {
+    Vec3 value{0.0f};  // position or scale
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  };
+  using BoneKey = std::pair<std::string, TrackProperty>;
+  struct RestEntry {
+    BonePose rest;  // the pose before any clip moved it
+    bool moved = false;
+  };
+
   void LoadAuthoredClips();
+  void LoadTracks(size_t index, const Json& list, const std::string& clip);
+  bool StartClip(std::string_view name, float fade);
+  GameObject* FindBone(const std::string& path) const;
+  static BonePose Read(GameObject* bone, TrackProperty p);
+  static void Write(GameObject* bone, TrackProperty p, const BonePose& v);
   ClipState* Find(std::string_view name);
   const ClipState* Find(std::string_view name) const;
   std::vector<ClipState> states_;
   std::vector<uint64_t> startOrder_;  // per state: when Play last started it
+  std::vector<std::vector<ClipTrack>> tracks_;  // per state
+  std::vector<bool> tracksLoaded_;              // per state
+  bool warnedTracks_ = false;
+  std::vector<size_t> endedNow_;  // once clips that ended in the last Advance
+  std::map<BoneKey, RestEntry> rest_;
+  // A blend in progress: the pose each bone had when the clip of a layer was started.
+  struct Fade {
+    float length = 0.0f, elapsed = 0.0f;
+    std::map<BoneKey, BonePose> from;
+  };
+  std::map<int, Fade> fades_;  // by layer
   uint64_t plays_ = 0;
   bool loaded_ = false;
 };

@@ -2,24 +2,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace tz {
 
 TZ_REFLECT(Animator) {
-  t.Field("controllerName", &Animator::controllerName)
-      .Field("controller", &Animator::controller)
+  t.Field("states", &Animator::states)
+      .Field("transitions", &Animator::transitions)
+      .Field("entry", &Animator::entry)
       .Field("unscaledTime", &Animator::unscaledTime)
-      .Field("speed", &Animator::speed);
-  t.Method("SetTrigger", &Animator::SetTrigger)
+      .Field("controllerName", &Animator::controllerName)
+      .Method("SetTrigger", &Animator::SetTrigger)
       .Method("ResetTrigger", &Animator::ResetTrigger)
       .Method("Play", &Animator::Play);
 }
 
-void RegisterAnimatorTypes() { Animator::StaticType(); }
-
 namespace {
+std::string Text(const Json& j, const char* key) {
+  return j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : std::string();
+}
+const std::string kNone;
 
 std::map<std::string, Json>& Controllers() {
   static std::map<std::string, Json> all = [] {
@@ -27,7 +32,7 @@ std::map<std::string, Json>& Controllers() {
     // A dialog or panel: hidden (small, clear, letting presses through), popping open on
     // TriOpen, closing on TriClose.
     m["Panel"] = Json::parse(R"({
-      "default": "Hidden",
+      "entry": "Hidden",
       "states": [
         {"name": "Hidden", "length": 0, "curves": {"scale": [[0, 0.6]],
           "CanvasGroup.alpha": [[0, 0]], "CanvasGroup.blocksRaycasts": [[0, 0]]}},
@@ -41,12 +46,12 @@ std::map<std::string, Json>& Controllers() {
                      "CanvasGroup.blocksRaycasts": [[0, 0]]}}
       ],
       "transitions": [
-        {"from": "Any", "trigger": "TriOpen", "to": "Open"},
-        {"from": "Any", "trigger": "TriClose", "to": "Close"}
+        {"from": "*", "trigger": "TriOpen", "to": "Open"},
+        {"from": "*", "trigger": "TriClose", "to": "Close"}
       ]})");
     // A fade with no movement (banners, full-screen covers).
     m["Fade"] = Json::parse(R"({
-      "default": "Hidden",
+      "entry": "Hidden",
       "states": [
         {"name": "Hidden", "length": 0, "curves": {"CanvasGroup.alpha": [[0, 0]],
           "CanvasGroup.blocksRaycasts": [[0, 0]]}},
@@ -58,8 +63,8 @@ std::map<std::string, Json>& Controllers() {
           "CanvasGroup.blocksRaycasts": [[0, 0]]}}
       ],
       "transitions": [
-        {"from": "Any", "trigger": "TriOpen", "to": "Open"},
-        {"from": "Any", "trigger": "TriClose", "to": "Close"}
+        {"from": "*", "trigger": "TriOpen", "to": "Open"},
+        {"from": "*", "trigger": "TriClose", "to": "Close"}
       ]})");
     return m;
   }();
@@ -77,7 +82,6 @@ float Sample(const std::vector<std::pair<float, float>>& keys, float t) {
     }
   return keys.back().second;
 }
-
 }  // namespace
 
 void Animator::RegisterController(const std::string& name, Json c) { Controllers()[name] = std::move(c); }
@@ -87,111 +91,90 @@ const Json* Animator::FindController(const std::string& name) {
   return it == Controllers().end() ? nullptr : &it->second;
 }
 
-int Animator::Find(std::string_view name) const {
-  for (size_t i = 0; i < states_.size(); ++i)
-    if (states_[i].name == name) return static_cast<int>(i);
-  return -1;
+// Fields are filled in after the component wakes when code (not a scene) makes it: a
+// component that found nothing to load looks again once it has something.
+bool Animator::NeedsLoad() const {
+  if (!loaded_) return true;
+  return states_.empty() && ((states.is_array() && !states.empty()) || !controllerName.empty());
 }
 
 void Animator::Load() {
-  if (loaded_) return;
-  const Json* src = nullptr;
-  if (controller.is_object() && controller.contains("states")) src = &controller;
-  else if (!controllerName.empty()) src = FindController(controllerName);
-  // Fields may still be filled in after the component wakes: look again on first use.
-  if (!src) {
-    if (!controllerName.empty() && !reported_) {
-      reported_ = true;
-      Log().error("Animator on '{}': no controller named '{}'", gameObject()->name(), controllerName);
-    }
-    return;
-  }
   loaded_ = true;
-  auto num = [](const Json& j, const char* k, float d) {
-    return j.contains(k) && j[k].is_number() ? j[k].get<float>() : d;
-  };
-  auto str = [](const Json& j, const char* k) {
-    return j.contains(k) && j[k].is_string() ? j[k].get<std::string>() : std::string();
-  };
-  if (src->contains("states") && (*src)["states"].is_array())
-    for (const Json& s : (*src)["states"]) {
-      if (!s.is_object()) continue;
-      State st;
-      st.name = str(s, "name");
-      st.length = std::max(0.0f, num(s, "length", 0));
-      st.loop = s.value("loop", false);
-      st.next = str(s, "next");
-      std::string ease = str(s, "ease");
-      st.ease = ease == "out" ? 1 : ease == "inout" ? 2 : 0;
-      if (s.contains("curves") && s["curves"].is_object())
-        for (auto& [prop, keys] : s["curves"].items()) {
+  states_.clear();
+  transitions_.clear();
+  const Json* statesSrc = &states;
+  const Json* transitionsSrc = &transitions;
+  std::string entryName = entry;
+  if ((!states.is_array() || states.empty()) && !controllerName.empty()) {
+    if (const Json* c = FindController(controllerName); c && c->is_object()) {
+      static const Json kEmpty = Json::array();
+      statesSrc = c->contains("states") ? &(*c)["states"] : &kEmpty;
+      transitionsSrc = c->contains("transitions") ? &(*c)["transitions"] : &kEmpty;
+      if (entryName.empty()) entryName = Text(*c, "entry");
+    } else {
+      Log().warn("Animator: no controller named '{}'", controllerName);
+    }
+  }
+  if (statesSrc->is_array())
+    for (const Json& e : *statesSrc) {
+      if (!e.is_object() || Text(e, "name").empty()) {
+        Log().warn("Animator: state entry without a name: {}", e.dump());
+        continue;
+      }
+      State s;
+      s.name = Text(e, "name");
+      if (e.contains("length") && e["length"].is_number())
+        s.length = std::max(0.0f, e["length"].get<float>());
+      s.loop = e.value("loop", false);
+      s.next = Text(e, "next");
+      std::string ease = Text(e, "ease");
+      s.ease = ease == "out" ? 1 : ease == "inout" ? 2 : 0;
+      if (e.contains("events") && e["events"].is_array())
+        for (const Json& ev : e["events"]) {
+          if (!ev.is_object() || (Text(ev, "method").empty() && Text(ev, "call").empty())) continue;
+          float time = ev.contains("time") && ev["time"].is_number() ? ev["time"].get<float>() : 0.0f;
+          s.events.push_back({time, Text(ev, "method"), Text(ev, "call"),
+                              ev.contains("args") ? ev["args"] : Json::array()});
+        }
+      if (e.contains("curves") && e["curves"].is_object())
+        for (auto& [prop, keys] : e["curves"].items()) {
           Curve c;
           c.property = prop;
           if (keys.is_array())
             for (const Json& k : keys)
               if (k.is_array() && k.size() == 2 && k[0].is_number() && k[1].is_number())
                 c.keys.emplace_back(k[0].get<float>(), k[1].get<float>());
-          std::sort(c.keys.begin(), c.keys.end(),
-                    [](auto& a, auto& b) { return a.first < b.first; });
-          if (!c.keys.empty()) st.curves.push_back(std::move(c));
+          std::sort(c.keys.begin(), c.keys.end(), [](auto& a, auto& b) { return a.first < b.first; });
+          if (!c.keys.empty()) s.curves.push_back(std::move(c));
         }
-      if (s.contains("events") && s["events"].is_array())
-        for (const Json& e : s["events"])
-          if (e.is_object())
-            st.events.push_back({num(e, "time", 0), str(e, "call"),
-                                 e.contains("args") ? e["args"] : Json::array()});
-      states_.push_back(std::move(st));
+      states_.push_back(std::move(s));
     }
-  if (src->contains("transitions") && (*src)["transitions"].is_array())
-    for (const Json& t : (*src)["transitions"])
-      if (t.is_object()) transitions_.push_back({str(t, "from"), str(t, "trigger"), str(t, "to")});
-  default_ = Find(str(*src, "default"));
-  if (default_ < 0 && !states_.empty()) default_ = 0;
+  if (transitionsSrc->is_array())
+    for (const Json& e : *transitionsSrc) {
+      if (!e.is_object()) continue;
+      Transition t{Text(e, "trigger"), Text(e, "from"), Text(e, "to")};
+      if (t.trigger.empty() || t.to.empty()) continue;
+      if (t.from.empty() || t.from == "Any") t.from = "*";
+      transitions_.push_back(std::move(t));
+    }
+  int start = entryName.empty() ? (states_.empty() ? -1 : 0) : Find(entryName);
+  if (!entryName.empty() && start < 0) Log().warn("Animator: no entry state '{}'", entryName);
+  current_ = -1;
+  if (start >= 0) Enter(start);
 }
 
-void Animator::Awake() { Load(); }
-
-void Animator::OnEnable() {
-  Load();
-  // Shown again: back to the first state, posed at once so nothing flashes for a frame.
-  if (default_ >= 0) Enter(default_);
+void Animator::Awake() {
+  if (!loaded_) Load();
 }
 
-void Animator::Update() {
-  const Clock& c = world().clock();
-  Advance(unscaledTime ? c.unscaledDeltaTime() : c.deltaTime());
-}
-
-void Animator::SetTrigger(std::string_view name) { triggers_.insert(std::string(name)); }
-void Animator::ResetTrigger(std::string_view name) { triggers_.erase(std::string(name)); }
-
-bool Animator::Play(std::string_view state) {
-  Load();
-  int i = Find(state);
-  if (i < 0) return false;
-  Enter(i);
-  return true;
-}
-
-bool Animator::HasState(std::string_view state) const { return Find(state) >= 0; }
-
-bool Animator::IsInState(std::string_view state) const {
-  return current_ >= 0 && states_[current_].name == state;
-}
-
-const std::string& Animator::currentState() const {
-  static const std::string none;
-  return current_ >= 0 ? states_[current_].name : none;
-}
-
-float Animator::normalizedTime() const {
-  if (current_ < 0) return 0;
-  float len = states_[current_].length;
-  return len > 0 ? time_ / len : 1.0f;
+int Animator::Find(std::string_view name) const {
+  for (size_t i = 0; i < states_.size(); ++i)
+    if (states_[i].name == name) return static_cast<int>(i);
+  return -1;
 }
 
 void Animator::Enter(int state) {
-  if (!haveRest_) {
+  if (!haveRest_ && gameObject()) {
     Transform& t = gameObject()->transform();
     restPosition_ = t.localPosition();
     restScale_ = t.localScale();
@@ -199,70 +182,126 @@ void Animator::Enter(int state) {
     haveRest_ = true;
   }
   current_ = state;
-  time_ = 0;
-  Apply();
+  time_ = 0.0f;
+  Apply();  // posed at once, so nothing shows a frame of the old pose
   // Events at time 0 fire on entry.
-  for (const Event& e : states_[state].events)
-    if (e.time <= 0 && !e.call.empty()) {
-      size_t dot = e.call.find('.');
-      Component* c = dot == std::string::npos ? nullptr : gameObject()->GetComponentByName(e.call.substr(0, dot));
-      const MethodInfo* m = c ? c->type()->FindMethod(e.call.substr(dot + 1)) : nullptr;
-      if (m) m->call(*c, e.args);
-    }
+  const State& s = states_[state];
+  for (const Event& e : s.events)
+    if (e.time <= 0.0f) SendEvent(e);
+}
+
+void Animator::SetTrigger(const std::string& name) {
+  if (!IsTriggerSet(name)) triggers_.emplace_back(name);
+}
+
+void Animator::ResetTrigger(const std::string& name) {
+  triggers_.erase(std::remove(triggers_.begin(), triggers_.end(), name), triggers_.end());
+}
+
+bool Animator::IsTriggerSet(std::string_view name) const {
+  return std::find(triggers_.begin(), triggers_.end(), name) != triggers_.end();
+}
+
+bool Animator::IsInState(std::string_view name) const {
+  return current_ >= 0 && states_[current_].name == name;
+}
+
+const std::string& Animator::currentState() const {
+  return current_ >= 0 ? states_[current_].name : kNone;
+}
+
+bool Animator::Play(const std::string& state) {
+  if (NeedsLoad()) Load();
+  int i = Find(state);
+  if (i < 0) return false;
+  Enter(i);
+  return true;
+}
+
+void Animator::Update() {
+  const Clock& c = world().clock();
+  Advance(unscaledTime ? c.unscaledDeltaTime() : c.deltaTime());
+}
+
+void Animator::FireEvents(const State& s, float from, float to) {
+  for (const Event& e : s.events)
+    if (e.time > from && e.time <= to) SendEvent(e);
+}
+
+// An event reaches every component of this object that has the method (none: ignored), or
+// the one component its "call" names.
+void Animator::SendEvent(const Event& e) {
+  GameObject* g = gameObject();
+  if (!g) return;
+  if (!e.call.empty()) {
+    size_t dot = e.call.find('.');
+    Component* c = dot == std::string::npos ? nullptr : g->GetComponentByName(e.call.substr(0, dot));
+    const MethodInfo* m = c ? c->type()->FindMethod(e.call.substr(dot + 1)) : nullptr;
+    if (m) m->call(*c, e.args.is_array() ? e.args : Json::array());
+    else Log().warn("Animator on '{}': no {}", g->name(), e.call);
+    return;
+  }
+  const std::string& method = e.method;
+  for (size_t i = 0; i < g->components().size(); ++i) {
+    Component* c = g->components()[i].get();
+    if (c->destroyed()) continue;
+    if (const MethodInfo* m = c->type()->FindMethod(method)) m->call(*c, Json::array());
+  }
 }
 
 void Animator::Advance(float dt) {
-  Load();
-  if (states_.empty()) return;
-  if (current_ < 0) Enter(default_ >= 0 ? default_ : 0);
-  // Triggered transitions first: the first one whose trigger is set and that leaves the
-  // current state (or any state) wins and uses its trigger.
-  for (const Transition& t : transitions_) {
-    if (!triggers_.count(t.trigger)) continue;
-    if (t.from != "Any" && t.from != states_[current_].name) continue;
-    int to = Find(t.to);
-    triggers_.erase(t.trigger);
-    if (to >= 0 && to != current_) {
-      Enter(to);
-      break;
-    }
-  }
-  float step = dt * speed;
-  if (step <= 0) return;
-  // Timed moves: a state runs out and moves to `next`, perhaps through several short ones.
-  for (int guard = 0; guard < 16; ++guard) {
-    State& s = states_[current_];
-    float before = time_;
-    time_ += step;
-    for (const Event& e : s.events)
-      if (e.time > before && e.time <= time_ && !e.call.empty()) {
-        size_t dot = e.call.find('.');
-        Component* c = dot == std::string::npos ? nullptr : gameObject()->GetComponentByName(e.call.substr(0, dot));
-        const MethodInfo* m = c ? c->type()->FindMethod(e.call.substr(dot + 1)) : nullptr;
-        if (m) m->call(*c, e.args);
-        else Log().error("Animator on '{}': no {}", gameObject()->name(), e.call);
-        if (destroyed() || current_ < 0 || &states_[current_] != &s) return;
-      }
-    if (time_ < s.length || (s.next.empty() && !s.loop)) {
-      if (time_ > s.length && !s.loop) time_ = s.length;
-      break;
-    }
-    if (s.loop && s.next.empty()) {
-      time_ = s.length > 0 ? std::fmod(time_, s.length) : 0;
-      break;
-    }
-    int next = Find(s.next);
-    if (next < 0) break;
-    step = time_ - s.length;
-    Enter(next);
-    if (step <= 0) break;
-  }
+  if (NeedsLoad()) Load();
+  if (current_ < 0) return;
+  AdvanceStates(dt);
   Apply();
 }
 
+void Animator::AdvanceStates(float dt) {
+  // A set trigger waits until a transition from the current state takes it.
+  for (const Transition& t : transitions_) {
+    if (!IsTriggerSet(t.trigger)) continue;
+    if (t.from != "*" && !IsInState(t.from)) continue;
+    int to = Find(t.to);
+    if (to < 0) continue;
+    ResetTrigger(t.trigger);
+    Enter(to);
+    break;
+  }
+  if (dt <= 0.0f) return;
+  // A state ends at most a few times per frame, so a zero-length chain cannot spin.
+  for (int guard = 0; guard < 8 && current_ >= 0; ++guard) {
+    const State& s = states_[current_];
+    float before = time_;
+    time_ += dt;
+    FireEvents(s, before, std::min(time_, s.length));
+    if (current_ < 0 || &states_[current_] != &s) return;  // an event changed the state
+    if (time_ < s.length) return;
+    float over = time_ - s.length;
+    if (!s.next.empty()) {
+      int n = Find(s.next);
+      if (n < 0) {
+        time_ = s.length;
+        return;
+      }
+      Enter(n);
+      dt = over;
+    } else if (s.loop && s.length > 0.0f) {
+      time_ = 0.0f;
+      dt = over;
+      for (const Event& e : s.events)
+        if (e.time <= 0.0f) SendEvent(e);
+    } else {
+      time_ = s.length;
+      return;
+    }
+    if (dt <= 0.0f) return;
+  }
+}
+
 void Animator::Apply() {
-  if (current_ < 0) return;
+  if (current_ < 0 || !gameObject()) return;
   const State& s = states_[current_];
+  if (s.curves.empty()) return;
   float t = time_;
   if (s.length > 0 && s.ease != 0) {
     float u = std::clamp(time_ / s.length, 0.0f, 1.0f);
@@ -299,5 +338,7 @@ void Animator::SetProperty(const std::string& p, float v) {
     if (f && f->kind == FieldKind::Value) f->set(*c, Json(v));
   }
 }
+
+void RegisterAnimatorTypes() { Animator::StaticType(); }
 
 }  // namespace tz

@@ -1,21 +1,19 @@
-// State-machine animator: named states, each a short timeline of property curves (offsets
-// of the object's position, its scale and z rotation, and any number field of a component
-// of the object, such as "CanvasGroup.alpha"), with calls by method name at set times.
-// Triggers ("TriOpen", "TriClose") move it along transitions, from one state or from any;
-// a state with "next" moves on by itself when its time is up. A trigger stays set until a
-// transition uses it or it is reset.
+// State-machine animator: named states with a length, triggers that move between states,
+// states that hand over to a next state when they end, and events that call a method by name
+// on the object's components at a time inside a state. Panels open and close with it
+// ("TriOpen", "TriClose"), the menu camera's swing ends in a named state, and a count effect
+// ticks with it while the game clock is stopped (`unscaledTime`).
 //
-// A controller is data:
-//   {"default": "Hidden",
-//    "states": [{"name": "Open", "length": 0.25, "next": "Shown", "ease": "out",
-//                "curves": {"scale": [[0, 0.6], [0.25, 1]], "CanvasGroup.alpha": [[0, 0], [0.25, 1]]},
-//                "events": [{"time": 0.25, "call": "Panel.Opened", "args": []}]}, ...],
-//    "transitions": [{"from": "Any", "trigger": "TriOpen", "to": "Open"}, ...]}
-// either inline in `controller` or, with `controllerName`, one registered by name; "Panel"
-// (scale and fade in on TriOpen, out on TriClose) and "Fade" come built in.
+// A state may also move the object while it plays: "curves" map a property to keys
+// [[time, value], ...] sampled linearly (after the state's "ease": "out" or "inout"):
+// "x", "y", "z" (offsets from the object's resting local position), "scale", "scaleX",
+// "scaleY" (times the resting scale), "rotation" (z degrees added), or "Component.field" for
+// a number or flag field of a component of the object ("CanvasGroup.alpha"; the component is
+// added if the object lacks it). Events may also name "call": "Component.Method" with "args".
+// Without authored states, `controllerName` picks a registered controller: "Panel" (hidden,
+// scale and fade in on TriOpen to "Shown", out on TriClose back to "Hidden") and "Fade" are
+// built in.
 #pragma once
-#include <map>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,67 +25,73 @@ namespace tz {
 class Animator : public Component {
   TZ_COMPONENT(Animator)
  public:
-  std::string controllerName;    // a registered controller
-  Json controller = Json::object();  // or one written here (wins when both are given)
-  bool unscaledTime = false;     // runs on while the game clock is stopped (pause dialogs)
-  float speed = 1.0f;
+  // Authored as [{"name": "Open", "length": 0.3, "next": "Idle", "loop": false,
+  //               "events": [{"time": 0.25, "method": "AddForeDown"}]}, ...].
+  Json states = Json::array();
+  // Authored as [{"trigger": "TriOpen", "from": "*", "to": "Open"}, ...]; "from" is a state
+  // name or "*" for any state. The first matching transition wins.
+  Json transitions = Json::array();
+  std::string entry;           // state at start; empty: the first state
+  bool unscaledTime = false;   // advance with the unscaled frame time (runs while paused)
+  std::string controllerName;  // a registered controller, used when `states` is empty
 
   void Awake() override;
-  void OnEnable() override;
   void Update() override;
 
-  void SetTrigger(std::string_view name);
-  void ResetTrigger(std::string_view name);
-  bool GetTrigger(std::string_view name) const { return triggers_.count(std::string(name)) > 0; }
-  // Jumps to a state at once, from its beginning. False when there is no such state.
-  bool Play(std::string_view state);
-  bool IsInState(std::string_view state) const;
-  bool HasState(std::string_view state) const;
+  void SetTrigger(const std::string& name);
+  void ResetTrigger(const std::string& name);
+  bool IsTriggerSet(std::string_view name) const;
+  bool IsInState(std::string_view name) const;
+  // Enters the state at its beginning (no transition needed). False if unknown.
+  bool Play(const std::string& state);
   const std::string& currentState() const;
   float stateTime() const { return time_; }
-  float normalizedTime() const;
-  // Advances by dt seconds (Update calls it with the frame time).
+  // Advances by dt seconds: triggered transitions, then time, events and hand-overs.
   void Advance(float dt);
 
+  // Controllers by name: {"entry", "states", "transitions"} as the fields above.
   static void RegisterController(const std::string& name, Json controller);
   static const Json* FindController(const std::string& name);
 
  private:
+  struct Event {
+    float time = 0.0f;
+    std::string method;  // sent to every component that has it
+    std::string call;    // or "Component.Method" with args
+    Json args;
+  };
   struct Curve {
     std::string property;
     std::vector<std::pair<float, float>> keys;
   };
-  struct Event {
-    float time;
-    std::string call;
-    Json args;
-  };
   struct State {
     std::string name;
-    float length = 0;
+    float length = 1.0f;
     bool loop = false;
     std::string next;
     int ease = 0;  // 0 linear, 1 ease out, 2 ease in and out
-    std::vector<Curve> curves;
     std::vector<Event> events;
+    std::vector<Curve> curves;
   };
   struct Transition {
-    std::string from, trigger, to;
+    std::string trigger, from, to;
   };
   void Load();
-  void Enter(int state);
-  void Apply();
-  void SetProperty(const std::string& property, float value);
   int Find(std::string_view name) const;
+  void Enter(int state);
+  void FireEvents(const State& s, float from, float to);
+  void SendEvent(const Event& e);
+  void AdvanceStates(float dt);
+  void Apply();  // the current state's curves at the current time
+  void SetProperty(const std::string& property, float value);
+  bool NeedsLoad() const;
 
   std::vector<State> states_;
   std::vector<Transition> transitions_;
-  int default_ = -1;
+  std::vector<std::string> triggers_;  // set and not yet consumed
   int current_ = -1;
-  float time_ = 0;
-  std::set<std::string> triggers_;
+  float time_ = 0.0f;
   bool loaded_ = false;
-  bool reported_ = false;
   bool haveRest_ = false;
   Vec3 restPosition_{0.0f}, restScale_{1.0f}, restEuler_{0.0f};
 };

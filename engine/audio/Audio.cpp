@@ -1,6 +1,8 @@
 #include "engine/audio/Audio.h"
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -46,7 +48,7 @@ AudioClip* AudioSystem::AddClip(World& world, std::string name, float length, st
   return static_cast<AudioClip*>(world.assets().Add(std::move(clip)));
 }
 
-bool AudioSystem::LoadClips(World& world, const Json& table) {
+bool AudioSystem::LoadClips(World& world, const Json& table, const std::string& fileDir) {
   if (!table.is_object()) {
     Log().error("audio clips: the table must map clip names to entries with length and file");
     return false;
@@ -55,13 +57,24 @@ bool AudioSystem::LoadClips(World& world, const Json& table) {
   for (auto it = table.begin(); it != table.end(); ++it) {
     const Json& e = it.value();
     if (it.key().empty() || !e.is_object() || !e.contains("length") || !e["length"].is_number() ||
-        (e.contains("file") && !e["file"].is_string())) {
-      Log().error("audio clips: entry '{}' needs a number 'length' and a text 'file'", it.key());
+        !std::isfinite(e["length"].get<float>()) ||
+        (e.contains("file") && !e["file"].is_string()) ||
+        (e.contains("volume") && !e["volume"].is_number()) ||
+        (e.contains("loop") && !e["loop"].is_boolean())) {
+      Log().error(
+          "audio clips: entry '{}' needs a number 'length', and 'file' text, 'volume' a number "
+          "and 'loop' true or false when given",
+          it.key());
       ok = false;
       continue;
     }
     std::string file = e.contains("file") ? e["file"].get<std::string>() : std::string();
-    AddClip(world, it.key(), e["length"].get<float>(), std::move(file));
+    if (!file.empty() && !fileDir.empty() && std::filesystem::path(file).is_relative())
+      file = (std::filesystem::path(fileDir) / file).string();
+    AudioClip* clip = AddClip(world, it.key(), e["length"].get<float>(), std::move(file));
+    float volume = e.contains("volume") ? e["volume"].get<float>() : 1.0f;
+    clip->volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+    clip->loop = e.contains("loop") && e["loop"].get<bool>();
   }
   return ok;
 }
@@ -84,7 +97,7 @@ void AudioSource::Play() {
   }
   AudioSystem& sys = AudioSystem::Of(world());
   if (voice_ >= 0) sys.backend().Stop(voice_);
-  voice_ = sys.backend().Play(*clip, std::clamp(volume, 0.0f, 1.0f), pitch, loop);
+  voice_ = sys.backend().Play(*clip, std::clamp(volume, 0.0f, 1.0f) * clip->volume, pitch, loop);
   startedAt_ = world().clock().unscaledTime();
   playing_ = true;
   ++sys.playCount_;

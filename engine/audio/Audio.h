@@ -2,6 +2,8 @@
 // sources), and a backend: SDL2_mixer in windowed runs, a null backend headless that plays
 // nothing but keeps time, so "is playing" answers the same way in tests.
 #pragma once
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,8 @@ namespace tz {
 struct AudioClip : Asset {
   float length = 0.5f;  // seconds
   std::string file;     // sound file (WAV/OGG) for the real backend; empty for none
+  float volume = 1.0f;  // the clip's own level, 0..1, multiplied into every play of it
+  bool loop = false;    // made to repeat without a seam (music); sources still choose to loop
 };
 
 class AudioBackend {
@@ -29,6 +33,49 @@ class AudioBackend {
 };
 
 std::unique_ptr<AudioBackend> MakeNullAudioBackend();
+
+// The silent backend: plays nothing, keeps each voice's end time on its own clock (advanced
+// by Update), and records what was asked of it, so tests and headless runs can read which
+// clip was played, when, how loud and at what pitch.
+class NullAudioBackend final : public AudioBackend {
+ public:
+  struct Played {
+    std::string clip;
+    float volume;
+    float pitch;
+    bool loop;
+    double at;  // the backend's clock: seconds of unscaled time since it was made
+    int voice;
+  };
+  // The record keeps the latest plays only, so a long headless run does not grow without end.
+  static constexpr size_t kMaxRecord = 4096;
+
+  int Play(const AudioClip& clip, float volume, float pitch, bool loop) override;
+  void Stop(int voice) override;
+  void SetVolume(int voice, float volume) override;
+  bool IsPlaying(int voice) const override;
+  void Update(float unscaledDt) override;
+  const char* name() const override { return "null"; }
+
+  const std::vector<Played>& played() const { return played_; }
+  // Plays recorded since the given count of all plays ever made (see playsMade).
+  std::vector<Played> PlayedSince(uint64_t made) const;
+  uint64_t playsMade() const { return made_; }
+  // The volume a voice now has (after SetVolume), or -1 when it is not playing.
+  float VolumeOf(int voice) const;
+  double now() const { return now_; }
+
+ private:
+  struct Voice {
+    double end;
+    float volume;
+  };
+  std::map<int, Voice> voices_;
+  std::vector<Played> played_;
+  uint64_t made_ = 0;
+  double now_ = 0.0;
+  int next_ = 0;
+};
 // Null backend when SDL's audio cannot be opened.
 std::unique_ptr<AudioBackend> MakeSdlMixerAudioBackend();
 
@@ -39,8 +86,12 @@ class AudioSystem : public System {
   static AudioSystem& Of(World& world);  // null backend if none was installed
   AudioBackend& backend() { return *backend_; }
   void SetBackend(std::unique_ptr<AudioBackend> b) { backend_ = std::move(b); }
-  // Adds clips from content/audio/clips.json: {"NAME": {"length": S, "file": "..."}, ...}.
-  bool LoadClips(World& world, const Json& table);
+  // Adds clips from content/audio/clips.json:
+  //   {"NAME": {"length": S, "file": "NAME.wav", "volume": 0..1, "loop": bool}, ...}
+  // "length" is required, the rest optional. A relative file is taken inside `fileDir` (the
+  // folder the build writes the synthesized sounds to) when one is given. Bad entries are
+  // reported and skipped; the good ones are kept. False when anything was skipped.
+  bool LoadClips(World& world, const Json& table, const std::string& fileDir = {});
   AudioClip* AddClip(World& world, std::string name, float length, std::string file = {});
   void FrameEnd() override;
   int playCount() const { return playCount_; }

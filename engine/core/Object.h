@@ -135,6 +135,9 @@ class GameObject {
   bool activeInHierarchy() const;
   void SetActive(bool on);
   bool destroyed() const { return destroyed_; }
+  // Set by SceneManager::DontDestroyOnLoad: this root object and its subtree outlive scene
+  // replacements.
+  bool keptOnSceneLoad() const { return keepOnLoad_; }
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -184,6 +187,7 @@ class GameObject {
   friend class World;
   friend class Transform;
   friend class SceneLoader;
+  friend class SceneManager;
   void PropagateActive();
   void DetachFromParent();
 
@@ -193,6 +197,7 @@ class GameObject {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool destroyed_ = false;
+  bool keepOnLoad_ = false;
   bool constructing_ = false;  // set by loaders while fields are filled: no hooks yet
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;

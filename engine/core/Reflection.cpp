@@ -30,6 +30,16 @@ TypeRegistry& TypeRegistry::Get() {
   return r;
 }
 
+namespace {
+EnumNameLookup g_enumLookup = nullptr;
+}
+
+void SetEnumNameLookup(EnumNameLookup lookup) { g_enumLookup = lookup; }
+
+bool LookupEnumName(std::string_view text, int& value) {
+  return g_enumLookup && g_enumLookup(text, value);
+}
+
 void TypeRegistry::Add(const TypeInfo* t) { types_[t->name] = t; }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {

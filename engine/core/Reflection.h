@@ -44,6 +44,9 @@ struct MethodInfo {
   std::string name;
   int arity = 0;
   std::function<void(Component&, const Json& args)> call;
+  // True when every argument (a JSON array of `arity` values) converts to its parameter's
+  // type; index of the first one that does not in `badArg`.
+  std::function<bool(const Json& args, int* badArg)> accepts;
 };
 
 struct TypeInfo {
@@ -74,6 +77,12 @@ class TypeRegistry {
 
 // ---- value conversion -------------------------------------------------------------------
 
+// Data files may write an enumeration member by name ("TypeFalling.front"). The engine does not
+// know the game's enumerations, so the game installs the lookup; without one only numbers fit.
+using EnumNameLookup = bool (*)(std::string_view text, int& value);
+void SetEnumNameLookup(EnumNameLookup lookup);
+bool LookupEnumName(std::string_view text, int& value);
+
 template <class T>
 struct JsonValue {
   static Json To(const T& v) {
@@ -84,8 +93,10 @@ struct JsonValue {
   }
   static bool From(const Json& j, T& v) {
     if constexpr (std::is_enum_v<T>) {
-      if (!j.is_number()) return false;
-      v = static_cast<T>(j.get<int>());
+      int n = 0;
+      if (j.is_number_integer()) n = j.get<int>();
+      else if (!j.is_string() || !LookupEnumName(j.get_ref<const std::string&>(), n)) return false;
+      v = static_cast<T>(n);
       return true;
     } else if constexpr (std::is_same_v<T, bool>) {
       if (j.is_boolean()) v = j.get<bool>();
@@ -236,6 +247,9 @@ class TypeBuilder {
     m.call = [fn](Component& c, const Json& args) {
       CallWith(static_cast<C&>(c), fn, args, std::index_sequence_for<A...>{});
     };
+    m.accepts = [](const Json& args, int* badArg) {
+      return Accepts<A...>(args, badArg, std::index_sequence_for<A...>{});
+    };
     info_.methods.push_back(std::move(m));
     return *this;
   }
@@ -246,6 +260,9 @@ class TypeBuilder {
     m.arity = sizeof...(A);
     m.call = [fn](Component& c, const Json& args) {
       CallWith(static_cast<C&>(c), fn, args, std::index_sequence_for<A...>{});
+    };
+    m.accepts = [](const Json& args, int* badArg) {
+      return Accepts<A...>(args, badArg, std::index_sequence_for<A...>{});
     };
     info_.methods.push_back(std::move(m));
     return *this;
@@ -263,6 +280,26 @@ class TypeBuilder {
     using Args = typename FnArgs<F>::type;
     (c.*fn)(ArgFrom<std::tuple_element_t<I, Args>>::Get(
         args.is_array() && I < args.size() ? args[I] : Json())...);
+  }
+  template <class... A, size_t... I>
+  static bool Accepts(const Json& args, int* badArg, std::index_sequence<I...>) {
+    if (sizeof...(A) > 0 && (!args.is_array() || args.size() != sizeof...(A))) {
+      if (badArg) *badArg = -1;
+      return false;
+    }
+    bool ok = true;
+    int bad = -1;
+    auto one = [&](auto tag, size_t i) {
+      using T = std::decay_t<typename decltype(tag)::type>;
+      T v{};
+      if (ok && !JsonValue<T>::From(args[i], v)) {
+        ok = false;
+        bad = static_cast<int>(i);
+      }
+    };
+    (one(std::type_identity<A>{}, I), ...);
+    if (badArg) *badArg = bad;
+    return ok;
   }
   template <class F>
   struct FnArgs;

@@ -10,6 +10,12 @@ namespace tz {
 std::optional<Json> SceneLoader::ReadJson(const std::string& relPath) {
   std::string path = dir_ + "/" + relPath;
   std::ifstream in(path);
+  for (size_t i = 0; !in && i < more_.size(); ++i) {
+    std::string other = more_[i] + "/" + relPath;
+    in.clear();
+    in.open(other);
+    if (in) path = other;
+  }
   if (!in) {
     errors_.push_back(path + ": cannot be read");
     return std::nullopt;
@@ -35,6 +41,29 @@ GameObject* SceneLoader::ResolvePath(World& world, const std::string& ref, GameO
   return world.Find(path);
 }
 
+// A field value {"$include": "clips/hero.json"} is the JSON of that file, relative to the
+// content folder. Large shared data (clip sets) lives in files of its own this way. The path
+// stays inside the content folder.
+std::optional<Json> SceneLoader::ReadInclude(const Json& path, const std::string& where) {
+  if (!path.is_string() || path.get_ref<const std::string&>().empty()) {
+    errors_.push_back(where + ": \"$include\" names a file of the content folder");
+    return std::nullopt;
+  }
+  const std::string& rel = path.get_ref<const std::string&>();
+  bool outside = rel.front() == '/' || rel.find('\\') != std::string::npos;
+  for (size_t start = 0; !outside && start <= rel.size();) {
+    size_t end = rel.find('/', start);
+    if (end == std::string::npos) end = rel.size();
+    if (rel.compare(start, end - start, "..") == 0) outside = true;
+    start = end + 1;
+  }
+  if (outside) {
+    errors_.push_back(where + ": \"$include\" path '" + rel + "' leaves the content folder");
+    return std::nullopt;
+  }
+  return ReadJson(rel);
+}
+
 void SceneLoader::ApplyComponent(World& world, GameObject* g, const Json& entry,
                                  GameObject* fileRoot, const std::string& where) {
   if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
@@ -49,8 +78,16 @@ void SceneLoader::ApplyComponent(World& world, GameObject* g, const Json& entry,
     return;
   }
   const TypeInfo* t = c->type();
-  for (auto& [key, value] : entry.items()) {
+  for (auto& [key, authored] : entry.items()) {
     if (key == "type") continue;
+    const Json* valuePtr = &authored;
+    std::optional<Json> included;
+    if (authored.is_object() && authored.size() == 1 && authored.contains("$include")) {
+      included = ReadInclude(authored["$include"], where + ": field '" + key + "'");
+      if (!included) continue;
+      valuePtr = &*included;
+    }
+    const Json& value = *valuePtr;
     if (key == "enabled") {
       if (value.is_boolean()) c->setEnabled(value.get<bool>());
       continue;
@@ -67,6 +104,9 @@ void SceneLoader::ApplyComponent(World& world, GameObject* g, const Json& entry,
         break;
       case FieldKind::AssetRef:
         f->setAsset(*c, world, value);
+        // A misspelt clip name would otherwise leave the field empty without a word.
+        if (value.is_string() && f->get(*c).is_null())
+          Log().warn("{}: no asset named '{}'", at, value.get<std::string>());
         break;
       case FieldKind::AssetRefList:
         break;
@@ -177,10 +217,19 @@ GameObject* SceneLoader::InstantiatePrefab(World& world, std::string_view prefab
 }
 
 bool SceneLoader::LoadScene(World& world, std::string_view name) {
+  auto j = ReadJson("scenes/" + std::string(name) + ".json");
+  if (!j) return false;
+  return LoadSceneFrom(world, name, *j);
+}
+
+bool SceneLoader::LoadSceneFrom(World& world, std::string_view name, const Json& scene) {
   size_t before = errors_.size();
   file_ = "scenes/" + std::string(name) + ".json";
-  auto j = ReadJson(file_);
-  if (!j) return false;
+  const Json* j = &scene;
+  if (!j->is_object()) {
+    errors_.push_back(file_ + ": a scene file is a JSON object");
+    return false;
+  }
   if (j->contains("layers"))
     for (auto& l : (*j)["layers"]) world.LayerFromName(l.get<std::string>());
   std::vector<GameObject*> built;

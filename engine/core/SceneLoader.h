@@ -5,7 +5,8 @@
 // With "prefab", content/prefabs/NAME.json is instantiated and the entry's settings
 // override it (a component entry of a type the prefab has changes that component).
 // A field value "@A/B" names an object by path from the scene's roots, "@./A/B" by path from
-// the top object of the same file; assets are named by plain text.
+// the top object of the same file; assets are named by plain text. A field value
+// {"$include": "PATH"} is the JSON of the file PATH of the content folder.
 // A scene file is {"layers": [...], "objects": [...]}.
 #pragma once
 #include <optional>
@@ -22,9 +23,14 @@ class SceneLoader {
  public:
   explicit SceneLoader(std::string contentDir) : dir_(std::move(contentDir)) {}
   const std::string& contentDir() const { return dir_; }
+  // Another folder of the same layout, searched after the content folder for files the
+  // content folder lacks (test fixtures: their scenes use the content's prefabs).
+  void AddFolder(std::string dir) { more_.push_back(std::move(dir)); }
 
   // content/scenes/NAME.json into the world. False, with errors(), on any problem.
   bool LoadScene(World& world, std::string_view name);
+  // The same from a scene file already read (`name` only labels the errors).
+  bool LoadSceneFrom(World& world, std::string_view name, const Json& scene);
   GameObject* InstantiatePrefab(World& world, std::string_view prefab, GameObject* parent);
   GameObject* Instantiate(World& world, const Json& entry, GameObject* parent);
 
@@ -44,11 +50,13 @@ class SceneLoader {
                     std::vector<GameObject*>& built, int depth);
   void ApplyComponent(World& world, GameObject* g, const Json& entry, GameObject* fileRoot,
                       const std::string& where);
+  std::optional<Json> ReadInclude(const Json& path, const std::string& where);
   void ResolveRefs(World& world);
   GameObject* ResolvePath(World& world, const std::string& ref, GameObject* fileRoot);
   GameObject* Finish(World& world, GameObject* root, std::vector<GameObject*>& built);
 
   std::string dir_;
+  std::vector<std::string> more_;
   std::vector<std::string> errors_;
   std::vector<PendingRef> pending_;
   std::string file_;

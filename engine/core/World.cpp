@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 
 #include "engine/core/Log.h"
@@ -159,6 +160,18 @@ void World::DestroyImmediate(GameObject* obj) {
   FlushDestroyQueue();
 }
 
+void World::DestroyComponent(Component* c) {
+  if (!c || c->destroyed_ || !c->owner_) return;
+  if (c->live_) {
+    c->live_ = false;
+    c->OnDisable();
+  }
+  c->destroyed_ = true;
+  CancelInvokes(c);
+  StopTasks(c);
+  componentDestroyQueue_.push_back(c);
+}
+
 void World::ReleaseObject(GameObject* g) {
   std::vector<GameObject*> kids = g->children_;
   for (GameObject* ch : kids) ReleaseObject(ch);
@@ -176,6 +189,25 @@ void World::ReleaseObject(GameObject* g) {
 }
 
 void World::FlushDestroyQueue() {
+  // Single components first: one whose object goes too is released with the object.
+  if (!componentDestroyQueue_.empty()) {
+    std::vector<Component*> q;
+    q.swap(componentDestroyQueue_);
+    for (Component* c : q) {
+      GameObject* g = c->owner_;
+      if (!objects_.count(g) || g->destroyed_) continue;
+      auto& list = g->components_;
+      auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
+      if (it == list.end()) continue;
+      if (c->awoken_) c->OnDestroy();
+      auto slot = std::find(components_.begin(), components_.end(), c);
+      if (slot != components_.end()) {
+        *slot = nullptr;
+        componentsDirty_ = true;
+      }
+      list.erase(it);
+    }
+  }
   while (!destroyQueue_.empty()) {
     std::vector<GameObject*> q;
     q.swap(destroyQueue_);
@@ -273,7 +305,19 @@ void World::Step(float unscaledDt) {
         Component* c = components_[i];
         if (c && c->live_ && c->started_) c->FixedUpdate();
       }
-      for (System* s : systemOrder_) s->FixedStep(clock_.fixedDeltaTime);
+      // Index loops: a system may add another (a scene load makes the physics world).
+      auto stepSystems = [&] {
+        for (size_t i = 0; i < systemOrder_.size(); ++i)
+          systemOrder_[i]->FixedStep(clock_.fixedDeltaTime);
+      };
+      if (profileSystems) {
+        auto t0 = std::chrono::steady_clock::now();
+        stepSystems();
+        systemStepSeconds_ +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      } else {
+        stepSystems();
+      }
       clock_.inFixed_ = false;
     }
   }
@@ -289,7 +333,7 @@ void World::Step(float unscaledDt) {
     if (c && c->live_ && c->started_) c->LateUpdate();
   }
   FlushDestroyQueue();
-  for (System* s : systemOrder_) s->FrameEnd();
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FrameEnd();
   if (onRender) onRender();
 }
 

@@ -87,6 +87,9 @@ class World {
   // Destroyed at the end of the frame (the object and its subtree).
   void Destroy(GameObject* obj);
   void DestroyImmediate(GameObject* obj);
+  // Removes one component from its object at the end of the frame; at once it is switched off
+  // and no longer found by GetComponent.
+  void DestroyComponent(Component* c);
   const std::vector<GameObject*>& roots() const { return roots_; }
   GameObject* Find(std::string_view pathOrName) const;  // "A/B/C" from a root, or any name
   size_t liveObjectCount() const { return objects_.size(); }
@@ -117,6 +120,11 @@ class World {
   void Step(float unscaledDt);
   std::function<void()> onInput;
   std::function<void()> onRender;
+  // When set, the wall time spent in the systems' fixed steps (the physics step and its
+  // contact events) is summed, so a benchmark can split a frame's cost into game logic and
+  // physics.
+  bool profileSystems = false;
+  double systemStepSeconds() const { return systemStepSeconds_; }
 
   // ---- timed calls -----------------------------------------------------------------
   void ScheduleInvoke(Component* c, std::string_view method, float delay, float rate);
@@ -136,6 +144,7 @@ class World {
 
  private:
   friend class GameObject;
+  friend class SceneManager;
   struct Invocation {
     std::weak_ptr<void> life;
     Component* owner;
@@ -165,7 +174,9 @@ class World {
   std::vector<Component*> components_;  // creation order; null slots are compacted
   bool componentsDirty_ = false;
   std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
   std::vector<std::string> layers_;
+  double systemStepSeconds_ = 0.0;
   std::map<std::type_index, std::unique_ptr<System>> systems_;
   std::vector<System*> systemOrder_;
   std::vector<Invocation> invokes_;

@@ -39,6 +39,9 @@ class Input : public System {
     uiTook_ = true;
   }
   const std::string& text() const { return text_; }
+  // A key raised by game code during a frame (a bot): it arrives with the next frame's input,
+  // so every reader sees it whatever its update order.
+  void PushKeyNextFrame(Key k) { nextKeys_.push_back(k); }
   const std::vector<Key>& keys() const { return keys_; }
   bool KeyPressed(Key k) const;
 
@@ -54,6 +57,7 @@ class Input : public System {
     game_.clear();
     text_.clear();
     uiTook_ = false;
+    keys_.swap(nextKeys_);
   }
 
  private:
@@ -62,6 +66,7 @@ class Input : public System {
   std::vector<Key> keys_;
   std::string text_;
   bool uiTook_ = false;
+  std::vector<Key> nextKeys_;
 };
 
 }  // namespace tz

@@ -1,5 +1,7 @@
 #include "game/core/GameRecords.h"
 
+#include "game/core/ListResourcesGame.h"
+
 namespace tz {
 
 TZ_REFLECT(ItemAddHero) { t.Field("setupItem", &ItemAddHero::setupItem); }
@@ -31,6 +33,9 @@ bool JsonValue<SetupItemBody>::From(const Json& j, SetupItemBody& v) {
   return true;
 }
 
-void RegisterCoreGameTypes() { ItemAddHero::StaticType(); }
+void RegisterCoreGameTypes() {
+  ItemAddHero::StaticType();
+  ListResourcesGame::StaticType();
+}
 
 }  // namespace tz

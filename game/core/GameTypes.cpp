@@ -4,24 +4,34 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics2d/Physics2D.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Widgets.h"
+#include "game/core/GameEnums.h"
 #include "game/core/GameRecords.h"
+#include "game/runner/Autopilot.h"
 #include "game/runner/HeroController.h"
+#include "game/screens/SplashManager.h"
+#include "game/screens/InRunPanels.h"
 #include "game/track/TerrainController.h"
 
 namespace tz::game {
 
 void RegisterGameTypes() {
+  SetEnumNameLookup(&ParseEnumMember);
   RegisterUiTypes();
   RegisterAnimTypes();
   RegisterAnimatorTypes();
   RegisterAudioTypes();
   RegisterPhysicsTypes();
+  RegisterPhysics2DTypes();
   RegisterRenderTypes();
   RegisterCoreGameTypes();
   RegisterRunnerTypes();
+  RegisterAutopilotTypes();
   RegisterTrackTypes();
+  RegisterLoadingScreenTypes();
+  RegisterInRunScreenTypes();
 }
 
 }  // namespace tz::game

@@ -3,6 +3,7 @@
 // sounds, convert seconds to fixed steps and reset or continue a run.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -243,6 +244,7 @@ inline constexpr const char* kDefaultStorePage = "https://tramzoom.example/store
   X(Text*, textScorePlay)                                     \
   X(Text*, textXPointPlay)                                    \
   X(Text*, textHighScore)                                     \
+  X(Text*, textDebug)                                         \
   X(GameObject*, panelEffectAddPoint)                         \
   X(GameObject*, containEffectAddPoint)                       \
   X(GameObject*, panelHighScoreNow)                           \
@@ -258,6 +260,8 @@ inline constexpr const char* kDefaultStorePage = "https://tramzoom.example/store
   X(GameObject*, panelFakeCity)                               \
   X(GameObject*, containMesItems)                             \
   X(GameObject*, containButtonBuy)                            \
+  X(GameObject*, panelShowEatItemsLeft)                       \
+  X(GameObject*, panelShowEatItemsRight)                      \
   X(GameObject*, mesSaveMeBox)                                \
   X(GameObject*, mesNotEnoughKey)                             \
   X(GameObject*, bonusFirstBox)                               \
@@ -305,6 +309,10 @@ struct Modules {
   // ---- registry ----------------------------------------------------------------------
   // Every field back to its initial value (a new headless run, tests). Also clears `world`.
   static void ResetStatics();
+  // Before a scene is replaced: every reference to an object (or a component of one) for
+  // which `dies` holds becomes empty, list entries in place, so nothing points at a released
+  // object. Assets and objects kept across scene loads stay.
+  static void ForgetSceneObjects(const std::function<bool(const GameObject*)>& dies);
   // Sets the score service base address and remakes every service link from it. A missing
   // trailing "/" is added, so the links stay "base/Script.php".
   static void SetScoreServiceBase(std::string base);

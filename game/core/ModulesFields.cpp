@@ -195,6 +195,50 @@ const std::vector<Operation>& Operations() {
          Modules::PlayAudioClipFree(clip, coin);
          return true;
        }},
+      {"SetPanelShowItem",
+       [](const Json& a, std::string* e) {
+         int32_t code;
+         if (!WantArgs(a, 2, "SetPanelShowItem", e)) return false;
+         if (!ToEnum(a[0], "TypeItems", code)) {
+           SetError(e, "SetPanelShowItem takes a TypeItems member and an icon");
+           return false;
+         }
+         // The icon: null, an index into listIconItem, or a sprite's name.
+         Sprite* icon = nullptr;
+         int32_t index;
+         if (a[1].is_string()) {
+           if (!NeedWorld("SetPanelShowItem", e)) return false;
+           icon = Modules::world->assets().Find<Sprite>(a[1].get<std::string>());
+         } else if (ToInt32(a[1], index)) {
+           if (index >= 0 && index < static_cast<int32_t>(Modules::listIconItem.size()))
+             icon = Modules::listIconItem[index];
+         } else if (!a[1].is_null()) {
+           SetError(e, "SetPanelShowItem takes null, an icon index or a sprite name");
+           return false;
+         }
+         Modules::SetPanelShowItem(static_cast<TypeItems>(code), icon);
+         return true;
+       }},
+      {"ShowPanelEffectAddPoint",
+       [](const Json& a, std::string* e) {
+         int32_t points;
+         float x, y, z, time;
+         if (!WantArgs(a, 4, "ShowPanelEffectAddPoint", e)) return false;
+         if (!NeedWorld("ShowPanelEffectAddPoint", e)) return false;
+         if (!ToInt32(a[0], points) || !a[1].is_array() || a[1].size() != 3 ||
+             !ToFloat(a[1][0], x) || !ToFloat(a[1][1], y) || !ToFloat(a[1][2], z) ||
+             !a[2].is_string() || !ToFloat(a[3], time)) {
+           SetError(e, "ShowPanelEffectAddPoint takes points, [x,y,z], a parent path, seconds");
+           return false;
+         }
+         GameObject* parent = Modules::world->Find(a[2].get<std::string>());
+         if (!parent) {
+           SetError(e, "no object " + a[2].get<std::string>());
+           return false;
+         }
+         Modules::ShowPanelEffectAddPoint(points, {x, y, z}, parent, time);
+         return true;
+       }},
       {"SetLayer",
        [](const Json& a, std::string* e) {
          bool children = true;

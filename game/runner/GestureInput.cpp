@@ -53,6 +53,7 @@ void GestureInput::Update() {
             float now = world().clock().unscaledTime();
             if (now - lastTapTime_ <= doubleTapTime) {
               ++doubleTaps;
+              if (hero) hero->UseSkis();
               lastTapTime_ = -10.0f;
             } else {
               lastTapTime_ = now;
@@ -69,7 +70,10 @@ void GestureInput::Update() {
       case Key::Right: Command(1, true); break;
       case Key::Up: Command(2, true); break;
       case Key::Down: Command(3, true); break;
-      case Key::DoubleTap: ++doubleTaps; break;
+      case Key::DoubleTap:
+        ++doubleTaps;
+        if (hero) hero->UseSkis();
+        break;
       default: break;
     }
   }

@@ -1,6 +1,6 @@
 // Turns gestures into the hero's four commands: a drag past the swipe distance is a swipe
 // (the first one of a gesture may be queued by a busy hero; later ones of the same gesture
-// may not), arrow keys are swipes, and a double tap is kept for the hoverboard.
+// may not), arrow keys are swipes, and a double tap starts the hoverboard.
 #pragma once
 #include "engine/core/Reflection.h"
 #include "engine/platform/Input.h"
@@ -15,7 +15,7 @@ class GestureInput : public Component {
   HeroController* hero = nullptr;
   float swipeDistance = 40.0f;  // in pixels of the 480 x 800 reference screen
   float doubleTapTime = 0.3f;
-  int doubleTaps = 0;  // double taps seen (the hoverboard takes them once it exists)
+  int doubleTaps = 0;  // double taps seen
 
   void Update() override;
 

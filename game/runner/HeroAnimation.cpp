@@ -150,6 +150,8 @@ void HeroController::ReturnRunBasic() {
       CallAniNew(aniDriver, TypeAniRun::balloonDriver, true, 1, 0, Modules::maxSpeedAni);
     }
   }
+  if (Modules::statusGame == StatusGame::over && statusHero == StatusHero::fallB && !playing)
+    ShowPanelCrack();
   if (Modules::statusGame == StatusGame::play && !CheckAniRunBasic() && !playing)
     SetReturnRunBasic(true);
 }
@@ -163,6 +165,11 @@ void HeroController::SetReturnRunBasic(bool autoReturn) {
     RemoveSpeedSlow();
     statusHero = StatusHero::run;
     return;
+  }
+  if ((typeAniRun == TypeAniRun::runSkis || typeAniRun == TypeAniRun::runSkisMagnet) && skisHide) {
+    // Back on the hoverboard after a flight: its model shows again.
+    skisHide->SetActive(true);
+    skisHide = nullptr;
   }
   PlayRunClip();
   statusHero = StatusHero::run;
@@ -234,17 +241,38 @@ void HeroController::SetAniRemoveSkis() {
   ResetDown(false, false);
 }
 
+// A flight start ends the other flights: the jetpack and the head start replace each other
+// silently; the trampoline ends both through their removers.
 void HeroController::SetAniAddRocket() {
+  RemoveProgress(TypeItems::hoverbike);
+  if (GameObject* s = Modules::HideModelUseItem(&transform(), "Skis")) skisHide = s;
+  if (Modules::useCable) {
+    Modules::useCable = false;
+    RemoveItemModel("Cable");
+  }
+  Modules::useJumper = false;
   typeAniRun = Modules::useMagnet ? TypeAniRun::runRocketMagnet : TypeAniRun::runRocket;
   PlayRunClip();
 }
 
 void HeroController::SetAniAddCable() {
+  RemoveProgress(TypeItems::jetpack);
+  if (GameObject* s = Modules::HideModelUseItem(&transform(), "Skis")) skisHide = s;
+  if (Modules::useRocket) {
+    Modules::useRocket = false;
+    RemoveItemModel("Rocket");
+  }
+  Modules::useJumper = false;
   typeAniRun = Modules::useMagnet ? TypeAniRun::runCableMagnet : TypeAniRun::runCable;
   PlayRunClip();
 }
 
 void HeroController::SetAniAddJumper() {
+  RemoveProgress(TypeItems::jetpack);
+  RemoveProgress(TypeItems::hoverbike);
+  if (GameObject* s = Modules::HideModelUseItem(&transform(), "Skis")) skisHide = s;
+  if (Modules::useCable) RemoveCableItem(false);
+  if (Modules::useRocket) RemoveRocketItem(false);
   typeAniRun = TypeAniRun::runJumper;
   CallAniNew(aniRunJumper, TypeAniRun::runJumper, false, 1, 0, -1);
   ResetDown(false, false);

@@ -5,6 +5,8 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/Modules.h"
 #include "game/core/Texts.h"
+#include "game/runner/ComponentLinks.h"
+#include "game/runner/CameraController.h"
 
 namespace tz {
 
@@ -80,6 +82,13 @@ TZ_REFLECT(HeroController) {
       .Field("aniHero", &HeroController::aniHero)
       .Field("mesAniRunNow", &HeroController::mesAniRunNow)
       .Field("typeAniRun", &HeroController::typeAniRun)
+      .Field("itemCamera", &HeroController::itemCamera)
+      .Field("saveMeOffered", &HeroController::saveMeOffered)
+      .Field("skisNow", &HeroController::skisNow)
+      .Field("skisHide", &HeroController::skisHide)
+      .Field("valueChallenge", &HeroController::valueChallenge)
+      .Field("indexChallenge", &HeroController::indexChallenge)
+      .Field("myHotAirBalloon", &HeroController::myHotAirBalloon)
       .Field("cameraTimeFollow", &HeroController::cameraTimeFollow);
 #define TZ_CLIP(n) t.Field(#n, &HeroController::n);
   TZ_CLIP(aniRunNormal) TZ_CLIP(aniRunMagnet) TZ_CLIP(aniRunSkis) TZ_CLIP(aniRunSkisMagnet)
@@ -140,17 +149,33 @@ TZ_REFLECT(HeroController) {
       .Method("SetAniAddCable", &HeroController::SetAniAddCable)
       .Method("SetAniAddJumper", &HeroController::SetAniAddJumper)
       .Method("SetAniAddBonus", &HeroController::SetAniAddBonus)
-      .Method("SetAniAddBalloon", &HeroController::SetAniAddBalloon);
+      .Method("SetAniAddBalloon", &HeroController::SetAniAddBalloon)
+      .Method("ColliderObjectSlowSpeed", &HeroController::ColliderObjectSlowSpeed)
+      .Method("ColliderWithBarrier", &HeroController::ColliderWithBarrier)
+      .Method("GetCollWhenBack", &HeroController::GetCollWhenBack)
+      .Method("ShowPanelCrack", &HeroController::ShowPanelCrack)
+      .Method("ShowBoxSaveMe", &HeroController::ShowBoxSaveMe)
+      .Method("SetStopGame", &HeroController::SetStopGame)
+      .Method("SetBackObjectFollow", &HeroController::SetBackObjectFollow)
+      .Method("DestroyBalloon", &HeroController::DestroyBalloon)
+      .Method("RunFunctionItem", &HeroController::RunFunctionItem)
+      .Method("UseSkis", &HeroController::UseSkis)
+      .Method("RebornSkis", &HeroController::RebornSkis)
+      .Method("RemoveSkisItem", &HeroController::RemoveSkisItem)
+      .Method("RemoveMagnetItem", &HeroController::RemoveMagnetItem)
+      .Method("RemovePowerItem", &HeroController::RemovePowerItem)
+      .Method("RemoveXPointItem", &HeroController::RemoveXPointItem)
+      .Method("RemoveRocketItem", &HeroController::RemoveRocketItem)
+      .Method("RemoveJumperItem", &HeroController::RemoveJumperItem)
+      .Method("RemoveCableItem", &HeroController::RemoveCableItem)
+      .Method("RemoveProgress", &HeroController::RemoveProgress)
+      .Method("CreateEffectItemFly", &HeroController::CreateEffectItemFly)
+      .Method("RemoveEffectItemFly", &HeroController::RemoveEffectItemFly)
+      .Method("ResetItemUse", &HeroController::ResetItemUse)
+      .Method("UpdateXPoint", &HeroController::UpdateXPoint)
+      .Method("AudoHideChallenge", &HeroController::AudoHideChallenge);
 }
 
-namespace {
-constexpr float kContactLowRoll = -0.1f;
-constexpr float kContactLow = -0.4f;
-constexpr float kSideThreshold = 0.05f;
-constexpr float kLaneTolerance = 1.5f;
-constexpr float kTopMargin = 1.5f;
-
-}  // namespace
 
 // ---- engine hooks -------------------------------------------------------------------
 
@@ -196,6 +221,8 @@ void HeroController::Update() {
 
 void HeroController::ReStart() {
   if (onlyShowMenu >= 1) return;
+  FindCompanions();
+  saveMeOffered = false;
   ResetTimeFollow();
   mesStartMove = false;
   doneMoveLeftRight = true;
@@ -438,8 +465,8 @@ void HeroController::SetFallJumpHero() {
     }
   }
   RemoveSpeedSlow();
-  // A running jetpack or head-start effect holds the hero at the apex until it ends.
-  if (Modules::useRocket || Modules::useCable) return;
+  // A jetpack or head-start flight holds the hero at the apex while its panel is shown.
+  if (FlightPanelShown()) return;
   float dt = world().clock().deltaTime();
   if (Modules::useJumper) {
     countTimeFallJumper += dt;
@@ -457,12 +484,10 @@ void HeroController::SetFallJumpHero() {
   Vec3 p = transform().position();
   oldPointBefore = {numberLaneOld * moveLeftRight, p.y, 0.0f};
   AddForceHero(7.0f);
-  if (Modules::useJumper) {
-    // The trampoline effect ends with its fall clip.
-    Modules::useJumper = false;
-    Modules::speedAddMoreUse = 1.0f;
-    SetAniRemoveJumperRocketCable();
-  }
+  // The flight ends with its fall clip.
+  if (Modules::useJumper) RemoveJumperItem(true);
+  if (Modules::useRocket) RemoveRocketItem(true);
+  if (Modules::useCable) RemoveCableItem(true);
   ResetTimeFollow();
 }
 
@@ -544,6 +569,18 @@ void HeroController::RunBackHero() {
     return;
   }
   if (!mesStartBack) return;
+  // Pushed back into an obstacle collected at the bump: a crash, and the push-back stops
+  // (with the hoverboard the board takes it, once).
+  if (!listCollCheck.empty() && CheckInsideCollCheck()) {
+    if (Modules::useSkis) {
+      listCollCheck.clear();
+      RebornSkis();
+    } else {
+      ColliderWithBarrier(TypeFalling::backScene);
+      mesStartBack = false;
+      return;
+    }
+  }
   Vec3 p = transform().position();
   Vec3 target{oldPointBefore.x, p.y, 0.0f};
   transform().setPosition(MoveTowards(p, target, speedBack * world().clock().deltaTime()));
@@ -663,63 +700,6 @@ void HeroController::RemoveSpeedSlow() {
   if (Modules::speedAddMoreUse < 1.0f) Modules::speedAddMoreUse = 1.0f;
 }
 
-// ---- contacts -----------------------------------------------------------------------
-
-void HeroController::OnCollisionEnter(const Collision& c) {
-  if (onlyShowMenu >= 1 || !c.gameObject) return;
-  int id = static_cast<int>(c.gameObject->instanceId());
-  if (Modules::statusGame != StatusGame::play && Modules::statusGame != StatusGame::flyScene) {
-    checkEnterExitCol = id;
-    return;
-  }
-  doneJumpHero = true;
-  if (Modules::statusGame != StatusGame::flyScene && handleJumpSkisWall == 0)
-    mesAniRunNow = TypeAniRun::none;
-  // Classify the side of the touch from the last contact point in the box's local frame.
-  typeCollider = TypeCollider::front;
-  Vec3 objPos = c.gameObject->transform().position();
-  if (!c.contacts.empty() && myCollider) {
-    Vec3 p = c.contacts.back().point;
-    Vec3 l = myCollider->transform().InverseTransformPoint(p);
-    float low = isDown ? kContactLowRoll : kContactLow;
-    bool inLane = std::fabs(objPos.x - oldPointBefore.x) < kLaneTolerance;
-    if (l.y < low) {
-      typeCollider = TypeCollider::bottom;
-    } else if (l.x < -kSideThreshold) {
-      typeCollider = inLane ? TypeCollider::front : TypeCollider::left;
-    } else if (l.x > kSideThreshold) {
-      typeCollider = inLane ? TypeCollider::front : TypeCollider::right;
-    } else {
-      typeCollider = TypeCollider::front;
-      if (objPos.z < transform().position().z) typeCollider = TypeCollider::bottom;
-    }
-  }
-  (void)kTopMargin;
-  // Plain ground (no obstacle data): standing on it records it as the ground underfoot.
-  if (typeCollider == TypeCollider::bottom) checkEnterExitCol = id;
-  if (InFlight()) return;
-  if (typeCollider == TypeCollider::bottom && checkFalling &&
-      Modules::statusGame == StatusGame::play) {
-    HandleOnTerrain();
-    if (!isDown) SetReturnRunBasic(false);
-    AutoControlLast();
-  }
-}
-
-void HeroController::OnCollisionExit(const Collision& c) {
-  if (onlyShowMenu >= 1 || !c.gameObject) return;
-  if (Modules::statusGame != StatusGame::play) return;
-  if (static_cast<int>(c.gameObject->instanceId()) != checkEnterExitCol) return;
-  if (mesStartMove || mesStartJump || mesStartBack) return;
-  SetRigibodyNormal();
-  AddForceHero(7.0f);
-  if (!isDown && !CheckNearGround(5.5f)) {
-    checkFalling = true;
-    SetAniFalling();
-    ResetTimeFollow();
-  }
-}
-
 // ---- timed checks -------------------------------------------------------------------
 
 void HeroController::UpdateFarEnemy() {
@@ -759,9 +739,30 @@ void HeroController::RemoveGuide() {
   if (Modules::panelGameGuide) Modules::panelGameGuide->SetActive(false);
 }
 
-// ---- camera follow time -------------------------------------------------------------
+// ---- the chaser and the camera -----------------------------------------------------
 
-void HeroController::ResetTimeFollow() { cameraTimeFollow = -1.0f; }
-void HeroController::SetTimeFollow(float t) { cameraTimeFollow = t; }
+void HeroController::FindCompanions() {
+  GameObject* cam = world().Find("MainCamera");
+  camera_ = cam ? cam->GetComponentByName("CameraController") : nullptr;
+  if (!camera_) camera_ = ComponentLinks::FindInWorld(world(), "CameraController");
+  cameraLife_ = camera_ ? camera_->lifeToken() : std::weak_ptr<void>();
+  enemy_ = ComponentLinks::FindInWorld(world(), "EnemyController");
+  enemyLife_ = enemy_ ? enemy_->lifeToken() : std::weak_ptr<void>();
+}
+
+Component* HeroController::Camera() const { return cameraLife_.expired() ? nullptr : camera_; }
+Component* HeroController::Enemy() const { return enemyLife_.expired() ? nullptr : enemy_; }
+
+// The follow time is mirrored in cameraTimeFollow (negative: the camera's own starting value)
+// so runs without a camera show what it would be told.
+void HeroController::ResetTimeFollow() {
+  cameraTimeFollow = -1.0f;
+  ComponentLinks::Call(Camera(), "ResetTimeFollow", Json());
+}
+
+void HeroController::SetTimeFollow(float t) {
+  cameraTimeFollow = t;
+  ComponentLinks::Set(Camera(), "timeFollow", t);
+}
 
 }  // namespace tz

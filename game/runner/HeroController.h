@@ -2,6 +2,7 @@
 // landing, the ground and ceiling probes, the first-run guide and the clip states.
 // The hero never moves forward: the track slides towards it, so z stays 0.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,24 @@ class HeroController : public Component {
   TypeCollider typeCollider = TypeCollider::top;
   int checkEnterExitCol = 0;
   bool overBonusRoad = false;
+  // Obstacles around the hero, collected when a push-back starts; the push-back crashes when
+  // the hero ends up inside one of them.
+  struct CollCheck {
+    Collider* collider = nullptr;
+    std::weak_ptr<void> life;
+  };
+  std::vector<CollCheck> listCollCheck;
+  GameObject* itemCamera = nullptr;  // temporary camera target of a gate
+  // Set when the save-me offer opens after a crash (cleared at every run start): the dialog
+  // itself belongs to the run-end screens.
+  bool saveMeOffered = false;
+
+  // ---- power-up state --------------------------------------------------------------
+  GameObject* skisNow = nullptr;   // the hoverboard copy attached by the last start
+  GameObject* skisHide = nullptr;  // the hoverboard copy hidden during a flight
+  std::string valueChallenge;
+  int indexChallenge = -1;
+  GameObject* myHotAirBalloon = nullptr;
 
   // ---- clip states -----------------------------------------------------------------
   Animation* aniHero = nullptr;
@@ -105,6 +124,7 @@ class HeroController : public Component {
   void Update() override;
   void OnCollisionEnter(const Collision& c) override;
   void OnCollisionExit(const Collision& c) override;
+  void OnTriggerEnter(Collider* other) override;
 
   // ---- commands and operations -----------------------------------------------------
   void ReStart();
@@ -130,6 +150,36 @@ class HeroController : public Component {
   void JumpHero();
   void RemoveSpeedSlow();
   void RemoveGuide();
+
+  // ---- contacts and crashes (HeroContacts.cpp) --------------------------------------
+  void ColliderObjectSlowSpeed();
+  void ColliderWithBarrier(TypeFalling typeDie);
+  void GetCollWhenBack();
+  void ShowPanelCrack();
+  void ShowBoxSaveMe();
+  void SetStopGame();
+  void SetBackObjectFollow();
+  void DestroyBalloon();
+
+  // ---- power-ups (HeroItems.cpp) ----------------------------------------------------
+  void RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy);
+  void UseSkis();
+  void RebornSkis();
+  void RemoveSkisItem(bool setAni);
+  void RemoveMagnetItem(bool setAni);
+  void RemovePowerItem();
+  void RemoveXPointItem();
+  void RemoveRocketItem(bool setAni);
+  void RemoveJumperItem(bool setAni);
+  void RemoveCableItem(bool setAni);
+  void RemoveProgress(TypeItems codeItem);
+  void CreateEffectItemFly(float speedMore);
+  void RemoveEffectItemFly();
+  void ResetItemUse();
+  void UpdateXPoint();
+  void AudoHideChallenge();
+  // True while a jetpack or head-start timer panel is shown (the flight holds at its apex).
+  bool FlightPanelShown() const;
 
   // Timed calls by name.
   void UpdateFarEnemy();
@@ -180,14 +230,28 @@ class HeroController : public Component {
   void PlayDownClip();
   void SetGuideText(const char* key, float arrowAngle, bool hideArrow);
   bool InFlight() const;  // trampoline, jetpack or head-start flight
+  // The push-back's crash check: the hero inside one of the obstacles collected at the bump.
+  bool CheckInsideCollCheck();
+  // Models attached to the character by name, on its body code.
+  GameObject* AttachItem(GameObject* tmpl, const char* name);
+  void RemoveItemModel(const char* name);
+  void PlayEffect(GameObject* holder, bool play);
+  // The chaser and the follow camera, found by type name at every run start.
+  void FindCompanions();
   const std::string& Pick(const std::vector<std::string>& list);
-  // Camera follow time: kept here until the camera component takes it over.
+  // Camera follow time: handed to the follow camera (and kept in cameraTimeFollow).
   void ResetTimeFollow();
   void SetTimeFollow(float t);
 
   RigidBody* body_ = nullptr;
   BoxCollider* box_ = nullptr;
   std::string none_;
+  Component* camera_ = nullptr;
+  std::weak_ptr<void> cameraLife_;
+  Component* enemy_ = nullptr;
+  std::weak_ptr<void> enemyLife_;
+  Component* Camera() const;
+  Component* Enemy() const;
 
  public:
   float cameraTimeFollow = 0.0f;  // the follow time the camera reads (negative: its default)

@@ -6,12 +6,22 @@
 namespace tz {
 
 class HeroController;
+class EnemyController;
 
 class RunStarter : public Component {
   TZ_COMPONENT(RunStarter)
  public:
   HeroController* hero = nullptr;
   GameObject* panelGameGuide = nullptr;  // handed to the registry at start
+  EnemyController* enemy = nullptr;      // the chaser, restarted with the hero
+  // The head-up display's panel containers and templates, handed to the registry at start.
+  GameObject* containMesItems = nullptr;
+  GameObject* containButtonBuy = nullptr;
+  GameObject* containEffectAddPoint = nullptr;
+  GameObject* panelShowEatItemsLeft = nullptr;
+  GameObject* panelShowEatItemsRight = nullptr;
+  GameObject* panelEffectAddPoint = nullptr;
+  GameObject* itemMagnet = nullptr;
   void Start() override;
 };
 

@@ -1,6 +1,7 @@
 #include "game/track/CreatePoolTerrains.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "game/track/TerrainInformation.h"
 
 namespace tz {
@@ -15,6 +16,11 @@ TZ_REFLECT(CreatePoolTerrains) {
       .Field("indexJ", &CreatePoolTerrains::indexJ)
       .Method("CallStart", &CreatePoolTerrains::CallStart)
       .Method("GetPercent", &CreatePoolTerrains::GetPercent);
+}
+
+void CreatePoolTerrains::Awake() {
+  // The pool serves every scene after the one it is built in.
+  SceneManager::Of(world()).DontDestroyOnLoad(gameObject());
 }
 
 void CreatePoolTerrains::CallStart() {

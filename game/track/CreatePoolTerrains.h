@@ -41,6 +41,8 @@ class CreatePoolTerrains : public Component {
   int indexJ = 0;
   std::vector<GameObject*> listTerrainNow;
 
+  // Marks the pool object to survive scene loads.
+  void Awake() override;
   // Starts the build from the first position of the first scene.
   void CallStart();
   // Makes at most one pooled object per physics step.

@@ -1,5 +1,6 @@
 // A track segment's own data: its code, its length along z, the substitutes that may stand
-// in its place and whether it may stand behind the main menu. The stream lays it by these.
+// in its place and whether it may stand behind the main menu; and its contents (obstacles,
+// coins, pickups and their replacements), indexed once and reset every time it is laid.
 #pragma once
 #include <string>
 #include <vector>
@@ -20,11 +21,35 @@ class TerrainInformation : public Component {
   int percentRan = 0;
   bool supportMenu = true;
 
+  // ---- contents (authored) ---------------------------------------------------------
+  // Decoration hidden at the lowest effects level.
+  GameObject* objectTwoSide = nullptr;
+  // Direct children: contents shown by default / replacements hidden by default.
+  GameObject* containDisplays = nullptr;
+  GameObject* containInsteads = nullptr;
+  // Children are coin groups; every child of a group is one content / one replacement.
+  GameObject* coinDisplays = nullptr;
+  GameObject* coinInsteads = nullptr;
+  // More contents: an obstacle or pickup itself, otherwise each of its direct children.
+  std::vector<GameObject*> listObjectChilds;
+
+  // ---- derived (GetStart) and reset state ------------------------------------------
+  std::vector<GameObject*> listDisplays;
+  std::vector<GameObject*> listInsteads;
+  std::vector<Vec3> listOriginPointDisplays;
+  std::vector<Vec3> listOriginPointInsteads;
+  int runReset = 0;
+  int typeReset = 0;  // 0: replacements, 1: contents
+  bool startReset = false;
+  int handelPerTime = 10;
+
   // Called once when the pool makes this copy: indexes the segment's contents.
   void GetStart();
   // Called each time the segment is laid. With handleSafe the contents are reset over
-  // several frames, otherwise at once.
+  // several frames (handelPerTime operations a frame), otherwise at once.
   void Restart(bool handleSafe);
+  // Continues a spread reset.
+  void Update() override;
 
   // How often the segment was laid, and how the last lay asked for its reset.
   int restartCount() const { return restartCount_; }
@@ -32,6 +57,8 @@ class TerrainInformation : public Component {
   bool started() const { return started_; }
 
  private:
+  void ResetInstead(size_t i);
+  void ResetDisplay(size_t i);
   int restartCount_ = 0;
   bool lastHandleSafe_ = false;
   bool started_ = false;

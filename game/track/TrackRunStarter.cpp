@@ -12,23 +12,31 @@ TZ_REFLECT(TrackRunStarter) {
       .Field("terrain", &TrackRunStarter::terrain)
       .Field("hero", &TrackRunStarter::hero)
       .Field("panelGameGuide", &TrackRunStarter::panelGameGuide)
+      .Field("poolOthers", &TrackRunStarter::poolOthers)
       .Field("runStarted", &TrackRunStarter::runStarted);
 }
 
 void TrackRunStarter::Awake() {
-  // Published before any Start, so the stream finds the pool when it starts.
+  // Published before any Start, so the stream finds the pool when it starts. In the main
+  // scene the loading scene has published (and built) the pool already.
   if (poolTerrains) Modules::poolTerrains = poolTerrains;
   if (panelGameGuide) Modules::panelGameGuide = panelGameGuide;
+  if (poolOthers) Modules::poolOthers = poolOthers;
+}
+
+CreatePoolTerrains* TrackRunStarter::Pool() const {
+  GameObject* g = poolTerrains ? poolTerrains : Modules::poolTerrains;
+  return g ? g->GetComponent<CreatePoolTerrains>() : nullptr;
 }
 
 void TrackRunStarter::Start() {
-  if (poolTerrains)
-    if (auto* pool = poolTerrains->GetComponent<CreatePoolTerrains>()) pool->CallStart();
+  // A pool the loading scene built (or is building) is not started again.
+  if (CreatePoolTerrains* pool = Pool(); pool && !pool->mesStart) pool->CallStart();
 }
 
 void TrackRunStarter::Update() {
-  if (runStarted || !poolTerrains) return;
-  auto* pool = poolTerrains->GetComponent<CreatePoolTerrains>();
+  if (runStarted) return;
+  CreatePoolTerrains* pool = Pool();
   if (!pool || pool->GetPercent() < 1.0f) return;
   runStarted = true;
   Modules::ResetGame();

@@ -38,6 +38,10 @@ struct RunPlace {
   std::string dataDir;
   // "YYYY-MM-DDTHH:MM:SS" (a fixed start, so runs repeat); empty: the device's own clock.
   std::string clock = "2026-03-05T10:00:00";
+  // The bot plays (the client's --autopilot).
+  bool autopilot = false;
+  // A folder searched after the content folder, for fixture scenes (empty: none).
+  std::string fixtures;
 };
 
 // A fresh folder under the system's temporary folder holding kTestDeviceId; empty when none
@@ -63,12 +67,14 @@ inline RunResult RunHeadless(const RunPlace& place, const std::string& scene,
     }
   }
   o.clock = place.clock;
+  o.autopilot = place.autopilot;
   o.headless = true;
   o.scene = scene;
   o.scriptText = script.empty() ? std::string("# nothing\n") : script;
   o.seconds = seconds;
   o.seed = seed;
   o.content = TZ_TEST_CONTENT_DIR;
+  o.contentExtra = place.fixtures;
   std::ostringstream out;
   o.dumpStream = &out;
   {

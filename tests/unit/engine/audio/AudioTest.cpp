@@ -175,6 +175,106 @@ TEST(AudioSource, PlayOnAwakeFromASceneEntry) {
   EXPECT_EQ(sys.playCount(), 1);
 }
 
+TEST(NullAudioBackend, RecordsEachPlayWithTheClipsLevelPitchAndTime) {
+  World w;
+  AudioSystem& sys = AudioSystem::Of(w);
+  auto* silent = dynamic_cast<NullAudioBackend*>(&sys.backend());
+  ASSERT_NE(silent, nullptr);
+  Json table = Json::parse(R"({
+    "EatCoin": {"length": 0.3, "file": "EatCoin.wav", "volume": 0.5},
+    "Background": {"length": 30, "file": "Background.wav", "volume": 0.6, "loop": true}
+  })");
+  ASSERT_TRUE(sys.LoadClips(w, table));
+  AudioSource* coin = MakeSource(w, w.assets().Find<AudioClip>("EatCoin"), "Pool");
+  AudioSource* music = MakeSource(w, w.assets().Find<AudioClip>("Background"), "MainCamera");
+  coin->volume = 0.8f;
+  coin->pitch = 0.79f;
+  w.clock().timeScale = 0.0f;  // the record keeps unscaled time, like the voices
+  Advance(w, 0.5f);
+  coin->Play();
+  music->loop = true;
+  music->volume = 2.0f;  // a source level above 1 counts as 1
+  music->Play();
+  ASSERT_EQ(silent->played().size(), 2u);
+  const NullAudioBackend::Played& a = silent->played()[0];
+  EXPECT_EQ(a.clip, "EatCoin");
+  EXPECT_FLOAT_EQ(a.volume, 0.4f);  // the source's 0.8 times the clip's 0.5
+  EXPECT_FLOAT_EQ(a.pitch, 0.79f);
+  EXPECT_FALSE(a.loop);
+  EXPECT_NEAR(a.at, 0.5, 1e-4);
+  const NullAudioBackend::Played& m = silent->played()[1];
+  EXPECT_EQ(m.clip, "Background");
+  EXPECT_FLOAT_EQ(m.volume, 0.6f);
+  EXPECT_TRUE(m.loop);
+  EXPECT_FLOAT_EQ(silent->VolumeOf(m.voice), 0.6f);
+  silent->SetVolume(m.voice, 0.0f);
+  EXPECT_FLOAT_EQ(silent->VolumeOf(m.voice), 0.0f);
+  EXPECT_TRUE(music->isPlaying());
+  music->Stop();
+  EXPECT_FLOAT_EQ(silent->VolumeOf(m.voice), -1.0f);
+}
+
+TEST(NullAudioBackend, KeepsTheLatestPlaysOfALongRunAndHandsOutTheNewOnes) {
+  NullAudioBackend b;
+  AudioClip clip;
+  clip.length = 0.01f;
+  const size_t total = NullAudioBackend::kMaxRecord * 3 + 7;
+  for (size_t i = 0; i < total; ++i) {
+    clip.name = "Clip" + std::to_string(i);
+    b.Play(clip, 1.0f, 1.0f, false);
+    b.Update(0.02f);  // every voice ends: only the record could grow
+  }
+  EXPECT_EQ(b.playsMade(), total);
+  EXPECT_LE(b.played().size(), NullAudioBackend::kMaxRecord);
+  EXPECT_EQ(b.played().back().clip, "Clip" + std::to_string(total - 1));
+  auto last3 = b.PlayedSince(total - 3);
+  ASSERT_EQ(last3.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(last3[i].clip, "Clip" + std::to_string(total - 3 + i));
+  EXPECT_TRUE(b.PlayedSince(total).empty());
+  // Asked for more than is kept: what is kept, oldest first, never past the start.
+  auto all = b.PlayedSince(0);
+  EXPECT_EQ(all.size(), b.played().size());
+  EXPECT_EQ(all.front().clip, b.played().front().clip);
+}
+
+TEST(AudioSystem, ClipTableEntries) {
+  struct Case {
+    const char* entry;
+    bool ok;
+    const char* file;  // expected file after resolving, when ok
+    float volume;
+    bool loop;
+  };
+  const Case cases[] = {
+      {R"({"length": 0.3, "file": "EatCoin.wav"})", true, "/gen/audio/EatCoin.wav", 1.0f, false},
+      {R"({"length": 0.3, "file": "/abs/EatCoin.wav"})", true, "/abs/EatCoin.wav", 1.0f, false},
+      {R"({"length": 0.3})", true, "", 1.0f, false},
+      {R"({"length": 30, "file": "m.wav", "volume": 0.55, "loop": true})", true,
+       "/gen/audio/m.wav", 0.55f, true},
+      {R"({"length": 0.3, "file": "a.wav", "volume": 1.5})", true, "/gen/audio/a.wav", 1.0f, false},
+      {R"({"length": 0.3, "file": "a.wav", "volume": -1})", true, "/gen/audio/a.wav", 0.0f, false},
+      {R"({"length": 0.3, "file": "a.wav", "volume": "loud"})", false, "", 0, false},
+      {R"({"length": 0.3, "file": "a.wav", "loop": "yes"})", false, "", 0, false},
+      {R"({"length": 1e39, "file": "a.wav"})", false, "", 0, false},  // beyond a float
+      {R"({"length": "0.3", "file": "a.wav"})", false, "", 0, false},
+      {R"([0.3, "a.wav"])", false, "", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    World w;
+    AudioSystem& sys = AudioSystem::Of(w);
+    Json table = Json::object();
+    table["Clip"] = Json::parse(c.entry);
+    EXPECT_EQ(sys.LoadClips(w, table, "/gen/audio"), c.ok);
+    AudioClip* clip = w.assets().Find<AudioClip>("Clip");
+    ASSERT_EQ(clip != nullptr, c.ok);
+    if (!clip) continue;
+    EXPECT_EQ(clip->file, c.file);
+    EXPECT_FLOAT_EQ(clip->volume, c.volume);
+    EXPECT_EQ(clip->loop, c.loop);
+  }
+}
+
 // ---- the SDL_mixer backend, on SDL's dummy audio driver ----------------------------------
 
 std::filesystem::path WriteToneWav(const std::string& stem, float seconds) {

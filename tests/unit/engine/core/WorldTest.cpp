@@ -303,6 +303,27 @@ TEST(SceneLoader, BuildsObjectsSetsFieldsAndResolvesReferences) {
   EXPECT_FALSE(bad.LoadScene(w2, "does_not_exist"));
 }
 
+TEST(SceneLoader, AFieldValueCanComeFromAnIncludedFile) {
+  World w;
+  SceneLoader loader(TZ_TEST_FIXTURE_DIR);
+  ASSERT_TRUE(loader.LoadScene(w, "core_include")) << loader.ErrorText();
+  auto* p = w.Find("A")->GetComponent<Probe>();
+  EXPECT_EQ(p->label, "from an included file");
+  EXPECT_EQ(p->count, 2);
+
+  // Paths that leave the content folder, missing files and non-text paths are errors, and
+  // the field keeps its value.
+  World w2;
+  SceneLoader bad(TZ_TEST_FIXTURE_DIR);
+  EXPECT_FALSE(bad.LoadScene(w2, "core_include_bad"));
+  std::string errs = bad.ErrorText();
+  EXPECT_EQ(std::count(errs.begin(), errs.end(), '\n'), 4) << errs;
+  EXPECT_NE(errs.find("leaves the content folder"), std::string::npos) << errs;
+  EXPECT_NE(errs.find("cannot be read"), std::string::npos) << errs;
+  for (const char* name : {"A", "B", "C", "D"})
+    EXPECT_EQ(w2.Find(name)->GetComponent<Probe>()->label, "probe") << name;
+}
+
 TEST(Random, RangesFollowTheirConventionsAndRepeatWithTheSeed) {
   Random a(42), b(42);
   bool sawMax = false;

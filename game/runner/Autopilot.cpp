@@ -1,0 +1,281 @@
+#include "game/runner/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Input.h"
+#include "game/core/Modules.h"
+#include "game/runner/HeroController.h"
+#include "game/track/TerrainController.h"
+#include "game/track/TrackContents.h"
+
+namespace tz {
+
+TZ_REFLECT(Autopilot) {
+  t.Field("hero", &Autopilot::hero)
+      .Field("lookAheadTime", &Autopilot::lookAheadTime)
+      .Field("dodgeTime", &Autopilot::dodgeTime)
+      .Field("jumpLeadTime", &Autopilot::jumpLeadTime)
+      .Field("rollLeadTime", &Autopilot::rollLeadTime)
+      .Field("jumpClear", &Autopilot::jumpClear)
+      .Field("rollClear", &Autopilot::rollClear)
+      .Field("laneWidth", &Autopilot::laneWidth)
+      .Field("restartAfterCrash", &Autopilot::restartAfterCrash)
+      .Field("skipGuide", &Autopilot::skipGuide)
+      .Field("restartDelay", &Autopilot::restartDelay)
+      .Field("runs", &Autopilot::runs)
+      .Field("crashes", &Autopilot::crashes)
+      .Field("commands", &Autopilot::commands)
+      .Field("touches", &Autopilot::touches)
+      .Field("hoverboards", &Autopilot::hoverboards)
+      .Field("hoverboardTime", &Autopilot::hoverboardTime)
+      .Field("bestScore", &Autopilot::bestScore)
+      .Field("playSeconds", &Autopilot::playSeconds);
+}
+
+void RegisterAutopilotTypes();
+
+LaneAhead::Kind ClassifyObstacle(float bottom, float top, float jumpClear, float rollClear) {
+  if (top <= jumpClear) return LaneAhead::Kind::low;
+  if (bottom >= rollClear) return LaneAhead::Kind::high;
+  return LaneAhead::Kind::block;
+}
+
+namespace {
+
+// Heights above the ground at which the lanes are read: the hero's feet, waist and head.
+constexpr float kProbeHeights[] = {0.3f, 1.0f, 1.8f};
+constexpr int kKeyLeft = 0, kKeyRight = 1, kKeyUp = 2, kKeyDown = 3, kKeyDoubleTap = 4;
+
+// The obstacle controller of a collider: on its object or an ancestor.
+BarrierController* ControllerOf(GameObject* g) {
+  for (; g; g = g->parent())
+    if (auto* b = g->GetComponent<BarrierController>()) return b;
+  return nullptr;
+}
+
+}  // namespace
+
+// Reports the hero's touches of obstacles to the bot that watches it.
+class AutopilotTouchWatch : public Component {
+  TZ_COMPONENT(AutopilotTouchWatch)
+ public:
+  Autopilot* bot = nullptr;
+  int barrierLayer = -1;
+  void OnCollisionEnter(const Collision& c) override {
+    if (bot && c.gameObject && c.gameObject->layer() == barrierLayer) ++bot->touches;
+  }
+};
+TZ_REFLECT(AutopilotTouchWatch) {}
+
+void RegisterAutopilotTypes() {
+  Autopilot::StaticType();
+  AutopilotTouchWatch::StaticType();
+}
+
+void Autopilot::Attach() {
+  if (attached_ || !hero) return;
+  attached_ = true;
+  startPoint_ = hero->transform().position();
+  GameObject* box = hero->myCollider ? hero->myCollider : hero->gameObject();
+  auto* watch = box->AddComponent<AutopilotTouchWatch>();
+  watch->bot = this;
+  watch->barrierLayer = world().FindLayer("QLV-Barrier");
+}
+
+void Autopilot::Start() {
+  if (!hero) hero = gameObject()->GetComponent<HeroController>();
+  if (!hero && Modules::mainCharacter) hero = Modules::mainCharacter->GetComponent<HeroController>();
+  barrierMask_ = static_cast<int>(world().LayerMask({"QLV-Barrier"}));
+  if (skipGuide) Modules::gameGuide = "NO";
+}
+
+float Autopilot::TrackSpeed() const {
+  float numEdit = 32.0f;
+  for (GameObject* r : world().roots())
+    if (auto* t = r->GetComponentInChildren<TerrainController>()) {
+      numEdit = t->numEditSpeed;
+      break;
+    }
+  return numEdit * Modules::speedGame * Modules::speedAddMoreUse;
+}
+
+std::array<LaneAhead, 3> Autopilot::ReadLanes(float groundY, float speed) {
+  std::array<LaneAhead, 3> out{};
+  PhysicsWorld& physics = PhysicsWorld::Of(world());
+  float reach = std::max(10.0f, speed * lookAheadTime);
+  float fixedDt = world().clock().fixedDeltaTime;
+  for (int lane = -1; lane <= 1; ++lane) {
+    LaneAhead& la = out[lane + 1];
+    for (float h : kProbeHeights) {
+      Vec3 origin{lane * laneWidth, groundY + h, 0.6f};
+      RaycastHit hit;
+      if (!physics.Raycast(origin, {0.0f, 0.0f, 1.0f}, hit, reach,
+                           static_cast<uint32_t>(barrierMask_)))
+        continue;
+      // A face that slopes up towards the hero is a ramp: it is run up, not avoided.
+      if (hit.normal.y > 0.3f) continue;
+      Bounds b = hit.collider->bounds();
+      LaneAhead::Kind kind =
+          ClassifyObstacle(b.min().y - groundY, b.max().y - groundY, jumpClear, rollClear);
+      float length = b.size().z;
+      // An obstacle too long to be passed in one jump or one roll is avoided sideways.
+      if (kind == LaneAhead::Kind::low && length > speed * 0.4f) kind = LaneAhead::Kind::block;
+      if (kind == LaneAhead::Kind::high && length > speed * 0.45f) kind = LaneAhead::Kind::block;
+      float d = hit.distance;
+      // A train that drives at the hero closes faster than the track: scale its distance
+      // to the time it takes at the track's speed.
+      if (BarrierController* bc = ControllerOf(hit.gameObject()))
+        if (bc->speedMove < 0.0f && bc->startNow && speed > 0.0f) {
+          float own = -bc->speedMove * Modules::speedGame / fixedDt;
+          d *= speed / (speed + own);
+        }
+      if (d < la.distance) {
+        la.distance = d;
+        la.kind = kind;
+        la.length = length;
+      }
+      if (kind == LaneAhead::Kind::block) la.blockDistance = std::min(la.blockDistance, d);
+    }
+  }
+  return out;
+}
+
+bool Autopilot::SideClear(int side, float groundY) {
+  PhysicsWorld& physics = PhysicsWorld::Of(world());
+  Vec3 p = hero->transform().position();
+  for (float h : kProbeHeights)
+    for (float dz : {-0.6f, 0.0f, 0.6f}) {
+      RaycastHit hit;
+      if (physics.Raycast({p.x, groundY + h, p.z + dz}, {static_cast<float>(side), 0.0f, 0.0f},
+                          hit, laneWidth, static_cast<uint32_t>(barrierMask_)))
+        return false;
+    }
+  return true;
+}
+
+bool Autopilot::Overhead(float groundY) {
+  PhysicsWorld& physics = PhysicsWorld::Of(world());
+  Vec3 p = hero->transform().position();
+  for (float dz : {-0.6f, -0.2f, 0.2f, 0.6f, 1.0f, 1.4f}) {
+    RaycastHit hit;
+    if (physics.Raycast({p.x, groundY + 0.3f, p.z + dz}, {0.0f, 1.0f, 0.0f}, hit, 4.0f,
+                        static_cast<uint32_t>(barrierMask_)))
+      return true;
+  }
+  return false;
+}
+
+void Autopilot::Press(int key) {
+  Input::Of(world()).PushKeyNextFrame(static_cast<Key>(key));
+  ++commands;
+  lastCommandTime_ = world().clock().time();
+}
+
+void Autopilot::Decide(float speed) {
+  if (speed <= 0.0f) return;
+  int lane = std::clamp(hero->numberLaneNew, -1, 1);
+  const LaneAhead& here = lanes_[lane + 1];
+  bool moving = !hero->doneMoveLeftRight;
+  bool grounded = hero->doneJumpHero && !hero->checkFalling;
+  // One command per short while: the hero queues what comes during a busy move anyway.
+  if (world().clock().time() - lastCommandTime_ < 0.08f) return;
+
+  // A block ahead: take the neighbouring lane that stays clear longest.
+  // Under (or just before) a bar the hero stays in its lane: a lateral move would lift it
+  // into the bar.
+  bool barNear = here.kind == LaneAhead::Kind::high && here.distance / speed < rollLeadTime + 0.1f;
+  if (!moving && here.blockDistance / speed < dodgeTime && !barNear && !Overhead(groundY_)) {
+    int best = lane;
+    float bestClear = here.blockDistance;
+    for (int side : {-1, 1}) {
+      int to = lane + side;
+      if (to < -1 || to > 1 || !SideClear(side, groundY_)) continue;
+      float clear = lanes_[to + 1].blockDistance;
+      // A lane two away is worth heading for through this one when that one is passable
+      // for longer than here.
+      int far = to + side;
+      if (far >= -1 && far <= 1) clear = std::max(clear, std::min(lanes_[far + 1].blockDistance, clear + 1.0f));
+      if (clear > bestClear + 0.5f) {
+        best = to;
+        bestClear = clear;
+      }
+    }
+    if (best != lane) {
+      Press(best < lane ? kKeyLeft : kKeyRight);
+      return;
+    }
+  }
+  // A crash that no lane change can avoid any more: the hoverboard takes it, when there is one.
+  if (here.blockDistance / speed < hoverboardTime && !Modules::useSkis && Modules::totalSkis > 0 &&
+      !Modules::useBonus) {
+    Press(kKeyDoubleTap);
+    ++hoverboards;
+    return;
+  }
+  float t = here.distance / speed;
+  if (here.kind == LaneAhead::Kind::low && grounded && t < jumpLeadTime) {
+    Press(kKeyUp);
+  } else if (here.kind == LaneAhead::Kind::high && !hero->isDown && t < rollLeadTime) {
+    Press(kKeyDown);
+  }
+}
+
+void Autopilot::RestartRun() {
+  bestScore = std::max(bestScore, Modules::scorePlayer);
+  Modules::ResetGame();
+  for (GameObject* r : world().roots())
+    if (auto* t = r->GetComponentInChildren<TerrainController>()) {
+      t->ResetTerrain();
+      break;
+    }
+  if (hero) {
+    // A run that ended by falling off the track left the hero far below: it starts again
+    // where the first run started, at rest.
+    hero->transform().setPosition(startPoint_);
+    if (auto* body = hero->gameObject()->GetComponent<RigidBody>()) body->setVelocity(Vec3{0.0f});
+    hero->ReStart();
+  }
+  Modules::statusGame = StatusGame::play;
+}
+
+void Autopilot::Update() {
+  if (!hero) {
+    if (Modules::mainCharacter) hero = Modules::mainCharacter->GetComponent<HeroController>();
+    if (!hero) return;
+  }
+  Attach();
+  bool playing = Modules::statusGame == StatusGame::play;
+  if (playing && !wasPlaying_) ++runs;
+  if (!playing && wasPlaying_ &&
+      (Modules::statusGame == StatusGame::over || Modules::statusGame == StatusGame::stop)) {
+    ++crashes;
+    overTime_ = 0.0f;
+  }
+  wasPlaying_ = playing;
+  if (!playing) {
+    if (restartAfterCrash && Modules::statusGame == StatusGame::over) {
+      overTime_ += world().clock().unscaledDeltaTime();
+      if (overTime_ >= restartDelay) RestartRun();
+    }
+    return;
+  }
+  playSeconds += world().clock().deltaTime();
+  float speed = TrackSpeed();
+  float groundY = hero->transform().position().y;
+  if (!(hero->doneJumpHero && !hero->checkFalling)) {
+    // In the air the lanes are read from the ground below, found by a ray down.
+    RaycastHit hit;
+    uint32_t mask = world().LayerMask({"QLV-Terrain", "QLV-Barrier"});
+    Vec3 p = hero->transform().position();
+    if (PhysicsWorld::Of(world()).Raycast({p.x, p.y + 0.5f, p.z}, {0, -1, 0}, hit, 60.0f, mask))
+      groundY = hit.point.y;
+  }
+  groundY_ = groundY;
+  lanes_ = ReadLanes(groundY, speed);
+  Decide(speed);
+}
+
+}  // namespace tz

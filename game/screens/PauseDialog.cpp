@@ -1,0 +1,160 @@
+#include "game/screens/PauseDialog.h"
+
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/World.h"
+#include "engine/platform/Input.h"
+#include "game/core/Modules.h"
+#include "game/core/Texts.h"
+#include "game/screens/InRunPanels.h"
+#include "game/track/TrackPlace.h"
+
+namespace tz {
+
+TZ_REFLECT(MessagePauseGame) {
+  t.Field("countTimeResume", &MessagePauseGame::countTimeResume)
+      .Field("effectCount", &MessagePauseGame::effectCount)
+      .Field("butShareVideo", &MessagePauseGame::butShareVideo)
+      .Field("textSetting", &MessagePauseGame::textSetting)
+      .Field("textGoHome", &MessagePauseGame::textGoHome)
+      .Field("textButUpVideo", &MessagePauseGame::textButUpVideo)
+      .Method("ShowMessageBox", &MessagePauseGame::ShowMessageBox)
+      .Method("ButtonCloseClick", &MessagePauseGame::ButtonCloseClick)
+      .Method("ButtonHomeClick", &MessagePauseGame::ButtonHomeClick)
+      .Method("HideMessageBox", &MessagePauseGame::HideMessageBox);
+}
+
+TZ_REFLECT(MessageTimeCount) {
+  t.Field("effectTimeShow", &MessageTimeCount::effectTimeShow)
+      .Field("pointShow", &MessageTimeCount::pointShow)
+      .Field("numberBegin", &MessageTimeCount::numberBegin)
+      .Field("textStartIn", &MessageTimeCount::textStartIn)
+      .Method("StartCount", &MessageTimeCount::StartCount);
+}
+
+TZ_REFLECT(UpdateCountTime) {
+  t.Field("parentMe", &UpdateCountTime::parentMe)
+      .Field("timeBegin", &UpdateCountTime::timeBegin)
+      .Field("myText", &UpdateCountTime::myText)
+      .Method("UpdateValueCount", &UpdateCountTime::UpdateValueCount);
+}
+
+namespace {
+
+// An operation of a component of a later module (adverts, video sharing, the main page),
+// found by type name anywhere in the scene; absent modules are skipped.
+bool CallSceneComponent(World& w, std::string_view type, std::string_view method,
+                        const Json& args = Json::array()) {
+  for (GameObject* r : w.roots()) {
+    std::vector<GameObject*> stack{r};
+    while (!stack.empty()) {
+      GameObject* g = stack.back();
+      stack.pop_back();
+      if (g->destroyed()) continue;
+      if (Component* c = g->GetComponentByName(type))
+        if (const MethodInfo* m = c->type()->FindMethod(method)) {
+          m->call(*c, args);
+          return true;
+        }
+      for (GameObject* ch : g->children()) stack.push_back(ch);
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+// ---- the dialog ---------------------------------------------------------------------
+
+void MessagePauseGame::Update() {
+  // The back key while the dialog shows resumes, as the resume button does.
+  if (!gameObject()->activeInHierarchy()) return;
+  if (Input::Of(world()).KeyPressed(Key::Back)) ButtonCloseClick();
+}
+
+void MessagePauseGame::ShowMessageBox() {
+  gameObject()->SetActive(true);
+  FireTrigger(gameObject(), "TriOpen");
+  CallSceneComponent(world(), "Recorder", "SetStatusButShareVideo");
+  int lang = Modules::indexLanguage;
+  if (textSetting) textSetting->text = LocalText("playSetting", lang);
+  if (textGoHome) textGoHome->text = LocalText("playGoHome", lang);
+  if (textButUpVideo) textButUpVideo->text = LocalText("menuUpVideo", lang);
+  world().clock().timeScale = 0.0f;
+}
+
+void MessagePauseGame::ButtonCloseClick() {
+  FireTrigger(gameObject(), "TriClose");
+  // Without a close animation the dialog goes at once.
+  if (!gameObject()->GetComponent<Animator>()) HideMessageBox();
+  if (countTimeResume) {
+    countTimeResume->SetActive(true);
+    if (auto* count = countTimeResume->GetComponent<MessageTimeCount>()) {
+      count->effectTimeShow = effectCount;
+      count->StartCount();
+    }
+  } else {
+    world().clock().timeScale = 1.0f;  // no count panel: nothing would restart the clock
+  }
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+}
+
+void MessagePauseGame::HideMessageBox() { gameObject()->SetActive(false); }
+
+void MessagePauseGame::ButtonHomeClick() {
+  CallSceneComponent(world(), "ADSController", "CheckShowAds");
+  world().clock().timeScale = 1.0f;
+  track::UpdateIndexRunTerrain();
+  if (Modules::scorePlayer > Modules::totalScore) {
+    Modules::totalScore = Modules::scorePlayer;
+    Modules::SaveScore();
+  }
+  Modules::totalCoin += Modules::coinPlayer;
+  Modules::SaveCoin();
+  HideMessageBox();
+  Modules::autoTapPlay = false;
+  // The main page's reset; scenes without one reset the run alone.
+  if (!CallSceneComponent(world(), "PageMainGame", "ResetGame")) Modules::ResetGame();
+}
+
+// ---- the count ----------------------------------------------------------------------
+
+void MessageTimeCount::StartCount() {
+  if (textStartIn) textStartIn->text = LocalText("playStartIn", Modules::indexLanguage);
+  if (!effectTimeShow) {
+    world().clock().timeScale = 1.0f;  // nothing to count with: resume at once
+    gameObject()->SetActive(false);
+    return;
+  }
+  GameObject* effect = world().Clone(effectTimeShow, gameObject());
+  effect->transform().setLocalPosition(pointShow);
+  if (auto* u = effect->GetComponent<UpdateCountTime>()) {
+    u->parentMe = gameObject();
+    u->timeBegin = numberBegin;
+  }
+  effect->SetActive(true);
+}
+
+void UpdateCountTime::Start() {
+  if (!myText) myText = gameObject()->GetComponent<Text>();
+  if (myText) myText->text = std::to_string(timeBegin);
+}
+
+void UpdateCountTime::UpdateValueCount() {
+  timeBegin -= 1;
+  if (myText) myText->text = std::to_string(timeBegin);
+  if (timeBegin < 1) {
+    world().clock().timeScale = 1.0f;
+    if (parentMe) parentMe->SetActive(false);
+    world().Destroy(gameObject());
+  }
+}
+
+void RegisterPauseTypes() {
+  MessagePauseGame::StaticType();
+  MessageTimeCount::StaticType();
+  UpdateCountTime::StaticType();
+}
+
+}  // namespace tz

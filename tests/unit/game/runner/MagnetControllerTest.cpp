@@ -1,0 +1,164 @@
+// The coin magnet: on the flat scene's coins (one ahead, one not yet revealed, one behind and
+// below the hero, one far away) with the attractors the hero wears; and the lane rule of the
+// sneaker and hoverboard attractors over a table of coin places.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "game/GameTypes.h"
+#include "game/core/Modules.h"
+#include "game/runner/MagnetController.h"
+#include "game/track/TrackContents.h"
+#include "support/HeadlessRun.h"
+
+namespace tz {
+namespace {
+
+using test::RunHeadless;
+
+nlohmann::json Coin(const nlohmann::json& d, const std::string& name) {
+  for (auto& c : d["coins"])
+    if (c["name"] == name) return c;
+  return nullptr;
+}
+
+const char* kMagnetOn =
+    "0 set gameGuide \"NO\"\n0.5 set useMagnet true\n0.5 call @Hero/Magnet.SetActive true\n";
+
+TEST(Magnet, PullsRevealedCoinsAroundItAndCountsEachOnArrival) {
+  auto r = RunHeadless("flat", std::string(kMagnetOn) +
+                                   "0.6 dump pulling\n1.4 dump arrived\n"
+                                   "1.5 call @Coins/CoinHidden/Model.SetActive true\n"
+                                   "2.5 dump revealed\n",
+                       2.6);
+  ASSERT_EQ(r.exitCode, 0);
+  auto p = r.At("pulling");
+  EXPECT_EQ(Coin(p, "CoinAhead")["pulledTo"], "Magnet");
+  EXPECT_EQ(Coin(p, "CoinAhead")["parent"], "") << "off its segment while it flies";
+  EXPECT_EQ(Coin(p, "CoinBehind")["pulledTo"], "Magnet");
+  EXPECT_TRUE(Coin(p, "CoinHidden")["pulledTo"].is_null()) << "its model is still hidden";
+  EXPECT_TRUE(Coin(p, "CoinFar")["pulledTo"].is_null()) << "out of reach";
+  auto a = r.At("arrived");
+  EXPECT_EQ(a["Modules"]["coinPlayer"], 2);
+  for (const char* n : {"CoinAhead", "CoinBehind"}) {
+    auto c = Coin(a, n);
+    EXPECT_FALSE(c["active"].get<bool>()) << n;
+    EXPECT_EQ(c["parent"], "Coins") << n << " back under its segment";
+    EXPECT_FALSE(c["startNow"].get<bool>()) << n << " reset for its next laying";
+    EXPECT_TRUE(c["pulledTo"].is_null()) << n;
+  }
+  EXPECT_TRUE(Coin(a, "CoinHidden")["active"].get<bool>());
+  auto v = r.At("revealed");
+  EXPECT_EQ(v["Modules"]["coinPlayer"], 3);
+  EXPECT_FALSE(Coin(v, "CoinHidden")["active"].get<bool>());
+  EXPECT_TRUE(Coin(v, "CoinFar")["active"].get<bool>());
+}
+
+TEST(Magnet, WithTheHoverboardToOnlyTheMagnetPulls) {
+  auto both = RunHeadless("flat", std::string(kMagnetOn) +
+                                      "0.5 set useSkis true\n0.5 call @Hero/SkisMagnet.SetActive true\n"
+                                      "0.65 dump pulling\n",
+                          0.7);
+  ASSERT_EQ(both.exitCode, 0);
+  EXPECT_EQ(Coin(both.At("pulling"), "CoinBehind")["pulledTo"], "Magnet");
+  // The hoverboard alone pulls the coin behind and below the hero, towards the hero.
+  auto board = RunHeadless("flat",
+                           "0 set gameGuide \"NO\"\n0.5 set useSkis true\n"
+                           "0.5 call @Hero/SkisMagnet.SetActive true\n"
+                           "0.5 call @Coins/CoinHidden/Model.SetActive true\n0.65 dump pulling\n",
+                           0.7);
+  ASSERT_EQ(board.exitCode, 0);
+  auto p = board.At("pulling");
+  EXPECT_EQ(Coin(p, "CoinBehind")["pulledTo"], "Hero");
+  EXPECT_TRUE(Coin(p, "CoinHidden")["pulledTo"].is_null()) << "ahead of the hero";
+}
+
+TEST(Magnet, ACoinStillFlyingAtGameOverIsLostUncounted) {
+  // A slow attractor, so the coin is still on its way when the run ends.
+  auto r = RunHeadless("flat",
+                       "0 set gameGuide \"NO\"\n0.4 call @Hero/Magnet.SetActive true\n"
+                       "0.5 set useMagnet true\n0.52 set statusGame StatusGame.over\n"
+                       "0.6 dump over\n",
+                       0.7);
+  ASSERT_EQ(r.exitCode, 0);
+  auto o = r.At("over");
+  EXPECT_EQ(o["Modules"]["coinPlayer"], 0);
+  auto c = Coin(o, "CoinAhead");
+  EXPECT_FALSE(c["active"].get<bool>());
+  EXPECT_EQ(c["parent"], "Coins");
+}
+
+// The sneaker and hoverboard attractors, on a hand-built world: which coins they take.
+struct LaneWorld {
+  std::unique_ptr<World> world;
+  GameObject* hero = nullptr;
+  MagnetController* magnet = nullptr;
+  LaneWorld(TypeMagnet type) {
+    game::RegisterGameTypes();
+    Modules::ResetStatics();
+    world = std::make_unique<World>(1);
+    Modules::world = world.get();
+    Modules::statusGame = StatusGame::play;
+    hero = world->CreateObject("Hero");
+    hero->transform().setPosition({0.0f, 1.0f, 0.0f});
+    Modules::mainCharacter = hero;
+    GameObject* m = world->CreateObject("Shoes", hero);
+    magnet = m->AddComponent<MagnetController>();
+    magnet->typeMagnet = type;
+  }
+  ~LaneWorld() {
+    Modules::world = nullptr;
+    world.reset();
+    Modules::ResetStatics();
+  }
+  GameObject* AddCoin(Vec3 at) {
+    GameObject* seg = world->CreateObject("Segment");
+    GameObject* c = world->CreateObject("Coin", seg);
+    c->transform().setPosition(at);
+    c->AddComponent<BoxCollider>()->isTrigger = true;
+    c->AddComponent<ItemInformation>();
+    world->CreateObject("Model", c);
+    return c;
+  }
+};
+
+TEST(Magnet, SneakersAndHoverboardTakeOnlyCoinsJumpedOverInTheLane) {
+  struct Case {
+    Vec3 at;
+    bool pulled;
+  } cases[] = {{{0.0f, 0.0f, -2.0f}, true},  {{0.5f, 0.0f, -2.0f}, true},
+               {{0.6f, 0.0f, -2.0f}, false}, {{0.0f, 1.0f, -2.0f}, false},
+               {{0.0f, 0.0f, 2.0f}, false},  {{0.0f, 0.0f, 0.0f}, false}};
+  for (TypeMagnet type : {TypeMagnet::sneaker, TypeMagnet::hoverboard}) {
+    LaneWorld w(type);
+    std::vector<GameObject*> coins;
+    for (const Case& c : cases) coins.push_back(w.AddCoin(c.at));
+    for (int i = 0; i < 8; ++i) w.world->Step(0.02f);
+    for (size_t i = 0; i < coins.size(); ++i) {
+      bool pulled = coins[i]->GetComponent<MoveToMagnet>() != nullptr ||
+                    !coins[i]->activeSelf();
+      EXPECT_EQ(pulled, cases[i].pulled) << "type " << static_cast<int>(type) << " case " << i;
+    }
+    // The magnet in use silences both; the sneakers silence the hoverboard.
+    LaneWorld quiet(type);
+    Modules::useMagnet = true;
+    GameObject* c = quiet.AddCoin(cases[0].at);
+    for (int i = 0; i < 8; ++i) quiet.world->Step(0.02f);
+    EXPECT_EQ(c->GetComponent<MoveToMagnet>(), nullptr);
+  }
+}
+
+TEST(Magnet, ALongFlightStepStillArrives) {
+  LaneWorld w(TypeMagnet::magnet);
+  w.magnet->speedMove = 0.7f;  // longer than twice the arrival distance
+  w.magnet->radiusEnd = 0.1f;
+  GameObject* c = w.AddCoin({0.0f, 1.0f, 3.25f});
+  for (int i = 0; i < 30; ++i) w.world->Step(0.02f);
+  EXPECT_FALSE(c->activeSelf());
+  EXPECT_EQ(Modules::coinPlayer, 1);
+}
+
+}  // namespace
+}  // namespace tz

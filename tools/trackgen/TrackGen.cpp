@@ -1,0 +1,784 @@
+// trackgen: turns the compact description of the city's track (content/track/city.txt) into
+// segment prefabs (content/prefabs/city/CODE.json), the pool prefab that lists every template
+// and every scene's code list (content/prefabs/city_pool.json) and the airborne-trail pools
+// (content/prefabs/city_others.json).
+//
+//   tz_trackgen IN.txt CONTENT_DIR           writes the files
+//   tz_trackgen --check IN.txt CONTENT_DIR   exit 1 when a file differs from what it would write
+//
+// The description, one statement per line ("#" starts a comment):
+//   look NAME ground=R,G,B side=R,G,B trim=R,G,B style=yard|downtown|harbour|bonus
+//   pattern NAME ... end                  lines shared by several segments
+//   segment CODE LENGTH [menu] look=NAME [use=PATTERN] ... end
+//   scene NAME normal|bonus CODE...
+// Inside a segment:
+//   sub CODE... PERCENT                   substitutes and their chance
+//   ELEMENT [%P] [| ELEMENT [%P] ...]     a content, shown with chance P, else the next one
+// Elements (lanes -1, 0, 1; z along the segment, 0 at its centre):
+//   low L Z, high L Z, stumble L Z         barriers: jump, roll, stumble only
+//   train L Z LEN [ramp]                   a parked train (its centre at Z), optional ramp
+//   mover L Z LEN SPEED                    a train driving at the hero (SPEED per physics step)
+//   wall left|right Z LEN                  a side wall the hoverboard rides
+//   roof Z LEN, tunnel Z LEN               a roof, or a tunnel (roof, walls, entry and exit)
+//   coins L Z N [STEP] [Y], arc L Z        a coin line, a jump arc of seven coins
+//   item L Z TYPE [Y], token L Z missions|challenge
+//   tiles Z ROWS                           collapsing bonus-road tiles, 3 lanes x ROWS
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/core/GameEnums.h"
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// Enumeration members as the scene files store them: their fixed numbers.
+#define TZ_GEN_MEMBER(member, value) {#member, value},
+const std::map<std::string, int> kTypeItems = {TZ_ENUM_TYPE_ITEMS(TZ_GEN_MEMBER)};
+const std::map<std::string, int> kTypeBarrier = {TZ_ENUM_TYPE_BARRIER(TZ_GEN_MEMBER)};
+const std::map<std::string, int> kTypeFalling = {TZ_ENUM_TYPE_FALLING(TZ_GEN_MEMBER)};
+#undef TZ_GEN_MEMBER
+
+struct Look {
+  std::string name;
+  std::vector<double> ground{0.4, 0.4, 0.4}, side{0.5, 0.5, 0.5}, trim{0.8, 0.8, 0.8};
+  std::string style = "yard";
+};
+
+struct Segment {
+  std::string code;
+  double length = 40;
+  bool menu = false;
+  std::string look;
+  std::vector<std::string> subs;
+  int subPercent = 0;
+  std::vector<std::vector<std::string>> lines;  // content lines, tokenised
+  int line = 0;
+};
+
+struct Scene {
+  std::string name;
+  bool bonus = false;
+  std::vector<std::string> codes;
+};
+
+std::vector<std::string> Tokens(const std::string& s) {
+  std::vector<std::string> out;
+  std::istringstream in(s);
+  std::string w;
+  while (in >> w) out.push_back(w);
+  return out;
+}
+
+std::vector<double> Triple(const std::string& s) {
+  std::vector<double> v;
+  std::stringstream in(s);
+  std::string part;
+  while (std::getline(in, part, ',')) v.push_back(std::stod(part));
+  while (v.size() < 3) v.push_back(0.0);
+  return v;
+}
+
+double R(double v) { return std::round(v * 1000.0) / 1000.0; }
+Json V3(double x, double y, double z) { return Json::array({R(x), R(y), R(z)}); }
+Json Color(const std::vector<double>& c, double a = 1.0) {
+  return Json::array({R(c[0]), R(c[1]), R(c[2]), a});
+}
+Json Mesh(const std::string& mesh, Json size, Json color, const std::string& material = "lit") {
+  Json m{{"type", "MeshRenderer"}, {"mesh", mesh}, {"size", size}, {"color", color}};
+  if (material != "lit") m["material"] = material;
+  return m;
+}
+
+const std::map<std::string, std::vector<double>> kItemColors = {
+    {"key", {0.2, 0.5, 1.0}},        {"sneaker", {0.1, 0.9, 0.3}},
+    {"magnet", {0.9, 0.1, 0.1}},     {"jetpack", {0.9, 0.6, 0.1}},
+    {"trampoline", {0.3, 0.9, 0.9}}, {"xpoint", {0.8, 0.2, 0.9}},
+    {"hoverboard", {1.0, 0.4, 0.7}}, {"scoreBooster", {1.0, 1.0, 0.3}},
+    {"headStart", {0.5, 0.9, 1.0}},  {"mysteryBox", {0.6, 0.3, 0.9}},
+    {"hoverbike", {0.2, 0.9, 0.7}},  {"balloon", {1.0, 0.3, 0.3}},
+    {"roadBonus", {1.0, 0.85, 0.2}}, {"boxBonus", {0.95, 0.7, 0.2}},
+    {"missions", {1.0, 1.0, 1.0}},   {"challenge", {1.0, 1.0, 1.0}},
+    {"startTunner", {0, 0, 0}},      {"endTunner", {0, 0, 0}},
+};
+
+class Generator {
+ public:
+  std::map<std::string, Look> looks;
+  std::map<std::string, std::vector<std::vector<std::string>>> patterns;
+  std::vector<Segment> segments;
+  std::vector<Scene> scenes;
+  std::vector<std::string> errors;
+
+  bool Parse(const std::string& path) {
+    std::ifstream f(path);
+    if (!f) {
+      errors.push_back("cannot read " + path);
+      return false;
+    }
+    std::string raw;
+    int n = 0;
+    Segment* seg = nullptr;
+    std::vector<std::vector<std::string>>* pattern = nullptr;
+    while (std::getline(f, raw)) {
+      ++n;
+      std::string text = raw.substr(0, raw.find('#'));
+      auto t = Tokens(text);
+      if (t.empty()) continue;
+      auto where = path + ":" + std::to_string(n) + ": ";
+      if (t[0] == "end") {
+        seg = nullptr;
+        pattern = nullptr;
+      } else if (pattern) {
+        pattern->push_back(t);
+      } else if (seg) {
+        if (t[0] == "sub") {
+          if (t.size() < 3) {
+            errors.push_back(where + "sub CODE... PERCENT");
+            continue;
+          }
+          seg->subs.assign(t.begin() + 1, t.end() - 1);
+          seg->subPercent = std::stoi(t.back());
+        } else {
+          seg->lines.push_back(t);
+        }
+      } else if (t[0] == "look") {
+        Look l;
+        l.name = t.at(1);
+        for (size_t i = 2; i < t.size(); ++i) {
+          auto eq = t[i].find('=');
+          std::string k = t[i].substr(0, eq), v = t[i].substr(eq + 1);
+          if (k == "ground") l.ground = Triple(v);
+          if (k == "side") l.side = Triple(v);
+          if (k == "trim") l.trim = Triple(v);
+          if (k == "style") l.style = v;
+        }
+        looks[l.name] = l;
+      } else if (t[0] == "pattern") {
+        pattern = &patterns[t.at(1)];
+      } else if (t[0] == "segment") {
+        segments.emplace_back();
+        seg = &segments.back();
+        seg->line = n;
+        seg->code = t.at(1);
+        seg->length = std::stod(t.at(2));
+        for (size_t i = 3; i < t.size(); ++i) {
+          if (t[i] == "menu") seg->menu = true;
+          if (t[i].rfind("look=", 0) == 0) seg->look = t[i].substr(5);
+          if (t[i].rfind("use=", 0) == 0) {
+            auto it = patterns.find(t[i].substr(4));
+            if (it == patterns.end())
+              errors.push_back(where + "no pattern " + t[i].substr(4));
+            else
+              for (auto& l : it->second) seg->lines.push_back(l);
+          }
+        }
+        if (!looks.count(seg->look)) errors.push_back(where + "unknown look '" + seg->look + "'");
+      } else if (t[0] == "scene") {
+        Scene s;
+        s.name = t.at(1);
+        s.bonus = t.at(2) == "bonus";
+        s.codes.assign(t.begin() + 3, t.end());
+        scenes.push_back(s);
+      } else {
+        errors.push_back(where + "unknown statement '" + t[0] + "'");
+      }
+    }
+    return errors.empty();
+  }
+
+  // ---- one segment ----------------------------------------------------------------------
+
+  struct Build {
+    const Segment* seg;
+    const Look* look;
+    Json displays = Json::array(), insteads = Json::array();
+    Json coins = Json::array(), coinsInstead = Json::array();
+    Json fixed = Json::array();
+    int next = 0;
+    std::string error;
+  };
+
+  static double Num(const std::vector<std::string>& t, size_t i, double def) {
+    return i < t.size() ? std::stod(t[i]) : def;
+  }
+
+  static Json BarrierInfo(const std::string& parentPath, const char* type, const char* falling,
+                          bool neverDestroy = false) {
+    Json b{{"type", "BarrierInformation"},
+           {"typeBarrier", kTypeBarrier.at(type)},
+           {"typeFalling", kTypeFalling.at(falling)}};
+    if (!parentPath.empty()) b["parentBarrier"] = parentPath;
+    if (neverDestroy) b["neverDestroy"] = true;
+    return b;
+  }
+
+  static Json Box(const std::string& name, double x, double y, double z, Json size,
+                  const std::string& layer) {
+    Json o{{"name", name}, {"position", V3(x, y, z)}};
+    if (!layer.empty()) o["layer"] = layer;
+    o["components"] = Json::array({Json{{"type", "BoxCollider"}, {"size", size}}});
+    return o;
+  }
+
+  Json Coin(const std::string& name, double x, double y, double z) {
+    return Json{{"name", name},
+                {"position", V3(x, y, z)},
+                {"components",
+                 Json::array({Json{{"type", "BoxCollider"}, {"isTrigger", true},
+                                   {"size", V3(1.4, 1.4, 1.4)}},
+                              Json{{"type", "ItemInformation"}, {"typeItem", kTypeItems.at("coin")},
+                                   {"meshShow", "@./Coins/" + name + "/Model"}}})},
+                {"children",
+                 Json::array({Json{{"name", "Model"},
+                                   {"components", Json::array({Mesh("cylinder", V3(0.9, 0.9, 0.18),
+                                                                   Color({1.0, 0.8, 0.1}),
+                                                                   "emissive")})}}})}};
+  }
+
+  // Writes one element into `into` (a content list) and returns its path from the segment
+  // root, or an empty string for elements that are fixed parts.
+  std::string Element(Build& b, const std::vector<std::string>& t, bool instead, int percent) {
+    const std::string& kind = t[0];
+    const double L = b.seg->length;
+    const Look& look = *b.look;
+    std::string container = instead ? "Insteads" : "Displays";
+    Json& list = instead ? b.insteads : b.displays;
+    auto lane = [&](size_t i) { return 5.0 * Num(t, i, 0); };
+    auto need = [&](size_t n) {
+      if (t.size() < n) b.error = kind + " needs " + std::to_string(n - 1) + " values";
+      return t.size() >= n;
+    };
+    auto barrier = [&](const std::string& name, double x, double z, double length) {
+      Json o{{"name", name}, {"position", V3(x, 0, z)}};
+      Json c{{"type", "BarrierController"}, {"lengthBarrier", R(length)}};
+      if (percent < 100) c["percentShow"] = percent;
+      o["components"] = Json::array({c});
+      o["children"] = Json::array();
+      return o;
+    };
+    std::string name = std::string(kind == "coins" || kind == "arc" ? "G" : "E") +
+                       std::to_string(++b.next);
+    std::string path = "@./" + container + "/" + name;
+
+    if (kind == "low" || kind == "high" || kind == "stumble") {
+      if (!need(3)) return "";
+      double x = lane(1), z = Num(t, 2, 0);
+      Json o = barrier(name, x, z, kind == "high" ? 0.6 : 1.0);
+      Json box;
+      if (kind == "low") {
+        box = Box("Box", 0, 0.7, 0, V3(3.6, 1.4, 1.0), "QLV-Barrier");
+        box["components"].push_back(BarrierInfo(path, "normal", "front"));
+        box["components"].push_back(Mesh("box", V3(3.6, 1.4, 1.0), Color(look.trim)));
+      } else if (kind == "high") {
+        box = Box("Box", 0, 2.4, 0, V3(4.0, 2.2, 0.6), "QLV-Barrier");
+        box["components"].push_back(BarrierInfo(path, "normal", "back"));
+        box["components"].push_back(Mesh("box", V3(4.0, 2.2, 0.6), Color({0.9, 0.3, 0.2})));
+        o["children"].push_back(Json{
+            {"name", "Posts"},
+            {"components", Json::array({Mesh("box", V3(4.6, 1.3, 0.2), Color(look.side))})},
+            {"position", V3(0, 0.65, 0)}});
+      } else {
+        box = Box("Box", 0, 0.3, 0, V3(3.0, 0.6, 1.0), "QLV-Barrier");
+        box["components"].push_back(BarrierInfo(path, "slowSpeed", "back"));
+        box["components"].push_back(Mesh("box", V3(3.0, 0.6, 1.0), Color({0.3, 0.3, 0.3})));
+      }
+      o["children"].push_back(box);
+      list.push_back(o);
+      return path;
+    }
+    if (kind == "train" || kind == "mover") {
+      if (!need(4)) return "";
+      double x = lane(1), z = Num(t, 2, 0), len = Num(t, 3, 20);
+      bool ramp = kind == "train" && t.size() > 4 && t[4] == "ramp";
+      // A ramp is part of its train: its 10 units lie in front of the train's near end.
+      double span = ramp ? len + 10.0 : len;
+      double centre = ramp ? z - 5.0 : z;
+      Json o = barrier(name, x, centre, span);
+      auto& comps = o["components"];
+      if (kind == "mover") {
+        comps[0]["speedMove"] = -Num(t, 4, 0.25);
+        comps[0]["listLights"] = path + "/Lights";
+        comps[0]["audioHorn"] = "TrainHorn";
+        comps[0]["distancePlay"] = 70.0;
+        comps.push_back(Json{{"type", "RigidBody"}, {"isKinematic", true}, {"useGravity", false}});
+      }
+      double off = z - centre;
+      std::vector<double> body = kind == "mover" ? std::vector<double>{0.85, 0.2, 0.15}
+                                                 : std::vector<double>{0.25, 0.45, 0.7};
+      if (look.style == "harbour" && kind == "train") body = {0.7, 0.35, 0.15};
+      Json box = Box("Box", 0, 2.25, off, V3(3.6, 4.5, len), "QLV-Barrier");
+      box["components"].push_back(BarrierInfo(path, "normal", "front"));
+      box["components"].push_back(Mesh("box", V3(3.6, 4.5, len), Color(body)));
+      o["children"].push_back(box);
+      o["children"].push_back(Json{
+          {"name", "Roof"},
+          {"position", V3(0, 4.6, off)},
+          {"components", Json::array({Mesh("box", V3(3.2, 0.2, len - 0.4), Color({0.2, 0.2, 0.22}))})}});
+      if (ramp) {
+        const double a = std::atan2(4.5, 10.0);
+        const double thick = 0.5;
+        double zs = off - len / 2.0 - 10.0;  // where the ramp meets the ground
+        double cz = zs + 5.0 + 0.5 * thick * std::sin(a);
+        double cy = 2.25 - 0.5 * thick * std::cos(a);
+        Json r{{"name", "Ramp"},
+               {"layer", "QLV-Barrier"},
+               {"position", V3(0, cy, cz)},
+               {"rotation", V3(-a * 180.0 / 3.14159265358979323846, 0, 0)},
+               {"components",
+                Json::array({Json{{"type", "BoxCollider"},
+                                  {"size", V3(3.6, thick, std::sqrt(100.0 + 4.5 * 4.5))}},
+                             BarrierInfo(path, "neverFall", "front")})}};
+        o["children"].push_back(r);
+        o["children"].push_back(Json{
+            {"name", "RampLook"},
+            {"position", V3(0, 2.25, zs + 5.0)},
+            {"components", Json::array({Mesh("wedge", V3(3.6, 4.5, 10.0), Color(look.trim))})}});
+      }
+      if (kind == "mover") {
+        o["children"].push_back(Json{
+            {"name", "Lights"},
+            {"position", V3(0, 1.2, off - len / 2.0 - 0.05)},
+            {"active", false},
+            {"components", Json::array({Mesh("box", V3(3.0, 0.5, 0.1), Color({1.0, 1.0, 0.7}),
+                                             "emissive")})}});
+      }
+      list.push_back(o);
+      return path;
+    }
+    if (kind == "wall" || kind == "roof" || kind == "tunnel") {
+      double z = Num(t, kind == "wall" ? 2 : 1, 0);
+      double len = Num(t, kind == "wall" ? 3 : 2, L);
+      auto wall = [&](bool left, double height) {
+        double x = left ? -8.5 : 8.5;
+        Json w = Box(std::string(left ? "WallL" : "WallR") + std::to_string(++b.next), x,
+                     height / 2.0, z, V3(1.0, height, len), "QLV-Barrier");
+        Json info = BarrierInfo("", "normal", "back", true);
+        info[left ? "isWallLeft" : "isWallRight"] = true;
+        info["supportSkis"] = true;
+        w["components"].push_back(info);
+        w["components"].push_back(Mesh("box", V3(1.0, height, len), Color(look.side)));
+        b.fixed.push_back(w);
+      };
+      if (kind == "wall") {
+        if (!need(4)) return "";
+        wall(t[1] == "left", 4.0);
+        return "";
+      }
+      Json roof = Box("Roof" + std::to_string(++b.next), 0, 11.5, z, V3(30.0, 1.0, len),
+                      "QLV-Roof");
+      roof["components"].push_back(Mesh("box", V3(30.0, 1.0, len), Color(look.side)));
+      b.fixed.push_back(roof);
+      if (kind == "tunnel") {
+        wall(true, 11.0);
+        wall(false, 11.0);
+        for (int end = 0; end < 2; ++end) {
+          std::string n = "E" + std::to_string(++b.next);
+          double mz = end == 0 ? z - len / 2.0 + 0.5 : z + len / 2.0 - 0.5;
+          b.displays.push_back(Json{
+              {"name", n},
+              {"position", V3(0, 3, mz)},
+              {"components",
+               Json::array({Json{{"type", "BoxCollider"}, {"isTrigger", true},
+                                 {"size", V3(15.0, 6.0, 1.0)}},
+                            Json{{"type", "ItemInformation"},
+                                 {"typeItem", kTypeItems.at(end == 0 ? "startTunner" : "endTunner")}}})}});
+        }
+      }
+      return "";
+    }
+    if (kind == "coins" || kind == "arc") {
+      if (!need(3)) return "";
+      double x = lane(1), z = Num(t, 2, 0);
+      Json group{{"name", name}, {"children", Json::array()}};
+      std::string groupPath = "@./" + std::string(instead ? "CoinsInstead/" : "Coins/") + name;
+      std::vector<std::pair<double, double>> points;  // (z, y)
+      if (kind == "coins") {
+        int n = static_cast<int>(Num(t, 3, 5));
+        double step = Num(t, 4, 2.5), y = Num(t, 5, 1.0);
+        for (int i = 0; i < n; ++i) points.push_back({z + step * i, y});
+      } else {
+        for (int i = -3; i <= 3; ++i)
+          points.push_back({z + 2.0 * i, 1.0 + 2.6 * (1.0 - (i * i) / 9.0)});
+      }
+      for (auto& [pz, py] : points) {
+        std::string cn = "C" + std::to_string(++b.next);
+        Json c = Coin(cn, x, py, pz);
+        c["components"][1]["meshShow"] =
+            groupPath.substr(0, groupPath.size()) + "/" + cn + "/Model";
+        group["children"].push_back(c);
+      }
+      (instead ? b.coinsInstead : b.coins).push_back(group);
+      return groupPath;
+    }
+    if (kind == "item" || kind == "token") {
+      if (!need(4)) return "";
+      double x = lane(1), z = Num(t, 2, 0), y = Num(t, 4, 1.2);
+      std::string type = t[3];
+      auto col = kItemColors.find(type);
+      if (col == kItemColors.end()) {
+        b.error = "unknown item type " + type;
+        return "";
+      }
+      Json info{{"type", "ItemInformation"}, {"typeItem", kTypeItems.at(type)}};
+      if (percent < 100) info["percentShow"] = percent;
+      Json o{{"name", name}, {"position", V3(x, y, z)}};
+      Json size = type == "balloon" || type == "roadBonus" ? V3(3.0, 3.0, 2.0) : V3(1.6, 1.6, 1.6);
+      o["components"] = Json::array({Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", size}}});
+      if (kind == "item") {
+        info["meshShow"] = path + "/Model";
+        std::string shape = type == "balloon" ? "sphere" : type == "trampoline" ? "cylinder" : "box";
+        Json msize = type == "balloon" ? V3(2.4, 2.8, 2.4)
+                     : type == "trampoline" ? V3(2.4, 0.6, 2.4)
+                                            : V3(1.0, 1.0, 1.0);
+        o["children"] = Json::array({Json{
+            {"name", "Model"},
+            {"components", Json::array({Mesh(shape, msize, Color(col->second), "emissive")})}}});
+        if (type == "trampoline") info["speedRotate"] = 0.0;
+      }
+      o["components"].push_back(info);
+      list.push_back(o);
+      return path;
+    }
+    if (kind == "tiles") {
+      if (!need(3)) return "";
+      double z0 = Num(t, 1, 0);
+      int rows = static_cast<int>(Num(t, 2, 1));
+      for (int r = 0; r < rows; ++r)
+        for (int ln = -1; ln <= 1; ++ln) {
+          std::string n = "T" + std::to_string(++b.next);
+          double shade = ((r + ln) % 2 == 0) ? 1.0 : 0.85;
+          b.displays.push_back(Json{
+              {"name", n},
+              {"position", V3(5.0 * ln, 0, z0 + 5.0 * r)},
+              {"children",
+               Json::array({Json{{"name", "Top"},
+                                 {"layer", "QLV-Terrain"},
+                                 {"position", V3(0, -0.5, 0)},
+                                 {"components",
+                                  Json::array({Json{{"type", "BoxCollider"}, {"size", V3(4.9, 1.0, 4.9)}},
+                                               Json{{"type", "BonusRoadDown"},
+                                                    {"parentTran", "@./Displays/" + n}},
+                                               Mesh("box", V3(4.9, 1.0, 4.9),
+                                                    Color({look.ground[0] * shade,
+                                                           look.ground[1] * shade,
+                                                           look.ground[2] * shade}))})}}})}});
+        }
+      return "";
+    }
+    b.error = "unknown element '" + kind + "'";
+    return "";
+  }
+
+  // Side scenery, deterministic from the code.
+  Json Sides(const Segment& s, const Look& look) {
+    unsigned h = 2166136261u;
+    for (char c : s.code) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    auto next = [&] {
+      h = h * 1664525u + 1013904223u;
+      return (h >> 8) / static_cast<double>(1 << 24);
+    };
+    Json kids = Json::array();
+    int n = static_cast<int>(s.length / 10.0);
+    for (int side = -1; side <= 1; side += 2)
+      for (int i = 0; i < n; ++i) {
+        double z = -s.length / 2.0 + 5.0 + 10.0 * i;
+        double height, width = 7.0, x = side * 20.0;
+        std::vector<double> c = look.side;
+        double tint = 0.8 + 0.4 * next();
+        for (auto& v : c) v = std::min(1.0, v * tint);
+        if (look.style == "downtown") {
+          height = 14.0 + 22.0 * next();
+        } else if (look.style == "harbour") {
+          height = i % 3 == 0 ? 18.0 : 3.0 + 5.0 * next();
+          width = i % 3 == 0 ? 1.5 : 8.0;
+        } else if (look.style == "bonus") {
+          height = 0.6;
+          width = 4.0;
+          x = side * 10.0;
+        } else {
+          height = 3.0 + 4.0 * next();
+        }
+        kids.push_back(Json{{"name", "H" + std::to_string(kids.size())},
+                            {"position", V3(x, height / 2.0, z)},
+                            {"components", Json::array({Mesh("box", V3(width, height, 9.0), Color(c))})}});
+      }
+    return Json{{"name", "Sides"}, {"children", kids}};
+  }
+
+  bool MakeSegment(const Segment& s, Json& out) {
+    Build b;
+    b.seg = &s;
+    b.look = &looks[s.look];
+    const Look& look = *b.look;
+    for (const auto& line : s.lines) {
+      // Split at "|": each part is an element with an optional %P.
+      std::vector<std::vector<std::string>> parts(1);
+      for (const auto& w : line) {
+        if (w == "|")
+          parts.emplace_back();
+        else
+          parts.back().push_back(w);
+      }
+      std::vector<std::string> paths;
+      std::vector<bool> isInstead;
+      for (size_t i = 0; i < parts.size(); ++i) {
+        auto p = parts[i];
+        int percent = 100;
+        if (!p.empty() && p.back()[0] == '%') {
+          percent = std::stoi(p.back().substr(1));
+          p.pop_back();
+        }
+        if (p.empty()) {
+          b.error = "empty element";
+          break;
+        }
+        paths.push_back(Element(b, p, i > 0, percent));
+        if (!b.error.empty()) break;
+      }
+      if (!b.error.empty()) {
+        errors.push_back("segment " + s.code + ": " + b.error);
+        return false;
+      }
+      // Each element gives way to the next: objectOther of element i is element i + 1.
+      for (size_t i = 0; i + 1 < paths.size(); ++i) {
+        if (paths[i].empty() || paths[i + 1].empty()) continue;
+        Json* target = nullptr;
+        auto find = [&](Json& list) {
+          for (auto& o : list)
+            if (paths[i].size() > o["name"].get<std::string>().size() &&
+                paths[i].substr(paths[i].rfind('/') + 1) == o["name"].get<std::string>())
+              target = &o;
+        };
+        find(i == 0 ? b.displays : b.insteads);
+        if (!target) continue;  // coin groups give way to nothing
+        for (auto& c : (*target)["components"])
+          if (c["type"] == "BarrierController" || c["type"] == "ItemInformation")
+            c["objectOther"] = paths[i + 1];
+      }
+    }
+    const double L = s.length;
+    Json info{{"type", "TerrainInformation"},
+              {"codeTerrain", s.code},
+              {"lengthTerrain", L},
+              {"supportMenu", s.menu},
+              {"objectTwoSide", "@./Sides"},
+              {"containDisplays", "@./Displays"},
+              {"containInsteads", "@./Insteads"},
+              {"coinDisplays", "@./Coins"},
+              {"coinInsteads", "@./CoinsInstead"}};
+    if (!s.subs.empty()) {
+      info["listTerrainRan"] = s.subs;
+      info["percentRan"] = s.subPercent;
+    }
+    Json children = Json::array();
+    if (look.style != "bonus") {
+      Json ground = Box("Ground", 0, -0.5, 0, V3(30.0, 1.0, L), "QLV-Terrain");
+      ground["components"].push_back(Mesh("box", V3(30.0, 1.0, L), Color(look.ground)));
+      children.push_back(ground);
+      Json marks = Json::array();
+      for (int ln = -1; ln <= 1; ++ln) {
+        if (look.style == "yard" || look.style == "harbour") {
+          for (int r = -1; r <= 1; r += 2)
+            marks.push_back(Json{{"name", "Rail" + std::to_string(marks.size())},
+                                 {"position", V3(5.0 * ln + 0.75 * r, 0.05, 0)},
+                                 {"components", Json::array({Mesh("box", V3(0.15, 0.1, L), Color({0.55, 0.55, 0.6}))})}});
+        } else if (ln < 1) {
+          marks.push_back(Json{{"name", "Stripe" + std::to_string(marks.size())},
+                               {"position", V3(5.0 * ln + 2.5, 0.02, 0)},
+                               {"components", Json::array({Mesh("box", V3(0.2, 0.04, L * 0.9), Color(look.trim), "unlit")})}});
+        }
+      }
+      children.push_back(Json{{"name", "Marks"}, {"children", marks}});
+    }
+    children.push_back(Sides(s, look));
+    children.push_back(Json{{"name", "Fixed"}, {"children", b.fixed}});
+    children.push_back(Json{{"name", "Displays"}, {"children", b.displays}});
+    children.push_back(Json{{"name", "Insteads"}, {"children", b.insteads}});
+    children.push_back(Json{{"name", "Coins"}, {"children", b.coins}});
+    children.push_back(Json{{"name", "CoinsInstead"}, {"children", b.coinsInstead}});
+    out = Json{{"name", s.code},
+               {"active", false},
+               {"components",
+                Json::array({info, Json{{"type", "RigidBody"}, {"isKinematic", true},
+                                        {"useGravity", false}}})},
+               {"children", children}};
+    return true;
+  }
+
+  // ---- the pool and the trail -----------------------------------------------------------
+
+  Json Pool() {
+    Json types = Json::array(), scenesJson = Json::array(), kids = Json::array();
+    for (const auto& s : segments) {
+      types.push_back("@./" + s.code);
+      kids.push_back(Json{{"name", s.code}, {"prefab", "city/" + s.code}});
+    }
+    for (const auto& sc : scenes) scenesJson.push_back(sc.codes);
+    return Json{{"name", "Pool"},
+                {"components", Json::array({Json{{"type", "CreatePoolTerrains"},
+                                                 {"listTypeTerrain", types},
+                                                 {"listSceneTerrain", scenesJson}}})},
+                {"children", kids}};
+  }
+
+  Json Others() {
+    Json coins = Json::array(), items = Json::array(), par = Json::array(), eatC = Json::array(),
+         eatI = Json::array(), kids = Json::array();
+    for (int i = 0; i < 40; ++i) {
+      std::string n = "Trail" + std::to_string(i);
+      kids.push_back(Json{
+          {"name", n},
+          {"active", false},
+          {"components",
+           Json::array({Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", V3(1.6, 1.6, 1.6)}},
+                        Json{{"type", "ItemInformation"}, {"typeItem", kTypeItems.at("coin")}, {"heightItem", true},
+                             {"meshShow", "@./" + n + "/Model"}}})},
+          {"children", Json::array({Json{{"name", "Model"},
+                                         {"components", Json::array({Mesh("cylinder", V3(0.9, 0.9, 0.18),
+                                                                          Color({1.0, 0.8, 0.1}), "emissive")})}}})}});
+      coins.push_back("@./" + n);
+    }
+    const char* kinds[] = {"magnet", "xpoint", "sneaker", "key", "mysteryBox", "jetpack",
+                           "hoverbike", "magnet", "xpoint", "scoreBooster"};
+    int k = 0;
+    for (const char* type : kinds) {
+      std::string n = "Air" + std::to_string(k++);
+      kids.push_back(Json{
+          {"name", n},
+          {"active", false},
+          {"components",
+           Json::array({Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", V3(1.8, 1.8, 1.8)}},
+                        Json{{"type", "ItemInformation"}, {"typeItem", kTypeItems.at(type)}, {"heightItem", true},
+                             {"meshShow", "@./" + n + "/Model"}}})},
+          {"children", Json::array({Json{{"name", "Model"},
+                                         {"components", Json::array({Mesh("box", V3(1.0, 1.0, 1.0),
+                                                                          Color(kItemColors.at(type)), "emissive")})}}})}});
+      items.push_back("@./" + n);
+    }
+    for (int i = 0; i < 12; ++i) {
+      std::string n = "Appear" + std::to_string(i);
+      kids.push_back(Json{{"name", n},
+                          {"components", Json::array({Json{{"type", "ParticleSystem"},
+                                                           {"duration", 0.4},
+                                                           {"color", Json::array({1.0, 0.95, 0.5, 1.0})}}})}});
+      par.push_back("@./" + n);
+    }
+    auto eat = [&](const std::string& n, const char* audio, Json color) {
+      kids.push_back(Json{
+          {"name", n},
+          {"components", Json::array({Json{{"type", "PlayParticle"}, {"audioPlay", audio}}})},
+          {"children", Json::array({Json{{"name", "Burst"},
+                                         {"components", Json::array({Json{{"type", "ParticleSystem"},
+                                                                          {"duration", 0.35},
+                                                                          {"color", color}}})}}})}});
+    };
+    for (int i = 0; i < 10; ++i) {
+      std::string n = "EatCoin" + std::to_string(i);
+      eat(n, "EatCoin", Json::array({1.0, 0.85, 0.2, 1.0}));
+      eatC.push_back("@./" + n);
+    }
+    for (int i = 0; i < 4; ++i) {
+      std::string n = "EatItem" + std::to_string(i);
+      eat(n, "EatItem", Json::array({0.6, 0.9, 1.0, 1.0}));
+      eatI.push_back("@./" + n);
+    }
+    return Json{{"name", "Others"},
+                {"components", Json::array({Json{{"type", "HighItemsController"},
+                                                 {"listCoins", coins},
+                                                 {"listItems", items},
+                                                 {"listParCoins", par},
+                                                 {"listParEatCoins", eatC},
+                                                 {"listParEatItems", eatI}}})},
+                {"children", kids}};
+  }
+
+  bool Check() {
+    std::map<std::string, const Segment*> byCode;
+    for (const auto& s : segments) {
+      if (byCode.count(s.code)) errors.push_back("segment " + s.code + " is defined twice");
+      byCode[s.code] = &s;
+    }
+    for (const auto& sc : scenes) {
+      for (const auto& c : sc.codes)
+        if (!byCode.count(c)) errors.push_back("scene " + sc.name + ": no segment " + c);
+      for (const auto& c : sc.codes) {
+        auto it = byCode.find(c);
+        if (it == byCode.end()) continue;
+        for (const auto& sub : it->second->subs)
+          if (std::find(sc.codes.begin(), sc.codes.end(), sub) == sc.codes.end())
+            errors.push_back("scene " + sc.name + ": substitute " + sub + " of " + c +
+                             " is not in the scene");
+      }
+      if (!sc.codes.empty() && byCode.count(sc.codes[0]) && !byCode[sc.codes[0]]->menu)
+        errors.push_back("scene " + sc.name + ": its first segment must stand behind the menu");
+    }
+    return errors.empty();
+  }
+};
+
+std::string Text(const Json& j) { return j.dump(1) + "\n"; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool check = false;
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--check")
+      check = true;
+    else
+      args.push_back(a);
+  }
+  if (args.size() != 2) {
+    std::cerr << "usage: tz_trackgen [--check] city.txt CONTENT_DIR\n";
+    return 2;
+  }
+  Generator g;
+  if (!g.Parse(args[0]) || !g.Check()) {
+    for (auto& e : g.errors) std::cerr << "trackgen: " << e << "\n";
+    return 1;
+  }
+  std::map<std::string, std::string> files;
+  for (const auto& s : g.segments) {
+    Json j;
+    if (!g.MakeSegment(s, j)) {
+      for (auto& e : g.errors) std::cerr << "trackgen: " << e << "\n";
+      return 1;
+    }
+    files["prefabs/city/" + s.code + ".json"] = Text(j);
+  }
+  files["prefabs/city_pool.json"] = Text(g.Pool());
+  files["prefabs/city_others.json"] = Text(g.Others());
+  int stale = 0;
+  for (const auto& [rel, text] : files) {
+    std::string path = args[1] + "/" + rel;
+    if (check) {
+      std::ifstream f(path);
+      std::stringstream ss;
+      ss << f.rdbuf();
+      if (!f || ss.str() != text) {
+        std::cerr << "trackgen: " << rel << " is out of date; run tz_trackgen "
+                  << args[0] << " " << args[1] << "\n";
+        ++stale;
+      }
+    } else {
+      std::ofstream f(path);
+      f << text;
+      if (!f) {
+        std::cerr << "trackgen: cannot write " << path << "\n";
+        return 1;
+      }
+    }
+  }
+  if (!check) std::cout << "trackgen: wrote " << files.size() << " files\n";
+  return stale ? 1 : 0;
+}
