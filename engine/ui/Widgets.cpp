@@ -80,6 +80,18 @@ void UiMesh::Add(UiTexture tex, Vec2 min, Vec2 max, Vec4 uv, Vec4 color) {
   quads.push_back(q);
 }
 
+void RegisterLanguageFonts(World& world) {
+  for (const LanguageFonts& l : LanguageFontTable())
+    for (int k = 0; k < 2; ++k) {
+      std::string name = "Font." + l.code + (k == 0 ? ".A" : ".B");
+      if (world.assets().Find<Font>(name)) continue;
+      auto f = std::make_unique<Font>();
+      f->name = name;
+      f->spec = k == 0 ? l.fontA : l.fontB;
+      world.assets().Add(std::move(f));
+    }
+}
+
 // ---- Image ----------------------------------------------------------------------------
 
 namespace {

@@ -38,6 +38,10 @@ struct Font : Asset {
   const FontChain& chain() const { return FontLibrary::Get().Resolve(spec); }
 };
 
+// Adds the two fonts of every display language as Font assets named "Font.<code>.A" (bold)
+// and "Font.<code>.B" (regular), e.g. "Font.SA.A"; codes as in the language table.
+void RegisterLanguageFonts(World& world);
+
 // One quad of a widget, in the widget's local space (pivot at 0, y up).
 struct UiQuad {
   UiTexture texture;
