@@ -184,16 +184,7 @@ bool ClientApp::RunCommand(const ScriptCommand& c) {
     GameObject* g = world_->Find(c.args[0]);
     Button* b = g ? g->GetComponent<Button>() : nullptr;
     if (!b) return fail("no button named '" + c.args[0] + "'");
-    if (!b->interactable || !g->activeInHierarchy()) return true;  // a dead button ignores it
-    size_t dot = b->onClick.find('.');
-    if (dot != std::string::npos) {
-      // The handler sits on the button's object or on one of its parents (a dialog's).
-      Component* target = nullptr;
-      for (GameObject* o = g; o && !target; o = o->parent())
-        target = o->GetComponentByName(b->onClick.substr(0, dot));
-      const MethodInfo* m = target ? target->type()->FindMethod(b->onClick.substr(dot + 1)) : nullptr;
-      if (m) m->call(*target, nlohmann::json::array());
-    }
+    b->Click();  // a dead button (not interactable, hidden) ignores it
   } else if (c.verb == "key") {
     in.PushKey(Key::Back);
   } else if (c.verb == "set") {

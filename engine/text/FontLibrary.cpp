@@ -136,13 +136,13 @@ FontLibrary::Match FontLibrary::FindFamily(const std::string& family, int weight
   return out;
 }
 
-const FontChain& FontLibrary::Resolve(const FontSpec& spec) {
+const FontChain& FontLibrary::Resolve(const FontSpec& fontSpec) {
   for (auto& c : impl_->chains)
-    if (c->spec == spec) return *c;
+    if (c->fontSpec == fontSpec) return *c;
   auto chain = std::make_unique<FontChain>();
-  chain->spec = spec;
-  for (const std::string& fam : spec.families) {
-    Match m = FindFamily(fam, spec.weight, spec.language);
+  chain->fontSpec = fontSpec;
+  for (const std::string& fam : fontSpec.families) {
+    Match m = FindFamily(fam, fontSpec.weight, fontSpec.language);
     const FontFace* f = m.file.empty() ? nullptr : impl_->Open(m);
     if (f) {
       if (std::find(chain->faces.begin(), chain->faces.end(), f) == chain->faces.end())

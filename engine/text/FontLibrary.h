@@ -23,7 +23,7 @@ class FontFace;
 
 // The faces of a FontSpec that were found, in fallback order.
 struct FontChain {
-  FontSpec spec;
+  FontSpec fontSpec;
   std::vector<const FontFace*> faces;
   bool empty() const { return faces.empty(); }
   // The first face that has a glyph for the code point, or the first face when none has.
@@ -36,9 +36,9 @@ class FontLibrary {
   static FontLibrary& Get();
   ~FontLibrary();
 
-  // The faces of `spec`; families that are not installed are skipped and logged once. The
+  // The faces of `fontSpec`; families that are not installed are skipped and logged once. The
   // chain stays valid for the life of the process.
-  const FontChain& Resolve(const FontSpec& spec);
+  const FontChain& Resolve(const FontSpec& fontSpec);
 
   // The file and face index fontconfig picked for a family, or empty when it has none.
   struct Match {

@@ -170,9 +170,9 @@ ShapedLine ShapeLine(const FontChain& font, std::string_view text, size_t begin,
   }
 
   // 3. Shape each run and place it.
-  hb_language_t lang = font.spec.language.empty()
+  hb_language_t lang = font.fontSpec.language.empty()
                            ? hb_language_get_default()
-                           : hb_language_from_string(font.spec.language.c_str(), -1);
+                           : hb_language_from_string(font.fontSpec.language.c_str(), -1);
   hb_buffer_t* buf = hb_buffer_create();
   float pen = 0;
   for (size_t k : order) {

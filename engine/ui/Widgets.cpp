@@ -87,7 +87,7 @@ void RegisterLanguageFonts(World& world) {
       if (world.assets().Find<Font>(name)) continue;
       auto f = std::make_unique<Font>();
       f->name = name;
-      f->spec = k == 0 ? l.fontA : l.fontB;
+      f->fontSpec = k == 0 ? l.fontA : l.fontB;
       world.assets().Add(std::move(f));
     }
 }
@@ -265,7 +265,13 @@ bool Button::Click() {
   if (!interactable || !gameObject()->activeInHierarchy() || !enabled()) return false;
   for (GameObject* g = gameObject(); g; g = g->parent())
     if (auto* cg = g->GetComponent<CanvasGroup>(); cg && !cg->interactable) return false;
-  return CallByName(target ? target : gameObject(), onClick, onClickArgs);
+  if (target) return CallByName(target, onClick, onClickArgs);
+  // The handler sits on the button's object or on one of its parents (a dialog's page).
+  size_t dot = onClick.find('.');
+  if (dot != std::string::npos)
+    for (GameObject* g = gameObject(); g; g = g->parent())
+      if (g->GetComponentByName(onClick.substr(0, dot))) return CallByName(g, onClick, onClickArgs);
+  return CallByName(gameObject(), onClick, onClickArgs);
 }
 
 void Button::UiLayout() {

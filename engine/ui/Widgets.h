@@ -34,8 +34,8 @@ struct Sprite : Asset {
 
 // A font asset: which faces, weight and language its text is shaped with.
 struct Font : Asset {
-  FontSpec spec;
-  const FontChain& chain() const { return FontLibrary::Get().Resolve(spec); }
+  FontSpec fontSpec;
+  const FontChain& chain() const { return FontLibrary::Get().Resolve(fontSpec); }
 };
 
 // Adds the two fonts of every display language as Font assets named "Font.<code>.A" (bold)
@@ -134,8 +134,8 @@ class Button : public Component, public UiHandler {
   TZ_COMPONENT(Button)
  public:
   bool interactable = true;
-  // Method called by a press: "Component.Method" on the target object (this object when
-  // target is empty), with onClickArgs as its arguments; or empty.
+  // Method called by a press: "Component.Method" on the target object (when empty: on this
+  // object or the nearest parent that has that component), with onClickArgs; or empty.
   std::string onClick;
   GameObject* target = nullptr;
   Json onClickArgs = Json::array();

@@ -136,6 +136,13 @@ TEST(UiRouting, PressesGoToTheTopMostWidgetAndTheRestToTheGame) {
   probe->lastArg.clear();
   u.Tap({240, 400});
   EXPECT_EQ(probe->lastArg, "");
+  // Without a target, the handler is found on the button's object or a parent (the dialog).
+  GameObject* dialog = u.Box("Dialog", nullptr, {240, 100}, {200, 100}, false);
+  auto* own = dialog->AddComponent<UiProbe>();
+  GameObject* ok = u.Box("ButtonOk", dialog, {0, 0}, {80, 40});
+  ok->AddComponent<Button>()->onClick = "UiProbe.Clicked";
+  u.Tap({240, 100});
+  EXPECT_EQ(own->clicks, 1);
 }
 
 TEST(UiRouting, APressOnAButtonNeverBecomesASwipe) {

@@ -207,7 +207,7 @@ TEST(UiScenes, SceneFilesNameTheUiTypes) {
   auto* sr = root->FindChild("Scroll")->GetComponent<ScrollRect>();
   ASSERT_NE(sr, nullptr);
   EXPECT_EQ(sr->content, root->FindChild("Content"));
-  EXPECT_EQ(root->FindChild("Title")->GetComponent<Text>()->font->spec.weight, 700);
+  EXPECT_EQ(root->FindChild("Title")->GetComponent<Text>()->font->fontSpec.weight, 700);
   EXPECT_EQ(root->FindChild("Title")->GetComponent<Gradient>()->EndColor, Vec4(1, 0, 0, 1));
   EXPECT_EQ(root->FindChild("Sensitivity")->GetComponent<Button>()->onClickArgs, Json::array({true}));
   UiDrawList list;
