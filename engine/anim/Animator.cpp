@@ -95,11 +95,14 @@ const Json* Animator::FindController(const std::string& name) {
 // component that found nothing to load looks again once it has something.
 bool Animator::NeedsLoad() const {
   if (!loaded_) return true;
-  return states_.empty() && ((states.is_array() && !states.empty()) || !controllerName.empty());
+  if (!states_.empty()) return false;
+  size_t authored = states.is_array() ? states.size() : 0;
+  return authored != loadedFrom_.states || controllerName != loadedFrom_.name;
 }
 
 void Animator::Load() {
   loaded_ = true;
+  loadedFrom_ = {states.is_array() ? states.size() : 0, controllerName};
   states_.clear();
   transitions_.clear();
   const Json* statesSrc = &states;
@@ -174,12 +177,12 @@ int Animator::Find(std::string_view name) const {
 }
 
 void Animator::Enter(int state) {
-  if (!haveRest_ && gameObject()) {
+  if (!rest_.taken && gameObject()) {
     Transform& t = gameObject()->transform();
-    restPosition_ = t.localPosition();
-    restScale_ = t.localScale();
-    restEuler_ = t.localEulerAngles();
-    haveRest_ = true;
+    rest_.position = t.localPosition();
+    rest_.scale = t.localScale();
+    rest_.euler = t.localEulerAngles();
+    rest_.taken = true;
   }
   current_ = state;
   time_ = 0.0f;
@@ -316,17 +319,17 @@ void Animator::SetProperty(const std::string& p, float v) {
   if (p == "x" || p == "y" || p == "z") {
     Vec3 pos = tr.localPosition();
     int a = p == "x" ? 0 : p == "y" ? 1 : 2;
-    pos[a] = restPosition_[a] + v;
+    pos[a] = rest_.position[a] + v;
     tr.setLocalPosition(pos);
   } else if (p == "scale") {
-    tr.setLocalScale(restScale_ * v);
+    tr.setLocalScale(rest_.scale * v);
   } else if (p == "scaleX" || p == "scaleY") {
     Vec3 sc = tr.localScale();
     int a = p == "scaleX" ? 0 : 1;
-    sc[a] = restScale_[a] * v;
+    sc[a] = rest_.scale[a] * v;
     tr.setLocalScale(sc);
   } else if (p == "rotation") {
-    tr.setLocalEulerAngles({restEuler_.x, restEuler_.y, restEuler_.z + v});
+    tr.setLocalEulerAngles({rest_.euler.x, rest_.euler.y, rest_.euler.z + v});
   } else {
     size_t dot = p.find('.');
     if (dot == std::string::npos) return;

@@ -92,8 +92,21 @@ class Animator : public Component {
   int current_ = -1;
   float time_ = 0.0f;
   bool loaded_ = false;
-  bool haveRest_ = false;
-  Vec3 restPosition_{0.0f}, restScale_{1.0f}, restEuler_{0.0f};
+  struct Source {
+    size_t states = 0;
+    std::string name;
+  };
+  Source loadedFrom_;  // what the last Load found, so an empty result is not loaded again
+  // The pose the curves start from, taken when the first state is entered. A copy (a clone
+  // placed elsewhere) takes its own, so it is not copied.
+  struct Rest {
+    bool taken = false;
+    Vec3 position{0.0f}, scale{1.0f}, euler{0.0f};
+    Rest() = default;
+    Rest(const Rest&) {}
+    Rest& operator=(const Rest&) { return *this; }
+  };
+  Rest rest_;
 };
 
 void RegisterAnimatorTypes();

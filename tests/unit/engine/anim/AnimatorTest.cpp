@@ -136,6 +136,23 @@ TEST(Animator, AuthoredStatesMoveFieldsAndCallMethodsAtTheirTimes) {
   EXPECT_TRUE(anim->IsInState("Out"));
 }
 
+TEST(Animator, ACloneMovesFromItsOwnPlace) {
+  RegisterAnimatorTypes();
+  World w;
+  GameObject* tmpl = w.CreateObject("PanelShowEatItemsLeft");
+  auto* anim = tmpl->AddComponent<Animator>();
+  anim->states = Json::parse(R"([{"name": "In", "length": 1, "curves": {"x": [[0, -100], [1, 0]]}}])");
+  for (int i = 0; i < 5; ++i) w.Step(0.1f);
+  EXPECT_NEAR(tmpl->transform().localPosition().x, -50, 0.01f);
+  GameObject* copy = w.Clone(tmpl);
+  copy->transform().setLocalPosition({250, 120, 0});
+  copy->GetComponent<Animator>()->Play("In");
+  EXPECT_NEAR(copy->transform().localPosition().x, 150, 0.01f);  // its own place, 100 to the left
+  EXPECT_NEAR(copy->transform().localPosition().y, 120, 0.01f);
+  for (int i = 0; i < 12; ++i) w.Step(0.1f);
+  EXPECT_NEAR(copy->transform().localPosition().x, 250, 0.01f);
+}
+
 TEST(Animator, MalformedControllersLeaveTheObjectAlone) {
   RegisterAnimatorTypes();
   struct Case {
