@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cctype>
 #include <map>
 #include <set>
@@ -101,7 +102,12 @@ size_t FontLibrary::openFaceCount() const { return impl_->faces.size(); }
 FontLibrary::Match FontLibrary::FindFamily(const std::string& family, int weight,
                                            const std::string& language) {
   Match out;
-  static bool ready = FcInit() == FcTrue;
+  // fontconfig's configuration lives until the process ends, then is given back.
+  static bool ready = [] {
+    if (FcInit() != FcTrue) return false;
+    std::atexit([] { FcFini(); });
+    return true;
+  }();
   if (!ready) return out;
   FcPattern* pat = FcPatternCreate();
   FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));

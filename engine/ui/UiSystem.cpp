@@ -85,8 +85,10 @@ void UiSystem::Layout() {
   ordered_.clear();
   for (Canvas* c : canvases_)
     if (c->isActiveAndEnabled() && c->gameObject()->activeInHierarchy()) ordered_.push_back(c);
-  std::stable_sort(ordered_.begin(), ordered_.end(),
-                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // By sorting order, then in the order the canvases came (a plain insertion sort: few).
+  for (size_t i = 1; i < ordered_.size(); ++i)
+    for (size_t j = i; j > 0 && ordered_[j - 1]->sortingOrder > ordered_[j]->sortingOrder; --j)
+      std::swap(ordered_[j - 1], ordered_[j]);
   Vec2 screen = Input::Of(world_).screenSize;
   if (!ordered_.empty()) {
     canvasScale_ = ordered_.front()->ScaleFor(screen);
