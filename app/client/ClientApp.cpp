@@ -1,5 +1,6 @@
 #include "ClientApp.h"
 
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Widgets.h"
 #include "game/GameTypes.h"
 #include "game/core/GameEnums.h"
@@ -39,6 +41,16 @@ ClientApp::~ClientApp() {
     prefs_->Close();
   }
   if (ownsClock_) SetLocalClock(nullptr);
+}
+
+bool ClientApp::SaveScreenshot(const std::string& path) {
+  std::string err;
+  if (!renderer_ || !renderer_->SaveScreenshot(path, &err)) {
+    std::cerr << "tramzoom: screenshot " << path << ": " << err << "\n";
+    return false;
+  }
+  std::cerr << "tramzoom: screenshot " << path << "\n";
+  return true;
 }
 
 int ClientApp::Fail(int code, const std::string& msg) {
@@ -337,15 +349,26 @@ int ClientApp::Run() {
       dump_ = &dumpFile_;
     }
   }
-  std::unique_ptr<Window> window;
+  if (!opt_.screenshot.empty() && opt_.headless)
+    return Fail(2, "--screenshot needs a window with GL; run without --headless (under "
+                   "xvfb-run when there is no screen)");
   if (!opt_.headless) {
     if (!DisplayAvailable())
       return Fail(1,
                   "there is no display. Try `./play --headless --scene flat --seconds 10 --dump -`"
                   " or run under xvfb-run.");
     std::string err;
-    window = Window::Open("Tramzoom", 480, 800, &err);
-    if (!window) return Fail(1, err);
+    WindowOptions wo;
+    wo.hidden = opt_.hiddenWindow;
+    wo.vsync = opt_.vsync;
+    window_ = Window::Open("Tramzoom", opt_.windowWidth, opt_.windowHeight, &err, wo);
+    if (!window_) return Fail(1, err);
+    RendererOptions ro;
+    ro.contentDir = opt_.content;
+    renderer_ = MakeGlRenderer(*window_, ro, &err);
+    if (!renderer_) return Fail(1, "cannot draw: " + err);
+  } else {
+    renderer_ = MakeNullRenderer();
   }
   if (!Setup()) {
     if (world_)
@@ -359,13 +382,18 @@ int ClientApp::Run() {
     while (next_ < script_.size() && script_[next_].at <= now_ + 1e-9 && !quit_)
       RunCommand(script_[next_++]);
   };
+  world_->onRender = [&] { renderer_->Render(*world_, &ScreenUi::Of(*world_).drawList); };
+  Window* window = window_.get();
+  const bool wallClock = window && !opt_.fixedStepWindowed;
+  bool shotDone = opt_.screenshot.empty();
   double last = window ? window->Seconds() : 0.0;
   while (!quit_ && now_ < limit - 1e-9) {
+    double frameStart = window ? window->Seconds() : 0.0;
     double dt = opt_.frameDt;
     if (window) {
       if (!window->PollEvents(input)) break;
       double t = window->Seconds();
-      dt = t - last;
+      if (wallClock) dt = t - last;
       last = t;
     }
     world_->Step(static_cast<float>(dt));
@@ -375,8 +403,28 @@ int ClientApp::Run() {
       exitCode_ = 1;
       break;
     }
-    now_ = window ? now_ + dt : static_cast<double>(frame_) * opt_.frameDt;
-    if (window) window->Present();
+    now_ = wallClock ? now_ + dt : static_cast<double>(frame_) * opt_.frameDt;
+    if (window) {
+      // The picture is read before it is shown: the back buffer is what was just drawn.
+      bool lastFrame = quit_ || now_ >= limit - 1e-9;
+      if (!shotDone && ((opt_.screenshotAt >= 0 && now_ >= opt_.screenshotAt - 1e-9) ||
+                        (opt_.screenshotAt < 0 && lastFrame))) {
+        shotDone = true;
+        if (!SaveScreenshot(opt_.screenshot)) exitCode_ = 1;
+      }
+      if (window->TakeScreenshotRequest()) {
+        std::time_t tt = std::time(nullptr);
+        char name[64];
+        std::strftime(name, sizeof name, "tramzoom-%Y%m%d-%H%M%S.png", std::localtime(&tt));
+        SaveScreenshot(name);
+      }
+      window->Present();
+      if (opt_.frameSeconds) opt_.frameSeconds->push_back(window->Seconds() - frameStart);
+    }
+    if (opt_.frameDrawCalls) opt_.frameDrawCalls->push_back(renderer_->figures().drawCalls);
+  }
+  if (!shotDone) {  // the run ended before the moment asked for: the last picture
+    if (!SaveScreenshot(opt_.screenshot)) exitCode_ = 1;
   }
   // Commands due at the very end (and a script's last dump) still run.
   if (!quit_)

@@ -12,6 +12,8 @@
 
 namespace tz {
 class World;
+class Window;
+class Renderer;
 class HeroController;
 class Preferences;
 class Component;
@@ -36,6 +38,19 @@ struct Options {
   std::string soundDir;  // folder of the synthesized sound files; empty: content/audio
   std::string contentExtra;  // searched after `content` (test fixture scenes)
   std::ostream* dumpStream = nullptr;  // in-process runs (tests) take the dumps here
+  // Windowed runs: a PNG of the window's picture at `screenshotAt` seconds (negative: the
+  // last frame). A run without GL refuses it.
+  std::string screenshot;
+  double screenshotAt = -1.0;
+  // Windowed runs step by `frameDt` instead of the wall clock (repeatable pictures).
+  bool fixedStepWindowed = false;
+  bool vsync = true;
+  bool hiddenWindow = false;  // tests: the window is not shown, the GL context still draws
+  int windowWidth = 480, windowHeight = 800;
+  // In-process measuring: each frame's wall time in seconds (the world's step, drawing and
+  // showing the picture) and its draw calls.
+  std::vector<double>* frameSeconds = nullptr;
+  std::vector<int>* frameDrawCalls = nullptr;
 };
 
 // The scene a run starts with: the loading scene for the main scene, else the scene itself.
@@ -57,8 +72,11 @@ class ClientApp {
   bool FindCallTarget(const std::string& name, Component*& target, std::string& method,
                       std::string* why) const;
   int Fail(int code, const std::string& msg);
+  bool SaveScreenshot(const std::string& path);
 
   Options opt_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<World> world_;
   std::unique_ptr<Preferences> prefs_;
   bool ownsClock_ = false;

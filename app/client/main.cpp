@@ -15,8 +15,10 @@ int main(int argc, char** argv) {
   app.add_option("--scene", o.scene, "scene to load (content/scenes/NAME.json)");
   app.add_option("--seed", o.seed, "seed of the random source");
   app.add_option("--seconds", o.seconds, "stop after this many seconds of unscaled time");
-  app.add_option("--frame-dt", o.frameDt, "frame time of a headless run in seconds")
-      ->check(CLI::PositiveNumber);
+  auto* frameDt = app.add_option("--frame-dt", o.frameDt,
+                                 "frame time in seconds (headless runs; a windowed run given "
+                                 "it steps by it instead of the wall clock)")
+                      ->check(CLI::PositiveNumber);
   app.add_option("--data-dir", o.dataDir,
                  "folder of the saved progress (default: $XDG_DATA_HOME/tramzoom or "
                  "~/.local/share/tramzoom)");
@@ -31,12 +33,21 @@ int main(int argc, char** argv) {
                  "content/audio)");
   app.add_option("--content-extra", o.contentExtra,
                  "another content folder, searched after --content (test fixture scenes)");
+  app.add_option("--screenshot", o.screenshot,
+                 "save the window's picture as a PNG file (needs GL: not with --headless)");
+  app.add_option("--at", o.screenshotAt,
+                 "when to take the --screenshot, in seconds (default: the last frame)")
+      ->check(CLI::NonNegativeNumber);
+  bool noVsync = false;
+  app.add_flag("--no-vsync", noVsync, "do not wait for the display between frames");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     int code = app.exit(e);
     return code == 0 ? 0 : 2;
   }
+  o.fixedStepWindowed = frameDt->count() > 0;
+  o.vsync = !noVsync;
   tz::client::ClientApp client(o);
   return client.Run();
 }

@@ -304,14 +304,22 @@ bool Animation::StartClip(std::string_view name, float fade) {
   // A clip of this layer that ended just before no longer poses the bones.
   std::erase_if(endedNow_, [&](size_t i) { return states_[i].layer == s->layer; });
   // The blend starts from the pose the bones have now, whichever clip put them there.
-  fades_.erase(s->layer);
+  if (auto f = fades_.find(s->layer); f != fades_.end()) f->second.active = false;
   if (fade > 0.0f && gameObject()) {
-    Fade f;
+    size_t index = static_cast<size_t>(s - states_.data());
+    const std::vector<ClipTrack>& tracks = tracks_[index];
+    Fade& f = fades_[s->layer];
+    f.active = true;
+    f.state = index;
     f.length = fade;
-    for (const ClipTrack& t : tracks_[static_cast<size_t>(s - states_.data())])
-      if (GameObject* bone = FindBone(t.path))
-        f.from[{t.path, t.property}] = Read(bone, t.property);
-    fades_[s->layer] = std::move(f);
+    f.elapsed = 0.0f;
+    f.from.resize(tracks.size());
+    f.has.assign(tracks.size(), false);
+    for (size_t k = 0; k < tracks.size(); ++k)
+      if (GameObject* bone = FindBone(tracks[k].path)) {
+        f.from[k] = Read(bone, tracks[k].property);
+        f.has[k] = true;
+      }
   }
   for (size_t i = 0; i < states_.size(); ++i) {
     ClipState& o = states_[i];
@@ -437,7 +445,8 @@ void Animation::ApplyPose(float dt) {
   // Layers in ascending order; a higher layer overrides what a lower one set.
   // Clips that ended in this step still pose their last frame, so a one-shot clip is seen
   // at its end.
-  std::vector<size_t> playing;
+  std::vector<size_t>& playing = playing_;
+  playing.clear();
   for (size_t i = 0; i < states_.size(); ++i)
     if (!tracks_[i].empty() &&
         (states_[i].enabled ||
@@ -445,48 +454,57 @@ void Animation::ApplyPose(float dt) {
       playing.push_back(i);
   endedNow_.clear();
   if (playing.empty()) return;  // nothing plays: the last pose holds
-  std::stable_sort(playing.begin(), playing.end(),
-                   [&](size_t a, size_t b) { return states_[a].layer < states_[b].layer; });
-  std::vector<BoneKey> written;
+  // A stable insertion sort: std::stable_sort takes a buffer from the heap on every call.
+  for (size_t a = 1; a < playing.size(); ++a)
+    for (size_t b = a; b > 0 && states_[playing[b - 1]].layer > states_[playing[b]].layer; --b)
+      std::swap(playing[b - 1], playing[b]);
+  if (restOf_.size() < tracks_.size()) restOf_.resize(tracks_.size());
+  written_.clear();
   for (size_t i : playing) {
     const ClipState& s = states_[i];
     Fade* fade = nullptr;
     float w = 1.0f;
-    if (auto f = fades_.find(s.layer); f != fades_.end()) {
+    if (auto f = fades_.find(s.layer); f != fades_.end() && f->second.active) {
       f->second.elapsed += dt;
       if (f->second.elapsed >= f->second.length) {
-        fades_.erase(f);
-      } else {
+        f->second.active = false;
+      } else if (f->second.state == i) {
         fade = &f->second;
         w = f->second.elapsed / f->second.length;
       }
     }
     bool loop = s.wrapMode == WrapMode::Loop;
-    for (const ClipTrack& t : tracks_[i]) {
+    std::vector<RestEntry*>& rests = restOf_[i];
+    if (rests.size() < tracks_[i].size()) rests.resize(tracks_[i].size(), nullptr);
+    for (size_t k = 0; k < tracks_[i].size(); ++k) {
+      const ClipTrack& t = tracks_[i][k];
       GameObject* bone = FindBone(t.path);
       if (!bone || bone == gameObject()) continue;  // the animated object itself is never posed
-      BoneKey key{t.path, t.property};
-      auto rest = rest_.find(key);
-      if (rest == rest_.end())
-        rest = rest_.emplace(key, RestEntry{Read(bone, t.property), false}).first;
-      rest->second.moved = true;
+      RestEntry*& rest = rests[k];
+      if (!rest) {
+        BoneKey key{t.path, t.property};
+        auto found = rest_.find(key);
+        if (found == rest_.end())
+          found = rest_.emplace(std::move(key), RestEntry{Read(bone, t.property), false}).first;
+        rest = &found->second;
+      }
+      rest->moved = true;
       Vec3 v = SampleTrack(t, s.time, loop, s.length);
       BonePose pose;
       if (t.property == TrackProperty::LocalEulerAngles) pose.rotation = QuatFromEuler(v);
       else pose.value = v;
-      if (fade) {
-        auto from = fade->from.find(key);
-        if (from != fade->from.end()) {
-          pose.value = glm::mix(from->second.value, pose.value, w);
-          pose.rotation = glm::slerp(from->second.rotation, pose.rotation, w);
-        }
+      if (fade && k < fade->from.size() && fade->has[k]) {
+        pose.value = glm::mix(fade->from[k].value, pose.value, w);
+        pose.rotation = glm::slerp(fade->from[k].rotation, pose.rotation, w);
       }
       Write(bone, t.property, pose);
-      written.push_back(std::move(key));
+      written_.push_back(rest);
     }
   }
+  // Bones that a clip moved before and no playing clip poses now go back to rest.
   for (auto& [key, entry] : rest_) {
-    if (!entry.moved || std::find(written.begin(), written.end(), key) != written.end()) continue;
+    if (!entry.moved || std::find(written_.begin(), written_.end(), &entry) != written_.end())
+      continue;
     if (GameObject* bone = FindBone(key.first)) Write(bone, key.second, entry.rest);
     entry.moved = false;
   }

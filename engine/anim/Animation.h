@@ -120,12 +120,22 @@ class Animation : public Component {
   bool warnedTracks_ = false;
   std::vector<size_t> endedNow_;  // once clips that ended in the last Advance
   std::map<BoneKey, RestEntry> rest_;
-  // A blend in progress: the pose each bone had when the clip of a layer was started.
+  // A blend in progress: the pose each bone had when the clip of a layer was started, by the
+  // index of the started clip's track. Kept per layer and reused, so starting a clip (which
+  // the hero does on every landing) takes no memory once each layer has blended once.
   struct Fade {
+    bool active = false;
+    size_t state = 0;
     float length = 0.0f, elapsed = 0.0f;
-    std::map<BoneKey, BonePose> from;
+    std::vector<BonePose> from;
+    std::vector<bool> has;
   };
   std::map<int, Fade> fades_;  // by layer
+  // The pose step's working lists, kept between frames for their capacity.
+  std::vector<size_t> playing_;
+  std::vector<const RestEntry*> written_;
+  // Per state and track: the track's rest entry once it has posed its bone.
+  std::vector<std::vector<RestEntry*>> restOf_;
   uint64_t plays_ = 0;
   bool loaded_ = false;
 };

@@ -289,7 +289,7 @@ class TypeBuilder {
     }
     bool ok = true;
     int bad = -1;
-    auto one = [&](auto tag, size_t i) {
+    [[maybe_unused]] auto one = [&](auto tag, size_t i) {
       using T = std::decay_t<typename decltype(tag)::type>;
       T v{};
       if (ok && !JsonValue<T>::From(args[i], v)) {

@@ -155,6 +155,12 @@ void World::Destroy(GameObject* obj) {
   destroyQueue_.push_back(obj);
 }
 
+void World::Destroy(GameObject* obj, float delay) {
+  if (!obj || obj->destroyed_) return;
+  if (delay <= 0.0f) return Destroy(obj);
+  lateDestroys_.push_back({obj, obj->id_, clock_.time_ + delay});
+}
+
 void World::DestroyImmediate(GameObject* obj) {
   Destroy(obj);
   FlushDestroyQueue();
@@ -206,6 +212,17 @@ void World::FlushDestroyQueue() {
         componentsDirty_ = true;
       }
       list.erase(it);
+    }
+  }
+  if (!lateDestroys_.empty()) {
+    std::vector<LateDestroy> due;
+    auto split = std::stable_partition(lateDestroys_.begin(), lateDestroys_.end(),
+                                       [&](const LateDestroy& d) { return d.due > clock_.time_ + 1e-6; });
+    due.assign(split, lateDestroys_.end());
+    lateDestroys_.erase(split, lateDestroys_.end());
+    for (const LateDestroy& d : due) {
+      auto it = objects_.find(d.obj);
+      if (it != objects_.end() && d.obj->id_ == d.id) Destroy(d.obj);
     }
   }
   while (!destroyQueue_.empty()) {

@@ -86,6 +86,9 @@ class World {
   GameObject* Clone(const GameObject* tmpl, GameObject* parent = nullptr);
   // Destroyed at the end of the frame (the object and its subtree).
   void Destroy(GameObject* obj);
+  // Destroyed at the end of the frame in which `delay` seconds of game time have passed. An
+  // object destroyed before then is simply forgotten.
+  void Destroy(GameObject* obj, float delay);
   void DestroyImmediate(GameObject* obj);
   // Removes one component from its object at the end of the frame; at once it is switched off
   // and no longer found by GetComponent.
@@ -175,6 +178,12 @@ class World {
   bool componentsDirty_ = false;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
+  struct LateDestroy {
+    GameObject* obj;
+    uint64_t id;  // the object's instance id: a new object at the same address is not it
+    double due;
+  };
+  std::vector<LateDestroy> lateDestroys_;
   std::vector<std::string> layers_;
   double systemStepSeconds_ = 0.0;
   std::map<std::type_index, std::unique_ptr<System>> systems_;

@@ -31,6 +31,7 @@ TZ_REFLECT(RigidBody) {
       .Field("useGravity", &RigidBody::useGravity)
       .Field("interpolate", &RigidBody::interpolate)
       .Field("freezeRotation", &RigidBody::freezeRotation)
+      .Field("freezePositionZ", &RigidBody::freezePositionZ)
       .Field("friction", &RigidBody::friction);
 }
 
@@ -147,6 +148,7 @@ struct BodyRec {
   float mass = 1.0f;
   bool useGravity = true;
   bool freeze = true;
+  bool freezeZ = false;
   TRS last;  // the object's world placement as last read or written
   bool placed = false;
 };
@@ -455,6 +457,14 @@ struct PhysicsWorld::Impl {
     if (!b->applied || rb->freezeRotation != b->freeze) {
       b->freeze = rb->freezeRotation;
       bt->setAngularFactor(b->freeze ? 0.0f : 1.0f);
+    }
+    if (!b->applied || rb->freezePositionZ != b->freezeZ) {
+      b->freezeZ = rb->freezePositionZ;
+      bt->setLinearFactor(btVector3(1, 1, b->freezeZ ? 0.0f : 1.0f));
+    }
+    if (b->freezeZ && !b->kinematic) {
+      btVector3 v = bt->getLinearVelocity();
+      if (v.z() != 0.0f) bt->setLinearVelocity(btVector3(v.x(), v.y(), 0.0f));
     }
     b->applied = true;
     if (b->freeze && !b->kinematic) bt->setAngularVelocity(btVector3(0, 0, 0));

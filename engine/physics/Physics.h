@@ -36,6 +36,17 @@ class Collider : public Component {
   virtual Bounds bounds() const { return {}; }
   RigidBody* attachedRigidbody() const;
 
+  // Copies carry the settings, never the physics record: a copy of a collider that is in the
+  // physics world (a clone of a live pickup) must join the world on its own, not share and
+  // later free the original's record.
+  Collider() = default;
+  Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger) {}
+  Collider& operator=(const Collider& o) {
+    Component::operator=(o);
+    isTrigger = o.isTrigger;
+    return *this;
+  }
+
  protected:
   friend class PhysicsWorld;
   void* handle_ = nullptr;  // owned by the PhysicsWorld
@@ -73,6 +84,9 @@ class RigidBody : public Component {
   // Sliding friction of the body's colliders (multiplied with the other side's 0.5); the
   // hero uses 0 so ground that moves under it does not drag it along.
   float friction = 0.5f;
+  // Contacts never move the body along z (the game alone places it there): the runner stays
+  // at its depth however an obstacle's slope pushes it.
+  bool freezePositionZ = false;
 
   RigidBody() = default;
   RigidBody(const RigidBody& o) : Component(o) { *this = o; }
@@ -84,6 +98,7 @@ class RigidBody : public Component {
     interpolate = o.interpolate;
     freezeRotation = o.freezeRotation;
     friction = o.friction;
+    freezePositionZ = o.freezePositionZ;
     return *this;
   }
 

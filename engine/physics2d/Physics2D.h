@@ -18,6 +18,7 @@ namespace tz {
 
 class RigidBody2D;
 
+// Size and offset are read when the collider joins the world (switch it off and on to change).
 class BoxCollider2D : public Component {
   TZ_COMPONENT(BoxCollider2D)
  public:

@@ -1,26 +1,47 @@
-// The desktop window: an SDL2 window of the reference size, its events turned into Input
-// (mouse drags and touches as pointer events, arrows/WASD as swipes, space as the double
-// tap, Escape as the back key), resizable, with fullscreen on F11.
+// The desktop window: an SDL2 window of the reference size with an OpenGL context (desktop GL
+// 3.3 core, else OpenGL ES 3.0), its events turned into Input (mouse drags and touches as
+// pointer events, arrows/WASD as swipes, space as the double tap, Escape as the back key,
+// game controllers' pads and buttons likewise), resizable, with fullscreen on F11 and a
+// screenshot request on F12.
 #pragma once
 #include <memory>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/platform/Input.h"
 
 namespace tz {
 
+struct WindowOptions {
+  bool hidden = false;  // no window on screen (tests); the GL context still works
+  bool vsync = true;    // wait for the display at each Present (off for measuring)
+  bool gles = false;    // ask for OpenGL ES 3.0 only (the phone's API; tests of the ES path)
+};
+
 class Window {
  public:
   ~Window();
-  // Null with `error` set when no display can be opened.
+  // Null with `error` set when no display or no GL context can be had.
   static std::unique_ptr<Window> Open(const std::string& title, int width, int height,
-                                      std::string* error);
-  // Pushes this frame's events into `input`; false once the window was closed.
+                                      std::string* error, WindowOptions options = {});
+  // Pushes this frame's events into `input` and sets its screen size; false once the window
+  // was closed.
   bool PollEvents(Input& input);
-  // Shows the frame (a clear colour until the renderer draws into it).
+  // Shows the frame drawn into the GL context.
   void Present();
   double Seconds() const;  // monotonic time
   bool HasDisplay() const { return true; }
+
+  // The window's size in screen coordinates (what pointer positions use) and its drawable
+  // size in pixels (larger on high-density screens).
+  Vec2 Size() const;
+  Vec2 DrawablePixels() const;
+  void SetFullscreen(bool on);
+  bool fullscreen() const;
+  // True once after F12 was pressed.
+  bool TakeScreenshotRequest();
+  // True when the context is OpenGL ES (shaders take the ES version line).
+  bool IsGles() const;
 
  private:
   Window() = default;

@@ -9,34 +9,11 @@
 #include "engine/platform/Image.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/text/TextLayout.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiHandler.h"
 
 namespace tz {
-
-// A picture to draw: a CPU image (shared, so copies of a sprite cost nothing), the part of
-// it to use, and the border widths that stay unstretched when an image is sliced.
-struct Sprite : Asset {
-  std::shared_ptr<Picture> image;
-  uint64_t textureId = 0;  // identity for the renderer's cache
-  uint32_t version = 1;    // grows when the pixels change (MarkChanged)
-  Vec4 rect{0.0f};         // x, y, width, height in pixels from the top left; 0 size: all
-  Vec4 border{0.0f};       // left, bottom, right, top in pixels
-
-  // A sprite over the whole of `image`.
-  static std::unique_ptr<Sprite> FromImage(std::string name, Picture image);
-  void MarkChanged() { ++version; }
-  UiTexture texture() const { return {image.get(), textureId, version}; }
-  Vec2 size() const;
-  // UV rectangle (u0, v0 at the top left, u1, v1) of the used part.
-  Vec4 uv() const;
-};
-
-// A font asset: which faces, weight and language its text is shaped with.
-struct Font : Asset {
-  FontSpec fontSpec;
-  const FontChain& chain() const { return FontLibrary::Get().Resolve(fontSpec); }
-};
 
 // Adds the two fonts of every display language as Font assets named "Font.<code>.A" (bold)
 // and "Font.<code>.B" (regular), e.g. "Font.SA.A"; codes as in the language table.

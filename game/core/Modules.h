@@ -422,6 +422,17 @@ struct Modules {
   // null); false for an unknown name or bad arguments.
   static bool CallByName(std::string_view name, const nlohmann::json& args, std::string* error);
   static std::vector<std::string> CallableNames();
+  // An operation another part provides by name (the run-end dialogs' banners, for instance),
+  // so callers reach it before and without a compile-time link; a later one of the same name
+  // replaces it. Operations of the registry itself come first and cannot be replaced.
+  using NamedOperation = std::function<bool(const nlohmann::json& args, std::string* error)>;
+  static void AddOperation(std::string name, NamedOperation op);
+  static void RemoveOperation(std::string_view name);
+
+  // ---- the saved place on the track (body in game/track/TrackPlace.cpp) --------------
+  // Takes the place from the stream controller on "MainCamera" and, when its list position
+  // is not negative, stores and saves it; a negative one keeps the previous place.
+  static void UpdateIndexRunTerrain();
 };
 
 }  // namespace tz

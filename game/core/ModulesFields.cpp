@@ -1,5 +1,6 @@
 // The registry's field table and named operations: what the headless client's dumps,
 // `set FIELD VALUE` and scripted calls go through.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -239,6 +240,13 @@ const std::vector<Operation>& Operations() {
          Modules::ShowPanelEffectAddPoint(points, {x, y, z}, parent, time);
          return true;
        }},
+      {"UpdateIndexRunTerrain",
+       [](const Json& a, std::string* e) {
+         if (!WantArgs(a, 0, "UpdateIndexRunTerrain", e)) return false;
+         if (!NeedWorld("UpdateIndexRunTerrain", e)) return false;
+         Modules::UpdateIndexRunTerrain();
+         return true;
+       }},
       {"SetLayer",
        [](const Json& a, std::string* e) {
          bool children = true;
@@ -387,9 +395,29 @@ bool Modules::SetScalar(std::string_view name, const Json& value, std::string* e
   return false;
 }
 
+namespace {
+std::vector<std::pair<std::string, Modules::NamedOperation>>& AddedOperations() {
+  static std::vector<std::pair<std::string, Modules::NamedOperation>> ops;
+  return ops;
+}
+}  // namespace
+
+void Modules::AddOperation(std::string name, NamedOperation op) {
+  RemoveOperation(name);
+  if (op) AddedOperations().emplace_back(std::move(name), std::move(op));
+}
+
+void Modules::RemoveOperation(std::string_view name) {
+  auto& ops = AddedOperations();
+  ops.erase(std::remove_if(ops.begin(), ops.end(), [&](auto& o) { return o.first == name; }),
+            ops.end());
+}
+
 bool Modules::CallByName(std::string_view name, const Json& args, std::string* error) {
   for (const Operation& op : Operations())
     if (name == op.name) return op.call(Args(args), error);
+  for (auto& [opName, op] : AddedOperations())
+    if (name == opName) return op(Args(args), error);
   SetError(error, "unknown operation " + std::string(name));
   return false;
 }
@@ -397,6 +425,7 @@ bool Modules::CallByName(std::string_view name, const Json& args, std::string* e
 std::vector<std::string> Modules::CallableNames() {
   std::vector<std::string> out;
   for (const Operation& op : Operations()) out.emplace_back(op.name);
+  for (auto& added : AddedOperations()) out.push_back(added.first);
   return out;
 }
 

@@ -42,7 +42,10 @@ void HeroController::OnCollisionEnter(const Collision& c) {
   }
   in.rolling = isDown;
   in.objectPos = obj->transform().position();
-  in.objectScaleY = obj->transform().localScale().y;
+  // The object's top: the touched collider's upper face. For a unit box sized by its
+  // object's scale that is the object's y plus half its scale y.
+  in.objectTop = c.collider ? c.collider->bounds().max().y
+                            : in.objectPos.y + obj->transform().localScale().y * 0.5f;
   in.heroZ = transform().position().z;
   in.laneX = oldPointBefore.x;
   in.info = info;

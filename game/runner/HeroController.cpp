@@ -7,6 +7,7 @@
 #include "game/core/Texts.h"
 #include "game/runner/ComponentLinks.h"
 #include "game/runner/CameraController.h"
+#include "game/track/TrackContents.h"
 
 namespace tz {
 
@@ -223,6 +224,7 @@ void HeroController::ReStart() {
   if (onlyShowMenu >= 1) return;
   FindCompanions();
   saveMeOffered = false;
+  listCollCheck.clear();
   ResetTimeFollow();
   mesStartMove = false;
   doneMoveLeftRight = true;
@@ -458,6 +460,7 @@ void HeroController::SetFallJumpHero() {
   if (handleJumpSkisWall != 0) {
     // The side-wall ride ends at the apex of its jump.
     handleJumpSkisWall = 0;
+    GetCollWhenBack();
     if (doneBackHero) {
       BackHero(0.5f);
       doneMoveLeftRight = true;
@@ -512,6 +515,7 @@ void HeroController::MoveDown(bool checkMoreMove) {
   mesStartJump = false;
   doneJumpHero = true;
   addMoreMove = 0;
+  if (handleJumpSkisWall != 0) GetCollWhenBack();
   if (handleJumpSkisWall != 0 && doneBackHero) {
     BackHero(1.0f);
     doneMoveLeftRight = true;
@@ -671,7 +675,10 @@ float HeroController::GetGroundNear() {
       return 0.0f;
     // Plain ground is on the terrain layer; obstacles (which carry their own data) are
     // looked through unless they are never destroyed.
-    if (hit.gameObject() && hit.gameObject()->layer() == terrain) return hit.point.y;
+    if (GameObject* g = hit.gameObject()) {
+      auto* info = g->GetComponent<BarrierInformation>();
+      if (info ? info->neverDestroy : g->layer() == terrain) return hit.point.y;
+    }
     from = hit.point - Vec3(0.0f, 0.1f, 0.0f);
   }
   return 0.0f;

@@ -126,12 +126,13 @@ void HeroController::OnTriggerEnter(Collider* other) {
     if (obj->GetComponentByName("MoveToMagnet")) return;
     if (!obj->children().empty() && !obj->children().front()->activeSelf()) return;
   }
-  if (Modules::poolOthers) {
-    Json pos = Json::array({at.x, at.y, at.z});
-    ComponentLinks::Call(Modules::poolOthers, "HighItemsController",
-                         kind == TypeItems::coin ? "PlayEffectEatCoins" : "PlayEffectEatItems",
-                         Json::array({pos}));
-  }
+  if (Modules::poolOthers)
+    if (auto* effects = Modules::poolOthers->GetComponent<HighItemsController>()) {
+      if (kind == TypeItems::coin)
+        effects->PlayEffectEatCoins(at);
+      else
+        effects->PlayEffectEatItems(at);
+    }
   if (kind != TypeItems::trampoline && kind != TypeItems::roadBonus) {
     item->ResetItem();
     obj->SetActive(false);

@@ -24,6 +24,14 @@ void CreatePoolTerrains::Awake() {
 }
 
 void CreatePoolTerrains::CallStart() {
+  // The pool is made once. Starting it again would make a second copy of every position and
+  // append a second set of scenes behind the first, so the scene indices would no longer
+  // match the code lists and laid segments would be orphaned.
+  if (mesStart) {
+    Log().warn("track pool: already {} ({} of {} objects); not started again",
+               IsComplete() ? "built" : "being built", runTime, totalObject);
+    return;
+  }
   indexI = 0;
   indexJ = 0;
   runTime = 0;

@@ -43,7 +43,8 @@ class CreatePoolTerrains : public Component {
 
   // Marks the pool object to survive scene loads.
   void Awake() override;
-  // Starts the build from the first position of the first scene.
+  // Starts the build from the first position of the first scene. Once started, further calls
+  // are ignored (logged): the pool is made once.
   void CallStart();
   // Makes at most one pooled object per physics step.
   void FixedUpdate() override;

@@ -5,6 +5,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/net/Http.h"
+#include "engine/ui/SpriteFromPicture.h"
+#include "game/core/Texts.h"
 #include "game/core/Modules.h"
 #include "game/runner/HeroController.h"
 #include "game/track/CreatePoolTerrains.h"
@@ -74,7 +77,8 @@ TZ_REFLECT(TerrainController) {
       .Method("AddNewTerrain", &TerrainController::AddNewTerrain)
       .Method("UpdateSpeedMap", &TerrainController::UpdateSpeedMap)
       .Method("UpdateSpeedBack", &TerrainController::UpdateSpeedBack)
-      .Method("GetListCodeTerrainNow", &TerrainController::GetListCodeTerrainNow);
+      .Method("GetListCodeTerrainNow", &TerrainController::GetListCodeTerrainNow)
+      .Method("LoadImage", &TerrainController::LoadImage);
 }
 
 void RegisterTrackContentTypes();
@@ -158,7 +162,8 @@ void TerrainController::AddNewTerrain(bool handleSafe) {
     // The bonus-road banner belongs to the run-end dialogs; it is reached by name so the
     // stream works before (and without) them.
     std::string err;
-    Modules::CallByName("ShowMessageBonusRoad", Json::array({2}), &err);
+    if (!Modules::CallByName("ShowMessageBonusRoad", Json::array({2}), &err))
+      Log().debug("track: bonus-road banner not shown: {}", err);
     return;
   }
 
@@ -266,9 +271,82 @@ void TerrainController::LateUpdate() {
 }
 
 void TerrainController::UpdateRivalMarker() {
-  // The rival marker (avatars downloaded with LoadImage, pop-ups made by CreateEffectAvatar)
-  // is built with the rival lists it counts down; until then the marker stays as the main
-  // page set it.
+  GameObject* marker = Modules::panelHighScoreNow;
+  GameObject* avatarObj = Modules::GetChildGameObject(marker, "Avatar");
+  Image* avatar = avatarObj ? avatarObj->GetComponent<Image>() : nullptr;
+  GameObject* nameObj = Modules::GetChildGameObject(marker, "TextHighScore");
+  Text* nameText = nameObj ? nameObj->GetComponent<Text>() : nullptr;
+  auto showLeft = [] {
+    if (Modules::textHighScore)
+      Modules::textHighScore->text = std::to_string(static_cast<long long>(
+          std::nearbyint(static_cast<double>(Modules::totalScoreNow - Modules::scorePlayer))));
+  };
+  if (Modules::totalScoreNow > Modules::scorePlayer) {
+    showLeft();
+    return;
+  }
+  std::vector<float>& scores = Modules::fbHighScore;
+  std::vector<std::string>& names = Modules::fbNameEnemy;
+  std::vector<std::string>& avatars = Modules::fbAvatarEnemy;
+  if (scores.empty()) {
+    CreateEffectAvatar(avatar ? avatar->sprite : nullptr,
+                       LocalText("playHighScore", Modules::indexLanguage));
+    marker->SetActive(false);
+    return;
+  }
+  CreateEffectAvatar(avatar ? avatar->sprite : nullptr, nameText ? nameText->text : "");
+  const size_t n = scores.size();
+  if (n < 2) {
+    marker->SetActive(false);
+  } else {
+    // The three lists come from outside (the score service, the social network) and are
+    // meant to run in parallel; a shorter one gives no picture or no name rather than a
+    // read past its end.
+    if (avatar) avatar->sprite = Modules::iconAvatarNull;
+    LoadImage(avatars.size() == n ? avatars[n - 2] : std::string("Null"));
+    std::string name = names.size() == n ? names[n - 2] : std::string();
+    for (char& ch : name)
+      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    if (nameText) nameText->text = name;
+    Modules::totalScoreNow = scores[n - 2];
+  }
+  scores.pop_back();
+  if (!names.empty()) names.pop_back();
+  if (!avatars.empty()) avatars.pop_back();
+}
+
+void TerrainController::CreateEffectAvatar(Sprite* newSprite, std::string newName) {
+  float now = world().clock().time();
+  if (now - oldTimeEffect < 0.2f) return;
+  oldTimeEffect = now;
+  if (!effectAvatar) return;
+  GameObject* copy = world().Clone(effectAvatar, containEffectAvatar);
+  copy->transform().setPosition(Vec3(0.0f));
+  if (GameObject* a = Modules::GetChildGameObject(copy, "Avatar"))
+    if (Image* img = a->GetComponent<Image>()) img->sprite = newSprite;
+  if (GameObject* t = Modules::GetChildGameObject(copy, "TextHighScore"))
+    if (Text* text = t->GetComponent<Text>()) text->text = newName;
+  world().Destroy(copy, 1.0f);
+}
+
+void TerrainController::LoadImage(std::string url) {
+  world().StartTask(this, LoadImageTask(std::move(url)));
+}
+
+Task TerrainController::LoadImageTask(std::string url) {
+  float now = world().clock().time();
+  if (now - oldTimeLoad < 0.2f) co_return;
+  oldTimeLoad = now;
+  HttpRequest request = HttpClient::Of(world()).GetImage(url);
+  // Every request ends, by its reply or by the client's time-out.
+  while (!request.done()) co_await WaitForSeconds(world(), 0.1f);
+  if (!request.ok() || url == "Null") co_return;
+  Sprite* sprite = SpriteFromPicture(world(), "avatar:" + url, request.bytes(), kAvatarSide,
+                                     Vec2(0.0f, 0.0f));
+  if (!sprite) co_return;  // not a picture: the placeholder stays
+  GameObject* avatarObj = Modules::GetChildGameObject(Modules::panelHighScoreNow, "Avatar");
+  if (Image* avatar = avatarObj ? avatarObj->GetComponent<Image>() : nullptr)
+    avatar->sprite = sprite;
 }
 
 // ---- speed ------------------------------------------------------------------------------

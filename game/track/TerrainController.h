@@ -69,6 +69,15 @@ class TerrainController : public Component {
   Vec4 GetPointRunTerrain();
   // Appends the laid segments' codes, ";"-separated, to listCodeTerrain.
   void GetListCodeTerrainNow();
+  // Downloads a rival's picture into the marker's "Avatar" (at most one start per 0.2 s). The
+  // request always ends, by its reply or its time-out; a failure leaves the picture as it is.
+  void LoadImage(std::string url);
+  // A pop-up for a passed rival under containEffectAvatar, gone after 1 s (at most one per
+  // 0.2 s).
+  void CreateEffectAvatar(Sprite* newSprite, std::string newName);
+
+  // A downloaded avatar keeps at most this many pixels a side.
+  static constexpr int kAvatarSide = 128;
 
   // The pool's objects of the scene being laid, and its codes (empty when there is none).
   const std::vector<GameObject*>& PoolScene() const;
@@ -77,6 +86,7 @@ class TerrainController : public Component {
   static std::string ScoreText(float score);
 
  private:
+  Task LoadImageTask(std::string url);
   bool FetchPool();
   void HideShown();
   void ShowFakeCity(bool on);

@@ -56,3 +56,9 @@ bool UpdateIndexRunTerrain() {
 }
 
 }  // namespace tz::track
+
+namespace tz {
+
+void Modules::UpdateIndexRunTerrain() { track::UpdateIndexRunTerrain(); }
+
+}  // namespace tz

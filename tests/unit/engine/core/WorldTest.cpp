@@ -224,6 +224,34 @@ TEST(World, CloneCopiesComponentsAndRemapsInnerReferences) {
   EXPECT_EQ(ca->log, (std::vector<std::string>{"Awake", "OnEnable"}));
 }
 
+TEST(World, ARemovedComponentGoesAtFrameEndAndItsObjectStays) {
+  World w;
+  GameObject* g = w.CreateObject("Coin");
+  auto* keep = g->AddComponent<Probe>();
+  auto* gone = g->AddComponent<Probe>();
+  gone->label = "gone";
+  gone->Invoke("Tick", 0.1f);
+  Probe::destroyedCount = 0;
+  Frames(w, 1);
+  w.DestroyComponent(gone);
+  // At once: switched off, no longer found, no more steps or timed calls.
+  EXPECT_EQ(gone->log.back(), "OnDisable");
+  EXPECT_EQ(g->GetComponent<Probe>(), keep);
+  EXPECT_EQ(Probe::destroyedCount, 0);
+  w.Step(0.02f);  // the frame's end releases it
+  EXPECT_EQ(Probe::destroyedCount, 1);
+  EXPECT_EQ(g->components().size(), 1u);
+  Frames(w, 10);
+  EXPECT_EQ(keep->count, 0);
+  EXPECT_FALSE(g->destroyed());
+  // Removing a component of an object destroyed in the same frame releases it once.
+  auto* again = g->AddComponent<Probe>();
+  w.DestroyComponent(again);
+  w.Destroy(g);
+  w.Step(0.02f);
+  EXPECT_EQ(Probe::destroyedCount, 3);
+}
+
 TEST(World, FindChildIsDepthFirstAndExact) {
   World w;
   GameObject* root = w.CreateObject("Root");
@@ -341,6 +369,32 @@ TEST(Random, RangesFollowTheirConventionsAndRepeatWithTheSeed) {
   EXPECT_TRUE(sawMax);
   EXPECT_EQ(a.Range(5, 5), 5);
   EXPECT_EQ(a.Range(5, 2), 5);
+}
+
+TEST(World, DestroyAfterADelayUsesGameTimeAndSparesANewObjectInTheSamePlace) {
+  World w;
+  GameObject* popup = w.CreateObject("Popup");
+  w.CreateObject("Child", popup);
+  w.Destroy(popup, 1.0f);
+  Frames(w, 49);  // 0.98 s
+  EXPECT_EQ(w.Find("Popup"), popup);
+  w.clock().timeScale = 0.0f;  // paused: game time stands still
+  Frames(w, 100);
+  EXPECT_EQ(w.Find("Popup"), popup);
+  w.clock().timeScale = 1.0f;
+  Frames(w, 1);  // 1.0 s of game time
+  EXPECT_EQ(w.Find("Popup"), nullptr);
+  EXPECT_EQ(w.Find("Child"), nullptr);
+
+  // Destroyed early, and its memory reused by new objects: none of them goes in its place.
+  size_t before = w.liveObjectCount();
+  GameObject* early = w.CreateObject("Early");
+  w.Destroy(early, 0.5f);
+  w.DestroyImmediate(early);
+  std::vector<GameObject*> fresh;
+  for (int i = 0; i < 20; ++i) fresh.push_back(w.CreateObject("Fresh"));
+  Frames(w, 50);
+  EXPECT_EQ(w.liveObjectCount(), before + 20);
 }
 
 }  // namespace

@@ -484,6 +484,33 @@ TEST_F(PhysicsTest, AClonedBodyWorksLikeTheOriginal) {
   EXPECT_NEAR(tmpl->transform().position().y, 0.0f, 1e-6f);
 }
 
+TEST_F(PhysicsTest, ACloneOfALiveColliderHasItsOwnPlaceInTheWorld) {
+  // A pickup that is in the world is copied (the hero carries a copy of a balloon), the
+  // copy's collider is switched off, then the original goes: each must leave on its own.
+  for (bool withBody : {false, true}) {
+    SCOPED_TRACE(withBody ? "under a body" : "static");
+    GameObject* live = world.CreateObject("Live");
+    if (withBody) live->AddComponent<RigidBody>()->isKinematic = true;
+    Box(world.CreateObject("Box", live), Vec3(1.0f), true);
+    Steps(1);
+    GameObject* copy = world.Clone(live);
+    copy->transform().setPosition({10, 0, 0});
+    for (BoxCollider* b : {copy->FindChild("Box")->GetComponent<BoxCollider>()}) b->setEnabled(false);
+    Steps(1);
+    live->SetActive(false);
+    Steps(1);
+    // The copy's collider comes back on and is found where the copy is, the original is gone.
+    copy->FindChild("Box")->GetComponent<BoxCollider>()->setEnabled(true);
+    Steps(1);
+    std::vector<Collider*> near = PhysicsWorld::Of(world).OverlapSphere({10, 0, 0}, 1.0f, ~0u);
+    EXPECT_EQ(near.size(), 1u);
+    EXPECT_TRUE(PhysicsWorld::Of(world).OverlapSphere({0, 0, 0}, 1.0f, ~0u).empty());
+    world.DestroyImmediate(copy);
+    world.DestroyImmediate(live);
+    Steps(1);
+  }
+}
+
 // ---- bodies -----------------------------------------------------------------------------
 
 TEST_F(PhysicsTest, WithGravityOffABodyStaysWhereItIs) {
@@ -496,6 +523,29 @@ TEST_F(PhysicsTest, WithGravityOffABodyStaysWhereItIs) {
   Steps(10);
   EXPECT_LT(box->transform().position().y, 4.9f);
   EXPECT_LT(rb->velocity().y, -1.0f);
+}
+
+TEST_F(PhysicsTest, ABodyFrozenAlongZIsNotPushedAlongZByASlope) {
+  // A box dropped onto a ramp facing -z slides down it unless its z is frozen.
+  for (bool frozen : {false, true}) {
+    World w;
+    PhysicsWorld::Of(w).setGravity({0, -40, 0});
+    GameObject* ramp = w.CreateObject("Ramp");
+    ramp->transform().setEulerAngles({-30, 0, 0});
+    ramp->AddComponent<BoxCollider>()->size = {10, 1, 10};
+    GameObject* box = w.CreateObject("Box");
+    box->transform().setPosition({0, 3, 0});
+    auto* rb = box->AddComponent<RigidBody>();
+    rb->friction = 0.0f;
+    rb->freezePositionZ = frozen;
+    box->AddComponent<BoxCollider>();
+    for (int i = 0; i < 50; ++i) w.Step(0.02f);
+    float z = box->transform().position().z;
+    if (frozen)
+      EXPECT_NEAR(z, 0.0f, 1e-4f);
+    else
+      EXPECT_GT(std::fabs(z), 0.5f) << "the fixture slides when free";
+  }
 }
 
 TEST_F(PhysicsTest, TheWorldGravityCanBeChanged) {

@@ -20,20 +20,14 @@
 #include "game/core/Modules.h"
 #include "game/runner/MagnetController.h"
 #include "game/screens/InRunPanels.h"
+#include "support/AllocationCounter.h"
 #include "support/HeadlessRun.h"
 
 // Allocation counter for the steady-state checks below (counts only while armed).
 namespace {
-std::atomic<bool> gCount{false};
-std::atomic<long> gAllocs{0};
+std::atomic<bool>& gCount = tz::test::AllocationCounting();
+std::atomic<long>& gAllocs = tz::test::AllocationCount();
 }  // namespace
-void* operator new(std::size_t n) {
-  if (gCount.load(std::memory_order_relaxed)) gAllocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace tz {
 namespace {

@@ -3,7 +3,9 @@
 // track run by the headless client with the hero on it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -20,7 +22,10 @@
 #include "game/track/TerrainController.h"
 #include "game/track/TerrainInformation.h"
 #include "game/track/TrackPlace.h"
+#include "engine/net/Http.h"
 #include "support/HeadlessRun.h"
+#include "unit/engine/net/LoopbackServer.h"
+#include "unit/game/track/TestPicture.h"
 
 namespace tz {
 namespace {
@@ -140,9 +145,28 @@ TEST(TrackPool, AnEmptySetOfScenesIsCompleteAndAMissingTemplateLeavesAHole) {
   ASSERT_EQ(t.pool->listUseTerrain.size(), 2u);
   EXPECT_EQ(t.pool->listUseTerrain[0].listTerrain[1], nullptr);
   EXPECT_EQ(t.pool->missingCodes(), std::vector<std::string>{"NOPE"});
-  t.pool->listSceneTerrain.clear();
-  t.pool->CallStart();
-  EXPECT_FLOAT_EQ(t.pool->GetPercent(), 1.0f) << "no objects to make: the bar is full";
+  Track empty;
+  empty.pool->listSceneTerrain.clear();
+  empty.pool->CallStart();
+  EXPECT_FLOAT_EQ(empty.pool->GetPercent(), 1.0f) << "no objects to make: the bar is full";
+}
+
+TEST(TrackPool, ASecondStartNeitherRestartsNorDoublesThePool) {
+  for (bool midway : {true, false}) {
+    SCOPED_TRACE(midway ? "during the build" : "after the build");
+    Track t;
+    size_t before = t.world->liveObjectCount();
+    t.pool->CallStart();
+    t.world->Step(0.2f);  // ten objects
+    if (!midway) t.Build();
+    t.pool->CallStart();
+    t.Build();
+    EXPECT_EQ(t.world->liveObjectCount(), before + 80) << "one copy per position";
+    ASSERT_EQ(t.pool->listUseTerrain.size(), t.pool->listSceneTerrain.size());
+    for (size_t s = 0; s < t.pool->listUseTerrain.size(); ++s)
+      EXPECT_EQ(t.pool->listUseTerrain[s].listTerrain.size(),
+                t.pool->listSceneTerrain[s].listTerrain.size());
+  }
 }
 
 TEST(TrackStream, LaysContiguouslyFromTheSavedPlaceAndWrapsTheList) {
@@ -445,6 +469,313 @@ TEST(TrackPlace, AStaleSavedSceneStartsTheFirstNormalScene) {
   EXPECT_EQ(t.terrain->indexScenesNow, 0);
   EXPECT_EQ(t.Positions(), (std::vector<int>{0, 1, 2, 3}));
   EXPECT_FLOAT_EQ(t.Z(0), 0.0f);
+}
+
+// Records every bonus-road banner the stream asks for, with the stream's state at the call.
+struct BannerLog {
+  struct Shown {
+    int typeMessage;
+    int runFront;
+    uint64_t frame;
+    std::vector<std::string> codes;
+  };
+  std::vector<Shown> shown;
+  explicit BannerLog(const Track& t) {
+    Modules::AddOperation("ShowMessageBonusRoad", [this, &t](const Json& a, std::string*) {
+      shown.push_back({a.at(0).get<int>(), t.terrain->runFront, t.world->clock().frameCount(),
+                       t.Codes()});
+      return true;
+    });
+  }
+  ~BannerLog() { Modules::RemoveOperation("ShowMessageBonusRoad"); }
+};
+
+TEST(TrackBonus, TheRewindRunsBackFastWithoutScoreAndTheBannerComesAsItTurns) {
+  Track t;
+  t.Build();
+  BannerLog banner(t);
+  Modules::gameGuide = "NO";
+  t.terrain->listIndexScenesNormal = {3};
+  t.terrain->listIndexScenesBonus = {0};
+  t.terrain->numEditSpeed = 6.0f;
+  t.Reset(3, 2);
+  Modules::statusGame = StatusGame::play;
+  // The ramp has reached the cap: it ends for this run.
+  Modules::speedGame = 1.5005f;
+  t.terrain->CancelInvoke("UpdateSpeedMap");
+  t.terrain->UpdateSpeedMap();
+  ASSERT_FLOAT_EQ(Modules::speedGame, 1.5f);
+  t.Run(1.0f);
+  const float scoreBefore = Modules::scorePlayer;
+  ASSERT_GT(scoreBefore, 0.0f);
+
+  Modules::useBonus = true;  // the hero has dropped onto the bonus road
+  t.terrain->SetBonusScene();
+  EXPECT_EQ(t.terrain->indexScenesNow, 0);
+  EXPECT_EQ(t.terrain->oldIndexScenesNow, 3);
+  EXPECT_EQ(t.terrain->runFront, -1);
+  EXPECT_FLOAT_EQ(Modules::speedGame, 0.0f);
+  // Laid from the list's end, each one behind the one before.
+  EXPECT_EQ(t.Codes(), (std::vector<std::string>{"C9", "C8", "C7", "C6", "C5"}));
+  for (size_t i = 1; i < 5; ++i) EXPECT_NEAR(t.Z(i), t.Z(i - 1) - 20.0f, 1e-3f);
+
+  // Rewinding: the speed climbs to 10.5 and the score stands still.
+  bool sawFullSpeed = false;
+  int lastFront = -1;
+  for (int frame = 0; frame < 60 * 60 && banner.shown.empty(); ++frame) {
+    lastFront = t.terrain->runFront;
+    t.world->Step(kDt);
+    if (banner.shown.empty()) {
+      ASSERT_EQ(t.terrain->runFront, -1) << "the stream turns only with the banner";
+      EXPECT_FLOAT_EQ(Modules::scorePlayer, scoreBefore) << "frame " << frame;
+      sawFullSpeed |= std::fabs(Modules::speedGame - 10.5f) < 1e-4f;
+    }
+  }
+  ASSERT_EQ(banner.shown.size(), 1u) << "the rewind ends";
+  EXPECT_TRUE(sawFullSpeed);
+  EXPECT_EQ(lastFront, -1) << "the frame before the banner was still rewinding";
+  const BannerLog::Shown& b = banner.shown.front();
+  EXPECT_EQ(b.typeMessage, 2);
+  EXPECT_EQ(b.runFront, 1);
+  // By then the laid segments hold the list's first positions, in forward order, and one
+  // more is laid in front of them.
+  EXPECT_EQ(b.codes, (std::vector<std::string>{"C0", "C1", "C2", "C3", "C4"}));
+  EXPECT_TRUE(Modules::startBonusRoad);
+  EXPECT_FLOAT_EQ(Modules::speedGame, 1.5f) << "the speed from before the bonus scene";
+  EXPECT_FALSE(t.terrain->IsInvoking("UpdateSpeedBack"));
+  ExpectContiguous(*t.terrain);
+
+  // Forwards to the list's end: nothing is laid past C9, and the score grows again.
+  std::set<std::string> laidAfter;
+  for (int i = 0; i < 60 * 20; ++i) {
+    t.world->Step(kDt);
+    for (auto& code : t.Codes()) laidAfter.insert(code);
+  }
+  EXPECT_GT(Modules::scorePlayer, scoreBefore);
+  EXPECT_EQ(laidAfter.count("C9"), 1u);
+  EXPECT_LT(t.terrain->listShowTerrain.size(), 5u) << "the bonus road runs out";
+  EXPECT_EQ(banner.shown.size(), 1u);
+
+  // The hero leaves the bonus road: back to the scene it interrupted, and the ramp, ended at
+  // the cap before, does not start again.
+  Modules::useBonus = false;
+  t.terrain->SetNewScene(-1);
+  EXPECT_EQ(t.terrain->indexScenesNow, 3);
+  EXPECT_EQ(t.terrain->oldIndexScenesNow, -1);
+  EXPECT_EQ(t.terrain->listShowTerrain.size(), 4u);
+  ExpectContiguous(*t.terrain);
+  t.Run(10.0f);
+  EXPECT_FLOAT_EQ(Modules::speedGame, 1.5f);
+  EXPECT_FALSE(t.terrain->IsInvoking("UpdateSpeedMap"));
+}
+
+TEST(TrackPlace, TheSavedPlaceIsReachableByNameFromAScript) {
+  Track t;
+  t.Build();
+  Modules::gameGuide = "NO";
+  t.Reset(0, 8, -3.5f);
+  std::string err;
+  ASSERT_TRUE(Modules::CallByName("UpdateIndexRunTerrain", Json::array(), &err)) << err;
+  EXPECT_EQ(Modules::indexRunTerrain, 8);
+  EXPECT_FLOAT_EQ(Modules::pointRunTerrain, -3.5f);
+  EXPECT_FALSE(Modules::CallByName("UpdateIndexRunTerrain", Json::array({1}), &err));
+  EXPECT_NE(err.find("argument"), std::string::npos) << err;
+  // The five keys land in the store when the client's script calls it (see TrackRun below).
+}
+
+// The rival marker above the track: counts the points to the next rival down, pops up each
+// rival passed, moves on to the next one with its picture, and hides after the last.
+struct Marker {
+  GameObject* panel;
+  Image* avatar;
+  Text* name;
+  Text* left;
+  GameObject* contain;
+  explicit Marker(Track& t) {
+    World& w = *t.world;
+    panel = w.CreateObject("PanelHighScoreNow");
+    avatar = w.CreateObject("Avatar", panel)->AddComponent<Image>();
+    name = w.CreateObject("TextHighScore", panel)->AddComponent<Text>();
+    left = w.CreateObject("Left", panel)->AddComponent<Text>();
+    GameObject* effect = w.CreateObject("EffectAvatar");
+    w.CreateObject("Avatar", effect)->AddComponent<Image>();
+    w.CreateObject("TextHighScore", effect)->AddComponent<Text>();
+    effect->SetActive(false);
+    contain = w.CreateObject("ContainEffectAvatar");
+    t.terrain->effectAvatar = effect;
+    t.terrain->containEffectAvatar = contain;
+    Modules::panelHighScoreNow = panel;
+    Modules::textHighScore = left;
+  }
+  // The pop-ups showing now: (picture, text).
+  std::vector<std::pair<Sprite*, std::string>> Popups() const {
+    std::vector<std::pair<Sprite*, std::string>> out;
+    for (GameObject* g : contain->children())
+      if (!g->destroyed())
+        out.emplace_back(g->FindChild("Avatar")->GetComponent<Image>()->sprite,
+                         g->FindChild("TextHighScore")->GetComponent<Text>()->text);
+    return out;
+  }
+};
+
+TEST(TrackRival, TheMarkerCountsDownPopsUpEachRivalAndHidesAfterTheLast) {
+  Track t;
+  t.Build();
+  Marker m(t);
+  Modules::gameGuide = "NO";
+  auto addSprite = [&](const char* name) {
+    auto s = std::make_unique<Sprite>();
+    s->name = name;
+    return static_cast<Sprite*>(t.world->assets().Add(std::move(s)));
+  };
+  Sprite* none = addSprite("AvatarNull");
+  Sprite* first = addSprite("FirstRival");
+  Modules::iconAvatarNull = none;
+  // Ordered so that the last entry is the next rival; "Null" pictures need no download.
+  Modules::fbHighScore = {300.0f, 120.0f};
+  Modules::fbNameEnemy = {"zoe", "max"};
+  Modules::fbAvatarEnemy = {"Null", "Null"};
+  Modules::totalScoreNow = 120.0f;
+  m.avatar->sprite = first;
+  m.name->text = "MAX";
+  t.terrain->numEditSpeed = 60.0f;  // 1 point per frame at speed 1
+  Modules::speedGame = 1.0f;
+  t.Reset(0, 0);
+  Modules::statusGame = StatusGame::play;
+  t.Run(1.0f);
+  EXPECT_EQ(m.left->text, std::to_string(static_cast<int>(std::lround(120.0f - Modules::scorePlayer))));
+  // Passing the first rival.
+  while (Modules::scorePlayer < 120.0f) t.world->Step(kDt);
+  auto popups = m.Popups();
+  ASSERT_EQ(popups.size(), 1u);
+  EXPECT_EQ(popups[0], std::make_pair(first, std::string("MAX")));
+  EXPECT_EQ(m.avatar->sprite, none) << "the placeholder until the next picture arrives";
+  EXPECT_EQ(m.name->text, "ZOE");
+  EXPECT_FLOAT_EQ(Modules::totalScoreNow, 300.0f);
+  EXPECT_EQ(Modules::fbHighScore, std::vector<float>{300.0f});
+  EXPECT_EQ(Modules::fbNameEnemy, std::vector<std::string>{"zoe"});
+  EXPECT_TRUE(m.panel->activeSelf());
+  // The pop-up goes after 1 s.
+  t.Run(1.05f);
+  EXPECT_TRUE(m.Popups().empty());
+  // Passing the last rival hides the marker.
+  while (Modules::scorePlayer < 300.0f) t.world->Step(kDt);
+  popups = m.Popups();
+  ASSERT_EQ(popups.size(), 1u);
+  EXPECT_EQ(popups[0].second, "ZOE");
+  EXPECT_FALSE(m.panel->activeSelf());
+  EXPECT_TRUE(Modules::fbHighScore.empty());
+  EXPECT_TRUE(Modules::fbNameEnemy.empty());
+  EXPECT_TRUE(Modules::fbAvatarEnemy.empty());
+
+  // No rivals: the player's own best, with the "HIGH SCORE" pop-up.
+  t.Run(1.05f);
+  m.panel->SetActive(true);
+  Modules::totalScoreNow = Modules::scorePlayer + 30.0f;
+  t.Run(1.0f);
+  popups = m.Popups();
+  ASSERT_EQ(popups.size(), 1u);
+  EXPECT_EQ(popups[0].second, "HIGH SCORE");
+  EXPECT_FALSE(m.panel->activeSelf());
+}
+
+TEST(TrackRival, PopUpsAreThrottledAndMismatchedRivalListsAreSafe) {
+  Track t;
+  t.Build();
+  Marker m(t);
+  t.Run(0.5f);
+  t.terrain->CreateEffectAvatar(nullptr, "a");
+  t.terrain->CreateEffectAvatar(nullptr, "b");  // within 0.2 s: dropped
+  t.Run(0.25f);
+  t.terrain->CreateEffectAvatar(nullptr, "c");
+  std::vector<std::string> texts;
+  for (auto& p : m.Popups()) texts.push_back(p.second);
+  EXPECT_EQ(texts, (std::vector<std::string>{"a", "c"}));
+  t.Run(1.1f);
+
+  // Three scores but fewer names and pictures (outside data): no read past a list's end.
+  Modules::gameGuide = "NO";
+  Modules::fbHighScore = {50.0f, 40.0f, 30.0f};
+  Modules::fbNameEnemy = {"only"};
+  Modules::fbAvatarEnemy = {};
+  Modules::totalScoreNow = 0.0f;
+  t.Reset(0, 0);
+  Modules::statusGame = StatusGame::play;
+  Modules::speedGame = 1.0f;
+  for (int i = 0; i < 300; ++i) t.world->Step(kDt);
+  EXPECT_TRUE(Modules::fbHighScore.empty());
+  EXPECT_FALSE(m.panel->activeSelf());
+}
+
+TEST(TrackRival, LoadImagePutsTheDownloadedPictureOnTheMarkerAndFailuresEndTheTask) {
+  // A 200 x 150 picture: its lower-left 128 x 128 becomes the avatar.
+  std::vector<uint8_t> png = test::GradientPng(200, 150);
+  test::LoopbackServer srv;
+  srv.server.Get("/avatar.png", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(std::string(png.begin(), png.end()), "image/png");
+  });
+  srv.server.Get("/not-a-picture", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("<html>nope</html>", "text/html");
+  });
+  ASSERT_TRUE(srv.Start());
+  test::SilentPort silent;
+
+  Track t;
+  t.Build();
+  Marker m(t);
+  HttpClient::Install(*t.world, MakeCurlHttpBackend()).settings.timeoutSeconds = 0.5f;
+  auto placeholder = std::make_unique<Sprite>();
+  auto waitTasks = [&] {
+    auto start = std::chrono::steady_clock::now();
+    while (t.world->taskCount() > 0 &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+      t.world->Step(kDt);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return t.world->taskCount() == 0;
+  };
+  struct Case {
+    const char* what;
+    std::string url;
+    bool arrives;
+  };
+  const Case cases[] = {
+      {"a picture", srv.Url("/avatar.png"), true},
+      {"not a picture", srv.Url("/not-a-picture"), false},
+      {"not found", srv.Url("/missing.png"), false},
+      {"never answered: ends at its time-out", silent.Url("/avatar.png"), false},
+      {"no picture address", "Null", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    t.Run(0.25f);  // past the 0.2 s throttle
+    m.avatar->sprite = placeholder.get();
+    t.terrain->LoadImage(c.url);
+    ASSERT_TRUE(waitTasks()) << "the download task ended";
+    if (!c.arrives) {
+      EXPECT_EQ(m.avatar->sprite, placeholder.get());
+      continue;
+    }
+    Sprite* s = m.avatar->sprite;
+    ASSERT_NE(s, placeholder.get());
+    EXPECT_EQ(s->width, 128);
+    EXPECT_EQ(s->height, 128);
+    EXPECT_EQ(s->pivot, Vec2(0.0f, 0.0f));
+    // The top-left pixel of the sprite is picture row 150 - 128 = 22, column 0; its
+    // bottom-right is the picture's bottom row, column 127.
+    EXPECT_EQ(s->rgba[0], 0);
+    EXPECT_EQ(s->rgba[1], 22);
+    const uint8_t* br = &s->rgba[(127 * 128 + 127) * 4];
+    EXPECT_EQ(br[0], 127);
+    EXPECT_EQ(br[1], 149);
+  }
+  // A second start within 0.2 s is dropped without a request.
+  t.Run(0.25f);
+  t.terrain->LoadImage(srv.Url("/avatar.png"));
+  size_t pending = HttpClient::Of(*t.world).pendingCount();
+  t.terrain->LoadImage(srv.Url("/avatar.png"));
+  EXPECT_EQ(HttpClient::Of(*t.world).pendingCount(), pending);
+  EXPECT_TRUE(waitTasks());
 }
 
 // The real test track with the hero on it, for two minutes of game time.

@@ -1,0 +1,107 @@
+// Frame time and draw calls of the running world in a 480 x 800 window: the client's own
+// windowed loop (a fixed 1/60 s step so every run shows the same frames, no vsync) on a
+// private Xvfb screen, so the GL is Mesa's software renderer (llvmpipe) as on CI. Each run
+// reports the median and 90th percentile frame time (world step, drawing and showing the
+// picture) and the median and largest draw calls per frame; the summary is the median over
+// the runs.
+//
+//   build/bench/tz_render_bench [--scene track_test] [--seconds 10] [--runs 5] [--use-display]
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "client/ClientApp.h"
+#include "support/VirtualScreen.h"
+
+namespace {
+
+double Quantile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[static_cast<size_t>(q * (v.size() - 1) + 0.5)];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string scene = "track_test";
+  double seconds = 10.0;
+  int runs = 5;
+  bool useDisplay = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+    if (a == "--scene") scene = next();
+    else if (a == "--seconds") seconds = std::atof(next().c_str());
+    else if (a == "--runs") runs = std::max(1, std::atoi(next().c_str()));
+    else if (a == "--use-display") useDisplay = true;
+    else {
+      std::fprintf(stderr, "usage: %s [--scene NAME] [--seconds S] [--runs N] [--use-display]\n",
+                   argv[0]);
+      return 2;
+    }
+  }
+  tz::test::VirtualScreen screen;
+  if (!useDisplay) {
+    std::string why;
+    if (!screen.Start(480, 800, &why)) {
+      std::fprintf(stderr, "tz_render_bench: %s\n", why.c_str());
+      return 1;
+    }
+  }
+  std::string dataDir =
+      (std::filesystem::temp_directory_path() / ("tz-render-bench-" + std::to_string(getpid())))
+          .string();
+  std::vector<double> medians, p90s, callMedians, callMax;
+  for (int r = 0; r < runs; ++r) {
+    tz::client::Options o;
+    o.scene = scene;
+    o.seconds = seconds;
+    o.frameDt = 1.0 / 60.0;
+    o.fixedStepWindowed = true;
+    o.vsync = false;
+    o.content = TZ_TEST_CONTENT_DIR;
+    o.dataDir = dataDir;
+    o.clock = "2026-03-05T10:00:00";
+    std::vector<double> frames;
+    std::vector<int> calls;
+    o.frameSeconds = &frames;
+    o.frameDrawCalls = &calls;
+    std::ostringstream sink;
+    o.dumpStream = &sink;
+    int code;
+    {
+      tz::client::ClientApp app(o);
+      code = app.Run();
+    }
+    if (code != 0 || frames.size() < 10) {
+      std::fprintf(stderr, "tz_render_bench: the run failed (exit code %d)\n", code);
+      return 1;
+    }
+    // The first second warms up (shaders, the segment pool, first uploads).
+    size_t skip = std::min<size_t>(60, frames.size() / 4);
+    std::vector<double> steady(frames.begin() + skip, frames.end());
+    std::vector<double> c(calls.begin() + skip, calls.end());
+    medians.push_back(Quantile(steady, 0.5) * 1000.0);
+    p90s.push_back(Quantile(steady, 0.9) * 1000.0);
+    callMedians.push_back(Quantile(c, 0.5));
+    callMax.push_back(*std::max_element(c.begin(), c.end()));
+    std::printf("run %d: %zu frames, frame time median %.2f ms, p90 %.2f ms; draw calls median %.0f, "
+                "max %.0f\n",
+                r + 1, steady.size(), medians.back(), p90s.back(), callMedians.back(),
+                callMax.back());
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir, ec);
+  std::printf("%s at 480x800, %d runs of %.0f s: frame time median %.2f ms (p90 %.2f ms), "
+              "draw calls median %.0f, max %.0f\n",
+              scene.c_str(), runs, seconds, Quantile(medians, 0.5), Quantile(p90s, 0.5),
+              Quantile(callMedians, 0.5), *std::max_element(callMax.begin(), callMax.end()));
+  return 0;
+}

@@ -1,0 +1,89 @@
+#include "engine/render/Camera.h"
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/World.h"
+#include "engine/platform/Image.h"
+
+namespace tz {
+
+TZ_REFLECT(Camera) {
+  t.Field("fov", &Camera::fov).Field("nearClip", &Camera::nearClip).Field("farClip", &Camera::farClip);
+  t.Field("clearColor", &Camera::clearColor).Field("depth", &Camera::depth);
+  t.Field("targetWidth", &Camera::targetWidth).Field("targetHeight", &Camera::targetHeight);
+  t.Field("drawSky", &Camera::drawSky);
+}
+
+TZ_REFLECT(CameraFollow) {
+  t.Field("target", &CameraFollow::target).Field("offset", &CameraFollow::offset);
+  t.Field("lookAhead", &CameraFollow::lookAhead).Field("lateralFollow", &CameraFollow::lateralFollow);
+  t.Field("smoothing", &CameraFollow::smoothing);
+}
+
+Mat4 Camera::ViewMatrix() const {
+  const Transform& tr = transform();
+  Quat q = tr.rotation();
+  Vec3 right = q * Vec3(1, 0, 0), up = q * Vec3(0, 1, 0), fwd = q * Vec3(0, 0, 1);
+  Vec3 p = tr.position();
+  Mat4 v(1.0f);
+  for (int c = 0; c < 3; ++c) {
+    v[c][0] = right[c];
+    v[c][1] = up[c];
+    v[c][2] = fwd[c];
+  }
+  v[3] = Vec4(-glm::dot(right, p), -glm::dot(up, p), -glm::dot(fwd, p), 1.0f);
+  return v;
+}
+
+Mat4 Camera::ProjectionMatrix(float aspect) const {
+  float n = std::max(nearClip, 1e-3f);
+  float f = std::max(farClip, n + 1e-2f);
+  return glm::perspectiveLH_NO(glm::radians(glm::clamp(fov, 1.0f, 179.0f)),
+                               std::max(aspect, 1e-3f), n, f);
+}
+
+bool Camera::ReadTarget(Picture& out) const {
+  if (pictureWidth <= 0 || pictureHeight <= 0 ||
+      targetPixels.size() != static_cast<size_t>(pictureWidth) * pictureHeight * 4)
+    return false;
+  out.width = pictureWidth;
+  out.height = pictureHeight;
+  out.rgba = targetPixels;
+  return true;
+}
+
+void CameraFollow::Start() { Place(1.0f); }
+
+void CameraFollow::LateUpdate() {
+  float dt = world().clock().deltaTime();
+  Place(smoothing <= 0.0f ? 1.0f : 1.0f - std::exp(-smoothing * dt));
+}
+
+void CameraFollow::Place(float blend) {
+  if (!target || target->destroyed()) return;
+  Vec3 t = target->transform().position();
+  Vec3 followed{t.x * lateralFollow, t.y, t.z};
+  Vec3 want = followed + offset;
+  Vec3 now = transform().position();
+  // Along the run the camera keeps its distance exactly; across and up it eases in.
+  Vec3 p{now.x + (want.x - now.x) * blend, now.y + (want.y - now.y) * blend, want.z};
+  transform().setPosition(p);
+  Vec3 look = Vec3{t.x * lateralFollow, t.y * 0.5f, t.z} + lookAhead - p;
+  if (glm::dot(look, look) < 1e-8f) return;
+  // Turn +z towards the point, +y kept up.
+  Vec3 f = glm::normalize(look);
+  Vec3 r = glm::cross(Vec3(0, 1, 0), f);
+  if (glm::dot(r, r) < 1e-8f) return;
+  r = glm::normalize(r);
+  Vec3 u = glm::cross(f, r);
+  glm::mat3 m(r, u, f);
+  transform().setRotation(glm::quat_cast(m));
+}
+
+void RegisterCameraTypes() {
+  Camera::StaticType();
+  CameraFollow::StaticType();
+}
+
+}  // namespace tz

@@ -1,0 +1,64 @@
+// Cameras: where the world is seen from. A camera looks along its object's +z with +y up and
+// +x to the right of the picture. Without `targetWidth` it draws to the window (cameras in
+// `depth` order); with a target it draws into a picture of that size, read back into
+// `targetImage` every frame it is on (the live view of a race is such a camera).
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Reflection.h"
+
+namespace tz {
+
+struct Picture;
+
+class Camera : public Component {
+  TZ_COMPONENT(Camera)
+ public:
+  float fov = 60.0f;  // vertical, degrees
+  float nearClip = 0.3f;
+  float farClip = 400.0f;
+  Vec4 clearColor{0.80f, 0.88f, 0.96f, 1.0f};
+  int depth = 0;  // window cameras draw in increasing depth
+  // A render target of this size in pixels (both > 0), instead of the window.
+  int targetWidth = 0;
+  int targetHeight = 0;
+  bool drawSky = true;
+
+  bool hasTarget() const { return targetWidth > 0 && targetHeight > 0; }
+  // The last picture drawn into the target: RGBA rows from the top, pictureWidth x
+  // pictureHeight, and a count that grows each time it is replaced.
+  std::vector<uint8_t> targetPixels;
+  int pictureWidth = 0, pictureHeight = 0;
+  uint32_t targetVersion = 0;
+  // Copies the last picture into `out`; false when none was drawn yet.
+  bool ReadTarget(Picture& out) const;
+
+  // View and projection for a picture of this aspect ratio (width / height). The view maps
+  // the camera's +z to depth and its +x to the right of the picture.
+  Mat4 ViewMatrix() const;
+  Mat4 ProjectionMatrix(float aspect) const;
+};
+
+// Keeps the object at `offset` from a target (in world axes) and looking at a point ahead of
+// it: the runner's camera behind and above the hero. Lateral moves are followed softly.
+class CameraFollow : public Component {
+  TZ_COMPONENT(CameraFollow)
+ public:
+  GameObject* target = nullptr;
+  Vec3 offset{0.0f, 7.0f, -11.0f};
+  Vec3 lookAhead{0.0f, 1.5f, 10.0f};  // the point looked at, from the target
+  float lateralFollow = 0.6f;          // share of the target's x the camera follows
+  float smoothing = 8.0f;              // 1/s; 0 follows at once
+
+  void Start() override;
+  void LateUpdate() override;
+
+ private:
+  void Place(float blend);
+};
+
+void RegisterCameraTypes();
+
+}  // namespace tz

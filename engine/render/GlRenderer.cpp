@@ -1,0 +1,757 @@
+// The GL renderer. Shaders are written once in GLSL ES 3.00; on a desktop GL 3.3 core context
+// only their version line changes. Every MeshRenderer batch (same mesh, material, texture) is
+// one instanced draw; blob shadows are one more, each particle texture one more, the sky one,
+// and each UI batch one.
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/Image.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureAsset.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace tz {
+
+namespace {
+
+const char* kSceneVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uCamPos;
+uniform vec4 uBend;  // bend about X, bend about Y, bias of the X bend, bias of the Y bend
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vRel;  // from the camera, before the bend: its length is the fog distance
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 wp = model * vec4(aPos, 1.0);
+  // The normal through the inverse transpose of a rotation times a scale.
+  vec3 s2 = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz),
+                 dot(model[2].xyz, model[2].xyz));
+  vNormal = mat3(model) * (aNormal / max(s2, vec3(1e-8)));
+  vRel = wp.xyz - uCamPos;
+  // The curved world: the farther ahead, the lower and the more to the side.
+  float ahead = wp.z - uCamPos.z;
+  float dx = max(ahead - uBend.z, 0.0);
+  float dy = max(ahead - uBend.w, 0.0);
+  wp.y -= uBend.x * 0.001 * dx * dx;
+  wp.x += uBend.y * 0.001 * dy * dy;
+  vUv = aUv;
+  vColor = aColor * iColor;
+  gl_Position = uViewProj * wp;
+}
+)";
+
+const char* kSceneFs = R"(
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vRel;
+uniform int uLit;
+uniform int uUseTex;
+uniform sampler2D uTex;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec3 uFog;  // start, end, 1 when on
+uniform float uFogAmount;
+uniform float uBoost;
+out vec4 fragColor;
+void main() {
+  vec4 c = vColor;
+  if (uUseTex == 1) c *= texture(uTex, vUv);
+  if (c.a < 0.004) discard;
+  if (uLit == 1) {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float d = max(dot(n, -uLightDir), 0.0);
+    c.rgb *= uAmbient + uLightColor * d;
+  }
+  c.rgb *= uBoost;
+  float f = 1.0;
+  if (uFog.z > 0.5) f = clamp((uFog.y - length(vRel)) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  c.rgb = mix(uFogColor, c.rgb, mix(1.0, f, uFogAmount));
+  fragColor = c;
+}
+)";
+
+const char* kSkyVs = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uViewProj;
+uniform vec3 uCamPos;
+uniform float uRadius;
+out vec3 vDir;
+void main() {
+  vDir = aPos;
+  vec4 p = uViewProj * vec4(uCamPos + aPos * uRadius, 1.0);
+  gl_Position = p.xyww;  // on the far plane: behind everything drawn
+}
+)";
+
+const char* kSkyFs = R"(
+in vec3 vDir;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform float uRotation;  // radians
+uniform float uClouds;
+uniform vec3 uSun;  // in the sky's own frame
+uniform int uUseTex;
+uniform sampler2D uTex;
+uniform vec3 uFogColor;
+uniform float uFogOn;
+out vec4 fragColor;
+float hash(vec2 p) {
+  p = fract(p * vec2(123.34, 456.21));
+  p += dot(p, p + 45.32);
+  return fract(p.x * p.y);
+}
+float noise(vec2 p) {
+  vec2 i = floor(p);
+  vec2 f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x),
+             mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
+void main() {
+  vec3 d = normalize(vDir);
+  float cr = cos(uRotation);
+  float sr = sin(uRotation);
+  vec3 r = vec3(cr * d.x + sr * d.z, d.y, -sr * d.x + cr * d.z);  // the sky turned back
+  vec3 c = d.y >= 0.0 ? mix(uHorizon, uTop, smoothstep(0.0, 0.6, d.y))
+                      : mix(uHorizon, uGround, smoothstep(0.0, 0.12, -d.y));
+  if (uUseTex == 1) {
+    vec2 uv = vec2(atan(r.z, r.x) / 6.2831853 + 0.5, 1.0 - acos(clamp(r.y, -1.0, 1.0)) / 3.1415927);
+    vec4 t = texture(uTex, uv);
+    c = mix(c, t.rgb, t.a);
+  }
+  if (d.y > 0.0) {
+    float s = max(dot(r, uSun), 0.0);
+    c += vec3(1.0, 0.95, 0.8) * (pow(s, 900.0) * 1.5 + pow(s, 12.0) * 0.12);
+    if (uClouds > 0.0) {
+      vec2 p = r.xz / (r.y + 0.2) * 1.4;
+      float n = noise(p) * 0.62 + noise(p * 2.7 + 11.3) * 0.38;
+      float cover = smoothstep(0.78 - 0.45 * uClouds, 0.98 - 0.3 * uClouds, n);
+      c = mix(c, vec3(0.97, 0.98, 1.0), cover * 0.85 * smoothstep(0.0, 0.25, d.y));
+    }
+  }
+  c = mix(c, uFogColor, uFogOn * (1.0 - smoothstep(0.0, 0.22, abs(d.y))) * 0.85);
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* kUiVs = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uRef;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPos.x / uRef.x * 2.0 - 1.0, 1.0 - aPos.y / uRef.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUv) * vColor; }
+)";
+
+GLuint Compile(GLenum kind, const std::string& src, std::string* error) {
+  GLuint s = glCreateShader(kind);
+  const char* p = src.c_str();
+  glShaderSource(s, 1, &p, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    if (error) *error = std::string("shader does not compile: ") + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+struct Program {
+  GLuint id = 0;
+  std::unordered_map<std::string, GLint> uniforms;
+  GLint U(const char* name) {
+    auto it = uniforms.find(name);
+    if (it != uniforms.end()) return it->second;
+    GLint loc = glGetUniformLocation(id, name);
+    uniforms.emplace(name, loc);
+    return loc;
+  }
+};
+
+bool Link(Program& p, const std::string& prefix, const char* vs, const char* fs,
+          std::string* error) {
+  GLuint v = Compile(GL_VERTEX_SHADER, prefix + vs, error);
+  if (!v) return false;
+  GLuint f = Compile(GL_FRAGMENT_SHADER, prefix + fs, error);
+  if (!f) {
+    glDeleteShader(v);
+    return false;
+  }
+  p.id = glCreateProgram();
+  glAttachShader(p.id, v);
+  glAttachShader(p.id, f);
+  glLinkProgram(p.id);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+    if (error) *error = std::string("shaders do not link: ") + log;
+    return false;
+  }
+  return true;
+}
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ebo = 0;
+  GLsizei indexCount = 0;
+};
+
+struct GpuTexture {
+  GLuint id = 0;
+  uint32_t version = 0;
+  bool missing = false;
+};
+
+struct Target {
+  GLuint fbo = 0, color = 0, depth = 0;
+  int width = 0, height = 0;
+};
+
+// Soft round spot: white with alpha falling off to the rim (blob shadows, default particles).
+Picture BlobImage() {
+  Picture img;
+  img.width = img.height = 64;
+  img.rgba.resize(64 * 64 * 4);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      float dx = (x + 0.5f) / 32.0f - 1.0f, dy = (y + 0.5f) / 32.0f - 1.0f;
+      float r = std::sqrt(dx * dx + dy * dy);
+      float a = std::clamp(1.0f - r, 0.0f, 1.0f);
+      a = a * a * (3.0f - 2.0f * a);
+      uint8_t* p = &img.rgba[(y * 64 + x) * 4];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<uint8_t>(a * 255.0f + 0.5f);
+    }
+  return img;
+}
+
+void FlipRows(Picture& img) {
+  size_t row = static_cast<size_t>(img.width) * 4;
+  std::vector<uint8_t> tmp(row);
+  for (int y = 0; y < img.height / 2; ++y) {
+    uint8_t* a = &img.rgba[y * row];
+    uint8_t* b = &img.rgba[(img.height - 1 - y) * row];
+    std::copy(a, a + row, tmp.data());
+    std::copy(b, b + row, a);
+    std::copy(tmp.begin(), tmp.end(), b);
+  }
+}
+
+class GlRenderer : public Renderer {
+ public:
+  GlRenderer(Window& w, RendererOptions o) : window_(w), options_(std::move(o)) {}
+  ~GlRenderer() override;
+  bool Init(std::string* error);
+  void Render(World& world, const UiDrawList* ui) override;
+  bool ReadScreen(Picture& out) override;
+  bool hasGpu() const override { return true; }
+
+ private:
+  GpuMesh* MeshFor(const std::string& name, const MeshData* data);
+  GLuint TextureFor(World& world, const std::string& name);
+  GLuint Upload(const Picture& img, bool flip, GLuint existing, bool repeat);
+  Target& TargetFor(Camera* c);
+  void DrawScene(World& world, const ViewParams& v, int width, int height, bool clearColor);
+  void DrawBatches(std::vector<DrawBatch>& batches, World& world, bool transparent);
+  void DrawSky(World& world, const ViewParams& v);
+  void DrawUi(const UiDrawList& ui, int width, int height);
+
+  Window& window_;
+  RendererOptions options_;
+  Program scene_, sky_, ui_;
+  std::map<std::string, GpuMesh, std::less<>> meshes_;
+  GpuMesh skyMesh_;
+  GLuint instanceVbo_ = 0;
+  GLuint uiVao_ = 0, uiVbo_ = 0;
+  GLuint white_ = 0, blob_ = 0;
+  std::unordered_map<std::string, GpuTexture> textures_;
+  std::unordered_map<uint64_t, GpuTexture> uiTextures_;
+  std::unordered_map<Camera*, Target> targets_;
+  SceneGatherer gatherer_;
+  FrameScene frame_;
+  std::vector<Camera*> screenCams_, targetCams_;
+  int screenW_ = 0, screenH_ = 0;
+  FrameFigures counting_;
+  Picture readBack_;
+};
+
+GlRenderer::~GlRenderer() {
+  for (auto& [_, m] : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+  }
+  glDeleteVertexArrays(1, &skyMesh_.vao);
+  glDeleteBuffers(1, &skyMesh_.vbo);
+  glDeleteBuffers(1, &skyMesh_.ebo);
+  glDeleteBuffers(1, &instanceVbo_);
+  glDeleteVertexArrays(1, &uiVao_);
+  glDeleteBuffers(1, &uiVbo_);
+  for (auto& [_, t] : textures_) glDeleteTextures(1, &t.id);
+  for (auto& [_, t] : uiTextures_) glDeleteTextures(1, &t.id);
+  for (auto& [_, t] : targets_) {
+    glDeleteFramebuffers(1, &t.fbo);
+    glDeleteTextures(1, &t.color);
+    glDeleteRenderbuffers(1, &t.depth);
+  }
+  glDeleteTextures(1, &white_);
+  glDeleteTextures(1, &blob_);
+  glDeleteProgram(scene_.id);
+  glDeleteProgram(sky_.id);
+  glDeleteProgram(ui_.id);
+}
+
+bool GlRenderer::Init(std::string* error) {
+  std::string prefix = window_.IsGles() ? "#version 300 es\nprecision highp float;\n"
+                                        : "#version 330 core\n";
+  if (!Link(scene_, prefix, kSceneVs, kSceneFs, error)) return false;
+  if (!Link(sky_, prefix, kSkyVs, kSkyFs, error)) return false;
+  if (!Link(ui_, prefix, kUiVs, kUiFs, error)) return false;
+  glGenBuffers(1, &instanceVbo_);
+
+  // The sky: positions only.
+  const MeshData* dome = FindMesh("skydome");
+  std::vector<float> pos;
+  for (auto& v : dome->vertices) pos.insert(pos.end(), {v.position.x, v.position.y, v.position.z});
+  glGenVertexArrays(1, &skyMesh_.vao);
+  glBindVertexArray(skyMesh_.vao);
+  glGenBuffers(1, &skyMesh_.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, skyMesh_.vbo);
+  glBufferData(GL_ARRAY_BUFFER, pos.size() * sizeof(float), pos.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
+  glGenBuffers(1, &skyMesh_.ebo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyMesh_.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, dome->indices.size() * 4, dome->indices.data(),
+               GL_STATIC_DRAW);
+  skyMesh_.indexCount = static_cast<GLsizei>(dome->indices.size());
+
+  glGenVertexArrays(1, &uiVao_);
+  glBindVertexArray(uiVao_);
+  glGenBuffers(1, &uiVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<void*>(offsetof(UiVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  glBindVertexArray(0);
+
+  Picture white;
+  white.width = white.height = 1;
+  white.rgba = {255, 255, 255, 255};
+  white_ = Upload(white, false, 0, false);
+  blob_ = Upload(BlobImage(), false, 0, false);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+    if (error) *error = "GL error " + std::to_string(e) + " while setting up the renderer";
+    return false;
+  }
+  Log().info("renderer: {} ({})", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+             reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  return true;
+}
+
+GLuint GlRenderer::Upload(const Picture& src, bool flip, GLuint id, bool repeat) {
+  if (!id) glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (flip) {
+    Picture copy = src;
+    FlipRows(copy);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, copy.width, copy.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, copy.rgba.data());
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, src.width, src.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 src.rgba.data());
+  }
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  return id;
+}
+
+GpuMesh* GlRenderer::MeshFor(const std::string& name, const MeshData* data) {
+  auto it = meshes_.find(name);
+  if (it != meshes_.end()) return &it->second;
+  if (!data) return nullptr;
+  GpuMesh m;
+  glGenVertexArrays(1, &m.vao);
+  glBindVertexArray(m.vao);
+  glGenBuffers(1, &m.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, data->vertices.size() * sizeof(MeshVertex), data->vertices.data(),
+               GL_STATIC_DRAW);
+  const GLsizei stride = sizeof(MeshVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  for (int i = 0; i < 5; ++i) {
+    glEnableVertexAttribArray(4 + i);
+    glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
+                          reinterpret_cast<void*>(sizeof(Vec4) * i));
+    glVertexAttribDivisor(4 + i, 1);
+  }
+  glGenBuffers(1, &m.ebo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, data->indices.size() * 4, data->indices.data(),
+               GL_STATIC_DRAW);
+  m.indexCount = static_cast<GLsizei>(data->indices.size());
+  glBindVertexArray(0);
+  return &meshes_.emplace(name, m).first->second;
+}
+
+GLuint GlRenderer::TextureFor(World& world, const std::string& name) {
+  if (name.empty()) return 0;
+  if (name == "#blob") return blob_;
+  GpuTexture& t = textures_[name];
+  if (auto* a = world.assets().Find<TextureAsset>(name)) {
+    if (!a->image.valid()) return 0;
+    if (!t.id || t.version != a->version) {
+      t.id = Upload(a->image, true, t.id, true);
+      t.version = a->version;
+      t.missing = false;
+    }
+    return t.id;
+  }
+  if (t.id) return t.id;
+  if (t.missing) return 0;
+  // Not an asset: a picture of that name in the content folder, read once.
+  t.missing = true;
+  // Only names inside the textures folder: no parent steps, no absolute paths.
+  if (options_.contentDir.empty() || name.find("..") != std::string::npos || name[0] == '/' ||
+      name.find('\\') != std::string::npos)
+    return 0;
+  std::filesystem::path path = std::filesystem::path(options_.contentDir) / "textures" / (name + ".png");
+  std::ifstream f(path, std::ios::binary);
+  if (!f) {
+    Log().warn("renderer: no texture '{}' ({})", name, path.string());
+    return 0;
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::optional<Picture> img = DecodeImage(bytes);
+  if (!img) {
+    Log().warn("renderer: texture '{}' is not a picture it can read", name);
+    return 0;
+  }
+  t.id = Upload(*img, true, 0, true);
+  t.missing = false;
+  return t.id;
+}
+
+Target& GlRenderer::TargetFor(Camera* c) {
+  Target& t = targets_[c];
+  if (t.fbo && t.width == c->targetWidth && t.height == c->targetHeight) return t;
+  if (!t.fbo) {
+    glGenFramebuffers(1, &t.fbo);
+    glGenTextures(1, &t.color);
+    glGenRenderbuffers(1, &t.depth);
+  }
+  t.width = c->targetWidth;
+  t.height = c->targetHeight;
+  glBindTexture(GL_TEXTURE_2D, t.color);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t.width, t.height);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    Log().warn("renderer: the {}x{} render target is incomplete", t.width, t.height);
+  return t;
+}
+
+void GlRenderer::Render(World& world, const UiDrawList* ui) {
+  counting_ = {};
+  counting_.frames = figures_.frames + 1;
+  FindCameras(world, screenCams_, targetCams_);
+  glEnable(GL_DEPTH_TEST);
+  glFrontFace(GL_CW);  // the view mirrors x so +x is to the right: outer faces wind clockwise
+
+  // Render targets first (their pictures are read back for the game), dropping the targets
+  // of cameras that are gone.
+  std::unordered_set<Camera*> seen(targetCams_.begin(), targetCams_.end());
+  for (auto it = targets_.begin(); it != targets_.end();) {
+    if (!seen.count(it->first)) {
+      glDeleteFramebuffers(1, &it->second.fbo);
+      glDeleteTextures(1, &it->second.color);
+      glDeleteRenderbuffers(1, &it->second.depth);
+      it = targets_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (Camera* c : targetCams_) {
+    c->targetWidth = std::min(c->targetWidth, kMaxImageSide);
+    c->targetHeight = std::min(c->targetHeight, kMaxImageSide);
+    Target& t = TargetFor(c);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glViewport(0, 0, t.width, t.height);
+    DrawScene(world, ViewParams::Of(*c, float(t.width) / float(t.height)), t.width, t.height, true);
+    readBack_.width = t.width;
+    readBack_.height = t.height;
+    readBack_.rgba.resize(static_cast<size_t>(t.width) * t.height * 4);
+    glReadPixels(0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, readBack_.rgba.data());
+    FlipRows(readBack_);
+    c->targetPixels.swap(readBack_.rgba);
+    c->pictureWidth = t.width;
+    c->pictureHeight = t.height;
+    ++c->targetVersion;
+  }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  Vec2 px = window_.DrawablePixels();
+  screenW_ = std::max(1, static_cast<int>(px.x));
+  screenH_ = std::max(1, static_cast<int>(px.y));
+  glViewport(0, 0, screenW_, screenH_);
+  float aspect = float(screenW_) / float(screenH_);
+  if (screenCams_.empty()) {
+    DrawScene(world, ViewParams::Default(world, aspect), screenW_, screenH_, true);
+  } else {
+    bool first = true;
+    for (Camera* c : screenCams_) {
+      DrawScene(world, ViewParams::Of(*c, aspect), screenW_, screenH_, first);
+      first = false;
+    }
+  }
+  if (ui) DrawUi(*ui, screenW_, screenH_);
+  glBindVertexArray(0);
+  figures_ = counting_;
+  RenderSettings::Of(world).frame = counting_;
+}
+
+void GlRenderer::DrawScene(World& world, const ViewParams& v, int width, int height,
+                           bool clearColor) {
+  gatherer_.Gather(world, v, frame_);
+  RenderSettings& rs = RenderSettings::Of(world);
+  glDepthMask(GL_TRUE);
+  if (clearColor) {
+    Vec4 c = v.clearColor;
+    glClearColor(c.x, c.y, c.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  glUseProgram(scene_.id);
+  glUniformMatrix4fv(scene_.U("uViewProj"), 1, GL_FALSE, &v.viewProjection[0][0]);
+  glUniform3fv(scene_.U("uCamPos"), 1, &v.position[0]);
+  const BendSettings& b = rs.bend;
+  glUniform4f(scene_.U("uBend"), b.xBend, b.yBend, b.xBias, b.yBias);
+  Vec3 ld = rs.light.direction;
+  ld = glm::dot(ld, ld) > 1e-12f ? glm::normalize(ld) : Vec3(0, -1, 0);
+  glUniform3fv(scene_.U("uLightDir"), 1, &ld[0]);
+  glUniform3f(scene_.U("uLightColor"), rs.light.color.x, rs.light.color.y, rs.light.color.z);
+  glUniform3f(scene_.U("uAmbient"), rs.light.ambient.x, rs.light.ambient.y, rs.light.ambient.z);
+  glUniform3f(scene_.U("uFogColor"), rs.fog.color.x, rs.fog.color.y, rs.fog.color.z);
+  glUniform3f(scene_.U("uFog"), rs.fog.start, rs.fog.end, rs.fog.enabled ? 1.0f : 0.0f);
+  glUniform1i(scene_.U("uTex"), 0);
+  glActiveTexture(GL_TEXTURE0);
+
+  glEnable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  DrawBatches(frame_.opaque, world, false);
+  if (frame_.sky) DrawSky(world, v);
+  glUseProgram(scene_.id);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1.0f, -2.0f);  // shadows and decals lie on the ground without fighting it
+  DrawBatches(frame_.transparent, world, true);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  counting_.instances += frame_.instanceCount;
+  counting_.triangles += frame_.triangleCount;
+}
+
+void GlRenderer::DrawBatches(std::vector<DrawBatch>& batches, World& world, bool transparent) {
+  for (DrawBatch& b : batches) {
+    if (b.instances.empty()) continue;
+    GpuMesh* m = MeshFor(b.mesh, b.meshData);
+    if (!m) continue;
+    GLuint tex = TextureFor(world, b.texture);
+    bool special = b.billboard || b.texture == "#blob";
+    bool lit = !special && (b.material == MaterialKind::Lit || b.material == MaterialKind::Transparent);
+    glUniform1i(scene_.U("uLit"), lit ? 1 : 0);
+    glUniform1i(scene_.U("uUseTex"), tex ? 1 : 0);
+    glUniform1f(scene_.U("uBoost"), b.material == MaterialKind::Emissive ? 1.2f : 1.0f);
+    glUniform1f(scene_.U("uFogAmount"), b.material == MaterialKind::Emissive ? 0.5f : 1.0f);
+    glBindTexture(GL_TEXTURE_2D, tex ? tex : white_);
+    glBindVertexArray(m->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, b.instances.size() * sizeof(DrawInstance), b.instances.data(),
+                 GL_STREAM_DRAW);
+    glDrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(b.instances.size()));
+    ++counting_.drawCalls;
+  }
+}
+
+void GlRenderer::DrawSky(World& world, const ViewParams& v) {
+  const SkySettings& s = RenderSettings::Of(world).sky;
+  const FogSettings& fog = RenderSettings::Of(world).fog;
+  glUseProgram(sky_.id);
+  glUniformMatrix4fv(sky_.U("uViewProj"), 1, GL_FALSE, &v.viewProjection[0][0]);
+  glUniform3fv(sky_.U("uCamPos"), 1, &v.position[0]);
+  glUniform1f(sky_.U("uRadius"), std::max(v.farClip * 0.5f, v.nearClip * 4.0f));
+  glUniform3f(sky_.U("uTop"), s.topColor.x, s.topColor.y, s.topColor.z);
+  glUniform3f(sky_.U("uHorizon"), s.horizonColor.x, s.horizonColor.y, s.horizonColor.z);
+  glUniform3f(sky_.U("uGround"), s.groundColor.x, s.groundColor.y, s.groundColor.z);
+  glUniform1f(sky_.U("uRotation"), glm::radians(std::fmod(s.rotation, 360.0f)));
+  glUniform1f(sky_.U("uClouds"), std::clamp(s.cloudiness, 0.0f, 1.0f));
+  Vec3 sun = glm::dot(s.sunDirection, s.sunDirection) > 1e-12f ? glm::normalize(s.sunDirection)
+                                                                : Vec3(0, 1, 0);
+  glUniform3fv(sky_.U("uSun"), 1, &sun[0]);
+  glUniform3f(sky_.U("uFogColor"), fog.color.x, fog.color.y, fog.color.z);
+  glUniform1f(sky_.U("uFogOn"), fog.enabled ? 1.0f : 0.0f);
+  GLuint tex = TextureFor(world, s.texture);
+  glUniform1i(sky_.U("uUseTex"), tex ? 1 : 0);
+  glUniform1i(sky_.U("uTex"), 0);
+  glBindTexture(GL_TEXTURE_2D, tex ? tex : white_);
+  glDisable(GL_CULL_FACE);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(skyMesh_.vao);
+  glDrawElements(GL_TRIANGLES, skyMesh_.indexCount, GL_UNSIGNED_INT, nullptr);
+  ++counting_.drawCalls;
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawUi(const UiDrawList& ui, int width, int height) {
+  if (ui.batches.empty() || ui.vertices.empty()) return;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_SCISSOR_TEST);
+  glUseProgram(ui_.id);
+  Vec2 ref = glm::max(ui.referenceSize, Vec2(1.0f));
+  glUniform2f(ui_.U("uRef"), ref.x, ref.y);
+  glUniform1i(ui_.U("uTex"), 0);
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  glBufferData(GL_ARRAY_BUFFER, ui.vertices.size() * sizeof(UiVertex), ui.vertices.data(),
+               GL_STREAM_DRAW);
+  const float sx = width / ref.x, sy = height / ref.y;
+  for (const UiBatch& b : ui.batches) {
+    if (b.vertexCount == 0) continue;
+    if (static_cast<size_t>(b.firstVertex) + b.vertexCount > ui.vertices.size()) continue;
+    GLuint tex = white_;
+    if (b.texture.image && b.texture.image->valid()) {
+      GpuTexture& t = uiTextures_[b.texture.id];
+      if (!t.id || t.version != b.texture.version) {
+        t.id = Upload(*b.texture.image, false, t.id, false);
+        t.version = b.texture.version;
+      }
+      tex = t.id;
+    }
+    glBindTexture(GL_TEXTURE_2D, tex);
+    // The clip rectangle in window pixels (GL counts rows from the bottom).
+    int x0 = static_cast<int>(std::floor(b.clip.x * sx));
+    int x1 = static_cast<int>(std::ceil((b.clip.x + b.clip.z) * sx));
+    int y0 = static_cast<int>(std::floor(height - (b.clip.y + b.clip.w) * sy));
+    int y1 = static_cast<int>(std::ceil(height - b.clip.y * sy));
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex), static_cast<GLsizei>(b.vertexCount));
+    ++counting_.drawCalls;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+}
+
+bool GlRenderer::ReadScreen(Picture& out) {
+  if (screenW_ <= 0 || screenH_ <= 0) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  out.width = screenW_;
+  out.height = screenH_;
+  out.rgba.resize(static_cast<size_t>(screenW_) * screenH_ * 4);
+  glReadPixels(0, 0, screenW_, screenH_, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+  FlipRows(out);
+  for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;  // a screen is opaque
+  return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> MakeGlRenderer(Window& window, const RendererOptions& options,
+                                         std::string* error) {
+  auto r = std::make_unique<GlRenderer>(window, options);
+  if (!r->Init(error)) return nullptr;
+  return r;
+}
+
+}  // namespace tz

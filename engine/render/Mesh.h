@@ -1,0 +1,32 @@
+// Procedural meshes: the unit shapes MeshRenderer names, built once on the CPU and cached.
+// Every shape spans -0.5..0.5 on each axis (a unit box, a sphere of diameter 1...) so a
+// MeshRenderer's `size` scales it to the wanted extent. Triangles wind counter-clockwise seen
+// from outside; each vertex carries a normal, texture coordinates and a colour (a soft
+// top-to-bottom shade, so unlit shapes still read as solid).
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace tz {
+
+struct MeshVertex {
+  Vec3 position;
+  Vec3 normal;
+  Vec2 uv;
+  Vec4 color;
+};
+
+struct MeshData {
+  std::vector<MeshVertex> vertices;
+  std::vector<uint32_t> indices;  // three per triangle
+};
+
+// Names: "box", "cylinder", "sphere", "cone", "quad" (the XY plane, facing -z), "wedge" (a
+// ramp rising along +z), "capsule", and the renderer's own "skydome" (a sphere seen from
+// inside). Null for an unknown name. The data lives for the whole process.
+const MeshData* FindMesh(std::string_view name);
+
+}  // namespace tz

@@ -1,0 +1,274 @@
+#include "engine/render/RenderQueue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace tz {
+
+MaterialKind MaterialFromName(const std::string& name) {
+  if (name == "unlit") return MaterialKind::Unlit;
+  if (name == "emissive") return MaterialKind::Emissive;
+  if (name == "transparent") return MaterialKind::Transparent;
+  return MaterialKind::Lit;
+}
+
+static void FinishView(ViewParams& v, float aspect) {
+  v.right = v.rotation * Vec3(1, 0, 0);
+  v.up = v.rotation * Vec3(0, 1, 0);
+  v.forward = v.rotation * Vec3(0, 0, 1);
+  Mat4 view(1.0f);
+  for (int c = 0; c < 3; ++c) {
+    view[c][0] = v.right[c];
+    view[c][1] = v.up[c];
+    view[c][2] = v.forward[c];
+  }
+  view[3] = Vec4(-glm::dot(v.right, v.position), -glm::dot(v.up, v.position),
+                 -glm::dot(v.forward, v.position), 1.0f);
+  v.view = view;
+  float n = std::max(v.nearClip, 1e-3f), f = std::max(v.farClip, n + 1e-2f);
+  v.projection = glm::perspectiveLH_NO(glm::radians(glm::clamp(v.fov, 1.0f, 179.0f)),
+                                       std::max(aspect, 1e-3f), n, f);
+  v.viewProjection = v.projection * v.view;
+}
+
+ViewParams ViewParams::Fallback(float aspect) {
+  ViewParams v;
+  Vec3 f = glm::normalize(Vec3(0.0f, 1.5f, 10.0f) - v.position);
+  Vec3 r = glm::normalize(glm::cross(Vec3(0, 1, 0), f));
+  v.rotation = glm::quat_cast(glm::mat3(r, glm::cross(f, r), f));
+  FinishView(v, aspect);
+  return v;
+}
+
+ViewParams ViewParams::Default(World& world, float aspect) {
+  GameObject* main = world.Find("MainCamera");
+  if (!main || !main->activeInHierarchy()) return Fallback(aspect);
+  ViewParams v;
+  v.position = main->transform().position();
+  v.rotation = main->transform().rotation();
+  FinishView(v, aspect);
+  return v;
+}
+
+ViewParams ViewParams::Of(const Camera& c, float aspect) {
+  ViewParams v;
+  v.position = c.transform().position();
+  v.rotation = c.transform().rotation();
+  v.fov = c.fov;
+  v.nearClip = c.nearClip;
+  v.farClip = c.farClip;
+  v.clearColor = c.clearColor;
+  v.drawSky = c.drawSky;
+  FinishView(v, aspect);
+  return v;
+}
+
+int FrameScene::DrawCalls() const {
+  int n = sky ? 1 : 0;
+  for (auto& b : opaque) n += b.instances.empty() ? 0 : 1;
+  for (auto& b : transparent) n += b.instances.empty() ? 0 : 1;
+  return n;
+}
+
+int UiDrawCalls(const UiDrawList* ui) {
+  if (!ui) return 0;
+  int n = 0;
+  for (auto& b : ui->batches)
+    if (b.vertexCount > 0) ++n;
+  return n;
+}
+
+Vec3 BendOffset(const BendSettings& bend, float ahead) {
+  float dx = std::max(ahead - bend.xBias, 0.0f), dy = std::max(ahead - bend.yBias, 0.0f);
+  return {bend.yBend * 0.001f * dy * dy, -bend.xBend * 0.001f * dx * dx, 0.0f};
+}
+
+DrawBatch& SceneGatherer::BatchFor(FrameScene& out, const std::string& mesh, MaterialKind m,
+                                   const std::string& texture, bool billboard) {
+  bool see = m == MaterialKind::Transparent;
+  auto& index = see ? transparentIndex_ : opaqueIndex_;
+  auto& list = see ? out.transparent : out.opaque;
+  std::string key = mesh;
+  key += '\x1f';
+  key += static_cast<char>('0' + static_cast<int>(m) + (billboard ? 8 : 0));
+  key += texture;
+  auto it = index.find(key);
+  if (it != index.end()) return list[it->second];
+  index.emplace(key, list.size());
+  DrawBatch& b = list.emplace_back();
+  b.mesh = mesh;
+  b.meshData = FindMesh(mesh);
+  b.material = m;
+  b.texture = texture;
+  b.billboard = billboard;
+  b.sortDistance = 0.0f;
+  return b;
+}
+
+namespace {
+
+struct GatherContext {
+  const ViewParams* view;
+  const BendSettings* bend;
+  PhysicsWorld* physics;
+};
+
+// True when a sphere around `centre` may show: not wholly behind the camera, not past the
+// far plane, and not far outside the sides once the bend has moved it.
+bool MayShow(const GatherContext& g, Vec3 centre, float radius) {
+  Vec3 rel = centre - g.view->position;
+  float z = glm::dot(rel, g.view->forward);
+  if (z + radius < 0.0f || z - radius > g.view->farClip) return false;
+  Vec3 shifted = rel + BendOffset(*g.bend, std::max(centre.z - g.view->position.z, 0.0f));
+  float zs = std::max(glm::dot(shifted, g.view->forward), 0.0f);
+  float x = std::fabs(glm::dot(shifted, g.view->right));
+  float y = std::fabs(glm::dot(shifted, g.view->up));
+  // The widest picture we draw is about 2.5 times as wide as tall; a generous margin.
+  float halfH = std::tan(glm::radians(g.view->fov) * 0.5f) * zs;
+  return x <= halfH * 2.5f + radius * 2.0f + 2.0f && y <= halfH * 1.5f + radius * 2.0f + 2.0f;
+}
+
+}  // namespace
+
+static void Walk(GameObject* g, std::vector<GameObject*>& out) {
+  if (!g->activeSelf() || g->destroyed()) return;
+  out.push_back(g);
+  for (GameObject* c : g->children()) Walk(c, out);
+}
+
+void SceneGatherer::Gather(World& world, const ViewParams& view, FrameScene& out) {
+  for (auto& b : out.opaque) b.instances.clear();
+  for (auto& b : out.transparent) b.instances.clear();
+  out.instanceCount = 0;
+  out.triangleCount = 0;
+  RenderSettings& rs = RenderSettings::Of(world);
+  out.sky = view.drawSky && rs.sky.enabled;
+  GatherContext g{&view, &rs.bend, world.GetSystem<PhysicsWorld>()};
+
+  static thread_local std::vector<GameObject*> objects;
+  objects.clear();
+  for (GameObject* r : world.roots()) Walk(r, objects);
+
+  for (GameObject* obj : objects) {
+    for (auto& comp : obj->components()) {
+      if (comp->destroyed() || !comp->enabled()) continue;
+      if (auto* mr = dynamic_cast<MeshRenderer*>(comp.get())) {
+        if (!mr->visible || !FindMesh(mr->mesh)) continue;
+        Mat4 world4 = obj->transform().localToWorldMatrix();
+        Mat4 model = glm::scale(glm::translate(world4, mr->offset), mr->size);
+        Vec3 centre = Vec3(model[3]);
+        float radius = 0.5f * glm::length(Vec3(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
+                                               glm::length(Vec3(model[2]))));
+        bool shows = MayShow(g, centre, radius);
+        MaterialKind m = MaterialFromName(mr->material);
+        if (shows) {
+          DrawBatch& b = BatchFor(out, mr->mesh, m, mr->texture, false);
+          b.instances.push_back({model, mr->color});
+        }
+        if (mr->castShadow) {
+          // The ground under the object: a ray straight down from just above its origin, on
+          // every layer but the object's own (its colliders sit around the origin).
+          Vec3 foot = obj->transform().position();
+          float groundY = 0.0f;
+          bool ground = foot.y >= -0.05f;
+          if (g.physics) {
+            uint32_t mask = kAllLayers & ~(1u << obj->layer());
+            GameObject* root = obj;
+            while (root->parent()) root = root->parent();
+            mask &= ~(1u << root->layer());
+            RaycastHit hit;
+            ground = g.physics->Raycast(foot + Vec3(0, 0.1f, 0), Vec3(0, -1, 0), hit, 50.0f, mask);
+            if (ground) groundY = hit.point.y;
+          }
+          float height = foot.y - groundY;
+          if (ground && height < 50.0f) {
+            Vec3 s = obj->transform().lossyScale() * mr->size;
+            float w = std::max(std::fabs(s.x), 0.2f) * (1.3f + 0.02f * height);
+            float d = std::max(std::fabs(s.z), 0.2f) * (1.3f + 0.02f * height);
+            // A little above the ground: low decorations without colliders (rails, markings) stay under it.
+            Vec3 at{centre.x, groundY + 0.15f, centre.z};
+            if (MayShow(g, at, std::max(w, d))) {
+              Mat4 sm = glm::translate(Mat4(1.0f), at);
+              sm = glm::rotate(sm, glm::radians(90.0f), Vec3(1, 0, 0));
+              sm = glm::scale(sm, Vec3(w, d, 1.0f));
+              float alpha = 0.5f * std::clamp(1.0f - height / 12.0f, 0.15f, 1.0f);
+              DrawBatch& b = BatchFor(out, "quad", MaterialKind::Transparent, "#blob", false);
+              b.instances.push_back({sm, Vec4(0.0f, 0.0f, 0.0f, alpha)});
+            }
+          }
+        }
+      } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp.get())) {
+        if (ps->particles().empty()) continue;
+        DrawBatch& b = BatchFor(out, "quad", MaterialKind::Transparent,
+                                ps->texture.empty() ? std::string("#blob") : ps->texture, true);
+        for (auto& p : ps->particles()) {
+          float s = ps->SizeOf(p);
+          if (s <= 0.0f || !MayShow(g, p.position, s)) continue;
+          Mat4 m(1.0f);
+          m[0] = Vec4(view.right * s, 0.0f);
+          m[1] = Vec4(view.up * s, 0.0f);
+          m[2] = Vec4(view.forward * s, 0.0f);
+          m[3] = Vec4(p.position, 1.0f);
+          b.instances.push_back({m, ps->ColorOf(p)});
+        }
+      }
+    }
+  }
+
+  // See-through things draw from far to near, each batch's instances too.
+  for (auto& b : out.transparent) {
+    if (b.instances.empty()) continue;
+    auto dist = [&](const DrawInstance& i) {
+      Vec3 d = Vec3(i.model[3]) - view.position;
+      return glm::dot(d, d);
+    };
+    std::sort(b.instances.begin(), b.instances.end(),
+              [&](const DrawInstance& a, const DrawInstance& c) { return dist(a) > dist(c); });
+    b.sortDistance = dist(b.instances.front());
+  }
+  // Shadows lie on the ground, under everything else that is see-through.
+  std::stable_sort(out.transparent.begin(), out.transparent.end(),
+                   [](const DrawBatch& a, const DrawBatch& b) {
+                     bool sa = a.texture == "#blob" && !a.billboard;
+                     bool sb = b.texture == "#blob" && !b.billboard;
+                     if (sa != sb) return sa;
+                     return a.sortDistance > b.sortDistance;
+                   });
+  transparentIndex_.clear();
+  for (size_t i = 0; i < out.transparent.size(); ++i) {
+    const DrawBatch& b = out.transparent[i];
+    std::string key = b.mesh;
+    key += '\x1f';
+    key += static_cast<char>('0' + static_cast<int>(b.material) + (b.billboard ? 8 : 0));
+    key += b.texture;
+    transparentIndex_[key] = i;
+  }
+  for (auto* list : {&out.opaque, &out.transparent})
+    for (auto& b : *list) {
+      out.instanceCount += static_cast<int>(b.instances.size());
+      if (b.meshData)
+        out.triangleCount += static_cast<int>(b.instances.size() * b.meshData->indices.size() / 3);
+    }
+}
+
+void FindCameras(World& world, std::vector<Camera*>& screen, std::vector<Camera*>& targets) {
+  screen.clear();
+  targets.clear();
+  std::vector<Camera*> all;
+  for (GameObject* r : world.roots()) r->GetComponentsInChildren<Camera>(all);
+  for (Camera* c : all) {
+    if (!c->enabled() || c->destroyed()) continue;
+    (c->hasTarget() ? targets : screen).push_back(c);
+  }
+  std::stable_sort(screen.begin(), screen.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+}
+
+}  // namespace tz

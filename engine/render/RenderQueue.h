@@ -1,0 +1,88 @@
+// What one camera would draw, gathered from the world on the CPU: instanced batches of
+// MeshRenderers (one per mesh, material and texture), blob shadows, particle billboards and
+// the sky. The GL renderer submits it; the null renderer only counts it, so a headless run
+// reports the same draw calls a window would make.
+#pragma once
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSettings.h"
+
+namespace tz {
+
+class World;
+class Camera;
+struct UiDrawList;
+
+enum class MaterialKind { Lit = 0, Unlit = 1, Emissive = 2, Transparent = 3 };
+// "lit", "unlit", "emissive", "transparent"; anything else is lit.
+MaterialKind MaterialFromName(const std::string& name);
+
+struct DrawInstance {
+  Mat4 model;
+  Vec4 color;
+};
+
+struct DrawBatch {
+  std::string mesh;
+  const MeshData* meshData = nullptr;
+  MaterialKind material = MaterialKind::Lit;
+  std::string texture;  // empty: none
+  bool billboard = false;  // particles: drawn two-sided, blended
+  float sortDistance = 0.0f;  // transparent batches draw farthest first
+  std::vector<DrawInstance> instances;
+};
+
+// Where a picture is seen from: a Camera, or the fallback view behind and above the start.
+struct ViewParams {
+  Vec3 position{0.0f, 7.0f, -11.0f};
+  Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  float fov = 60.0f, nearClip = 0.3f, farClip = 400.0f;
+  Vec4 clearColor = FogSettings{}.color;
+  bool drawSky = true;
+  Mat4 view{1.0f}, projection{1.0f}, viewProjection{1.0f};
+  Vec3 right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
+
+  static ViewParams Fallback(float aspect);
+  // A world without Camera components is seen from its object named "MainCamera" (if any)
+  // with a camera's default settings, else from the fallback view.
+  static ViewParams Default(World& world, float aspect);
+  static ViewParams Of(const Camera& camera, float aspect);
+};
+
+struct FrameScene {
+  bool sky = false;
+  std::vector<DrawBatch> opaque;       // lit, unlit and emissive
+  std::vector<DrawBatch> transparent;  // shadows, see-through objects and particles, far first
+  int instanceCount = 0;
+  int triangleCount = 0;
+  // The draw calls submitting this scene takes (sky, each batch), without the UI.
+  int DrawCalls() const;
+};
+
+// The shift the curved world gives a point `ahead` units in front of the camera (along z).
+Vec3 BendOffset(const BendSettings& bend, float ahead);
+
+// Gathers every visible MeshRenderer, blob shadow and live particle of `world` seen from
+// `view`. Objects wholly behind the camera or past its far plane are left out. The batches'
+// storage is kept from one frame to the next.
+class SceneGatherer {
+ public:
+  void Gather(World& world, const ViewParams& view, FrameScene& out);
+
+ private:
+  DrawBatch& BatchFor(FrameScene& out, const std::string& mesh, MaterialKind m,
+                      const std::string& texture, bool billboard);
+  std::unordered_map<std::string, size_t> opaqueIndex_, transparentIndex_;
+};
+
+// The windows's cameras in drawing order, and the cameras with a render target.
+void FindCameras(World& world, std::vector<Camera*>& screen, std::vector<Camera*>& targets);
+
+// Draw calls of a UI list: one per batch that has vertices.
+int UiDrawCalls(const UiDrawList* ui);
+
+}  // namespace tz

@@ -1,0 +1,207 @@
+// The client's `--scene main`: the loading scene builds the pool while its bar fills, the
+// main scene replaces it and starts a run on the real track, and five minutes of play lay
+// only valid segments that touch end to end.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "support/HeadlessRun.h"
+
+namespace tz {
+namespace {
+
+// The scene code lists and every code's substitutes and length, read from the loading
+// scene's pool (its prefab and the prefabs of its templates).
+struct PoolData {
+  std::vector<std::vector<std::string>> scenes;
+  std::map<std::string, std::vector<std::string>> substitutes;
+  std::map<std::string, double> lengths;
+};
+
+nlohmann::json ReadContent(const std::string& rel) {
+  std::ifstream in(std::string(TZ_TEST_CONTENT_DIR) + "/" + rel);
+  return nlohmann::json::parse(in);
+}
+
+// An entry's TerrainInformation settings: its prefab's, then its own on top.
+nlohmann::json TerrainInfo(const nlohmann::json& entry) {
+  nlohmann::json info = nlohmann::json::object();
+  if (entry.contains("prefab")) info = TerrainInfo(ReadContent("prefabs/" + entry["prefab"].get<std::string>() + ".json"));
+  for (auto& c : entry.value("components", nlohmann::json::array()))
+    if (c["type"] == "TerrainInformation") info.update(c);
+  return info;
+}
+
+PoolData ReadPool() {
+  PoolData d;
+  const nlohmann::json loading = ReadContent("scenes/loading.json");
+  for (auto& obj : loading["objects"]) {
+    if (obj["name"] != "Pool") continue;
+    nlohmann::json pool = obj.contains("prefab")
+                              ? ReadContent("prefabs/" + obj["prefab"].get<std::string>() + ".json")
+                              : obj;
+    for (auto& c : pool["components"])
+      if (c["type"] == "CreatePoolTerrains")
+        for (auto& list : c["listSceneTerrain"]) d.scenes.push_back(list.get<std::vector<std::string>>());
+    for (auto& tmpl : pool["children"]) {
+      nlohmann::json info = TerrainInfo(tmpl);
+      std::string code = info.value("codeTerrain", "A00");
+      d.lengths[code] = info.value("lengthTerrain", 5.0);
+      d.substitutes[code] = info.value("listTerrainRan", std::vector<std::string>{});
+    }
+  }
+  return d;
+}
+
+TEST(MainScene, LoadsThroughTheLoadingSceneAndRunsFiveMinutesOnTouchingSegments) {
+  const PoolData pool = ReadPool();
+  ASSERT_GE(pool.scenes.size(), 2u);
+  std::string script = "0 set gameGuide \"NO\"\n";
+  for (int i = 1; i <= 60; ++i) script += std::to_string(i * 0.1) + " dump l" + std::to_string(i) + "\n";
+  for (int s = 5; s <= 300; s += 5) script += std::to_string(s) + " dump s" + std::to_string(s) + "\n";
+  script += "150 call UpdateIndexRunTerrain\n150 dump saved\n";
+  // The bot plays, so the run goes on across the city's obstacles (a new run after a crash).
+  tz::client::Options o;
+  std::string data = test::MakeTempDataDir();
+  ASSERT_FALSE(data.empty());
+  o.dataDir = data;
+  o.clock = "2026-03-05T10:00:00";
+  o.headless = true;
+  o.autopilot = true;
+  o.scene = "main";
+  o.seconds = 300.5;
+  o.content = TZ_TEST_CONTENT_DIR;
+  o.scriptText = script;
+  std::ostringstream out;
+  o.dumpStream = &out;
+  int code = 0;
+  {
+    tz::client::ClientApp app(o);
+    code = app.Run();
+  }
+  std::filesystem::remove_all(data);
+  ASSERT_EQ(code, 0);
+  test::RunResult r;
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty()) r.dumps.push_back(nlohmann::json::parse(line));
+
+  // Loading: the bar's progress only grows, reaches 1, then the main scene takes over.
+  float lastProgress = 0.0f;
+  bool sawPartial = false, sawMain = false;
+  for (int i = 1; i <= 60; ++i) {
+    auto d = r.At("l" + std::to_string(i));
+    ASSERT_TRUE(d.is_object()) << i;
+    if (d["scene"] == "main") {
+      sawMain = true;
+      EXPECT_FLOAT_EQ(lastProgress, 1.0f) << "the main scene comes only with a full pool";
+      continue;
+    }
+    EXPECT_FALSE(sawMain) << "no way back to the loading scene";
+    EXPECT_EQ(d["scene"], "loading");
+    float p = d["track"]["poolProgress"];
+    EXPECT_GE(p, lastProgress);
+    sawPartial |= p > 0.0f && p < 1.0f;
+    lastProgress = p;
+    EXPECT_EQ(d["Modules"]["statusGame"], 0) << "no run while loading";
+  }
+  EXPECT_TRUE(sawPartial) << "the bar was seen part-way";
+  EXPECT_TRUE(sawMain) << "the main scene loaded within 6 s";
+
+  // Five minutes of play.
+  std::set<std::string> seen;
+  std::set<int> scenesSeen;
+  int samplesMoved = 0;
+  double lastFirstZ = 1e9;
+  for (int s = 5; s <= 300; s += 5) {
+    SCOPED_TRACE("second " + std::to_string(s));
+    auto d = r.At("s" + std::to_string(s));
+    ASSERT_EQ(d["scene"], "main");
+    auto& track = d["track"];
+    EXPECT_FLOAT_EQ(track["poolProgress"].get<float>(), 1.0f);
+    int scene = track["indexScenesNow"];
+    ASSERT_GE(scene, 0);
+    ASSERT_LT(scene, static_cast<int>(pool.scenes.size()));
+    scenesSeen.insert(scene);
+    const auto& codes = pool.scenes[scene];
+    auto& laid = track["laid"];
+    ASSERT_GE(laid.size(), 4u);
+    ASSERT_LE(laid.size(), 6u);
+    // Codes that may stand anywhere in this scene: its own and their substitutes.
+    std::set<std::string> valid(codes.begin(), codes.end());
+    for (auto& c : codes)
+      for (auto& alt : pool.substitutes.at(c)) valid.insert(alt);
+    for (size_t i = 0; i < laid.size(); ++i) {
+      std::string code = laid[i]["code"];
+      seen.insert(code);
+      ASSERT_TRUE(valid.count(code)) << code << " in scene " << scene;
+      EXPECT_DOUBLE_EQ(laid[i]["length"].get<double>(), pool.lengths.at(code));
+      if (i > 0) {
+        double gap = laid[i]["z"].get<double>() - laid[i - 1]["z"].get<double>() -
+                     0.5 * (laid[i]["length"].get<double>() + laid[i - 1]["length"].get<double>());
+        EXPECT_NEAR(gap, 0.0, 0.01) << "segments " << i - 1 << " and " << i;
+      }
+    }
+    // The hero's place (z = 0) is on the laid track, never past its back end.
+    double back = laid[0]["z"].get<double>() - 0.5 * laid[0]["length"].get<double>();
+    double front = laid.back()["z"].get<double>() + 0.5 * laid.back()["length"].get<double>();
+    EXPECT_LT(back, 0.0);
+    EXPECT_GT(front, 100.0);
+    double firstZ = laid[0]["z"].get<double>();
+    if (std::abs(firstZ - lastFirstZ) > 1e-3) ++samplesMoved;
+    lastFirstZ = firstZ;
+  }
+  EXPECT_GT(samplesMoved, 40) << "the track kept moving";
+  EXPECT_GE(seen.size(), 10u);
+  auto end = r.At("end");
+  EXPECT_GT(end["autopilot"]["playSeconds"].get<double>(), 200.0);
+
+  // The saved place taken by name from the script: stored in the registry (and the store).
+  auto saved = r.At("saved");
+  ASSERT_TRUE(saved.is_object());
+  EXPECT_GE(saved["Modules"]["indexRunTerrain"].get<int>(), 0);
+  std::string replay = saved["Modules"]["listCodeTerrain"];
+  if (!replay.empty()) {
+    std::string laidCodes;
+    for (auto& seg : saved["track"]["laid"])
+      laidCodes += (laidCodes.empty() ? "" : ";") + seg["code"].get<std::string>();
+    EXPECT_EQ(replay, laidCodes);
+  }
+}
+
+TEST(MainScene, ABrokenMainSceneFileEndsTheRunWithAnError) {
+  // The loading scene asks for "main"; with a content folder whose main scene is broken the
+  // run stops at the switch instead of running on an empty world.
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("tz-content-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "scenes");
+  fs::copy(fs::path(TZ_TEST_CONTENT_DIR) / "prefabs", dir / "prefabs", fs::copy_options::recursive);
+  fs::copy_file(fs::path(TZ_TEST_CONTENT_DIR) / "scenes/loading.json", dir / "scenes/loading.json");
+  std::ofstream(dir / "scenes/main.json") << "{\"objects\": [ {";
+  tz::client::Options o;
+  std::string data = test::MakeTempDataDir();
+  o.dataDir = data;
+  o.headless = true;
+  o.scene = "main";
+  o.seconds = 5;
+  o.content = dir.string();
+  o.scriptText = "# nothing\n";
+  std::ostringstream out;
+  o.dumpStream = &out;
+  int code = 0;
+  {
+    tz::client::ClientApp app(o);
+    code = app.Run();
+  }
+  EXPECT_EQ(code, 1);
+  fs::remove_all(dir);
+  fs::remove_all(data);
+}
+
+}  // namespace
+}  // namespace tz

@@ -1,0 +1,87 @@
+#include "engine/render/Mesh.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace tz {
+namespace {
+
+// Every shape the content may name: inside the unit cube, reaching its faces on each axis,
+// unit normals, and for closed shapes triangles wound outwards (a positive enclosed volume
+// equal to the shape's own).
+TEST(Mesh, ShapesFillTheUnitCubeAndFaceOutwards) {
+  const float kPi = 3.14159265f;
+  struct Case {
+    const char* name;
+    bool closed;
+    float volume;  // of the ideal shape; facets make the mesh a little smaller
+    float tolerance;
+  } cases[] = {
+      {"box", true, 1.0f, 1e-4f},
+      {"sphere", true, kPi / 6.0f, 0.05f},
+      {"cylinder", true, kPi / 4.0f, 0.03f},
+      {"cone", true, kPi / 12.0f, 0.03f},
+      // Two squashed half spheres (a quarter of the height each) and a cylinder of half height.
+      {"capsule", true, kPi / 4.0f * 0.5f + kPi / 6.0f * 0.5f, 0.05f},
+      {"wedge", true, 0.5f, 1e-4f},
+      {"quad", false, 0.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MeshData* m = FindMesh(c.name);
+    ASSERT_NE(m, nullptr);
+    ASSERT_FALSE(m->indices.empty());
+    ASSERT_EQ(m->indices.size() % 3, 0u);
+    Vec3 lo(1e9f), hi(-1e9f);
+    for (const MeshVertex& v : m->vertices) {
+      lo = glm::min(lo, v.position);
+      hi = glm::max(hi, v.position);
+      EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+    }
+    for (int a = 0; a < (c.closed ? 3 : 2); ++a) {
+      EXPECT_NEAR(hi[a], 0.5f, 1e-4f) << "axis " << a;
+      if (c.closed) EXPECT_NEAR(lo[a], -0.5f, 1e-4f) << "axis " << a;
+    }
+    double volume = 0;
+    for (size_t i = 0; i < m->indices.size(); i += 3) {
+      uint32_t ia = m->indices[i], ib = m->indices[i + 1], ic = m->indices[i + 2];
+      ASSERT_LT(std::max({ia, ib, ic}), m->vertices.size());
+      Vec3 a = m->vertices[ia].position, b = m->vertices[ib].position, d = m->vertices[ic].position;
+      volume += glm::dot(a, glm::cross(b, d)) / 6.0;
+      // Each triangle faces the way its corners' normals point.
+      Vec3 face = glm::cross(b - a, d - a);
+      Vec3 n = m->vertices[ia].normal + m->vertices[ib].normal + m->vertices[ic].normal;
+      EXPECT_GT(glm::dot(face, n), 0.0f);
+    }
+    if (c.closed) {
+      EXPECT_GT(volume, 0.0) << "wound inwards";
+      EXPECT_NEAR(volume, c.volume, c.tolerance);
+    }
+  }
+}
+
+TEST(Mesh, TheQuadFacesMinusZAndUnknownNamesHaveNoMesh) {
+  const MeshData* q = FindMesh("quad");
+  ASSERT_NE(q, nullptr);
+  for (const MeshVertex& v : q->vertices) {
+    EXPECT_EQ(v.position.z, 0.0f);
+    EXPECT_EQ(v.normal, Vec3(0, 0, -1));
+  }
+  EXPECT_EQ(FindMesh("torus"), nullptr);
+  EXPECT_EQ(FindMesh(""), nullptr);
+  // Built once: the same data every time.
+  EXPECT_EQ(FindMesh("box"), FindMesh("box"));
+  // The sky is seen from inside.
+  const MeshData* sky = FindMesh("skydome");
+  ASSERT_NE(sky, nullptr);
+  double volume = 0;
+  for (size_t i = 0; i < sky->indices.size(); i += 3)
+    volume += glm::dot(sky->vertices[sky->indices[i]].position,
+                       glm::cross(sky->vertices[sky->indices[i + 1]].position,
+                                  sky->vertices[sky->indices[i + 2]].position));
+  EXPECT_LT(volume, 0.0);
+}
+
+}  // namespace
+}  // namespace tz

@@ -1,0 +1,75 @@
+// The pause dialog on the flat scene: the stopped clock, the "Resume in" count that runs while
+// it is stopped, the back key, and the way home.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/HeadlessRun.h"
+
+namespace tz {
+namespace {
+
+using test::RunHeadless;
+
+TEST(PauseDialog, StopsTheClockAndResumesAfterCountingThreeTwoOne) {
+  for (const char* resume : {"press ButtonResume", "key back"}) {
+    auto r = RunHeadless("flat", std::string("0 set gameGuide \"NO\"\n") +
+                                     "0 set totalHeadStart 0\n0.5 call SetPanelShowItem "
+                                     "TypeItems.magnet null\n1.0 call pause.ShowMessageBox\n"
+                                     "1.0 swipe left\n1.5 dump paused\n3.0 dump still\n3.0 " +
+                                     resume + "\n3.1 dump c3\n4.1 dump c2\n5.1 dump c1\n"
+                                     "5.95 dump last\n6.1 dump resumed\n6.6 dump running\n",
+                         6.7);
+    ASSERT_EQ(r.exitCode, 0) << resume;
+    auto p = r.At("paused"), s = r.At("still");
+    EXPECT_EQ(p["pause"]["timeScale"], 0.0);
+    EXPECT_TRUE(p["pause"]["shown"].get<bool>());
+    EXPECT_EQ(p["frame"].get<int>() + 90, s["frame"].get<int>()) << "frames go on";
+    // Nothing of the run moves: the panel, the hero (its swipe came while paused), the chaser.
+    EXPECT_EQ(p["panels"][0]["runTimeCool"], s["panels"][0]["runTimeCool"]);
+    EXPECT_EQ(s["hero"]["x"], 0.0);
+    EXPECT_EQ(p["chaser"]["buffer"], s["chaser"]["buffer"]);
+    std::vector<std::string> counts;
+    for (const char* l : {"c3", "c2", "c1"}) {
+      auto d = r.At(l);
+      EXPECT_EQ(d["pause"]["timeScale"], 0.0) << l;
+      EXPECT_TRUE(d["pause"]["countShown"].get<bool>()) << l;
+      counts.push_back(d["pause"]["count"].get<std::string>());
+    }
+    EXPECT_EQ(counts, (std::vector<std::string>{"3", "2", "1"})) << resume;
+    EXPECT_FALSE(r.At("c2")["pause"]["shown"].get<bool>()) << "the dialog closed";
+    EXPECT_EQ(r.At("last")["pause"]["timeScale"], 0.0) << "until the third call, 3 s on";
+    auto go = r.At("resumed");
+    EXPECT_EQ(go["pause"]["timeScale"], 1.0);
+    EXPECT_FALSE(go["pause"]["countShown"].get<bool>());
+    EXPECT_GT(r.At("running")["panels"][0]["runTimeCool"].get<int>(),
+              s["panels"][0]["runTimeCool"].get<int>());
+  }
+}
+
+TEST(PauseDialog, HomeBanksTheRunAndGoesBackToTheMenu) {
+  auto r = RunHeadless("flat",
+                       "0 set gameGuide \"NO\"\n0 set totalHeadStart 0\n"
+                       "0.5 call SetPanelShowItem TypeItems.magnet null\n0.6 set coinPlayer 7\n"
+                       "0.6 set scorePlayer 500\n0.6 set totalCoin 10\n0.6 set totalScore 100\n"
+                       "1.0 call pause.ShowMessageBox\n1.5 dump paused\n2.0 press ButtonHome\n"
+                       "2.1 dump home\n",
+                       2.2);
+  ASSERT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.At("paused")["pause"]["timeScale"], 0.0);
+  auto h = r.At("home");
+  EXPECT_EQ(h["pause"]["timeScale"], 1.0);
+  EXPECT_FALSE(h["pause"]["shown"].get<bool>());
+  EXPECT_EQ(h["Modules"]["totalCoin"], 17);
+  EXPECT_EQ(h["Modules"]["totalScore"], 500.0);
+  EXPECT_EQ(h["Modules"]["statusGame"], 0) << "back to the menu";
+  EXPECT_TRUE(h["panels"].empty());
+  // Both banked values are stored at once.
+  bool coinSaved = false;
+  for (auto& [k, v] : h["prefs"].items())
+    if (v == 17 || v == "17") coinSaved = true;
+  EXPECT_TRUE(coinSaved);
+}
+
+}  // namespace
+}  // namespace tz
