@@ -16,6 +16,8 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/IconArt.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "game/GameTypes.h"
 #include "game/core/GameEnums.h"
@@ -254,6 +256,9 @@ bool ClientApp::Setup() {
   world_ = std::make_unique<World>(opt_.seed);
   world_->profileSystems = opt_.profile;
   Modules::world = world_.get();
+  // Icons drawn by code and the languages' fonts, so scenes can name them.
+  RegisterIconSprites(*world_);
+  RegisterLanguageFonts(*world_);
   if (!opt_.clock.empty()) {
     std::string err;
     std::unique_ptr<WallClock> clock = MakeClockFromOption(opt_.clock, &err);
@@ -382,7 +387,11 @@ int ClientApp::Run() {
     while (next_ < script_.size() && script_[next_].at <= now_ + 1e-9 && !quit_)
       RunCommand(script_[next_++]);
   };
-  world_->onRender = [&] { renderer_->Render(*world_, &ScreenUi::Of(*world_).drawList); };
+  world_->onRender = [&] {
+    UiDrawList& ui = ScreenUi::Of(*world_).drawList;
+    BuildUiDrawList(*world_, ui);  // the canvases' quads, over the world
+    renderer_->Render(*world_, &ui);
+  };
   Window* window = window_.get();
   const bool wallClock = window && !opt_.fixedStepWindowed;
   bool shotDone = opt_.screenshot.empty();
