@@ -319,11 +319,15 @@ bool ClientApp::Setup() {
     exitCode_ = unknown ? 2 : 1;
     return false;
   }
-  if (opt_.autopilot) {
+  // A window without a script shows the demo until the main page exists: the bot plays until
+  // the player's first key, touch or click, which hands the run over.
+  demoBot_ = !opt_.headless && opt_.script.empty() && opt_.scriptText.empty() &&
+             !opt_.noAutopilot && !opt_.autopilot;
+  if (opt_.autopilot || demoBot_) {
     // The bot finds the hero through the registry once the run has one; it stays across
     // scene loads (the loading scene hands over to the main scene).
     GameObject* bot = world_->CreateObject("Autopilot");
-    bot->AddComponent<Autopilot>();
+    bot_ = bot->AddComponent<Autopilot>();
     scenes.DontDestroyOnLoad(bot);
   }
   return true;
@@ -400,7 +404,14 @@ int ClientApp::Run() {
     double frameStart = window ? window->Seconds() : 0.0;
     double dt = opt_.frameDt;
     if (window) {
+      size_t keysBefore = input.keys().size(), pointersBefore = input.allPointerEvents().size();
       if (!window->PollEvents(input)) break;
+      if (demoBot_ && bot_ && (input.keys().size() > keysBefore ||
+                               input.allPointerEvents().size() > pointersBefore)) {
+        bot_->setEnabled(false);
+        demoBot_ = false;
+        std::cerr << "tramzoom: the demo hands the run over to you\n";
+      }
       double t = window->Seconds();
       if (wallClock) dt = t - last;
       last = t;
