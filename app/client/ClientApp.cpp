@@ -391,10 +391,13 @@ int ClientApp::Run() {
     while (next_ < script_.size() && script_[next_].at <= now_ + 1e-9 && !quit_)
       RunCommand(script_[next_++]);
   };
+  // A headless run gathers the scene for the null renderer only when someone reads its
+  // figures (draw-call budgets); otherwise the frame ends with the canvases' draw list.
+  const bool gather = !opt_.headless || opt_.frameDrawCalls;
   world_->onRender = [&] {
     UiDrawList& ui = ScreenUi::Of(*world_).drawList;
     BuildUiDrawList(*world_, ui);  // the canvases' quads, over the world
-    renderer_->Render(*world_, &ui);
+    if (gather) renderer_->Render(*world_, &ui);
   };
   Window* window = window_.get();
   const bool wallClock = window && !opt_.fixedStepWindowed;
