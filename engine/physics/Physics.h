@@ -36,6 +36,16 @@ class Collider : public Component {
   virtual Bounds bounds() const { return {}; }
   RigidBody* attachedRigidbody() const;
 
+  // A copy (a cloned object) gets a physics record of its own when it is switched on; it
+  // never shares the original's.
+  Collider() = default;
+  Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger) {}
+  Collider& operator=(const Collider& o) {
+    Component::operator=(o);
+    isTrigger = o.isTrigger;
+    return *this;
+  }
+
  protected:
   friend class PhysicsWorld;
   void* handle_ = nullptr;  // owned by the PhysicsWorld

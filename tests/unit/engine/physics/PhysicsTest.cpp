@@ -484,6 +484,33 @@ TEST_F(PhysicsTest, AClonedBodyWorksLikeTheOriginal) {
   EXPECT_NEAR(tmpl->transform().position().y, 0.0f, 1e-6f);
 }
 
+TEST_F(PhysicsTest, ACopyOfAnActiveColliderHasAPhysicsRecordOfItsOwn) {
+  // A pickup on a moving segment is copied while both are in the physics world (the hero
+  // carries a copy of a balloon); switching the copy's collider off and then the original
+  // must leave each to itself.
+  GameObject* seg = world.CreateObject("Segment");
+  seg->AddComponent<RigidBody>()->isKinematic = true;
+  GameObject* item = world.CreateObject("Item", seg);
+  item->transform().setLocalPosition({0, 1, 0});
+  Box(item, Vec3(1.0f), true);
+  GameObject* other = world.CreateObject("Other", seg);
+  Box(other, Vec3(1.0f));
+  Steps(1);
+  GameObject* copy = world.Clone(item);
+  copy->GetComponent<BoxCollider>()->setEnabled(false);
+  copy->SetParent(nullptr, true);
+  item->SetActive(false);
+  Steps(1);
+  RaycastHit hit;
+  EXPECT_TRUE(physics().Raycast({0, 5, 0}, {0, -1, 0}, hit, 10.0f, ~0u));
+  EXPECT_EQ(hit.gameObject(), other) << "the segment's remaining collider is still there";
+  copy->GetComponent<BoxCollider>()->setEnabled(true);
+  Steps(1);
+  std::vector<Collider*> found = physics().OverlapSphere({0, 1, 0}, 0.2f, ~0u, true);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0]->gameObject(), copy);
+}
+
 // ---- bodies -----------------------------------------------------------------------------
 
 TEST_F(PhysicsTest, WithGravityOffABodyStaysWhereItIs) {

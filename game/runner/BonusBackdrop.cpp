@@ -1,0 +1,13 @@
+#include "game/runner/BonusBackdrop.h"
+
+#include "game/core/Modules.h"
+
+namespace tz {
+
+TZ_REFLECT(BonusBackdrop) { t.Method("HideBackdrop", &BonusBackdrop::HideBackdrop); }
+
+void BonusBackdrop::Awake() { Modules::panelBGEffectBonus = gameObject(); }
+
+void BonusBackdrop::HideBackdrop() { gameObject()->SetActive(false); }
+
+}  // namespace tz
