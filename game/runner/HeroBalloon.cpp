@@ -112,8 +112,15 @@ void HeroController::RunFlyBalloon() {
   transform().setPosition(MoveTowards(p, target, speedFlying * dt));
   p = transform().position();
   if (target.y - p.y > 0.0f) {
-    if (auto* cam = dynamic_cast<CameraController*>(Camera()))
-      cam->deltaAngle.x = std::max(0.0f, cam->deltaAngle.x - kPitchDownSpeed * dt);
+    // The camera tips up towards the horizon while the world falls away; its follow eases
+    // it back once the climb is over.
+    if (Component* cam = Camera()) {
+      Transform& t = cam->transform();
+      Vec3 a = t.eulerAngles();
+      if (a.x > 180.0f) a.x -= 360.0f;
+      a.x = std::max(0.0f, a.x - kPitchDownSpeed * dt);
+      t.setEulerAngles(a);
+    }
     return;
   }
   if (!isFlying) {

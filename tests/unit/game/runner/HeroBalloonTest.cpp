@@ -366,6 +366,11 @@ TEST_F(BalloonScene, AWholeBonusRoadTripFromTheEntryBackToANewNormalScene) {
   Modules::totalSkis = 0;
   Modules::totalScoreBooster = 0;
   GameObject* chaserBody = world.Find("Enemy")->children().front();
+  std::vector<bool> showing;
+  for (GameObject* child : hero->gameObject()->children()) showing.push_back(child->activeSelf());
+  GameObject* offHelper = Modules::GetChildGameObject(hero->gameObject(), "OffHelper");
+  ASSERT_NE(offHelper, nullptr);
+  ASSERT_FALSE(offHelper->activeSelf());
   // The entry in the third segment throws the hero up.
   ASSERT_TRUE(Until([] { return Modules::useBonus; }, 4.0f));
   EXPECT_EQ(Modules::statusGame, StatusGame::bonusEffect);
@@ -382,6 +387,10 @@ TEST_F(BalloonScene, AWholeBonusRoadTripFromTheEntryBackToANewNormalScene) {
   EXPECT_TRUE(Modules::useBonus);
   EXPECT_FALSE(hero->hideMeshBonus);
   EXPECT_FALSE(Modules::startBonusRoad);
+  for (size_t i = 0; i < showing.size(); ++i)
+    EXPECT_EQ(hero->gameObject()->children()[i]->activeSelf(), showing[i])
+        << "what showed shows again, what was off stays off: "
+        << hero->gameObject()->children()[i]->name();
   EXPECT_EQ(terrain->runFront, 1);
   ASSERT_TRUE(Until([&] { return !hero->checkFalling && Y() < 1.0f; }, 3.0f));
   EXPECT_NEAR(Y(), 0.0f, 0.3f);
