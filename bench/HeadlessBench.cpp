@@ -50,8 +50,9 @@ void BM_FlatSceneBusyHero(benchmark::State& state) {
   std::filesystem::remove_all(dataDir, ec);
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
-// A whole autopilot run on the track with obstacles: the bot reads the lanes with ray casts
-// every frame and plays for two minutes of game time. Reports simulated frames per second
+// A whole autopilot run: the bot reads the lanes with ray casts every frame and plays for two
+// minutes of game time, on the obstacle course and on the real city (the main scene after the
+// loading scene). Reports simulated frames per second
 // and the per-frame cost split into the physics step and the rest (game logic, the bot,
 // the stream).
 void BM_AutopilotRun(benchmark::State& state) {
@@ -63,7 +64,7 @@ void BM_AutopilotRun(benchmark::State& state) {
   for (auto _ : state) {
     tz::client::Options o;
     o.headless = true;
-    o.scene = "obstacle_course";
+    o.scene = state.range(0) == 0 ? "obstacle_course" : "main";
     o.seconds = seconds;
     o.autopilot = true;
     o.profile = true;
@@ -85,7 +86,7 @@ void BM_AutopilotRun(benchmark::State& state) {
   state.counters["physics us/frame"] = physics * 1e6 / static_cast<double>(frames);
   state.counters["logic us/frame"] = (total - physics) * 1e6 / static_cast<double>(frames);
 }
-BENCHMARK(BM_AutopilotRun)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AutopilotRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 BENCHMARK(BM_FlatSceneBusyHero)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -454,8 +454,10 @@ void Animation::ApplyPose(float dt) {
       playing.push_back(i);
   endedNow_.clear();
   if (playing.empty()) return;  // nothing plays: the last pose holds
-  std::stable_sort(playing.begin(), playing.end(),
-                   [&](size_t a, size_t b) { return states_[a].layer < states_[b].layer; });
+  // A stable insertion sort: std::stable_sort takes a buffer from the heap on every call.
+  for (size_t a = 1; a < playing.size(); ++a)
+    for (size_t b = a; b > 0 && states_[playing[b - 1]].layer > states_[playing[b]].layer; --b)
+      std::swap(playing[b - 1], playing[b]);
   if (restOf_.size() < tracks_.size()) restOf_.resize(tracks_.size());
   written_.clear();
   for (size_t i : playing) {

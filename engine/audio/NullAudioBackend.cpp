@@ -9,8 +9,8 @@ namespace tz {
 
 int NullAudioBackend::Play(const AudioClip& clip, float volume, float pitch, bool loop) {
   float p = pitch > 0.0f ? pitch : 1.0f;
-  double end = loop ? std::numeric_limits<double>::infinity()
-                    : now_ + static_cast<double>(clip.length) / p;
+  double end =
+      loop ? std::numeric_limits<double>::infinity() : now_ + static_cast<double>(clip.length) / p;
   int id = next_++;
   if (next_ < 0) next_ = 0;  // ids stay non-negative after a very long run
   voices_[id] = Voice{end, volume};

@@ -36,8 +36,9 @@ class Collider : public Component {
   virtual Bounds bounds() const { return {}; }
   RigidBody* attachedRigidbody() const;
 
-  // A copy (a cloned object) gets a physics record of its own when it is switched on; it
-  // never shares the original's.
+  // Copies carry the settings, never the physics record: a copy of a collider that is in the
+  // physics world (a clone of a live pickup) must join the world on its own, not share and
+  // later free the original's record.
   Collider() = default;
   Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger) {}
   Collider& operator=(const Collider& o) {

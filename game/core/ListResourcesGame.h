@@ -13,12 +13,33 @@
 namespace tz {
 
 // The registry's sound clips, one X(name) per field of the same name in Modules.
-#define TZ_RESOURCE_CLIPS(X)                                                                \
-  X(audioBackgrond) X(audioRoadBonus) X(audioButton) X(audioTapPlay) X(audioOpenBox)        \
-  X(audioShowMessage) X(audioSurprise) X(audioBonusText) X(audioSwipeMove) X(audioSwipeUp)  \
-  X(audioSwipeDown) X(audioUpSkis) X(audioCollider) X(audioColliderDie) X(audioBrokenGlass) \
-  X(audioRocket) X(audioCable) X(audioTrapoline) X(audioParReborn) X(audioParColSkis)       \
-  X(audioEatBonusBox) X(audioPoStart) X(audioPoNear) X(audioPoFar)
+// clang-format off
+#define TZ_RESOURCE_CLIPS(X) \
+  X(audioBackgrond) \
+  X(audioRoadBonus) \
+  X(audioButton) \
+  X(audioTapPlay) \
+  X(audioOpenBox) \
+  X(audioShowMessage) \
+  X(audioSurprise) \
+  X(audioBonusText) \
+  X(audioSwipeMove) \
+  X(audioSwipeUp) \
+  X(audioSwipeDown) \
+  X(audioUpSkis) \
+  X(audioCollider) \
+  X(audioColliderDie) \
+  X(audioBrokenGlass) \
+  X(audioRocket) \
+  X(audioCable) \
+  X(audioTrapoline) \
+  X(audioParReborn) \
+  X(audioParColSkis) \
+  X(audioEatBonusBox) \
+  X(audioPoStart) \
+  X(audioPoNear) \
+  X(audioPoFar)
+// clang-format on
 
 class ListResourcesGame : public Component {
   TZ_COMPONENT(ListResourcesGame)

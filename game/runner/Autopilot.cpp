@@ -47,6 +47,8 @@ namespace {
 
 // Heights above the ground at which the lanes are read: the hero's feet, waist and head.
 constexpr float kProbeHeights[] = {0.3f, 1.0f, 1.8f};
+// How long a lane change takes (5 units at 25 units per second), with a little margin.
+constexpr float kLaneChangeTime = 0.25f;
 constexpr int kKeyLeft = 0, kKeyRight = 1, kKeyUp = 2, kKeyDown = 3, kKeyDoubleTap = 4;
 
 // The obstacle controller of a collider: on its object or an ancestor.
@@ -64,8 +66,13 @@ class AutopilotTouchWatch : public Component {
  public:
   Autopilot* bot = nullptr;
   int barrierLayer = -1;
+  // Standing on an obstacle (a train's roof, a ramp) is not touching it: only contacts whose
+  // every point pushes the hero sideways or back count.
   void OnCollisionEnter(const Collision& c) override {
-    if (bot && c.gameObject && c.gameObject->layer() == barrierLayer) ++bot->touches;
+    if (!bot || !c.gameObject || c.gameObject->layer() != barrierLayer) return;
+    for (const ContactPoint& p : c.contacts)
+      if (p.normal.y > 0.5f) return;
+    ++bot->touches;
   }
 };
 TZ_REFLECT(AutopilotTouchWatch) {}
@@ -146,8 +153,11 @@ std::array<LaneAhead, 3> Autopilot::ReadLanes(float groundY, float speed) {
 bool Autopilot::SideClear(int side, float groundY) {
   PhysicsWorld& physics = PhysicsWorld::Of(world());
   Vec3 p = hero->transform().position();
+  // Beside the hero now, and where the track will have brought obstacles by the middle of
+  // the move.
+  float ahead = std::max(1.2f, TrackSpeed() * kLaneChangeTime * 0.5f);
   for (float h : kProbeHeights)
-    for (float dz : {-0.6f, 0.0f, 0.6f}) {
+    for (float dz : {-0.6f, 0.0f, 0.6f, 0.5f * ahead, ahead}) {
       RaycastHit hit;
       if (physics.Raycast({p.x, groundY + h, p.z + dz}, {static_cast<float>(side), 0.0f, 0.0f},
                           hit, laneWidth, static_cast<uint32_t>(barrierMask_)))
@@ -210,9 +220,9 @@ void Autopilot::Decide(float speed) {
   }
   // A crash that no lane change can avoid any more: the hoverboard takes it, when there is one.
   if (here.blockDistance / speed < hoverboardTime && !Modules::useSkis && Modules::totalSkis > 0 &&
-      !Modules::useBonus) {
+      !Modules::useBonus && world().clock().time() - lastBoardPress_ > 1.0f) {
     Press(kKeyDoubleTap);
-    ++hoverboards;
+    lastBoardPress_ = world().clock().time();
     return;
   }
   float t = here.distance / speed;
@@ -263,6 +273,9 @@ void Autopilot::Update() {
     return;
   }
   playSeconds += world().clock().deltaTime();
+  // A hoverboard counts when one starts, whoever started it.
+  if (Modules::useSkis && !boardOn_) ++hoverboards;
+  boardOn_ = Modules::useSkis;
   float speed = TrackSpeed();
   float groundY = hero->transform().position().y;
   if (!(hero->doneJumpHero && !hero->checkFalling)) {

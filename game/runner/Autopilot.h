@@ -55,7 +55,7 @@ class Autopilot : public Component {
   int crashes = 0;
   int commands = 0;
   int touches = 0;
-  int hoverboards = 0;  // hoverboards started to take a crash  // contacts of the hero's collision box with an obstacle
+  int hoverboards = 0;  // hoverboards started during play  // contacts of the hero's collision box with an obstacle
   float bestScore = 0.0f;
   float playSeconds = 0.0f;
 
@@ -83,6 +83,8 @@ class Autopilot : public Component {
   bool wasPlaying_ = false;
   float lastCommandTime_ = -10.0f;
   float groundY_ = 0.0f;
+  float lastBoardPress_ = -10.0f;
+  bool boardOn_ = false;
   Vec3 startPoint_{0.0f};
   int barrierMask_ = 0;
   int pickupMask_ = 0;

@@ -19,7 +19,7 @@ ContactSide::Result ContactSide::Classify(const Input& in) {
       // below the top of an obstacle that can be fallen into.
       side = TypeCollider::bottom;
       if (info && info->typeBarrier != TypeBarrier::neverFall &&
-          in.pointY < in.objectScaleY * 0.5f + in.objectPos.y - kTopMargin)
+          in.pointY < in.objectTop - kTopMargin)
         side = TypeCollider::front;
     } else if (l.x < -kSide) {
       side = inLane ? TypeCollider::front : TypeCollider::left;

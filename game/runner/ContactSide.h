@@ -24,7 +24,7 @@ struct ContactSide {
     float pointY = 0.0f;     // the same point's world height
     bool rolling = false;
     Vec3 objectPos{0.0f};    // the touched object's world position
-    float objectScaleY = 1.0f;  // its local scale y (obstacle boxes are unit boxes scaled)
+    float objectTop = 0.5f;  // the height of its top (the touched collider's upper face)
     float heroZ = 0.0f;
     float laneX = 0.0f;      // x of the lane the hero runs in or left (oldPointBefore.x)
     const BarrierInformation* info = nullptr;  // the obstacle data, absent for plain ground

@@ -42,11 +42,10 @@ void HeroController::OnCollisionEnter(const Collision& c) {
   }
   in.rolling = isDown;
   in.objectPos = obj->transform().position();
-  // The rule measures from the object's top: for a unit box scaled to its height that is its
-  // position plus half its scale, for a box sized by its collider the collider's own top. Both
-  // come to twice the height of the collider's top above the object's position.
-  in.objectScaleY = c.collider ? 2.0f * (c.collider->bounds().max().y - in.objectPos.y)
-                               : obj->transform().localScale().y;
+  // The object's top: the touched collider's upper face. For a unit box sized by its
+  // object's scale that is the object's y plus half its scale y.
+  in.objectTop = c.collider ? c.collider->bounds().max().y
+                            : in.objectPos.y + obj->transform().localScale().y * 0.5f;
   in.heroZ = transform().position().z;
   in.laneX = oldPointBefore.x;
   in.info = info;

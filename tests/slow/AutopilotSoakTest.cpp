@@ -1,5 +1,6 @@
-// Thirty minutes of game time played by the bot: the run must neither fail nor keep making
-// objects or tasks. Run it in the sanitizer build too (TZ_SANITIZE=1 TZ_SLOW=1 ./check).
+// Thirty minutes of game time played by the bot on the real city (the main scene, after the
+// loading scene): the run must neither fail nor keep making objects or tasks. Run it in the
+// sanitizer build too (TZ_SANITIZE=1 TZ_SLOW=1 ./check).
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -14,7 +15,7 @@ TEST(AutopilotSoak, ThirtyMinutesWithoutErrorsOrGrowth) {
   for (int minute = 1; minute <= 30; ++minute) script << minute * 60 << " dump m" << minute << "\n";
   test::RunPlace place;
   place.autopilot = true;
-  test::RunResult r = test::RunHeadless(place, "obstacle_course", script.str(), 30 * 60.0 + 1.0, 7);
+  test::RunResult r = test::RunHeadless(place, "main", script.str(), 30 * 60.0 + 1.0, 7);
   ASSERT_EQ(r.exitCode, 0);
   nlohmann::json first = r.At("m2"), last = r.At("m30");
   ASSERT_FALSE(first.is_null());

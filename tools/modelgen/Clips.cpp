@@ -711,9 +711,10 @@ bool HeroKeys(const std::string& name, Keys& k) {
 }  // namespace
 
 const std::vector<ClipSpec>& PoliceClipSpecs() {
-  static const std::vector<ClipSpec> v = {{"run", 0.3f, "loop"},    {"jump", 0.53f, "once"},
-                                          {"fall", 0.5f, "once"},   {"stun", 2.0f, "once"},
-                                          {"attack", 1.5f, "once"}, {"idle_start", 2.0f, "loop"}};
+  static const std::vector<ClipSpec> v = {
+      {"police_run", 0.66f, "loop"},   {"police_jump", 1.2f, "once"},
+      {"police_fall", 1.0f, "once"},   {"police_stun", 2.0f, "once"},
+      {"police_attack", 2.0f, "once"}, {"police_idle", 2.0f, "loop"}};
   return v;
 }
 
@@ -733,9 +734,10 @@ std::vector<Clip> PoliceClips() {
   std::vector<Clip> out;
   for (const ClipSpec& s : PoliceClipSpecs()) {
     Keys k;
-    if (s.name == "run") {
-      k = Cycle([](float ph) { return Run(ph, 0.9f, 16.0f); });
-    } else if (s.name == "jump") {
+    if (s.name == "police_run") {
+      // Two strides per clip: at the chaser's clip speed of 0.75 a stride takes 0.44 s.
+      k = Cycle([](float ph) { return Run(ph * 2.0f, 0.9f, 16.0f); }, 12);
+    } else if (s.name == "police_jump") {
       Pose start = Run(0.0f, 0.9f, 16.0f);
       Pose air = Stand();
       air["UpperLeg_L"] = {-50, 0, -6};
@@ -745,12 +747,15 @@ std::vector<Clip> PoliceClips() {
       air["UpperArm_L"] = {-60, 0, -50};
       air["UpperArm_R"] = {-60, 0, 50};
       air.root.y = 0.15f;
-      k = {{0.0f, Crouch(start, 0.3f)}, {0.25f, air}, {0.75f, air}, {1.0f, start}};
-    } else if (s.name == "fall") {
+      // The hero is about 0.7 s in the air, 0.53 s of this clip at 0.75: the jump takes the
+      // first part, then he runs on.
+      k = {{0.0f, Crouch(start, 0.3f)}, {0.1f, air}, {0.33f, air}, {0.45f, Crouch(start, 0.3f)},
+           {0.55f, start}, {1.0f, start}};
+    } else if (s.name == "police_fall") {
       Pose flail = ArmsUp(Stand(), 45);
       flail["UpperArm_L"] = {-140, 0, -60};
       k = {{0.0f, Run(0.0f, 0.9f, 16.0f)}, {0.5f, flail}, {1.0f, Mirror(flail)}};
-    } else if (s.name == "stun") {
+    } else if (s.name == "police_stun") {
       // Stopped short: dizzy, swaying, then sitting down hard.
       Pose sway = Stand();
       sway["Head"] = {10, 25, 15};
@@ -774,7 +779,7 @@ std::vector<Clip> PoliceClips() {
            {0.55f, sway},
            {0.75f, sit},
            {1.0f, sit}};
-    } else if (s.name == "attack") {
+    } else if (s.name == "police_attack") {
       // A lunge with both arms reaching forward, then the grab.
       Pose reach = Stand();
       reach["UpperArm_L"] = {-95, 0, -15};

@@ -14,7 +14,8 @@ struct ClipSpec {
   std::string wrap;
 };
 
-// The chaser's clips, with lengths chosen for its clip speed of 0.75.
+// The chaser's clips, named and timed as the chaser's clip player in the scenes has them
+// (played at its clip speed of 0.75).
 const std::vector<ClipSpec>& PoliceClipSpecs();
 
 // Tracks for each hero clip named in `specs` (names, lengths and wraps as the hero prefab has

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "Clips.h"
 
 namespace modelgen {
 
@@ -251,7 +250,7 @@ Model CharacterModel(const Character& c) {
 }
 
 Model PoliceModel() {
-  Model m{"model_police", "the chasing policeman, with his clip player", Node("Police")};
+  Model m{"model_police", "the chasing policeman", Node("Model")};
   Build b;
   b.h = 1.08f;
   b.w = 1.3f;
@@ -263,7 +262,7 @@ Model PoliceModel() {
   b.thigh = Rgb(30, 40, 80);
   b.shin = b.thigh;
   b.shoes = Rgb(25, 25, 25);
-  Node& model = m.root.Add("Model");
+  Node& model = m.root;
   Rig r = MakeRig(model, b);
   Node& head = *r.head;
   head.Part("Cap", "cylinder", {0.5f, 0.16f, 0.5f}, Rgb(25, 35, 75), {0, 0.42f, 0});
@@ -281,15 +280,6 @@ Model PoliceModel() {
   r.hips->Part("Buckle", "box", {0.1f, 0.07f, 0.03f}, Rgb(230, 200, 60), {0, 0.1f, 0.2f});
   r.hips->Part("Baton", "cylinder", {0.06f, 0.36f, 0.06f}, Rgb(20, 20, 20), {0.3f, -0.1f, 0},
                {0, 0, 10});
-  // The clip player sits on the root; its clips are timed for the chaser's clip speed.
-  Json clips = Json::array();
-  for (const ClipSpec& c : PoliceClipSpecs())
-    clips.push_back(Json{{"name", c.name}, {"length", Round(c.length)}, {"wrap", c.wrap}});
-  m.root.Component(Json{{"type", "Animation"},
-                        {"clips", clips},
-                        {"clipTracks", Json{{"$include", "clips/police.json"}}},
-                        {"playAutomatically", "idle_start"},
-                        {"blendTime", 0.08}});
   return m;
 }
 

@@ -31,7 +31,8 @@ const std::vector<Character>& Characters();
 
 // The figure of one character, its root named "Model".
 Model CharacterModel(const Character& c);
-// The chasing policeman: a root "Police" carrying the clip player, with its figure "Model".
+// The chasing policeman's figure, its root named "Model" (the chaser object carries the clip
+// player, as the hero does).
 Model PoliceModel();
 
 }  // namespace modelgen

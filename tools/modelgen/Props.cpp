@@ -391,20 +391,20 @@ std::vector<Model> Obstacles() {
   {
     Model m{"model_sign_arrow", "a road sign on a post: keep right", Node("SignArrow")};
     m.root.Part("Post", "cylinder", {0.12f, 2.6f, 0.12f}, Rgb(180, 180, 185), {0, 1.3f, 0});
-    m.root.Part("Face", "cylinder", {0.9f, 0.06f, 0.9f}, Rgb(30, 90, 210), {0, 2.6f, 0.08f},
+    m.root.Part("Face", "cylinder", {0.9f, 0.06f, 0.9f}, Rgb(30, 90, 210), {0, 2.6f, -0.08f},
                 {90, 0, 0});
-    m.root.Part("ArrowShaft", "box", {0.4f, 0.12f, 0.04f}, kWhite, {-0.05f, 2.6f, -0.0f});
-    m.root.Part("ArrowHead", "cone", {0.3f, 0.25f, 0.04f}, kWhite, {0.2f, 2.6f, 0.0f}, {0, 0, -90});
+    m.root.Part("ArrowShaft", "box", {0.4f, 0.12f, 0.04f}, kWhite, {-0.05f, 2.6f, -0.12f});
+    m.root.Part("ArrowHead", "cone", {0.3f, 0.25f, 0.04f}, kWhite, {0.2f, 2.6f, -0.12f}, {0, 0, -90});
     v.push_back(std::move(m));
   }
   {
     Model m{"model_sign_warning", "a yellow warning sign on a post", Node("SignWarning")};
     m.root.Part("Post", "cylinder", {0.12f, 2.6f, 0.12f}, Rgb(180, 180, 185), {0, 1.3f, 0});
-    m.root.Part("Face", "box", {0.75f, 0.75f, 0.06f}, Rgb(255, 210, 30), {0, 2.6f, 0.08f},
+    m.root.Part("Face", "box", {0.75f, 0.75f, 0.06f}, Rgb(255, 210, 30), {0, 2.6f, -0.08f},
                 {0, 0, 45});
-    m.root.Part("Border", "box", {0.85f, 0.85f, 0.05f}, kDark, {0, 2.6f, 0.06f}, {0, 0, 45});
-    m.root.Part("Mark", "box", {0.1f, 0.35f, 0.02f}, kDark, {0, 2.66f, 0.12f});
-    m.root.Part("Dot", "box", {0.1f, 0.1f, 0.02f}, kDark, {0, 2.38f, 0.12f});
+    m.root.Part("Border", "box", {0.85f, 0.85f, 0.05f}, kDark, {0, 2.6f, -0.06f}, {0, 0, 45});
+    m.root.Part("Mark", "box", {0.1f, 0.35f, 0.02f}, kDark, {0, 2.66f, -0.12f});
+    m.root.Part("Dot", "box", {0.1f, 0.1f, 0.02f}, kDark, {0, 2.38f, -0.12f});
     v.push_back(std::move(m));
   }
   {
@@ -414,10 +414,10 @@ std::vector<Model> Obstacles() {
       m.root.Part(s < 0 ? "Post_L" : "Post_R", "cylinder", {0.12f, 3.0f, 0.12f}, Rgb(180, 180, 185),
                   {s * 1.1f, 1.5f, 0});
     m.root.Part("Board", "box", {2.6f, 0.8f, 0.08f}, Rgb(30, 150, 80), {0, 2.9f, 0});
-    m.root.Part("Edge", "box", {2.7f, 0.9f, 0.06f}, kWhite, {0, 2.9f, -0.02f});
-    m.root.Part("Logo", "cylinder", {0.55f, 0.1f, 0.55f}, kWhite, {-0.9f, 2.9f, 0.05f}, {90, 0, 0});
-    m.root.Part("LogoT", "box", {0.3f, 0.08f, 0.04f}, Rgb(30, 150, 80), {-0.9f, 3.0f, 0.1f});
-    m.root.Part("LogoStem", "box", {0.08f, 0.3f, 0.04f}, Rgb(30, 150, 80), {-0.9f, 2.88f, 0.1f});
+    m.root.Part("Edge", "box", {2.7f, 0.9f, 0.06f}, kWhite, {0, 2.9f, 0.02f});
+    m.root.Part("Logo", "cylinder", {0.55f, 0.1f, 0.55f}, kWhite, {-0.9f, 2.9f, -0.05f}, {90, 0, 0});
+    m.root.Part("LogoT", "box", {0.3f, 0.08f, 0.04f}, Rgb(30, 150, 80), {-0.9f, 3.0f, -0.1f});
+    m.root.Part("LogoStem", "box", {0.08f, 0.3f, 0.04f}, Rgb(30, 150, 80), {-0.9f, 2.88f, -0.1f});
     v.push_back(std::move(m));
   }
   return v;
@@ -616,9 +616,9 @@ std::vector<Model> PropModels(const std::vector<std::string>& bodies) {
   {
     Node n("Mesh");
     Node bike = Hoverbike("Bike");
-    bike.Scale(V3(0.6f)).At({0, -0.4f, 0}).Rot({0, 30, 0});
+    bike.Scale(V3(0.7f)).At({0, -0.4f, 0}).Rot({0, 30, 0});
     n.Add(std::move(bike));
-    n.Part("Ring", "cylinder", {1.5f, 0.05f, 1.5f}, kGlow, {0, -0.45f, 0}, {0, 0, 0}, "emissive");
+    n.Part("Ring", "cylinder", {1.2f, 0.05f, 1.2f}, kGlow, {0, -0.45f, 0}, {0, 0, 0}, "emissive");
     v.push_back(Pickup("head_start", "head start: a small bike on a glowing ring", std::move(n)));
   }
   {
@@ -627,10 +627,16 @@ std::vector<Model> PropModels(const std::vector<std::string>& bodies) {
     n.Part("RibbonA", "box", {0.2f, 0.92f, 0.92f}, Rgb(160, 40, 200));
     n.Part("RibbonB", "box", {0.92f, 0.92f, 0.2f}, Rgb(160, 40, 200));
     n.Part("Bow", "sphere", {0.35f, 0.2f, 0.35f}, Rgb(160, 40, 200), {0, 0.5f, 0});
-    n.Part("Q", "box", {0.24f, 0.08f, 0.05f}, kWhite, {0, 0.2f, 0.47f});
-    n.Part("Q2", "box", {0.08f, 0.2f, 0.05f}, kWhite, {0.1f, 0.1f, 0.47f});
-    n.Part("Q3", "box", {0.08f, 0.12f, 0.05f}, kWhite, {0, -0.04f, 0.47f});
-    n.Part("Q4", "box", {0.08f, 0.08f, 0.05f}, kWhite, {0, -0.22f, 0.47f});
+    // A question mark on the faces towards and away from the hero, each reading the right way
+    // round from its side (seen from -z, +x is on the right).
+    for (int f = -1; f <= 1; f += 2) {
+      std::string sf = f < 0 ? "Near" : "Far";
+      float z = f * 0.47f, hook = -f * 0.1f;
+      n.Part("Q" + sf, "box", {0.24f, 0.08f, 0.05f}, kWhite, {0, 0.2f, z});
+      n.Part("Q2" + sf, "box", {0.08f, 0.2f, 0.05f}, kWhite, {hook, 0.1f, z});
+      n.Part("Q3" + sf, "box", {0.08f, 0.12f, 0.05f}, kWhite, {0, -0.04f, z});
+      n.Part("Q4" + sf, "box", {0.08f, 0.08f, 0.05f}, kWhite, {0, -0.22f, z});
+    }
     v.push_back(Pickup("mystery_box", "mystery box: gold with a purple ribbon", std::move(n)));
   }
   {

@@ -24,7 +24,8 @@ auto Glide(double a, double b, double tau) {
 // ---- interface ---------------------------------------------------------------------------
 
 void Button(Buffer& b, Rng&) {
-  AddTone(b, 0, 0.09, {Glide(1500, 950, 0.02), [](double t) { return AttackDecay(t, 0.001, 0.018); }});
+  AddTone(b, 0, 0.09,
+          {Glide(1500, 950, 0.02), [](double t) { return AttackDecay(t, 0.001, 0.018); }});
   AddTone(b, 0, 0.05,
           {Glide(3000, 1900, 0.02), [](double t) { return 0.25 * AttackDecay(t, 0.001, 0.008); }});
   FinishOneShot(b, kSoftFx, 0.001, 0.01);
@@ -33,22 +34,29 @@ void Button(Buffer& b, Rng&) {
 void TapPlay(Buffer& b, Rng&) {
   AddBell(b, 0.0, 79, 0.10, 0.8, 2.0);   // G5
   AddBell(b, 0.09, 84, 0.16, 1.0, 2.0);  // C6
-  AddTone(b, 0.09, 0.3, {Const(Midi(96)), [](double t) { return 0.12 * AttackDecay(t, 0.003, 0.08); }});
+  AddTone(b, 0.09, 0.3,
+          {Const(Midi(96)), [](double t) { return 0.12 * AttackDecay(t, 0.003, 0.08); }});
   FinishOneShot(b, kFx);
 }
 
 void ShowMessage(Buffer& b, Rng& rng) {
-  AddNoise(b, rng, 0, 0.22, K::Bandpass, [](double t) { return 600 + 9000 * t; }, 1.5,
-           [](double t) { return 0.7 * Bump(t, 0.22); });
-  AddTone(b, 0.11, 0.18, {Glide(480, 900, 0.04), [](double t) { return 0.6 * AttackDecay(t, 0.004, 0.05); }});
+  AddNoise(
+      b, rng, 0, 0.22, K::Bandpass, [](double t) { return 600 + 9000 * t; }, 1.5,
+      [](double t) { return 0.7 * Bump(t, 0.22); });
+  AddTone(b, 0.11, 0.18,
+          {Glide(480, 900, 0.04), [](double t) { return 0.6 * AttackDecay(t, 0.004, 0.05); }});
   FinishOneShot(b, kSoftFx);
 }
 
 void OpenBox(Buffer& b, Rng& rng) {
   // A rising whoosh as the lid lifts, a pop, then a sparkle up the C major chord.
-  AddNoise(b, rng, 0, 0.28, K::Bandpass, [](double t) { return 400 + 10000 * t * t * 4; }, 1.2,
-           [](double t) { return 0.6 * Curve(t, {{0, 0}, {0.22, 1}, {0.28, 0}}); });
-  AddTone(b, 0.22, 0.12, {Glide(700, 140, 0.02), [](double t) { return AttackDecay(t, 0.001, 0.035); }});
+  AddNoise(
+      b, rng, 0, 0.28, K::Bandpass, [](double t) { return 400 + 10000 * t * t * 4; }, 1.2,
+      [](double t) {
+        return 0.6 * Curve(t, {{0, 0}, {0.22, 1}, {0.28, 0}});
+      });
+  AddTone(b, 0.22, 0.12,
+          {Glide(700, 140, 0.02), [](double t) { return AttackDecay(t, 0.001, 0.035); }});
   AddNoise(b, rng, 0.22, 0.03, K::Highpass, Const(1500), 0.7,
            [](double t) { return 0.5 * AttackDecay(t, 0.0005, 0.006); });
   const double notes[] = {84, 88, 91, 96, 100, 103};
@@ -84,9 +92,15 @@ void BonusText(Buffer& b, Rng&) {
 // ---- the hero's moves --------------------------------------------------------------------
 
 void SwipeMove(Buffer& b, Rng& rng) {
-  AddNoise(b, rng, 0, 0.2, K::Bandpass,
-           [](double t) { return Curve(t, {{0, 700}, {0.08, 3600}, {0.2, 1800}}); }, 1.3,
-           [](double t) { return Curve(t, {{0, 0}, {0.07, 1}, {0.2, 0}}); });
+  AddNoise(
+      b, rng, 0, 0.2, K::Bandpass,
+      [](double t) {
+        return Curve(t, {{0, 700}, {0.08, 3600}, {0.2, 1800}});
+      },
+      1.3,
+      [](double t) {
+        return Curve(t, {{0, 0}, {0.07, 1}, {0.2, 0}});
+      });
   FinishOneShot(b, kSoftFx);
 }
 
@@ -94,15 +108,20 @@ void SwipeUp(Buffer& b, Rng& rng) {
   AddTone(b, 0, 0.26,
           {[](double t) { return 300 * std::pow(3.0, std::min(1.0, t / 0.16)); },
            [](double t) { return 0.6 * AttackDecay(t, 0.004, 0.08); }, Wave::Pulse, 0.3, 2800});
-  AddNoise(b, rng, 0, 0.2, K::Bandpass, [](double t) { return 900 + 9000 * t; }, 1.0,
-           [](double t) { return 0.25 * Bump(t, 0.2); });
+  AddNoise(
+      b, rng, 0, 0.2, K::Bandpass, [](double t) { return 900 + 9000 * t; }, 1.0,
+      [](double t) { return 0.25 * Bump(t, 0.2); });
   FinishOneShot(b, kFx);
 }
 
 void SwipeDown(Buffer& b, Rng& rng) {
-  AddNoise(b, rng, 0, 0.26, K::Bandpass, [](double t) { return 2600 - 8000 * t; }, 1.2,
-           [](double t) { return Curve(t, {{0, 0}, {0.05, 0.8}, {0.26, 0}}); });
-  AddTone(b, 0.16, 0.15, {Glide(140, 55, 0.04), [](double t) { return 0.8 * AttackDecay(t, 0.002, 0.04); }});
+  AddNoise(
+      b, rng, 0, 0.26, K::Bandpass, [](double t) { return 2600 - 8000 * t; }, 1.2,
+      [](double t) {
+        return Curve(t, {{0, 0}, {0.05, 0.8}, {0.26, 0}});
+      });
+  AddTone(b, 0.16, 0.15,
+          {Glide(140, 55, 0.04), [](double t) { return 0.8 * AttackDecay(t, 0.002, 0.04); }});
   FinishOneShot(b, kFx);
 }
 
@@ -141,10 +160,9 @@ void BrokenGlass(Buffer& b, Rng& rng) {
     double hz = rng.Range(2000, 4600), tau = rng.Range(0.04, 0.14);
     double g = 0.35 * (1.0 - at) * rng.Range(0.5, 1.0);
     for (double part : {1.0, 2.76}) {
-      AddTone(b, at, tau * 6,
-              {Const(hz * part), [tau, g, part](double t) {
-                 return g / part * AttackDecay(t, 0.0005, tau / part);
-               }});
+      AddTone(b, at, tau * 6, {Const(hz * part), [tau, g, part](double t) {
+                                 return g / part * AttackDecay(t, 0.0005, tau / part);
+                               }});
     }
   }
   for (int i = 0; i < 6; ++i) {
@@ -170,20 +188,29 @@ void UpSkis(Buffer& b, Rng&) {
     double trem = 0.75 + 0.25 * std::sin(kTwoPi * 18 * t);
     return lp.Run(SawOf(ph)) * trem * Curve(t, {{0, 0}, {0.05, 0.8}, {0.5, 1}, {0.7, 0}});
   });
-  AddFm(b, 0.25, 0.45, [](double t) { return 880 + 600 * t; }, 2.0, Const(1.2),
-        [](double t) { return 0.18 * Curve(t, {{0, 0}, {0.1, 1}, {0.45, 0}}); });
+  AddFm(
+      b, 0.25, 0.45, [](double t) { return 880 + 600 * t; }, 2.0, Const(1.2),
+      [](double t) {
+        return 0.18 * Curve(t, {{0, 0}, {0.1, 1}, {0.45, 0}});
+      });
   FinishOneShot(b, kFx);
 }
 
 void Rocket(Buffer& b, Rng& rng) {
   auto env = [](double t) { return Curve(t, {{0, 0}, {0.08, 1}, {0.9, 0.75}, {1.3, 0}}); };
-  AddNoise(b, rng, 0, 1.3, K::Lowpass,
-           [](double t) { return Curve(t, {{0, 300}, {0.3, 2600}, {1.3, 1500}}); }, 1.1, env);
+  AddNoise(
+      b, rng, 0, 1.3, K::Lowpass,
+      [](double t) {
+        return Curve(t, {{0, 300}, {0.3, 2600}, {1.3, 1500}});
+      },
+      1.1, env);
   AddNoise(b, rng, 0, 1.3, K::Lowpass, Const(120), 0.9,
            [env](double t) { return 2.5 * env(t); });  // rumble
   AddTone(b, 0.05, 1.2,
           {[](double t) { return 500 + 900 * std::min(1.0, t / 0.6); },
-           [](double t) { return 0.08 * Curve(t, {{0, 0}, {0.2, 1}, {1.2, 0}}); }});
+           [](double t) {
+             return 0.08 * Curve(t, {{0, 0}, {0.2, 1}, {1.2, 0}});
+           }});
   FinishOneShot(b, kFx);
 }
 
@@ -193,10 +220,13 @@ void Cable(Buffer& b, Rng& rng) {
           {[](double t) {
              return (180 + 700 * std::min(1.0, t / 0.7)) * (1 + 0.015 * std::sin(kTwoPi * 9 * t));
            },
-           [](double t) { return 0.45 * Curve(t, {{0, 0}, {0.06, 1}, {0.8, 0.7}, {1.1, 0}}); },
+           [](double t) {
+             return 0.45 * Curve(t, {{0, 0}, {0.06, 1}, {0.8, 0.7}, {1.1, 0}});
+           },
            Wave::Saw, 0.5, 2200, 2.0});
-  AddNoise(b, rng, 0, 1.1, K::Bandpass, [](double t) { return 700 + 2500 * t; }, 1.0,
-           [](double t) { return 0.5 * Bump(t, 1.1); });
+  AddNoise(
+      b, rng, 0, 1.1, K::Bandpass, [](double t) { return 700 + 2500 * t; }, 1.0,
+      [](double t) { return 0.5 * Bump(t, 1.1); });
   FinishOneShot(b, kFx);
 }
 
@@ -207,25 +237,29 @@ void Trampoline(Buffer& b, Rng&) {
                     (1 + 0.08 * std::exp(-t / 0.25) * std::sin(kTwoPi * 14 * t));
            },
            [](double t) { return AttackDecay(t, 0.003, 0.22); }, Wave::Tri});
-  AddFm(b, 0, 0.5, [](double t) { return 170 + 260 * std::exp(-t / 0.09); }, 1.0,
-        Glide(2.5, 0.2, 0.08), [](double t) { return 0.3 * AttackDecay(t, 0.002, 0.1); });
+  AddFm(
+      b, 0, 0.5, [](double t) { return 170 + 260 * std::exp(-t / 0.09); }, 1.0,
+      Glide(2.5, 0.2, 0.08), [](double t) { return 0.3 * AttackDecay(t, 0.002, 0.1); });
   FinishOneShot(b, kFx);
 }
 
 void EatItem(Buffer& b, Rng& rng) {
   const double notes[] = {72, 79, 84, 88, 91};
   for (int i = 0; i < 5; ++i) AddBell(b, 0.045 * i, notes[i], 0.12, 0.5, 2.0);
-  AddNoise(b, rng, 0.05, 0.45, K::Bandpass, [](double t) { return 3000 + 6000 * t; }, 3.0,
-           [](double t) { return 0.25 * Bump(t, 0.45) * (0.6 + 0.4 * std::sin(kTwoPi * 25 * t)); });
+  AddNoise(
+      b, rng, 0.05, 0.45, K::Bandpass, [](double t) { return 3000 + 6000 * t; }, 3.0,
+      [](double t) { return 0.25 * Bump(t, 0.45) * (0.6 + 0.4 * std::sin(kTwoPi * 25 * t)); });
   FinishOneShot(b, kFx);
 }
 
 void EatCoin(Buffer& b, Rng&) {
   // The two-step chime: B5, then E6 ringing out. Its pitch is set again at play time.
   auto blend = [](double hz, double start, double dur, double tau, double g, Buffer& out) {
-    AddTone(out, start, dur, {Const(hz), [tau, g](double t) { return g * AttackDecay(t, 0.001, tau); },
-                              Wave::Pulse, 0.5, 5500});
-    AddTone(out, start, dur, {Const(hz), [tau, g](double t) { return g * AttackDecay(t, 0.001, tau); }});
+    AddTone(out, start, dur,
+            {Const(hz), [tau, g](double t) { return g * AttackDecay(t, 0.001, tau); }, Wave::Pulse,
+             0.5, 5500});
+    AddTone(out, start, dur,
+            {Const(hz), [tau, g](double t) { return g * AttackDecay(t, 0.001, tau); }});
   };
   blend(Midi(83), 0, 0.07, 0.05, 0.5, b);
   blend(Midi(88), 0.065, 0.235, 0.09, 0.6, b);
@@ -242,8 +276,9 @@ void EatBonusBox(Buffer& b, Rng&) {
 void ParReborn(Buffer& b, Rng& rng) {
   const double notes[] = {72, 76, 79, 83, 86, 91, 95};
   for (int i = 0; i < 7; ++i) AddBell(b, 0.07 * i, notes[i], 0.3, 0.35);
-  AddNoise(b, rng, 0, 1.1, K::Bandpass, [](double t) { return 3000 + 5000 * t; }, 4.0,
-           [](double t) { return 0.35 * Bump(t, 1.1) * (0.5 + 0.5 * std::sin(kTwoPi * 17 * t)); });
+  AddNoise(
+      b, rng, 0, 1.1, K::Bandpass, [](double t) { return 3000 + 5000 * t; }, 4.0,
+      [](double t) { return 0.35 * Bump(t, 1.1) * (0.5 + 0.5 * std::sin(kTwoPi * 17 * t)); });
   AddTone(b, 0.05, 1.0,
           {[](double t) { return Midi(60) * std::pow(2.0, t); },
            [](double t) { return 0.15 * Bump(t, 1.0); }, Wave::Tri});
@@ -256,7 +291,10 @@ void ParColSkis(Buffer& b, Rng& rng) {
            [](double t) { return 0.6 * AttackDecay(t, 0.002, 0.2); }, Wave::Saw, 0.5, 3000});
   AddTone(b, 0.1, 0.6,
           {[](double t) { return 440 * std::pow(0.25, std::min(1.0, t / 0.5)); },
-           [](double t) { return 0.4 * Curve(t, {{0, 0}, {0.02, 1}, {0.6, 0}}); }, Wave::Tri});
+           [](double t) {
+             return 0.4 * Curve(t, {{0, 0}, {0.02, 1}, {0.6, 0}});
+           },
+           Wave::Tri});
   for (int i = 0; i < 7; ++i) {
     double at = rng.Range(0, 0.35);
     AddNoise(b, rng, at, 0.04, K::Bandpass, Const(rng.Range(1800, 3500)), 2.0,
@@ -320,7 +358,8 @@ void TrainHorn(Buffer& b, Rng&) {
 }
 
 void BoxBurst(Buffer& b, Rng& rng) {
-  AddTone(b, 0, 0.08, {Glide(900, 180, 0.012), [](double t) { return AttackDecay(t, 0.0005, 0.02); }});
+  AddTone(b, 0, 0.08,
+          {Glide(900, 180, 0.012), [](double t) { return AttackDecay(t, 0.0005, 0.02); }});
   AddNoise(b, rng, 0, 0.05, K::Highpass, Const(1200), 0.7,
            [](double t) { return 0.6 * AttackDecay(t, 0.0005, 0.008); });
   for (int i = 0; i < 14; ++i) {  // confetti crackle
@@ -338,7 +377,8 @@ void RaceResult(Buffer& b, Rng& rng) {
   for (double n : {67.0, 71.0, 74.0, 79.0}) Brass(b, 0.28, 0.75, n, 0.22);
   AddNoise(b, rng, 0.28, 0.4, K::Highpass, Const(5000), 0.7,
            [](double t) { return 0.25 * AttackDecay(t, 0.001, 0.1); });  // cymbal
-  AddTone(b, 0.28, 0.4, {Glide(120, 50, 0.05), [](double t) { return 0.7 * AttackDecay(t, 0.002, 0.1); }});
+  AddTone(b, 0.28, 0.4,
+          {Glide(120, 50, 0.05), [](double t) { return 0.7 * AttackDecay(t, 0.002, 0.1); }});
   FinishOneShot(b, kFx);
 }
 
@@ -346,30 +386,18 @@ void RaceResult(Buffer& b, Rng& rng) {
 
 void AddEffectRecipes(std::vector<Recipe>& out) {
   const Recipe list[] = {
-      {"Button", 0.09, false, Button},
-      {"TapPlay", 0.45, false, TapPlay},
-      {"ShowMessage", 0.3, false, ShowMessage},
-      {"OpenBox", 1.1, false, OpenBox},
-      {"BonusText", 1.3, false, BonusText},
-      {"SwipeMove", 0.22, false, SwipeMove},
-      {"SwipeUp", 0.28, false, SwipeUp},
-      {"SwipeDown", 0.32, false, SwipeDown},
-      {"Collider", 0.4, false, Collider},
-      {"ColliderDie", 1.0, false, ColliderDie},
-      {"BrokenGlass", 1.1, false, BrokenGlass},
-      {"UpSkis", 0.7, false, UpSkis},
-      {"Rocket", 1.3, false, Rocket},
-      {"Cable", 1.1, false, Cable},
-      {"Trampoline", 0.7, false, Trampoline},
-      {"EatItem", 0.55, false, EatItem},
-      {"EatCoin", 0.3, false, EatCoin},
-      {"EatBonusBox", 0.9, false, EatBonusBox},
-      {"ParReborn", 1.1, false, ParReborn},
-      {"ParColSkis", 0.8, false, ParColSkis},
-      {"PoStart", 0.9, false, PoStart},
-      {"PoFar", 0.6, false, PoFar},
-      {"TrainHorn", 1.4, false, TrainHorn},
-      {"BoxBurst", 0.6, false, BoxBurst},
+      {"Button", 0.09, false, Button},          {"TapPlay", 0.45, false, TapPlay},
+      {"ShowMessage", 0.3, false, ShowMessage}, {"OpenBox", 1.1, false, OpenBox},
+      {"BonusText", 1.3, false, BonusText},     {"SwipeMove", 0.22, false, SwipeMove},
+      {"SwipeUp", 0.28, false, SwipeUp},        {"SwipeDown", 0.32, false, SwipeDown},
+      {"Collider", 0.4, false, Collider},       {"ColliderDie", 1.0, false, ColliderDie},
+      {"BrokenGlass", 1.1, false, BrokenGlass}, {"UpSkis", 0.7, false, UpSkis},
+      {"Rocket", 1.3, false, Rocket},           {"Cable", 1.1, false, Cable},
+      {"Trampoline", 0.7, false, Trampoline},   {"EatItem", 0.55, false, EatItem},
+      {"EatCoin", 0.3, false, EatCoin},         {"EatBonusBox", 0.9, false, EatBonusBox},
+      {"ParReborn", 1.1, false, ParReborn},     {"ParColSkis", 0.8, false, ParColSkis},
+      {"PoStart", 0.9, false, PoStart},         {"PoFar", 0.6, false, PoFar},
+      {"TrainHorn", 1.4, false, TrainHorn},     {"BoxBurst", 0.6, false, BoxBurst},
       {"RaceResult", 1.2, false, RaceResult},
   };
   out.insert(out.end(), std::begin(list), std::end(list));

@@ -25,15 +25,18 @@ class Band {
             {[](double x) { return 48 + 110 * std::exp(-x / 0.03); },
              [g](double x) { return g * AttackDecay(x, 0.001, 0.11); }},
             true);
-    AddNoise(out_, rng_, t, 0.01, K::Highpass, [](double) { return 3000.0; }, 0.7,
-             [g](double x) { return 0.3 * g * AttackDecay(x, 0.0003, 0.002); }, true);
+    AddNoise(
+        out_, rng_, t, 0.01, K::Highpass, [](double) { return 3000.0; }, 0.7,
+        [g](double x) { return 0.3 * g * AttackDecay(x, 0.0003, 0.002); }, true);
   }
   void Snare(double beats, double g = 0.5) {
     double t = At(beats);
-    AddNoise(out_, rng_, t, 0.3, K::Bandpass, [](double) { return 1900.0; }, 0.7,
-             [g](double x) { return 1.6 * g * AttackDecay(x, 0.001, 0.07); }, true);
-    AddNoise(out_, rng_, t, 0.2, K::Highpass, [](double) { return 6000.0; }, 0.7,
-             [g](double x) { return 0.5 * g * AttackDecay(x, 0.001, 0.05); }, true);
+    AddNoise(
+        out_, rng_, t, 0.3, K::Bandpass, [](double) { return 1900.0; }, 0.7,
+        [g](double x) { return 1.6 * g * AttackDecay(x, 0.001, 0.07); }, true);
+    AddNoise(
+        out_, rng_, t, 0.2, K::Highpass, [](double) { return 6000.0; }, 0.7,
+        [g](double x) { return 0.5 * g * AttackDecay(x, 0.001, 0.05); }, true);
     AddTone(out_, t, 0.2,
             {[](double x) { return 160 + 60 * std::exp(-x / 0.02); },
              [g](double x) { return 0.6 * g * AttackDecay(x, 0.001, 0.04); }},
@@ -41,12 +44,14 @@ class Band {
   }
   void Hat(double beats, bool open, double g = 0.12) {
     double tau = open ? 0.14 : 0.025;
-    AddNoise(out_, rng_, At(beats), tau * 6, K::Highpass, [](double) { return 7500.0; }, 0.7,
-             [g, tau](double x) { return g * AttackDecay(x, 0.0005, tau); }, true);
+    AddNoise(
+        out_, rng_, At(beats), tau * 6, K::Highpass, [](double) { return 7500.0; }, 0.7,
+        [g, tau](double x) { return g * AttackDecay(x, 0.0005, tau); }, true);
   }
   void Crash(double beats, double g = 0.22) {
-    AddNoise(out_, rng_, At(beats), 2.0, K::Highpass, [](double) { return 4500.0; }, 0.6,
-             [g](double x) { return g * AttackDecay(x, 0.001, 0.5); }, true);
+    AddNoise(
+        out_, rng_, At(beats), 2.0, K::Highpass, [](double) { return 4500.0; }, 0.6,
+        [g](double x) { return g * AttackDecay(x, 0.001, 0.5); }, true);
   }
   void Bass(double beats, double lenBeats, double note, double g = 0.35) {
     double dur = At(lenBeats), hz = Midi(note);
@@ -68,8 +73,7 @@ class Band {
     for (double note : notes)
       AddTone(out_, At(beats), 0.35,
               {[hz = Midi(note)](double) { return hz; },
-               [g](double x) { return g * AttackDecay(x, 0.003, 0.07); }, Wave::Pulse, 0.35,
-               2600},
+               [g](double x) { return g * AttackDecay(x, 0.003, 0.07); }, Wave::Pulse, 0.35, 2600},
               true);
   }
   // The melody goes to its own buffer, so it can be given an echo.
@@ -102,8 +106,7 @@ class Band {
     double g = 1.0;
     for (int k = 0; k <= repeats; ++k, g *= gain) {
       size_t shift = (d * static_cast<size_t>(k)) % n;
-      for (size_t i = 0; i < n; ++i)
-        out_[(i + shift) % n] += static_cast<float>(lead[i] * g);
+      for (size_t i = 0; i < n; ++i) out_[(i + shift) % n] += static_cast<float>(lead[i] * g);
     }
   }
 
@@ -215,7 +218,8 @@ void RoadBonus(Buffer& b, Rng& rng) {
     std::vector<double> tones(ch.triad.begin(), ch.triad.end());
     tones.push_back(tones[0] + 12);
     const int order[8] = {0, 1, 2, 3, 2, 1, 0, 1};
-    for (int s = 0; s < 16; ++s) band.Arp(b0 + s * 0.25, tones[static_cast<size_t>(order[s % 8])] + 12);
+    for (int s = 0; s < 16; ++s)
+      band.Arp(b0 + s * 0.25, tones[static_cast<size_t>(order[s % 8])] + 12);
     for (int q = 0; q < 4; ++q) {
       double note = tune[bar][q];
       if (note <= 0) continue;

@@ -23,10 +23,18 @@ void AddTone(Buffer& b, double start, double dur, const ToneSpec& s, bool wrap) 
         ph.Step(s.hz(t));
         double v = 0;
         switch (s.wave) {
-          case Wave::Sine: v = SineOf(ph); break;
-          case Wave::Tri: v = TriOf(ph); break;
-          case Wave::Saw: v = SawOf(ph); break;
-          case Wave::Pulse: v = PulseOf(ph, s.width); break;
+          case Wave::Sine:
+            v = SineOf(ph);
+            break;
+          case Wave::Tri:
+            v = TriOf(ph);
+            break;
+          case Wave::Saw:
+            v = SawOf(ph);
+            break;
+          case Wave::Pulse:
+            v = PulseOf(ph, s.width);
+            break;
         }
         if (s.lowpass > 0) v = lp.Run(v);
         return v * s.amp(t);

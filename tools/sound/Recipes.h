@@ -31,8 +31,8 @@ struct ToneSpec {
   std::function<double(double)> hz;
   std::function<double(double)> amp;
   Wave wave = Wave::Sine;
-  double width = 0.5;       // pulse width
-  double lowpass = 0.0;     // Hz, 0: none
+  double width = 0.5;    // pulse width
+  double lowpass = 0.0;  // Hz, 0: none
   double lowpassQ = 0.707;
 };
 void AddTone(Buffer& b, double start, double dur, const ToneSpec& s, bool wrap = false);

@@ -18,7 +18,9 @@ auto Breath(double until) {
 void PoNear(Buffer& b, Rng& rng) {  // "Hey!"
   VoiceSpec v;
   v.pitch = [](double t) { return Curve(t, {{0, 165}, {0.12, 210}, {0.45, 150}}); };
-  v.loudness = [](double t) { return Curve(t, {{0, 0}, {0.04, 0.7}, {0.12, 1}, {0.38, 0.7}, {0.48, 0}}); };
+  v.loudness = [](double t) {
+    return Curve(t, {{0, 0}, {0.04, 0.7}, {0.12, 1}, {0.38, 0.7}, {0.48, 0}});
+  };
   v.breath = Breath(0.07);
   v.vowel = [](double t) { return Mix(vowels::E, vowels::I, (t - 0.2) / 0.2); };
   AddVoice(b, 0, 0.5, v, rng);
@@ -42,17 +44,15 @@ void Surprise(Buffer& b, Rng& rng) {  // "Uh-oh!"
 }
 
 // One syllable: a pitch curve, a vowel glide from `from` to `to`, and an optional "h".
-void Syllable(Buffer& b, Rng& rng, double start, double dur, double f0a, double f0b,
-              Vowel from, Vowel to, double scale, double breathy, double vibrato = 0.0) {
+void Syllable(Buffer& b, Rng& rng, double start, double dur, double f0a, double f0b, Vowel from,
+              Vowel to, double scale, double breathy, double vibrato = 0.0) {
   VoiceSpec v;
   v.pitch = [=](double t) {
     double x = t / dur;
     double f = f0a + (f0b - f0a) * x;
     return f * (1 + vibrato * std::sin(kTwoPi * 6 * t) * std::min(1.0, t / 0.15));
   };
-  v.loudness = [=](double t) {
-    return Curve(t, {{0, 0}, {0.03, 1}, {dur * 0.7, 0.85}, {dur, 0}});
-  };
+  v.loudness = [=](double t) { return Curve(t, {{0, 0}, {0.03, 1}, {dur * 0.7, 0.85}, {dur, 0}}); };
   v.breath = breathy > 0 ? std::function<double(double)>(Breath(breathy))
                          : std::function<double(double)>([](double) { return 0.05; });
   v.vowel = [=](double t) { return Mix(from, to, t / dur); };

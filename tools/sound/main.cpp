@@ -51,10 +51,14 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (i + 1 >= argc) return Usage();
-    if (a == "--table") tablePath = argv[++i];
-    else if (a == "--out") outDir = argv[++i];
-    else if (a == "--only") only = argv[++i];
-    else return Usage();
+    if (a == "--table")
+      tablePath = argv[++i];
+    else if (a == "--out")
+      outDir = argv[++i];
+    else if (a == "--only")
+      only = argv[++i];
+    else
+      return Usage();
   }
   if (tablePath.empty() || outDir.empty()) return Usage();
 
@@ -92,22 +96,24 @@ int main(int argc, char** argv) {
       error(name, "no recipe makes it");
       continue;
     }
-    if (!e.is_object() || !e.contains("file") || !e["file"].is_string() ||
-        !e.contains("length") || !e["length"].is_number()) {
+    if (!e.is_object() || !e.contains("file") || !e["file"].is_string() || !e.contains("length") ||
+        !e["length"].is_number()) {
       error(name, "needs a text 'file' and a number 'length'");
       continue;
     }
     std::string file = e["file"].get<std::string>();
     double length = e["length"].get<double>();
     bool loop = e.value("loop", false);
-    if (!PlainWavName(file)) error(name, "file must be a plain name ending in .wav");
-    else if (!files.insert(file).second) error(name, "file " + file + " is used twice");
+    if (!PlainWavName(file))
+      error(name, "file must be a plain name ending in .wav");
+    else if (!files.insert(file).second)
+      error(name, "file " + file + " is used twice");
     if (std::fabs(length - r->second->length) > 0.0005)
       error(name, "length " + std::to_string(length) + " s, but the recipe makes " +
                       std::to_string(r->second->length) + " s");
     if (loop != r->second->loop) error(name, "the loop flag differs from the recipe's");
-    if (e.contains("volume") &&
-        (!e["volume"].is_number() || e["volume"].get<double>() < 0 || e["volume"].get<double>() > 1))
+    if (e.contains("volume") && (!e["volume"].is_number() || e["volume"].get<double>() < 0 ||
+                                 e["volume"].get<double>() > 1))
       error(name, "volume must be a number from 0 to 1");
     jobs.push_back({r->second, file, r->second->length});
   }

@@ -210,7 +210,12 @@ GameObject* HeroClipsOn(SceneLoader& loader, World& world, const std::string& fi
 TEST_F(Models, EveryClipTrackNamesABoneOfEveryFigure) {
   std::vector<std::pair<std::string, GameObject*>> players;
   for (const Body& b : kBodies) players.push_back({b.prefab, HeroClipsOn(loader, world, b.prefab)});
-  players.push_back({"model_police", Load("model_police")});
+  // The chaser as the scene has it: its clip player with the figure as its child "Model".
+  Json scene = ReadJsonFile(kContent / "scenes" / "flat.json"), chaser;
+  for (const Json& o : scene["objects"])
+    if (o["name"] == "Enemy") chaser = o;
+  ASSERT_TRUE(chaser.is_object());
+  players.push_back({"model_police", loader.Instantiate(world, chaser, nullptr)});
   ASSERT_TRUE(loader.errors().empty()) << loader.ErrorText();
   for (auto& [figure, g] : players) {
     SCOPED_TRACE(figure);

@@ -3,6 +3,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
+#include "support/AllocationCounter.h"
 
 namespace tz {
 namespace {
@@ -382,6 +383,31 @@ TEST(Animation, TracksThatNameNoBoneOrTheObjectItselfAreSkipped) {
   w.Step(0.1f);
   EXPECT_EQ(g->transform().localPosition(), Vec3(0, 0, 7));
   EXPECT_EQ(g->FindChild("Arm")->transform().localPosition(), Vec3(1, 2, 3));
+}
+
+TEST(Animation, PosingAndSwitchingClipsAllocateNothingOnceWarm) {
+  World w;
+  GameObject* fig = MakeFigure(w, 0.2f);
+  ASSERT_NE(fig, nullptr);
+  auto* a = fig->GetComponent<Animation>();
+  w.Step(0.05f);
+  // One round through every clip and blend first, then the same again is counted.
+  auto frames = [&] {
+    for (int i = 0; i < 12; ++i) {
+      a->Advance(0.05f);
+      a->ApplyPose(0.05f);
+    }
+  };
+  auto round = [&] {
+    for (const char* c : {"wave", "duck", "idle", "wave"}) {
+      a->Play(c);
+      frames();
+    }
+    a->CrossFade("duck", 0.1f);
+    frames();
+  };
+  round();
+  EXPECT_EQ(test::CountAllocations(round), 0);
 }
 
 }  // namespace

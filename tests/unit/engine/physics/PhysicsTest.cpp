@@ -484,31 +484,31 @@ TEST_F(PhysicsTest, AClonedBodyWorksLikeTheOriginal) {
   EXPECT_NEAR(tmpl->transform().position().y, 0.0f, 1e-6f);
 }
 
-TEST_F(PhysicsTest, ACopyOfAnActiveColliderHasAPhysicsRecordOfItsOwn) {
-  // A pickup on a moving segment is copied while both are in the physics world (the hero
-  // carries a copy of a balloon); switching the copy's collider off and then the original
-  // must leave each to itself.
-  GameObject* seg = world.CreateObject("Segment");
-  seg->AddComponent<RigidBody>()->isKinematic = true;
-  GameObject* item = world.CreateObject("Item", seg);
-  item->transform().setLocalPosition({0, 1, 0});
-  Box(item, Vec3(1.0f), true);
-  GameObject* other = world.CreateObject("Other", seg);
-  Box(other, Vec3(1.0f));
-  Steps(1);
-  GameObject* copy = world.Clone(item);
-  copy->GetComponent<BoxCollider>()->setEnabled(false);
-  copy->SetParent(nullptr, true);
-  item->SetActive(false);
-  Steps(1);
-  RaycastHit hit;
-  EXPECT_TRUE(physics().Raycast({0, 5, 0}, {0, -1, 0}, hit, 10.0f, ~0u));
-  EXPECT_EQ(hit.gameObject(), other) << "the segment's remaining collider is still there";
-  copy->GetComponent<BoxCollider>()->setEnabled(true);
-  Steps(1);
-  std::vector<Collider*> found = physics().OverlapSphere({0, 1, 0}, 0.2f, ~0u, true);
-  ASSERT_EQ(found.size(), 1u);
-  EXPECT_EQ(found[0]->gameObject(), copy);
+TEST_F(PhysicsTest, ACloneOfALiveColliderHasItsOwnPlaceInTheWorld) {
+  // A pickup that is in the world is copied (the hero carries a copy of a balloon), the
+  // copy's collider is switched off, then the original goes: each must leave on its own.
+  for (bool withBody : {false, true}) {
+    SCOPED_TRACE(withBody ? "under a body" : "static");
+    GameObject* live = world.CreateObject("Live");
+    if (withBody) live->AddComponent<RigidBody>()->isKinematic = true;
+    Box(world.CreateObject("Box", live), Vec3(1.0f), true);
+    Steps(1);
+    GameObject* copy = world.Clone(live);
+    copy->transform().setPosition({10, 0, 0});
+    for (BoxCollider* b : {copy->FindChild("Box")->GetComponent<BoxCollider>()}) b->setEnabled(false);
+    Steps(1);
+    live->SetActive(false);
+    Steps(1);
+    // The copy's collider comes back on and is found where the copy is, the original is gone.
+    copy->FindChild("Box")->GetComponent<BoxCollider>()->setEnabled(true);
+    Steps(1);
+    std::vector<Collider*> near = PhysicsWorld::Of(world).OverlapSphere({10, 0, 0}, 1.0f, ~0u);
+    EXPECT_EQ(near.size(), 1u);
+    EXPECT_TRUE(PhysicsWorld::Of(world).OverlapSphere({0, 0, 0}, 1.0f, ~0u).empty());
+    world.DestroyImmediate(copy);
+    world.DestroyImmediate(live);
+    Steps(1);
+  }
 }
 
 // ---- bodies -----------------------------------------------------------------------------

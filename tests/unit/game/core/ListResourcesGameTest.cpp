@@ -53,9 +53,9 @@ TEST_F(SoundResources, ThePrefabHandsThePoolAndEveryClipToTheRegistry) {
     EXPECT_EQ(s->gameObject()->parent(), resources);
   }
   int clips = 0;
-#define TZ_CHECK_CLIP(n)                                                                      \
-  ++clips;                                                                                    \
-  ASSERT_NE(Modules::n, nullptr) << #n;                                                       \
+#define TZ_CHECK_CLIP(n)                                                                    \
+  ++clips;                                                                                  \
+  ASSERT_NE(Modules::n, nullptr) << #n;                                                     \
   EXPECT_TRUE(std::filesystem::exists(Modules::n->file)) << #n << ": " << Modules::n->file; \
   EXPECT_GT(Modules::n->length, 0.0f) << #n;
   TZ_RESOURCE_CLIPS(TZ_CHECK_CLIP)
@@ -79,9 +79,8 @@ TEST_F(SoundResources, CoinSeriesReachesTheBackendRisingAndThrottled) {
   struct Step {
     float gap, pitch;
   };
-  const Step steps[] = {{0.0f, 0.75f}, {0.05f, 0.0f}, {0.2f, 0.79f}, {0.2f, 0.83f},
-                        {0.2f, 0.87f}, {0.2f, 0.91f}, {0.2f, 0.95f}, {0.2f, 0.95f},
-                        {0.6f, 0.75f}, {0.15f, 0.79f}};
+  const Step steps[] = {{0.0f, 0.75f}, {0.05f, 0.0f}, {0.2f, 0.79f}, {0.2f, 0.83f}, {0.2f, 0.87f},
+                        {0.2f, 0.91f}, {0.2f, 0.95f}, {0.2f, 0.95f}, {0.6f, 0.75f}, {0.15f, 0.79f}};
   for (const Step& s : steps) {
     SCOPED_TRACE(testing::Message() << "gap " << s.gap << " pitch " << s.pitch);
     Advance(s.gap);

@@ -255,5 +255,39 @@ TEST_F(ModulesSound, LoopAddsOneSourceAndFollowsTheMusicSetting) {
   Modules::PlayAudioClipLoop(coin, nullptr);
 }
 
+TEST_F(ModulesScene, AReplacedSceneLeavesNoReferenceInTheRegistry) {
+  // Objects of the scene that goes, and a kept tree whose objects stay referenced.
+  GameObject* page = w.CreateObject("Page");
+  GameObject* kept = w.CreateObject("Pool");
+  GameObject* keptChild = w.CreateObject("Copy", kept);
+  auto* text = w.CreateObject("Score", page)->AddComponent<Text>();
+  auto* keptText = keptChild->AddComponent<Text>();
+  auto* source = page->AddComponent<AudioSource>();
+  auto sprite = std::make_unique<Sprite>();
+  Modules::panelHighScoreNow = page;
+  Modules::poolTerrains = kept;
+  Modules::textScorePlay = text;
+  Modules::textCoinPlay = keptText;
+  Modules::listHeroUse = {page, keptChild, nullptr};
+  Modules::audioSource = {source};
+  Modules::listMissions = {ListMissionsClass(sprite.get(), page)};
+  Modules::iconAvatarNull = sprite.get();
+  Modules::ForgetSceneObjects([&](const GameObject* g) { return g != kept && g->parent() != kept; });
+  EXPECT_EQ(Modules::panelHighScoreNow, nullptr);
+  EXPECT_EQ(Modules::textScorePlay, nullptr);
+  EXPECT_EQ(Modules::poolTerrains, kept);
+  EXPECT_EQ(Modules::textCoinPlay, keptText);
+  // List entries are emptied in place, so positions keep their meaning.
+  EXPECT_EQ(Modules::listHeroUse, (std::vector<GameObject*>{nullptr, keptChild, nullptr}));
+  EXPECT_EQ(Modules::audioSource, std::vector<AudioSource*>{nullptr});
+  ASSERT_EQ(Modules::listMissions.size(), 1u);
+  EXPECT_EQ(Modules::listMissions[0].model, nullptr);
+  EXPECT_EQ(Modules::listMissions[0].icon, sprite.get()) << "assets belong to no scene";
+  EXPECT_EQ(Modules::iconAvatarNull, sprite.get());
+  EXPECT_EQ(Modules::world, &w);
+  // A sound played afterwards finds no source instead of a released one.
+  Modules::PlayAudioClipFree(nullptr, false);
+}
+
 }  // namespace
 }  // namespace tz

@@ -95,6 +95,29 @@ TEST(Chaser, PlaysItsEndClipByTheHerosCrashOnceTheRunIsOver) {
   }
 }
 
+TEST(Chaser, TwoStumblesBringItNearThenCatchTheHero) {
+  // The hero's own stumble rule: far -> near (the depth change), and a second stumble while
+  // near is a catch: the chaser is placed near and attacks once the run is over.
+  auto r = RunHeadless("flat", std::string(kNoGuide) +
+                                   "6.0 dump far\n6.0 call hero.ColliderObjectSlowSpeed\n"
+                                   "6.05 dump stumble\n7.5 dump near\n"
+                                   "7.5 call hero.ColliderObjectSlowSpeed\n7.8 dump caught\n",
+                       7.9);
+  ASSERT_EQ(r.exitCode, 0);
+  EXPECT_FALSE(r.At("far")["chaser"]["visible"].get<bool>());
+  auto s = r.At("stumble");
+  EXPECT_EQ(s["Modules"]["distanceEnemy"], 1);
+  EXPECT_TRUE(s["chaser"]["visible"].get<bool>());
+  EXPECT_TRUE(s["chaser"]["mesMoveNearFar"].get<bool>());
+  EXPECT_NEAR(Chaser(r.At("near"), "z"), -3.5, 1e-4);
+  auto c = r.At("caught");
+  EXPECT_EQ(c["Modules"]["distanceEnemy"], 0);
+  EXPECT_EQ(c["Modules"]["statusGame"], 5);
+  EXPECT_EQ(c["hero"]["statusHero"], 9);
+  EXPECT_NEAR(Chaser(c, "z"), -3.5, 1e-4);
+  EXPECT_EQ(c["chaser"]["clip"], "police_attack");
+}
+
 TEST(Chaser, StaysHiddenOnTheBonusRoadAndStillWhilePaused) {
   auto r = RunHeadless("flat", std::string(kNoGuide) +
                                    "6.0 set useBonus true\n6.0 set distanceEnemy 1\n"

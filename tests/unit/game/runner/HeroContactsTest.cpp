@@ -61,13 +61,13 @@ TEST(ContactSide, TheRulesCaseByCase) {
     float pointY;
     bool rolling;
     Vec3 obj;       // touched object's position (the hero's lane is x = 0)
-    float scaleY;   // its height
+    float top;      // the height of its top
     const BarrierInformation* info;
     T side;
     bool ground;
   };
   const Case cases[] = {
-      {"plain ground underfoot", {0, -0.5f, 0}, 0, false, {0, -0.5f, 0}, 1, nullptr, T::bottom, true},
+      {"plain ground underfoot", {0, -0.5f, 0}, 0, false, {0, -0.5f, 0}, 0, nullptr, T::bottom, true},
       {"plain object ahead", {0.3f, 0, 0.5f}, 1, false, {0, 1, 5}, 2, nullptr, T::front, false},
       {"landing on a normal obstacle's top", {0, -0.5f, 0}, 3, false, {5, 1.5f, 0}, 3, &normal, T::bottom, true},
       {"1.6 below a normal obstacle's top is a crash", {0, -0.5f, 0}, 1.4f, false, {0, 1.5f, 2}, 3, &normal, T::front, false},
@@ -95,7 +95,7 @@ TEST(ContactSide, TheRulesCaseByCase) {
     in.pointY = c.pointY;
     in.rolling = c.rolling;
     in.objectPos = c.obj;
-    in.objectScaleY = c.scaleY;
+    in.objectTop = c.top;
     in.heroZ = 0;
     in.laneX = 0;
     in.info = c.info;
@@ -146,9 +146,15 @@ TEST(HeroCrash, EachCrashKindWithItsSaveMeDelay) {
     double t0 = d["t"].get<double>();
     for (const auto& p : probes) {
       double t = p["t"].get<double>();
-      if (t < t0 + c.delay - 0.1) EXPECT_FALSE(p["hero"]["saveMeOffered"].get<bool>()) << where << " t=" << t;
-      if (t > t0 + c.delay + 0.1) EXPECT_TRUE(p["hero"]["saveMeOffered"].get<bool>()) << where << " t=" << t;
-      if (t >= t0) EXPECT_EQ(Status(p), kOver) << where;
+      if (t < t0 + c.delay - 0.1) {
+        EXPECT_FALSE(p["hero"]["saveMeOffered"].get<bool>()) << where << " t=" << t;
+      }
+      if (t > t0 + c.delay + 0.1) {
+        EXPECT_TRUE(p["hero"]["saveMeOffered"].get<bool>()) << where << " t=" << t;
+      }
+      if (t >= t0) {
+        EXPECT_EQ(Status(p), kOver) << where;
+      }
     }
   }
 }
@@ -162,7 +168,9 @@ TEST(HeroCrash, ThingsThatAreNotCrashes) {
       EXPECT_EQ(Status(p), kPlay) << scene;
       top = std::max(top, p["hero"]["y"].get<double>());
     }
-    if (std::string(scene) == "hero_r3") EXPECT_GT(top, 0.5) << "the hero ran onto the ramp";
+    if (std::string(scene) == "hero_r3") {
+      EXPECT_GT(top, 0.5) << "the hero ran onto the ramp";
+    }
   }
 }
 

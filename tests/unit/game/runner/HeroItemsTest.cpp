@@ -149,7 +149,9 @@ TEST(HeroFlight, ATrampolineHangsTwoSecondsAtTheTopThenFalls) {
       if (topFrom < 0) topFrom = d["t"].get<double>();
       topTo = d["t"].get<double>();
     }
-    if (i > 0 && Mb(d, "useJumper")) EXPECT_DOUBLE_EQ(Mf(d, "speedAddMoreUse"), 1.5);
+    if (i > 0 && Mb(d, "useJumper")) {
+      EXPECT_DOUBLE_EQ(Mf(d, "speedAddMoreUse"), 1.5);
+    }
   }
   ASSERT_GT(topFrom, 0) << "the rise reaches 20";
   EXPECT_NEAR(topTo - topFrom, 2.2, 0.15) << "2.0 s of trampoline hang and the common 0.2 s";
@@ -291,10 +293,12 @@ TEST_F(HeroItemScene, ClearingAroundTheHeroSparesFarNeverDestroyAndMarkers) {
             3);
   for (size_t i = 0; i < made.size(); ++i) {
     EXPECT_EQ(!made[i]->activeSelf(), cases[i].cleared) << cases[i].name;
-    if (auto* b = made[i]->GetComponent<BarrierController>())
+    if (auto* b = made[i]->GetComponent<BarrierController>()) {
       EXPECT_EQ(b->startNow, !cases[i].cleared) << cases[i].name;
-    if (auto* item = made[i]->GetComponent<ItemInformation>())
+    }
+    if (auto* item = made[i]->GetComponent<ItemInformation>()) {
       EXPECT_EQ(item->startNow, !cases[i].cleared) << cases[i].name;
+    }
   }
 }
 

@@ -90,6 +90,27 @@ TEST(Magnet, ACoinStillFlyingAtGameOverIsLostUncounted) {
   EXPECT_EQ(c["parent"], "Coins");
 }
 
+TEST(Magnet, TheHerosMagnetPickupShowsItsPanelPullsAndEndsWithIt) {
+  // The whole path: the hero's pickup attaches the magnet model and opens the timer panel;
+  // when the panel's second is out it closes and the hero takes the magnet off.
+  auto r = RunHeadless("flat",
+                       "0 set gameGuide \"NO\"\n0 set totalHeadStart 0\n0 set totalScoreBooster 0\n"
+                       "0 set timeUseMagnet [1,1]\n0.5 call hero.RunFunctionItem TypeItems.magnet 0 false\n"
+                       "0.6 dump on\n1.3 dump pulled\n1.9 dump off\n",
+                       2.0);
+  ASSERT_EQ(r.exitCode, 0);
+  auto on = r.At("on");
+  EXPECT_TRUE(on["Modules"]["useMagnet"].get<bool>());
+  ASSERT_EQ(on["panels"].size(), 1u);
+  EXPECT_EQ(on["panels"][0]["kind"], 3);
+  EXPECT_EQ(on["panels"][0]["slot"], 0);
+  EXPECT_EQ(Coin(on, "CoinAhead")["pulledTo"], "Magnet");
+  EXPECT_EQ(r.At("pulled")["Modules"]["coinPlayer"], 2);
+  auto off = r.At("off");
+  EXPECT_TRUE(off["panels"].empty());
+  EXPECT_FALSE(off["Modules"]["useMagnet"].get<bool>()) << "the panel ended the magnet";
+}
+
 // The sneaker and hoverboard attractors, on a hand-built world: which coins they take.
 struct LaneWorld {
   std::unique_ptr<World> world;

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
@@ -80,16 +81,24 @@ TEST(LoadController, TheBarFollowsThePoolThenTheMainSceneTakesOverWithThePool) {
       EXPECT_FLOAT_EQ(bar->fillAmount, 1.0f);
       EXPECT_EQ(bar->color, load->colorEnd) << "a full bar has the end colour";
     }
+    // The panel's closing effect runs from the frame after it shows (the trigger is taken in
+    // the animator's next step).
+    if (panelAt > 0 && t > panelAt + 1e-6) {
+      auto* anim = load->effectPanel->GetComponent<Animator>();
+      ASSERT_TRUE(anim);
+      EXPECT_TRUE(anim->IsInState("EffectPanelClose")) << anim->currentState();
+    }
   }
   ASSERT_GT(builtAt, 0);
   ASSERT_GT(panelAt, 0);
   ASSERT_GT(mainAt, 0);
-  // 30 objects at one per 0.02 s step after the 1 s wait.
-  EXPECT_NEAR(builtAt, 1.0 + 30 * 0.02, 0.05);
+  // One object per 0.02 s step after the 1 s wait.
+  ASSERT_GT(pool->totalObject, 10);
+  EXPECT_NEAR(builtAt, 1.0 + pool->totalObject * 0.02, 0.05);
   EXPECT_GE(panelAt, builtAt - 1e-6);
   EXPECT_LT(panelAt - builtAt, 0.04);
   EXPECT_NEAR(mainAt - panelAt, 1.2, 0.03);
-  EXPECT_EQ(pool->runTime, 30);
+  EXPECT_EQ(pool->runTime, pool->totalObject);
 
   // The loading scene is gone; the pools live on, built, with their pooled copies.
   EXPECT_EQ(g.world->Find("LoadScene"), nullptr);

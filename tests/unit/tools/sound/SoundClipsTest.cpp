@@ -3,19 +3,18 @@
 // quiet edges (one-shots) or a seamless loop point (music); the generator makes the same
 // bytes every time and refuses a table that does not match its recipes.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "engine/audio/Audio.h"
 #include "tools/sound/Wav.h"
@@ -113,8 +112,8 @@ TEST(SoundClips, EveryTableEntryIsAHealthyFileOfItsLength) {
     const nlohmann::json& e = it.value();
     Wav w;
     std::string err;
-    ASSERT_TRUE(DecodeWav(ReadFile(fs::path(TZ_TEST_SOUND_DIR) / e["file"].get<std::string>()),
-                          w, &err))
+    ASSERT_TRUE(
+        DecodeWav(ReadFile(fs::path(TZ_TEST_SOUND_DIR) / e["file"].get<std::string>()), w, &err))
         << err;
     EXPECT_EQ(w.rate, 44100);
     EXPECT_EQ(w.channels, 1);
@@ -167,6 +166,45 @@ TEST(SoundClips, EveryTableEntryIsAHealthyFileOfItsLength) {
   EXPECT_EQ(loops, 2);  // the menu and run music, the bonus-road music
 }
 
+// Scenes and prefabs name clips in fields called audio... (audioHorn, audioPlay, the
+// registry's clips) and in the burst effects' sound and listSound. A name the table lacks
+// would leave a silent field, so every one must be in the table.
+void CollectClipNames(const nlohmann::json& j, const std::string& file,
+                      std::vector<std::pair<std::string, std::string>>& out) {
+  if (j.is_object()) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const std::string& k = it.key();
+      bool clipField =
+          (k.rfind("audio", 0) == 0 && k != "audioSource") || k == "sound" || k == "listSound";
+      if (clipField) {
+        if (it.value().is_string()) out.emplace_back(file, it.value().get<std::string>());
+        if (it.value().is_array())
+          for (const auto& v : it.value())
+            if (v.is_string()) out.emplace_back(file, v.get<std::string>());
+      }
+      CollectClipNames(it.value(), file, out);
+    }
+  } else if (j.is_array()) {
+    for (const auto& v : j) CollectClipNames(v, file, out);
+  }
+}
+
+TEST(SoundClips, EveryClipNamedInTheContentIsInTheTable) {
+  nlohmann::json table = Table();
+  std::vector<std::pair<std::string, std::string>> named;
+  for (const auto& e : fs::recursive_directory_iterator(TZ_TEST_CONTENT_DIR)) {
+    if (!e.is_regular_file() || e.path().extension() != ".json" ||
+        e.path().filename() == "clips.json")
+      continue;
+    std::ifstream f(e.path());
+    nlohmann::json j = nlohmann::json::parse(f, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << e.path();
+    CollectClipNames(j, e.path().lexically_relative(TZ_TEST_CONTENT_DIR).string(), named);
+  }
+  EXPECT_GE(named.size(), 24u);  // at least the registry's clips in the sounds prefab
+  for (const auto& [file, clip] : named) EXPECT_TRUE(table.contains(clip)) << file << ": " << clip;
+}
+
 TEST(SoundClips, TheLoopPointCheckTellsASeamFromACut) {
   // One second of a tone: a whole number of cycles loops cleanly; a quarter cycle more or
   // less leaves a jump at the loop point (from the crest back to zero).
@@ -179,8 +217,10 @@ TEST(SoundClips, TheLoopPointCheckTellsASeamFromACut) {
     std::vector<int16_t> s(44100);
     for (size_t i = 0; i < s.size(); ++i)
       s[i] = static_cast<int16_t>(std::lround(20000 * std::sin(2 * M_PI * c.hz * i / 44100.0)));
-    if (c.seamless) EXPECT_LT(SeamRank(s), 0.999);
-    else EXPECT_GT(SeamRank(s), 0.999);
+    if (c.seamless)
+      EXPECT_LT(SeamRank(s), 0.999);
+    else
+      EXPECT_GT(SeamRank(s), 0.999);
   }
 }
 
@@ -205,11 +245,13 @@ TEST(SoundClips, TheGeneratorRefusesATableThatDoesNotMatchItsRecipes) {
     std::function<void(nlohmann::json&)> edit;
   };
   const Case cases[] = {
-      {"a clip no recipe makes", [](nlohmann::json& t) {
+      {"a clip no recipe makes",
+       [](nlohmann::json& t) {
          t["Kazoo"] = {{"file", "Kazoo.wav"}, {"length", 1.0}};
        }},
       {"a recipe without an entry", [](nlohmann::json& t) { t.erase("EatCoin"); }},
-      {"a length the recipe does not make", [](nlohmann::json& t) { t["EatCoin"]["length"] = 0.5; }},
+      {"a length the recipe does not make",
+       [](nlohmann::json& t) { t["EatCoin"]["length"] = 0.5; }},
       {"a loop flag on a one-shot", [](nlohmann::json& t) { t["EatCoin"]["loop"] = true; }},
       {"a file outside the output folder",
        [](nlohmann::json& t) { t["EatCoin"]["file"] = "../EatCoin.wav"; }},
