@@ -105,7 +105,10 @@ void HeroController::FlyBalloon() {
 }
 
 void HeroController::RunFlyBalloon() {
-  if (!mesFlyBalloon) return;
+  if (!mesFlyBalloon) {
+    SlowBalloonDropNearGround();
+    return;
+  }
   float dt = world().clock().deltaTime();
   Vec3 p = transform().position();
   Vec3 target{p.x, balloonHeight, 0.0f};
@@ -130,6 +133,28 @@ void HeroController::RunFlyBalloon() {
   }
   runTimeFlying += dt;
   if (runTimeFlying >= timeFlying) SetFallBalloon();
+}
+
+// From the balloon's height the hero falls at about 90 units per second, almost two units
+// per physics step: it would sink deep into the ground before its first contact, which then
+// reads as a touch on the side, and the landing would never come. Just above the ground the
+// fall is slowed to arrive within one step, so the first touch is on the box's underside.
+void HeroController::SlowBalloonDropNearGround() {
+  if (Modules::statusGame != StatusGame::flyScene || !checkFalling ||
+      mesAniRunNow != TypeAniRun::balloonDriver || !body_ || body_->isKinematic)
+    return;
+  Vec3 v = body_->velocity();
+  float step = world().clock().fixedDeltaTime;
+  if (v.y >= 0.0f || step <= 0.0f) return;
+  Vec3 p = transform().position();
+  RaycastHit hit;
+  if (!PhysicsWorld::Of(world()).Raycast(p + Vec3(0.0f, 0.5f, 0.0f), {0, -1, 0}, hit, kInfinity,
+                                         probeMask()))
+    return;
+  float gap = p.y - hit.point.y;
+  // Look two steps ahead: a frame may run two physics steps.
+  if (gap > -v.y * 2.0f * step) return;
+  body_->setVelocity({v.x, -std::max(gap, 0.02f) / step, v.z});
 }
 
 void HeroController::SetFallBalloon() {

@@ -174,6 +174,8 @@ class HeroController : public Component {
   void FlyBalloon();
   void RunFlyBalloon();
   void SetFallBalloon();
+  // During the balloon's drop: the fall slows just above the ground (see HeroBalloon.cpp).
+  void SlowBalloonDropNearGround();
   void StartBonusRoad(float pointXItems);
   void EatBonusBox();
   void SetDownBonusRoad(int typeAni);

@@ -87,7 +87,6 @@ class BalloonScene : public ::testing::Test {
 TEST_F(BalloonScene, ABalloonClimbsTwoUnitsASecondAndSwitchesTheSceneInTheFrameItIsAtTheTop) {
   Load("balloon_track");
   ASSERT_NE(terrain, nullptr);
-  hero->balloonHeight = 8.0f;
   // The balloon lies in the middle lane of the third segment and comes to the hero.
   ASSERT_TRUE(Until([] { return Modules::statusGame == StatusGame::flyScene; }, 4.0f));
   ASSERT_NE(hero->myHotAirBalloon, nullptr) << "the hero carries a copy of the pickup";
@@ -106,13 +105,13 @@ TEST_F(BalloonScene, ABalloonClimbsTwoUnitsASecondAndSwitchesTheSceneInTheFrameI
   EXPECT_EQ(terrain->indexScenesNow, 0) << "no switch below the top";
   // Frame by frame up to the top: the frame that reaches it switches the scene and drops.
   int frames = 0;
-  while (Y() < hero->balloonHeight && frames < 600) {
+  while (Y() < hero->balloonHeight && frames < 4000) {
     ASSERT_TRUE(hero->mesFlyBalloon);
     ASSERT_EQ(terrain->indexScenesNow, 0);
     world.Step(kFrame);
     ++frames;
   }
-  ASSERT_LT(frames, 600);
+  ASSERT_LT(frames, 4000);
   EXPECT_FLOAT_EQ(Y(), hero->balloonHeight);
   EXPECT_EQ(terrain->indexScenesNow, 1);
   EXPECT_EQ(Laid(), (std::vector<std::string>{"H", "H", "H", "H"}));
