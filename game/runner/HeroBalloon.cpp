@@ -105,6 +105,21 @@ void HeroController::FlyBalloon() {
 }
 
 void HeroController::RunFlyBalloon() {
+  if (Modules::statusGame == StatusGame::flyScene && !doneBackHero) {
+    // A side touch during the balloon flight starts a push-back, which the flight cancels at
+    // once: it must not stay pending (every later command would wait for it) nor keep the
+    // body without gravity (the drop would never land).
+    doneBackHero = true;
+    mesStartBack = false;
+    stopMoveLeftRight = false;
+    if (body_ && mesFlyBalloon) {
+      body_->setKinematic(true);
+      body_->setUseGravity(false);
+      body_->setInterpolate(false);
+    } else if (checkFalling) {
+      SetRigibodyNormal();
+    }
+  }
   if (!mesFlyBalloon) {
     SlowBalloonDropNearGround();
     return;

@@ -151,6 +151,25 @@ TEST_F(BalloonScene, ABalloonDuringAJetpackFlightEndsItWithoutItsFallClipAndClos
   EXPECT_FALSE(hero->mesStartJump);
 }
 
+TEST_F(BalloonScene, ASideTouchDuringTheFlightLeavesNoPushBackBehind) {
+  Load("balloon_track");
+  hero->balloonHeight = 6.0f;
+  hero->RunFunctionItem(TypeItems::balloon, 0.0f, false);
+  ASSERT_TRUE(Until([&] { return hero->mesFlyBalloon; }, 3.0f));
+  // A touch on the side while climbing, and another while dropping.
+  hero->BackHero(1.0f);
+  Steps(0.2f);
+  EXPECT_TRUE(hero->doneBackHero);
+  EXPECT_TRUE(hero->body()->isKinematic) << "the climb goes on";
+  ASSERT_TRUE(Until([&] { return hero->checkFalling; }, 5.0f));
+  hero->BackHero(1.0f);
+  // The drop still lands, and the run goes on with working commands.
+  ASSERT_TRUE(Until([] { return Modules::statusGame == StatusGame::play; }, 5.0f));
+  EXPECT_NEAR(Y(), 0.0f, 0.3f);
+  hero->MoveRight(false);
+  EXPECT_EQ(hero->numberLaneNew, 1) << "a lateral move starts";
+}
+
 TEST_F(BalloonScene, TheJetpackPanelClosesWhenABalloonIsTaken) {
   // The flat scene has the head-up display with the item timer panels.
   Modules::ResetStatics();
