@@ -297,10 +297,17 @@ void HeroController::SetDownBonusRoad(int typeAni) {
   overBonusRoad = true;
   Modules::statusGame = StatusGame::bonusEffect;
   switch (typeAni) {
-    case 0: SetAniFalling(); break;
-    case 1: CallAniNew(aniDieBack, TypeAniRun::dieBack, false, 1, 0, -1); break;
-    case 2: CallAniNew(aniIdleMenu, TypeAniRun::idleMenu, true, 1, 0, 1); break;
-    default: break;
+    case 0:
+      SetAniFalling();
+      break;
+    case 1:
+      CallAniNew(aniDieBack, TypeAniRun::dieBack, false, 1, 0, -1);
+      break;
+    case 2:
+      CallAniNew(aniIdleMenu, TypeAniRun::idleMenu, true, 1, 0, 1);
+      break;
+    default:
+      break;
   }
   TriggerBonusBackdrop("TriOpen");
   Invoke("CheckEffectBonusDone", 0.1f);
