@@ -181,6 +181,21 @@ void HeroController::SetFallBalloon() {
   if (auto* cam = dynamic_cast<CameraController*>(Camera())) cam->ResetDeltaPoint();
 }
 
+void HeroController::ResetBalloonAndBonus() {
+  mesFlyBalloon = false;
+  isFlying = false;
+  runTimeFlying = 0.0f;
+  if (myHotAirBalloon && myHotAirBalloon->parent() == gameObject()) DestroyBalloon();
+  if (hideMeshBonus) {
+    hideMeshBonus = false;
+    for (GameObject* child : gameObject()->children())
+      if (std::find(hiddenForBonusObjects_.begin(), hiddenForBonusObjects_.end(), child) !=
+          hiddenForBonusObjects_.end())
+        child->SetActive(true);
+  }
+  hiddenForBonusObjects_.clear();
+}
+
 // ---- bonus road ------------------------------------------------------------------------
 
 void HeroController::StartBonusRoad(float pointXItems) {

@@ -253,6 +253,7 @@ void HeroController::ReStart() {
   transform().setPosition({0.0f, p.y, 0.0f});
   oldPointBefore = transform().position();
   overBonusRoad = false;
+  ResetBalloonAndBonus();
   checkFalling = false;
   AddForceHero(7.0f);
   statusHero = StatusHero::run;

@@ -174,6 +174,9 @@ class HeroController : public Component {
   void FlyBalloon();
   void RunFlyBalloon();
   void SetFallBalloon();
+  // A run that starts while a balloon flight or the bonus transition was under way (left
+  // through the pause dialog): no climb goes on, the carried balloon goes, the model shows.
+  void ResetBalloonAndBonus();
   // During the balloon's drop: the fall slows just above the ground (see HeroBalloon.cpp).
   void SlowBalloonDropNearGround();
   void StartBonusRoad(float pointXItems);

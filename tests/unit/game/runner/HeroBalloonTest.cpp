@@ -170,6 +170,28 @@ TEST_F(BalloonScene, ASideTouchDuringTheFlightLeavesNoPushBackBehind) {
   EXPECT_EQ(hero->numberLaneNew, 1) << "a lateral move starts";
 }
 
+TEST_F(BalloonScene, ARunStartedDuringAFlightOrTheBonusTransitionStartsClean) {
+  Load("bonus_track");
+  // Left during the climb (the pause dialog's home button resets the run).
+  hero->RunFunctionItem(TypeItems::balloon, 0.0f, false);
+  ASSERT_TRUE(Until([&] { return hero->mesFlyBalloon; }, 3.0f));
+  Modules::ResetGame();
+  Modules::statusGame = StatusGame::play;
+  hero->ReStart();
+  EXPECT_FALSE(hero->mesFlyBalloon);
+  EXPECT_EQ(hero->myHotAirBalloon, nullptr) << "the carried balloon goes";
+  Steps(1.0f);
+  EXPECT_LT(Y(), 1.0f) << "no climb in the new run";
+  // Left while hanging hidden at the apex of the bonus rise.
+  ASSERT_TRUE(Until([&] { return hero->hideMeshBonus; }, 10.0f));
+  Modules::ResetGame();
+  Modules::statusGame = StatusGame::play;
+  hero->ReStart();
+  EXPECT_FALSE(hero->hideMeshBonus);
+  EXPECT_TRUE(Modules::GetChildGameObject(hero->gameObject(), "Model")->activeSelf());
+  EXPECT_FALSE(Modules::GetChildGameObject(hero->gameObject(), "OffHelper")->activeSelf());
+}
+
 TEST_F(BalloonScene, TheJetpackPanelClosesWhenABalloonIsTaken) {
   // The flat scene has the head-up display with the item timer panels.
   Modules::ResetStatics();
