@@ -8,6 +8,10 @@ TZ_REFLECT(BonusBackdrop) { t.Method("HideBackdrop", &BonusBackdrop::HideBackdro
 
 void BonusBackdrop::Awake() { Modules::panelBGEffectBonus = gameObject(); }
 
+void BonusBackdrop::OnDestroy() {
+  if (Modules::panelBGEffectBonus == gameObject()) Modules::panelBGEffectBonus = nullptr;
+}
+
 void BonusBackdrop::HideBackdrop() { gameObject()->SetActive(false); }
 
 }  // namespace tz

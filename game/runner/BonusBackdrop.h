@@ -11,6 +11,8 @@ class BonusBackdrop : public Component {
   TZ_COMPONENT(BonusBackdrop)
  public:
   void Awake() override;
+  // The registry forgets a backdrop whose scene goes.
+  void OnDestroy() override;
   // Called by the close state's event.
   void HideBackdrop();
 };

@@ -396,6 +396,19 @@ TEST_F(BonusRoadFlat, AChaserLeftNearOnTheBonusRoadShowsAgainAtTheReturnAndFalls
   EXPECT_EQ(Modules::distanceEnemy, 2);
 }
 
+TEST_F(BonusRoadFlat, TheRegistryForgetsADestroyedBackdropAndTheReturnThenGoesOnAtOnce) {
+  ASSERT_NE(Backdrop(), nullptr);
+  world.Destroy(Backdrop());
+  Steps(0.05f);
+  EXPECT_EQ(Modules::panelBGEffectBonus, nullptr);
+  // Without a backdrop nothing covers the screen, and nothing is waited for.
+  OnBonusRoadAt(0.0f);
+  hero->SetDownBonusRoad(0);
+  Steps(0.15f);
+  EXPECT_FALSE(Modules::useBonus);
+  EXPECT_EQ(Modules::statusGame, StatusGame::play);
+}
+
 // ---- a whole trip on the fixture track --------------------------------------------------
 
 TEST_F(BalloonScene, AWholeBonusRoadTripFromTheEntryBackToANewNormalScene) {
