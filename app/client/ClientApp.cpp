@@ -16,6 +16,8 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/IconArt.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "game/GameTypes.h"
 #include "game/core/GameEnums.h"
@@ -196,16 +198,7 @@ bool ClientApp::RunCommand(const ScriptCommand& c) {
     GameObject* g = world_->Find(c.args[0]);
     Button* b = g ? g->GetComponent<Button>() : nullptr;
     if (!b) return fail("no button named '" + c.args[0] + "'");
-    if (!b->interactable || !g->activeInHierarchy()) return true;  // a dead button ignores it
-    size_t dot = b->onClick.find('.');
-    if (dot != std::string::npos) {
-      // The handler sits on the button's object or on one of its parents (a dialog's).
-      Component* target = nullptr;
-      for (GameObject* o = g; o && !target; o = o->parent())
-        target = o->GetComponentByName(b->onClick.substr(0, dot));
-      const MethodInfo* m = target ? target->type()->FindMethod(b->onClick.substr(dot + 1)) : nullptr;
-      if (m) m->call(*target, nlohmann::json::array());
-    }
+    b->Click();  // a dead button (not interactable, hidden) ignores it
   } else if (c.verb == "key") {
     in.PushKey(Key::Back);
   } else if (c.verb == "set") {
@@ -263,6 +256,9 @@ bool ClientApp::Setup() {
   world_ = std::make_unique<World>(opt_.seed);
   world_->profileSystems = opt_.profile;
   Modules::world = world_.get();
+  // Icons drawn by code and the languages' fonts, so scenes can name them.
+  RegisterIconSprites(*world_);
+  RegisterLanguageFonts(*world_);
   if (!opt_.clock.empty()) {
     std::string err;
     std::unique_ptr<WallClock> clock = MakeClockFromOption(opt_.clock, &err);
@@ -391,7 +387,11 @@ int ClientApp::Run() {
     while (next_ < script_.size() && script_[next_].at <= now_ + 1e-9 && !quit_)
       RunCommand(script_[next_++]);
   };
-  world_->onRender = [&] { renderer_->Render(*world_, &ScreenUi::Of(*world_).drawList); };
+  world_->onRender = [&] {
+    UiDrawList& ui = ScreenUi::Of(*world_).drawList;
+    BuildUiDrawList(*world_, ui);  // the canvases' quads, over the world
+    renderer_->Render(*world_, &ui);
+  };
   Window* window = window_.get();
   const bool wallClock = window && !opt_.fixedStepWindowed;
   bool shotDone = opt_.screenshot.empty();

@@ -3,6 +3,16 @@
 // on the object's components at a time inside a state. Panels open and close with it
 // ("TriOpen", "TriClose"), the menu camera's swing ends in a named state, and a count effect
 // ticks with it while the game clock is stopped (`unscaledTime`).
+//
+// A state may also move the object while it plays: "curves" map a property to keys
+// [[time, value], ...] sampled linearly (after the state's "ease": "out" or "inout"):
+// "x", "y", "z" (offsets from the object's resting local position), "scale", "scaleX",
+// "scaleY" (times the resting scale), "rotation" (z degrees added), or "Component.field" for
+// a number or flag field of a component of the object ("CanvasGroup.alpha"; the component is
+// added if the object lacks it). Events may also name "call": "Component.Method" with "args".
+// Without authored states, `controllerName` picks a registered controller: "Panel" (hidden,
+// scale and fade in on TriOpen to "Shown", out on TriClose back to "Hidden") and "Fade" are
+// built in.
 #pragma once
 #include <string>
 #include <string_view>
@@ -23,6 +33,7 @@ class Animator : public Component {
   Json transitions = Json::array();
   std::string entry;           // state at start; empty: the first state
   bool unscaledTime = false;   // advance with the unscaled frame time (runs while paused)
+  std::string controllerName;  // a registered controller, used when `states` is empty
 
   void Awake() override;
   void Update() override;
@@ -38,17 +49,29 @@ class Animator : public Component {
   // Advances by dt seconds: triggered transitions, then time, events and hand-overs.
   void Advance(float dt);
 
+  // Controllers by name: {"entry", "states", "transitions"} as the fields above.
+  static void RegisterController(const std::string& name, Json controller);
+  static const Json* FindController(const std::string& name);
+
  private:
   struct Event {
     float time = 0.0f;
-    std::string method;
+    std::string method;  // sent to every component that has it
+    std::string call;    // or "Component.Method" with args
+    Json args;
+  };
+  struct Curve {
+    std::string property;
+    std::vector<std::pair<float, float>> keys;
   };
   struct State {
     std::string name;
     float length = 1.0f;
     bool loop = false;
     std::string next;
+    int ease = 0;  // 0 linear, 1 ease out, 2 ease in and out
     std::vector<Event> events;
+    std::vector<Curve> curves;
   };
   struct Transition {
     std::string trigger, from, to;
@@ -57,7 +80,11 @@ class Animator : public Component {
   int Find(std::string_view name) const;
   void Enter(int state);
   void FireEvents(const State& s, float from, float to);
-  void SendEvent(const std::string& method);
+  void SendEvent(const Event& e);
+  void AdvanceStates(float dt);
+  void Apply();  // the current state's curves at the current time
+  void SetProperty(const std::string& property, float value);
+  bool NeedsLoad() const;
 
   std::vector<State> states_;
   std::vector<Transition> transitions_;
@@ -65,6 +92,21 @@ class Animator : public Component {
   int current_ = -1;
   float time_ = 0.0f;
   bool loaded_ = false;
+  struct Source {
+    size_t states = 0;
+    std::string name;
+  };
+  Source loadedFrom_;  // what the last Load found, so an empty result is not loaded again
+  // The pose the curves start from, taken when the first state is entered. A copy (a clone
+  // placed elsewhere) takes its own, so it is not copied.
+  struct Rest {
+    bool taken = false;
+    Vec3 position{0.0f}, scale{1.0f}, euler{0.0f};
+    Rest() = default;
+    Rest(const Rest&) {}
+    Rest& operator=(const Rest&) { return *this; }
+  };
+  Rest rest_;
 };
 
 void RegisterAnimatorTypes();

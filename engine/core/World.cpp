@@ -292,6 +292,7 @@ uint32_t World::LayerMask(std::initializer_list<std::string_view> names) {
 
 void World::Step(float unscaledDt) {
   if (onInput) onInput();
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FrameStart();
   auto runStarts = [&] {
     for (size_t i = 0; i < components_.size(); ++i) {
       Component* c = components_[i];

@@ -24,6 +24,7 @@ struct Asset;
 class System {
  public:
   virtual ~System() = default;
+  virtual void FrameStart() {}         // after the input hook, before any component runs
   virtual void FixedStep(float dt) {}  // after every FixedUpdate pass
   virtual void FrameEnd() {}           // after the destroy queue
 };
@@ -117,7 +118,7 @@ class World {
   }
 
   // ---- the frame -------------------------------------------------------------------
-  // Input hook, then fixed steps (FixedUpdate, systems' FixedStep) as many as owed,
+  // Input hook, systems' FrameStart, then fixed steps (FixedUpdate, systems' FixedStep) as many as owed,
   // Update, timed calls and tasks, LateUpdate, the destroy queue, the render hook.
   void Step(float unscaledDt);
   std::function<void()> onInput;

@@ -22,7 +22,7 @@ struct TjHandleCloser {
 };
 using TjHandle = std::unique_ptr<void, TjHandleCloser>;
 
-std::optional<Image> DecodeJpeg(std::span<const uint8_t> bytes) {
+std::optional<Picture> DecodeJpeg(std::span<const uint8_t> bytes) {
   TjHandle tj(tjInitDecompress());
   if (!tj) return std::nullopt;
   int width = 0, height = 0, subsamp = 0, colorspace = 0;
@@ -30,7 +30,7 @@ std::optional<Image> DecodeJpeg(std::span<const uint8_t> bytes) {
                           &height, &subsamp, &colorspace) != 0)
     return std::nullopt;
   if (!SideOk(width) || !SideOk(height)) return std::nullopt;
-  Image out;
+  Picture out;
   out.width = width;
   out.height = height;
   out.rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
@@ -43,7 +43,7 @@ std::optional<Image> DecodeJpeg(std::span<const uint8_t> bytes) {
   return out;
 }
 
-std::optional<Image> DecodePng(std::span<const uint8_t> bytes) {
+std::optional<Picture> DecodePng(std::span<const uint8_t> bytes) {
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
@@ -57,7 +57,7 @@ std::optional<Image> DecodePng(std::span<const uint8_t> bytes) {
     return std::nullopt;
   }
   png.format = PNG_FORMAT_RGBA;
-  Image out;
+  Picture out;
   out.width = static_cast<int>(png.width);
   out.height = static_cast<int>(png.height);
   out.rgba.resize(PNG_IMAGE_SIZE(png));
@@ -69,7 +69,7 @@ std::optional<Image> DecodePng(std::span<const uint8_t> bytes) {
 
 }  // namespace
 
-bool Image::valid() const {
+bool Picture::valid() const {
   return SideOk(width) && SideOk(height) &&
          rgba.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
 }
@@ -83,7 +83,7 @@ ImageFormat DetectImageFormat(std::span<const uint8_t> bytes) {
   return ImageFormat::Unknown;
 }
 
-std::optional<Image> DecodeImage(std::span<const uint8_t> bytes) {
+std::optional<Picture> DecodeImage(std::span<const uint8_t> bytes) {
   switch (DetectImageFormat(bytes)) {
     case ImageFormat::Png:
       return DecodePng(bytes);
@@ -95,7 +95,7 @@ std::optional<Image> DecodeImage(std::span<const uint8_t> bytes) {
   return std::nullopt;
 }
 
-std::vector<uint8_t> EncodeJpeg(const Image& image, int quality) {
+std::vector<uint8_t> EncodeJpeg(const Picture& image, int quality) {
   if (!image.valid()) return {};
   TjHandle tj(tjInitCompress());
   if (!tj) return {};
@@ -109,7 +109,7 @@ std::vector<uint8_t> EncodeJpeg(const Image& image, int quality) {
   return out;
 }
 
-std::vector<uint8_t> EncodePng(const Image& image) {
+std::vector<uint8_t> EncodePng(const Picture& image) {
   if (!image.valid()) return {};
   png_image png;
   std::memset(&png, 0, sizeof png);

@@ -11,7 +11,8 @@
 namespace tz {
 
 // Pixels row by row from the top, 4 bytes per pixel (R, G, B, A).
-struct Image {
+// (Named Picture so that the user interface's Image widget keeps its name.)
+struct Picture {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> rgba;
@@ -33,13 +34,13 @@ ImageFormat DetectImageFormat(std::span<const uint8_t> bytes);
 // format, a picture over kMaxImageSide, truncated or damaged data, or a JPEG whose decoder
 // reports even a warning (damaged data decodes to grey blocks, which is worse than no
 // picture).
-std::optional<Image> DecodeImage(std::span<const uint8_t> bytes);
+std::optional<Picture> DecodeImage(std::span<const uint8_t> bytes);
 
 // Encodes to JPEG with quality 1..100 (clamped), 4:2:0 chroma; the alpha channel is dropped.
 // Empty when the image is not valid().
-std::vector<uint8_t> EncodeJpeg(const Image& image, int quality);
+std::vector<uint8_t> EncodeJpeg(const Picture& image, int quality);
 
 // Encodes to an 8-bit RGBA PNG. Empty when the image is not valid().
-std::vector<uint8_t> EncodePng(const Image& image);
+std::vector<uint8_t> EncodePng(const Picture& image);
 
 }  // namespace tz

@@ -2,6 +2,7 @@
 // a headless script before the frame runs and read by components during it.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -17,7 +18,7 @@ struct PointerEvent {
   int pointerId = 0;
 };
 
-enum class Key { Left, Right, Up, Down, DoubleTap, Back };
+enum class Key { Left, Right, Up, Down, DoubleTap, Back, Backspace, Enter };
 
 class Input : public System {
  public:
@@ -25,25 +26,46 @@ class Input : public System {
 
   void PushPointer(PointerEvent e) { pointers_.push_back(e); }
   void PushKey(Key k) { keys_.push_back(k); }
+  // Typed characters (UTF-8), for the focused text input.
+  void PushText(std::string_view utf8) { text_.append(utf8); }
+  // The pointer events the user interface left to the game (a press on a widget, and the
+  // rest of that gesture, are the interface's): what the game's touch area reads.
+  const std::vector<PointerEvent>& pointerEvents() const { return uiTook_ ? game_ : pointers_; }
+  // Every pointer event of the frame, including those the user interface took.
+  const std::vector<PointerEvent>& allPointerEvents() const { return pointers_; }
+  // Called by the user interface once per frame, before any component runs.
+  void SetGamePointerEvents(std::vector<PointerEvent> events) {
+    game_ = std::move(events);
+    uiTook_ = true;
+  }
+  const std::string& text() const { return text_; }
   // A key raised by game code during a frame (a bot): it arrives with the next frame's input,
   // so every reader sees it whatever its update order.
   void PushKeyNextFrame(Key k) { nextKeys_.push_back(k); }
-  const std::vector<PointerEvent>& pointerEvents() const { return pointers_; }
   const std::vector<Key>& keys() const { return keys_; }
   bool KeyPressed(Key k) const;
 
   // Screen size in pixels (the reference 480 x 800 unless a window says otherwise).
   Vec2 screenSize{480.0f, 800.0f};
+  // Set while a text input has the focus: the window then reports typed text (and shows a
+  // phone's keyboard) and letter keys stop standing for swipes.
+  bool textInputWanted = false;
 
   void FrameEnd() override {
     pointers_.clear();
     keys_.clear();
+    game_.clear();
+    text_.clear();
+    uiTook_ = false;
     keys_.swap(nextKeys_);
   }
 
  private:
   std::vector<PointerEvent> pointers_;
+  std::vector<PointerEvent> game_;
   std::vector<Key> keys_;
+  std::string text_;
+  bool uiTook_ = false;
   std::vector<Key> nextKeys_;
 };
 

@@ -157,6 +157,10 @@ bool Window::PollEvents(Input& input) {
   SDL_Event e;
   Vec2 size = Size();
   input.screenSize = glm::max(size, Vec2(1.0f));
+  if (input.textInputWanted != (SDL_IsTextInputActive() == SDL_TRUE)) {
+    if (input.textInputWanted) SDL_StartTextInput();  // a phone shows its keyboard
+    else SDL_StopTextInput();
+  }
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
@@ -192,7 +196,19 @@ bool Window::PollEvents(Input& input) {
                            1 + static_cast<int>(e.tfinger.fingerId & 0x3fffffff)});
         break;
       }
+      case SDL_TEXTINPUT:
+        if (input.textInputWanted) input.PushText(e.text.text);
+        break;
       case SDL_KEYDOWN: {
+        if (input.textInputWanted) {
+          // Typing: letters are text, not swipes.
+          if (e.key.keysym.sym == SDLK_BACKSPACE) input.PushKey(Key::Backspace);
+          else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+            input.PushKey(Key::Enter);
+          else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+            input.PushKey(Key::Back);
+          break;
+        }
         if (e.key.repeat) break;
         Key k;
         if (e.key.keysym.sym == SDLK_F11) {

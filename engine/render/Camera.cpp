@@ -43,7 +43,7 @@ Mat4 Camera::ProjectionMatrix(float aspect) const {
                                std::max(aspect, 1e-3f), n, f);
 }
 
-bool Camera::ReadTarget(Image& out) const {
+bool Camera::ReadTarget(Picture& out) const {
   if (pictureWidth <= 0 || pictureHeight <= 0 ||
       targetPixels.size() != static_cast<size_t>(pictureWidth) * pictureHeight * 4)
     return false;

@@ -11,7 +11,7 @@
 
 namespace tz {
 
-struct Image;
+struct Picture;
 
 class Camera : public Component {
   TZ_COMPONENT(Camera)
@@ -33,7 +33,7 @@ class Camera : public Component {
   int pictureWidth = 0, pictureHeight = 0;
   uint32_t targetVersion = 0;
   // Copies the last picture into `out`; false when none was drawn yet.
-  bool ReadTarget(Image& out) const;
+  bool ReadTarget(Picture& out) const;
 
   // View and projection for a picture of this aspect ratio (width / height). The view maps
   // the camera's +z to depth and its +x to the right of the picture.

@@ -259,8 +259,8 @@ struct Target {
 };
 
 // Soft round spot: white with alpha falling off to the rim (blob shadows, default particles).
-Image BlobImage() {
-  Image img;
+Picture BlobImage() {
+  Picture img;
   img.width = img.height = 64;
   img.rgba.resize(64 * 64 * 4);
   for (int y = 0; y < 64; ++y)
@@ -276,7 +276,7 @@ Image BlobImage() {
   return img;
 }
 
-void FlipRows(Image& img) {
+void FlipRows(Picture& img) {
   size_t row = static_cast<size_t>(img.width) * 4;
   std::vector<uint8_t> tmp(row);
   for (int y = 0; y < img.height / 2; ++y) {
@@ -294,13 +294,13 @@ class GlRenderer : public Renderer {
   ~GlRenderer() override;
   bool Init(std::string* error);
   void Render(World& world, const UiDrawList* ui) override;
-  bool ReadScreen(Image& out) override;
+  bool ReadScreen(Picture& out) override;
   bool hasGpu() const override { return true; }
 
  private:
   GpuMesh* MeshFor(const std::string& name, const MeshData* data);
   GLuint TextureFor(World& world, const std::string& name);
-  GLuint Upload(const Image& img, bool flip, GLuint existing, bool repeat);
+  GLuint Upload(const Picture& img, bool flip, GLuint existing, bool repeat);
   Target& TargetFor(Camera* c);
   void DrawScene(World& world, const ViewParams& v, int width, int height, bool clearColor);
   void DrawBatches(std::vector<DrawBatch>& batches, World& world, bool transparent);
@@ -323,7 +323,7 @@ class GlRenderer : public Renderer {
   std::vector<Camera*> screenCams_, targetCams_;
   int screenW_ = 0, screenH_ = 0;
   FrameFigures counting_;
-  Image readBack_;
+  Picture readBack_;
 };
 
 GlRenderer::~GlRenderer() {
@@ -392,7 +392,7 @@ bool GlRenderer::Init(std::string* error) {
                         reinterpret_cast<void*>(offsetof(UiVertex, color)));
   glBindVertexArray(0);
 
-  Image white;
+  Picture white;
   white.width = white.height = 1;
   white.rgba = {255, 255, 255, 255};
   white_ = Upload(white, false, 0, false);
@@ -407,12 +407,12 @@ bool GlRenderer::Init(std::string* error) {
   return true;
 }
 
-GLuint GlRenderer::Upload(const Image& src, bool flip, GLuint id, bool repeat) {
+GLuint GlRenderer::Upload(const Picture& src, bool flip, GLuint id, bool repeat) {
   if (!id) glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   if (flip) {
-    Image copy = src;
+    Picture copy = src;
     FlipRows(copy);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, copy.width, copy.height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, copy.rgba.data());
@@ -497,7 +497,7 @@ GLuint GlRenderer::TextureFor(World& world, const std::string& name) {
     return 0;
   }
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  std::optional<Image> img = DecodeImage(bytes);
+  std::optional<Picture> img = DecodeImage(bytes);
   if (!img) {
     Log().warn("renderer: texture '{}' is not a picture it can read", name);
     return 0;
@@ -733,7 +733,7 @@ void GlRenderer::DrawUi(const UiDrawList& ui, int width, int height) {
   glEnable(GL_DEPTH_TEST);
 }
 
-bool GlRenderer::ReadScreen(Image& out) {
+bool GlRenderer::ReadScreen(Picture& out) {
   if (screenW_ <= 0 || screenH_ <= 0) return false;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   out.width = screenW_;

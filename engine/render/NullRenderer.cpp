@@ -48,7 +48,7 @@ class NullRenderer : public Renderer {
 }  // namespace
 
 bool Renderer::SaveScreenshot(const std::string& path, std::string* error) {
-  Image img;
+  Picture img;
   if (!ReadScreen(img)) {
     if (error) *error = hasGpu() ? "the window's picture cannot be read" : "there is no GPU picture";
     return false;

@@ -13,7 +13,7 @@
 namespace tz {
 
 class Window;
-struct Image;
+struct Picture;
 
 // The user interface of the frame: the UI side fills `drawList` each frame (in reference
 // pixels), the client hands it to the renderer after the world is drawn.
@@ -29,7 +29,7 @@ class Renderer {
   // One frame. The figures also go to RenderSettings::Of(world).frame.
   virtual void Render(World& world, const UiDrawList* ui) = 0;
   // The window's picture of the last frame (rows from the top); false without a GPU.
-  virtual bool ReadScreen(Image& out) { return false; }
+  virtual bool ReadScreen(Picture& out) { return false; }
   // ReadScreen written to `path` as a PNG file; false with `error` set when it cannot be.
   bool SaveScreenshot(const std::string& path, std::string* error);
   virtual bool hasGpu() const = 0;

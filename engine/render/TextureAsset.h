@@ -1,7 +1,6 @@
 // A picture objects can be drawn with: MeshRenderer::texture and the sky's texture name one
 // by its asset name (World::assets()). Change `image` and grow `version` to have it uploaded
 // again. A name with no asset is looked up as content/textures/NAME.png by the GL renderer.
-// (Kept apart from the other render headers: the UI's `Image` widget and the picture type
 // share a name, so one source file includes only one of them.)
 #pragma once
 #include <cstdint>
@@ -12,7 +11,7 @@
 namespace tz {
 
 struct TextureAsset : Asset {
-  Image image;
+  Picture image;
   uint32_t version = 0;
 };
 

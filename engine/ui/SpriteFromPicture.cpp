@@ -4,12 +4,13 @@
 #include <cstring>
 
 #include "engine/platform/Image.h"
+#include "engine/text/GlyphAtlas.h"
 
 namespace tz {
 
 Sprite* SpriteFromPicture(World& world, const std::string& name, std::span<const uint8_t> bytes,
                           int maxSide, Vec2 pivot) {
-  std::optional<Image> picture = DecodeImage(bytes);
+  std::optional<Picture> picture = DecodeImage(bytes);
   if (!picture || !picture->valid() || maxSide <= 0) return nullptr;
   const int w = std::min(picture->width, maxSide);
   const int h = std::min(picture->height, maxSide);
@@ -28,6 +29,12 @@ Sprite* SpriteFromPicture(World& world, const std::string& name, std::span<const
   }
   sprite->width = w;
   sprite->height = h;
+  if (!sprite->image) sprite->image = std::make_shared<Picture>();
+  if (sprite->textureId == 0) sprite->textureId = NextTextureId();
+  sprite->image->width = w;
+  sprite->image->height = h;
+  sprite->image->rgba = rgba;  // the UI draws this copy; `rgba` stays for other readers
+  sprite->rect = Vec4(0.0f);
   sprite->rgba = std::move(rgba);
   sprite->pivot = pivot;
   ++sprite->version;

@@ -10,18 +10,18 @@
 
 namespace tz {
 
-struct Image;
+struct Picture;
 
 // A picture the UI draws from. `version` grows whenever its pixels change.
 struct UiTexture {
-  const Image* image = nullptr;
+  const Picture* image = nullptr;
   uint64_t id = 0;  // stable identity for the renderer's texture cache
   uint32_t version = 0;
 };
 
 struct UiVertex {
   Vec2 position;  // reference pixels, origin top left
-  Vec2 uv;
+  Vec2 uv;        // (0, 0) is the picture's first pixel row (its top), (1, 1) its last
   Vec4 color;
 };
 
@@ -34,6 +34,8 @@ struct UiBatch {
 };
 
 struct UiDrawList {
+  // The canvas size the positions are in: 480 x 800, or taller / wider when the screen's shape
+  // differs (the canvas keeps the reference width by default); map it onto the whole screen.
   Vec2 referenceSize{480.0f, 800.0f};
   std::vector<UiVertex> vertices;
   std::vector<UiBatch> batches;

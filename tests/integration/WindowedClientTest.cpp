@@ -23,7 +23,7 @@ int RunClient(const std::string& args) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::optional<Image> ReadPng(const std::filesystem::path& p) {
+std::optional<Picture> ReadPng(const std::filesystem::path& p) {
   std::ifstream f(p, std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   return DecodeImage(bytes);
@@ -50,7 +50,7 @@ TEST_F(WindowedClient, ScreenshotAtAMomentOfAFixedStepRun) {
   ASSERT_EQ(RunClient("--scene track_test --frame-dt 0.0166667 --seconds 2 --at 1.5 --no-vsync"
                       " --screenshot " + shot + " --data-dir " + dir_),
             0);
-  std::optional<Image> img = ReadPng(shot);
+  std::optional<Picture> img = ReadPng(shot);
   ASSERT_TRUE(img);
   EXPECT_EQ(img->width, 480);
   EXPECT_EQ(img->height, 800);

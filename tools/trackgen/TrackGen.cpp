@@ -97,17 +97,43 @@ Json Mesh(const std::string& mesh, Json size, Json color, const std::string& mat
   return m;
 }
 
-const std::map<std::string, std::vector<double>> kItemColors = {
-    {"key", {0.2, 0.5, 1.0}},        {"sneaker", {0.1, 0.9, 0.3}},
-    {"magnet", {0.9, 0.1, 0.1}},     {"jetpack", {0.9, 0.6, 0.1}},
-    {"trampoline", {0.3, 0.9, 0.9}}, {"xpoint", {0.8, 0.2, 0.9}},
-    {"hoverboard", {1.0, 0.4, 0.7}}, {"scoreBooster", {1.0, 1.0, 0.3}},
-    {"headStart", {0.5, 0.9, 1.0}},  {"mysteryBox", {0.6, 0.3, 0.9}},
-    {"hoverbike", {0.2, 0.9, 0.7}},  {"balloon", {1.0, 0.3, 0.3}},
-    {"roadBonus", {1.0, 0.85, 0.2}}, {"boxBonus", {0.95, 0.7, 0.2}},
-    {"missions", {1.0, 1.0, 1.0}},   {"challenge", {1.0, 1.0, 1.0}},
-    {"startTunner", {0, 0, 0}},      {"endTunner", {0, 0, 0}},
+
+// The model prefab of each pickup kind (content/prefabs/model_*.json).
+const std::map<std::string, std::string> kItemModels = {
+    {"key", "model_item_key"},
+    {"sneaker", "model_item_sneaker"},
+    {"magnet", "model_item_magnet"},
+    {"jetpack", "model_item_jetpack"},
+    {"trampoline", "model_item_trampoline"},
+    {"xpoint", "model_item_xpoint"},
+    {"hoverboard", "model_item_hoverboard"},
+    {"scoreBooster", "model_item_score_booster"},
+    {"headStart", "model_item_head_start"},
+    {"mysteryBox", "model_item_mystery_box"},
+    {"hoverbike", "model_item_hoverbike"},
+    {"balloon", "model_balloon"},
+    {"roadBonus", "model_item_road_bonus"},
+    {"boxBonus", "model_item_box_bonus"},
+    {"missions", "model_item_missions"},
+    {"challenge", "model_item_challenge"},
+    {"nextGate", "model_item_next_gate"},
+    {"startTunner", "model_item_start_tunnel"},
+    {"endTunner", "model_item_end_tunnel"},
 };
+
+// Pickups that stand on the road (their model's ground is at y = 0) rather than float.
+bool StandsOnRoad(const std::string& type) {
+  return type == "trampoline" || type == "roadBonus" || type == "boxBonus" ||
+         type == "nextGate" || type == "startTunner" || type == "endTunner";
+}
+
+Json Model(const std::string& name, const std::string& prefab) {
+  return Json{{"name", name}, {"prefab", prefab}};
+}
+
+// Train heights: the wagons' roofs are at 4.25, a jump reaches 4.
+constexpr double kTrainHeight = 4.25;
+constexpr double kTrainWidth = 3.8;
 
 class Generator {
  public:
@@ -236,11 +262,7 @@ class Generator {
                                    {"size", V3(1.4, 1.4, 1.4)}},
                               Json{{"type", "ItemInformation"}, {"typeItem", kTypeItems.at("coin")},
                                    {"meshShow", "@./Coins/" + name + "/Model"}}})},
-                {"children",
-                 Json::array({Json{{"name", "Model"},
-                                   {"components", Json::array({Mesh("cylinder", V3(0.9, 0.9, 0.18),
-                                                                   Color({1.0, 0.8, 0.1}),
-                                                                   "emissive")})}}})}};
+                {"children", Json::array({Model("Model", "model_item_coin")})}};
   }
 
   // Writes one element into `into` (a content list) and returns its path from the segment
@@ -271,24 +293,21 @@ class Generator {
     if (kind == "low" || kind == "high" || kind == "stumble") {
       if (!need(3)) return "";
       double x = lane(1), z = Num(t, 2, 0);
-      Json o = barrier(name, x, z, kind == "high" ? 0.6 : 1.0);
+      Json o = barrier(name, x, z, kind == "high" ? 0.9 : kind == "stumble" ? 0.6 : 1.0);
       Json box;
+      // Colliders follow the models: a board on legs, a board clear below 1.4, cones.
       if (kind == "low") {
-        box = Box("Box", 0, 0.7, 0, V3(3.6, 1.4, 1.0), "QLV-Barrier");
+        box = Box("Box", 0, 0.75, 0, V3(4.2, 1.5, 1.0), "QLV-Barrier");
         box["components"].push_back(BarrierInfo(path, "normal", "front"));
-        box["components"].push_back(Mesh("box", V3(3.6, 1.4, 1.0), Color(look.trim)));
+        o["children"].push_back(Model("Look", "model_barrier_low"));
       } else if (kind == "high") {
-        box = Box("Box", 0, 2.4, 0, V3(4.0, 2.2, 0.6), "QLV-Barrier");
+        box = Box("Box", 0, 1.95, 0, V3(4.4, 1.1, 0.9), "QLV-Barrier");
         box["components"].push_back(BarrierInfo(path, "normal", "back"));
-        box["components"].push_back(Mesh("box", V3(4.0, 2.2, 0.6), Color({0.9, 0.3, 0.2})));
-        o["children"].push_back(Json{
-            {"name", "Posts"},
-            {"components", Json::array({Mesh("box", V3(4.6, 1.3, 0.2), Color(look.side))})},
-            {"position", V3(0, 0.65, 0)}});
+        o["children"].push_back(Model("Look", "model_barrier_high"));
       } else {
-        box = Box("Box", 0, 0.3, 0, V3(3.0, 0.6, 1.0), "QLV-Barrier");
+        box = Box("Box", 0, 0.45, 0, V3(3.8, 0.9, 0.6), "QLV-Barrier");
         box["components"].push_back(BarrierInfo(path, "slowSpeed", "back"));
-        box["components"].push_back(Mesh("box", V3(3.0, 0.6, 1.0), Color({0.3, 0.3, 0.3})));
+        o["children"].push_back(Model("Look", "model_barrier_cones"));
       }
       o["children"].push_back(box);
       list.push_back(o);
@@ -305,51 +324,49 @@ class Generator {
       auto& comps = o["components"];
       if (kind == "mover") {
         comps[0]["speedMove"] = -Num(t, 4, 0.25);
-        comps[0]["listLights"] = path + "/Lights";
         comps[0]["audioHorn"] = "TrainHorn";
         comps[0]["distancePlay"] = 70.0;
         comps.push_back(Json{{"type", "RigidBody"}, {"isKinematic", true}, {"useGravity", false}});
       }
       double off = z - centre;
-      std::vector<double> body = kind == "mover" ? std::vector<double>{0.85, 0.2, 0.15}
-                                                 : std::vector<double>{0.25, 0.45, 0.7};
-      if (look.style == "harbour" && kind == "train") body = {0.7, 0.35, 0.15};
-      Json box = Box("Box", 0, 2.25, off, V3(3.6, 4.5, len), "QLV-Barrier");
+      Json box = Box("Box", 0, kTrainHeight / 2.0, off, V3(kTrainWidth, kTrainHeight, len),
+                     "QLV-Barrier");
       box["components"].push_back(BarrierInfo(path, "normal", "front"));
-      box["components"].push_back(Mesh("box", V3(3.6, 4.5, len), Color(body)));
       o["children"].push_back(box);
-      o["children"].push_back(Json{
-          {"name", "Roof"},
-          {"position", V3(0, 4.6, off)},
-          {"components", Json::array({Mesh("box", V3(3.2, 0.2, len - 0.4), Color({0.2, 0.2, 0.22}))})}});
+      // Cars of about one wagon's length each, stretched to fill the train; a driving train
+      // leads with a locomotive turned towards the hero (its "Lights" are the obstacle's).
+      int cars = std::max(1, static_cast<int>(std::lround(len / 14.5)));
+      double carLen = len / cars;
+      for (int i = 0; i < cars; ++i) {
+        bool loco = kind == "mover" && i == 0;
+        Json car = Model("Car" + std::to_string(i), loco ? "model_train_loco" : "model_train_wagon");
+        car["position"] = V3(0, 0, off - len / 2.0 + carLen * (i + 0.5));
+        car["scale"] = V3(1, 1, carLen / (loco ? 16.11 : 14.53));
+        if (loco) car["rotation"] = V3(0, 180, 0);
+        o["children"].push_back(car);
+      }
       if (ramp) {
-        const double a = std::atan2(4.5, 10.0);
+        const double a = std::atan2(kTrainHeight, 10.0);
         const double thick = 0.5;
         double zs = off - len / 2.0 - 10.0;  // where the ramp meets the ground
         double cz = zs + 5.0 + 0.5 * thick * std::sin(a);
-        double cy = 2.25 - 0.5 * thick * std::cos(a);
+        double cy = kTrainHeight / 2.0 - 0.5 * thick * std::cos(a);
         Json r{{"name", "Ramp"},
                {"layer", "QLV-Barrier"},
                {"position", V3(0, cy, cz)},
                {"rotation", V3(-a * 180.0 / 3.14159265358979323846, 0, 0)},
                {"components",
                 Json::array({Json{{"type", "BoxCollider"},
-                                  {"size", V3(3.6, thick, std::sqrt(100.0 + 4.5 * 4.5))}},
+                                  {"size", V3(kTrainWidth, thick,
+                                              std::sqrt(100.0 + kTrainHeight * kTrainHeight))}},
                              BarrierInfo(path, "neverFall", "front")})}};
         o["children"].push_back(r);
-        o["children"].push_back(Json{
-            {"name", "RampLook"},
-            {"position", V3(0, 2.25, zs + 5.0)},
-            {"components", Json::array({Mesh("wedge", V3(3.6, 4.5, 10.0), Color(look.trim))})}});
+        Json look = Model("RampLook", "model_ramp");
+        look["position"] = V3(0, 0, zs + 5.0);
+        look["scale"] = V3(1, kTrainHeight / 4.0, 1);
+        o["children"].push_back(look);
       }
-      if (kind == "mover") {
-        o["children"].push_back(Json{
-            {"name", "Lights"},
-            {"position", V3(0, 1.2, off - len / 2.0 - 0.05)},
-            {"active", false},
-            {"components", Json::array({Mesh("box", V3(3.0, 0.5, 0.1), Color({1.0, 1.0, 0.7}),
-                                             "emissive")})}});
-      }
+      if (kind == "mover") comps[0]["listLights"] = path + "/Car0/Lights";
       list.push_back(o);
       return path;
     }
@@ -382,12 +399,14 @@ class Generator {
         for (int end = 0; end < 2; ++end) {
           std::string n = "E" + std::to_string(++b.next);
           double mz = end == 0 ? z - len / 2.0 + 0.5 : z + len / 2.0 - 0.5;
+          const char* marker = end == 0 ? "startTunner" : "endTunner";
           b.displays.push_back(Json{
               {"name", n},
-              {"position", V3(0, 3, mz)},
+              {"position", V3(0, 0, mz)},
+              {"children", Json::array({Model("Model", kItemModels.at(marker))})},
               {"components",
                Json::array({Json{{"type", "BoxCollider"}, {"isTrigger", true},
-                                 {"size", V3(15.0, 6.0, 1.0)}},
+                                 {"size", V3(15.0, 6.0, 1.0)}, {"center", V3(0, 3.0, 0)}},
                             Json{{"type", "ItemInformation"},
                                  {"typeItem", kTypeItems.at(end == 0 ? "startTunner" : "endTunner")}}})}});
         }
@@ -420,10 +439,10 @@ class Generator {
     }
     if (kind == "item" || kind == "token") {
       if (!need(4)) return "";
-      double x = lane(1), z = Num(t, 2, 0), y = Num(t, 4, 1.2);
-      std::string type = t[3];
-      auto col = kItemColors.find(type);
-      if (col == kItemColors.end()) {
+      std::string type = t.size() > 3 ? t[3] : "";
+      bool ground = StandsOnRoad(type);
+      double x = lane(1), z = Num(t, 2, 0), y = Num(t, 4, ground ? 0.0 : 1.2);
+      if (!kItemModels.count(type)) {
         b.error = "unknown item type " + type;
         return "";
       }
@@ -431,17 +450,13 @@ class Generator {
       if (percent < 100) info["percentShow"] = percent;
       Json o{{"name", name}, {"position", V3(x, y, z)}};
       Json size = type == "balloon" || type == "roadBonus" ? V3(3.0, 3.0, 2.0) : V3(1.6, 1.6, 1.6);
-      o["components"] = Json::array({Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", size}}});
+      Json trigger{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", size}};
+      if (ground) trigger["center"] = V3(0, 1.0, 0);
+      o["components"] = Json::array({trigger});
       if (kind == "item") {
         info["meshShow"] = path + "/Model";
-        std::string shape = type == "balloon" ? "sphere" : type == "trampoline" ? "cylinder" : "box";
-        Json msize = type == "balloon" ? V3(2.4, 2.8, 2.4)
-                     : type == "trampoline" ? V3(2.4, 0.6, 2.4)
-                                            : V3(1.0, 1.0, 1.0);
-        o["children"] = Json::array({Json{
-            {"name", "Model"},
-            {"components", Json::array({Mesh(shape, msize, Color(col->second), "emissive")})}}});
-        if (type == "trampoline") info["speedRotate"] = 0.0;
+        o["children"] = Json::array({Model("Model", kItemModels.at(type))});
+        if (ground) info["speedRotate"] = 0.0;
       }
       o["components"].push_back(info);
       list.push_back(o);
@@ -641,9 +656,7 @@ class Generator {
            Json::array({Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", V3(1.6, 1.6, 1.6)}},
                         Json{{"type", "ItemInformation"}, {"typeItem", kTypeItems.at("coin")}, {"heightItem", true},
                              {"meshShow", "@./" + n + "/Model"}}})},
-          {"children", Json::array({Json{{"name", "Model"},
-                                         {"components", Json::array({Mesh("cylinder", V3(0.9, 0.9, 0.18),
-                                                                          Color({1.0, 0.8, 0.1}), "emissive")})}}})}});
+          {"children", Json::array({Model("Model", "model_item_coin")})}});
       coins.push_back("@./" + n);
     }
     const char* kinds[] = {"magnet", "xpoint", "sneaker", "key", "mysteryBox", "jetpack",
@@ -658,9 +671,7 @@ class Generator {
            Json::array({Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", V3(1.8, 1.8, 1.8)}},
                         Json{{"type", "ItemInformation"}, {"typeItem", kTypeItems.at(type)}, {"heightItem", true},
                              {"meshShow", "@./" + n + "/Model"}}})},
-          {"children", Json::array({Json{{"name", "Model"},
-                                         {"components", Json::array({Mesh("box", V3(1.0, 1.0, 1.0),
-                                                                          Color(kItemColors.at(type)), "emissive")})}}})}});
+          {"children", Json::array({Model("Model", kItemModels.at(type))})}});
       items.push_back("@./" + n);
     }
     for (int i = 0; i < 12; ++i) {

@@ -33,8 +33,8 @@ double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-Image TestPicture(int w, int h) {
-  Image img;
+Picture TestPicture(int w, int h) {
+  Picture img;
   img.width = w;
   img.height = h;
   img.rgba.resize(static_cast<size_t>(w) * h * 4);
@@ -171,7 +171,7 @@ TEST(HttpClient, ManyRequestsAtOnceEachGetTheirOwnReply) {
 
 TEST(HttpClient, DownloadedPicturesDecode) {
   LoopbackServer srv;
-  Image picture = TestPicture(60, 80);
+  Picture picture = TestPicture(60, 80);
   picture.rgba[3] = 7;  // one see-through pixel: PNG keeps alpha
   const std::vector<uint8_t> png = EncodePng(picture);
   const std::vector<uint8_t> jpeg = EncodeJpeg(picture, 90);
@@ -201,13 +201,13 @@ TEST(HttpClient, DownloadedPicturesDecode) {
     EXPECT_NE(accept.find("image/png"), std::string::npos);
   }
 
-  std::optional<Image> fromPng = DecodeImage(p.bytes());
+  std::optional<Picture> fromPng = DecodeImage(p.bytes());
   ASSERT_TRUE(fromPng);
   EXPECT_EQ(fromPng->width, 60);
   EXPECT_EQ(fromPng->height, 80);
   EXPECT_EQ(fromPng->rgba, picture.rgba);
 
-  std::optional<Image> fromJpeg = DecodeImage(j.bytes());
+  std::optional<Picture> fromJpeg = DecodeImage(j.bytes());
   ASSERT_TRUE(fromJpeg);
   EXPECT_EQ(fromJpeg->width, 60);
   EXPECT_EQ(fromJpeg->height, 80);

@@ -13,8 +13,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Image Gradient(int w, int h, uint8_t alpha = 255) {
-  Image img;
+Picture Gradient(int w, int h, uint8_t alpha = 255) {
+  Picture img;
   img.width = w;
   img.height = h;
   img.rgba.resize(static_cast<size_t>(w) * h * 4);
@@ -101,12 +101,12 @@ Bytes MakePng(uint32_t w, uint32_t h, uint8_t depth, uint8_t colorType,
 TEST(ImageCodecs, PngRoundTripIsExact) {
   const int sizes[][2] = {{1, 1}, {60, 80}, {257, 3}};
   for (const auto& [w, h] : sizes) {
-    Image img = Gradient(w, h, 200);
+    Picture img = Gradient(w, h, 200);
     img.rgba[3] = 0;  // a fully see-through pixel keeps its colour values too
     Bytes png = EncodePng(img);
     ASSERT_FALSE(png.empty());
     EXPECT_EQ(DetectImageFormat(png), ImageFormat::Png);
-    std::optional<Image> back = DecodeImage(png);
+    std::optional<Picture> back = DecodeImage(png);
     ASSERT_TRUE(back) << w << "x" << h;
     EXPECT_EQ(back->width, w);
     EXPECT_EQ(back->height, h);
@@ -115,12 +115,12 @@ TEST(ImageCodecs, PngRoundTripIsExact) {
 }
 
 TEST(ImageCodecs, JpegRoundTripIsCloseAndOpaque) {
-  Image img = Gradient(60, 80, 10);  // the live view's frame size
+  Picture img = Gradient(60, 80, 10);  // the live view's frame size
   for (int quality : {40, 75, 95}) {
     Bytes jpeg = EncodeJpeg(img, quality);
     ASSERT_FALSE(jpeg.empty());
     EXPECT_EQ(DetectImageFormat(jpeg), ImageFormat::Jpeg);
-    std::optional<Image> back = DecodeImage(jpeg);
+    std::optional<Picture> back = DecodeImage(jpeg);
     ASSERT_TRUE(back) << quality;
     ASSERT_EQ(back->width, 60);
     ASSERT_EQ(back->height, 80);
@@ -179,7 +179,7 @@ TEST(ImageCodecs, DecodesPngKindsItsOwnEncoderNeverWrites) {
        {50, 50, 50, 0, 200, 200, 200, 255}},
   };
   for (const Case& c : cases) {
-    std::optional<Image> img = DecodeImage(c.png);
+    std::optional<Picture> img = DecodeImage(c.png);
     ASSERT_TRUE(img) << c.what;
     EXPECT_EQ(img->width, c.width) << c.what;
     EXPECT_EQ(img->height, c.height) << c.what;
@@ -238,14 +238,14 @@ TEST(ImageCodecs, DamagedOrOversizedInputDecodesToNothing) {
 }
 
 TEST(ImageCodecs, EncodersRefuseInvalidImages) {
-  Image wrongSize = Gradient(4, 4);
+  Picture wrongSize = Gradient(4, 4);
   wrongSize.rgba.pop_back();
-  Image empty;
-  Image tooWide;
+  Picture empty;
+  Picture tooWide;
   tooWide.width = kMaxImageSide + 1;
   tooWide.height = 1;
   tooWide.rgba.resize(static_cast<size_t>(tooWide.width) * 4);
-  for (const Image* img : {&wrongSize, &empty, &tooWide}) {
+  for (const Picture* img : {&wrongSize, &empty, &tooWide}) {
     EXPECT_FALSE(img->valid());
     EXPECT_TRUE(EncodeJpeg(*img, 80).empty());
     EXPECT_TRUE(EncodePng(*img).empty());

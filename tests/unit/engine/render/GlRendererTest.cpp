@@ -29,12 +29,12 @@ struct Rgb {
   int r, g, b;
 };
 
-Rgb PixelAt(const Image& img, int x, int y) {
+Rgb PixelAt(const Picture& img, int x, int y) {
   const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
   return {p[0], p[1], p[2]};
 }
 
-std::optional<Image> ReadPng(const std::filesystem::path& path) {
+std::optional<Picture> ReadPng(const std::filesystem::path& path) {
   std::ifstream f(path, std::ios::binary);
   if (!f) return std::nullopt;
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
@@ -77,11 +77,11 @@ class GlRendererTest : public ::testing::Test {
     m->material = material;
     return m;
   }
-  Image Frame(const UiDrawList* ui = nullptr) {
+  Picture Frame(const UiDrawList* ui = nullptr) {
     Input in;
     window_->PollEvents(in);
     renderer_->Render(world_, ui);
-    Image img;
+    Picture img;
     EXPECT_TRUE(renderer_->ReadScreen(img));
     return img;
   }
@@ -127,7 +127,7 @@ TEST_F(GlRendererTest, ReferenceFrameOfAFixedScene) {
     client::ClientApp app(o);
     ASSERT_EQ(app.Run(), 0);
   }
-  std::optional<Image> got = ReadPng(shot);
+  std::optional<Picture> got = ReadPng(shot);
   std::filesystem::remove_all(dataDir);
   ASSERT_TRUE(got) << "no screenshot written";
   ASSERT_EQ(got->width, 480);
@@ -144,7 +144,7 @@ TEST_F(GlRendererTest, ReferenceFrameOfAFixedScene) {
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     GTEST_SKIP() << "reference written to " << reference;
   }
-  std::optional<Image> want = ReadPng(reference);
+  std::optional<Picture> want = ReadPng(reference);
   ASSERT_TRUE(want) << "missing reference " << reference
                     << " (TZ_UPDATE_RENDER_REFERENCE=1 ./check -R Reference makes it)";
   ASSERT_EQ(want->width, got->width);
@@ -180,7 +180,7 @@ TEST_F(GlRendererTest, CurvedWorldMovesTheFarEndOfTheTrack) {
   AddMesh("Track", "box", {0, 0, 100}, {2, 0.2f, 200}, {1, 0, 0, 1});
   auto measure = [&](const BendSettings& b, int& top, float& farX) {
     RenderSettings::Of(world_).bend = b;
-    Image img = Frame();
+    Picture img = Frame();
     top = -1;
     for (int y = 0; y < img.height && top < 0; ++y)
       for (int x = 0; x < img.width; ++x) {
@@ -250,7 +250,7 @@ TEST_F(GlRendererTest, FogBlendsByDistanceBetweenStartAndEnd) {
     SCOPED_TRACE(c.name);
     FogSettings& fog = RenderSettings::Of(world_).fog;
     fog = {c.on, c.start, c.end, {0, 0, 1, 1}};
-    Image img = Frame();
+    Picture img = Frame();
     Rgb p = PixelAt(img, 240, 400);  // straight ahead: 49.5 units away
     if (!c.on) {
       wall = p;
@@ -264,7 +264,7 @@ TEST_F(GlRendererTest, FogBlendsByDistanceBetweenStartAndEnd) {
   // Fog is by distance, not depth: the wall's corner (about 60 units off) is foggier than
   // its middle (49.5).
   RenderSettings::Of(world_).fog = {true, 45, 65, {0, 0, 1, 1}};
-  Image img = Frame();
+  Picture img = Frame();
   Rgb corner = PixelAt(img, 2, 2), middle = PixelAt(img, 240, 400);
   EXPECT_GT(corner.b - corner.r, middle.b - middle.r + 100);
 }
@@ -291,7 +291,7 @@ TEST_F(GlRendererTest, SkyFollowsItsColoursRotationAndSwitch) {
     rs.sky.rotation = deg;
     return Frame();
   };
-  Image a = skyAt(0), b = skyAt(40), c = skyAt(360);
+  Picture a = skyAt(0), b = skyAt(40), c = skyAt(360);
   double ab = 0, ac = 0;
   for (size_t i = 0; i < a.rgba.size(); i += 4)
     for (int k = 0; k < 3; ++k) {
@@ -323,8 +323,8 @@ TEST_F(GlRendererTest, RenderTargetIsReadBackWithItsSizeAndContent) {
   cam->targetHeight = 80;
   cam->clearColor = {1, 0, 1, 1};
 
-  Image screen = Frame();
-  Image pic;
+  Picture screen = Frame();
+  Picture pic;
   ASSERT_TRUE(cam->ReadTarget(pic));
   EXPECT_EQ(pic.width, 60);
   EXPECT_EQ(pic.height, 80);
@@ -396,7 +396,7 @@ TEST_F(GlRendererTest, ParticlesDrawWhilePlayingAndFadeAfterStop) {
   ps->startSize = 0.6f;
   ps->color = {1, 0, 1, 1};
   auto magenta = [&] {
-    Image img = Frame();
+    Picture img = Frame();
     int n = 0;
     for (int y = 0; y < img.height; ++y)
       for (int x = 0; x < img.width; ++x) {
@@ -419,7 +419,7 @@ TEST_F(GlRendererTest, ParticlesDrawWhilePlayingAndFadeAfterStop) {
 TEST_F(GlRendererTest, DrawsUiListsWithTexturesClipsAndVersions) {
   PlainLook();
   AddCamera({0, 0, 0}, {0, 0, 0});
-  Image pic;
+  Picture pic;
   pic.width = pic.height = 2;
   pic.rgba = {0, 0, 255, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255};
   UiDrawList ui;
@@ -435,7 +435,7 @@ TEST_F(GlRendererTest, DrawsUiListsWithTexturesClipsAndVersions) {
   quad({0, 0}, {480, 800}, {0, 1, 0, 0.5f});  // half see-through, only inside the clip
   ui.batches.push_back({{}, {0, 700, 240, 100}, 12, 6});
 
-  Image img = Frame(&ui);
+  Picture img = Frame(&ui);
   Rgb solid = PixelAt(img, 120, 200), texTopLeft = PixelAt(img, 300, 500),
       texOther = PixelAt(img, 420, 700), clipped = PixelAt(img, 120, 750),
       outside = PixelAt(img, 360, 200);
@@ -467,7 +467,7 @@ TEST_F(GlRendererTest, OpenGlEsContextDrawsTheSamePicture) {
   AddCamera({0, 4, -8}, {12, 0, 0});
   AddMesh("Track", "box", {0, 0, 60}, {6, 0.2f, 120}, {0.9f, 0.3f, 0.2f, 1}, "lit");
   AddMesh("Ball", "sphere", {2, 1, 6}, Vec3(2), {0.2f, 0.5f, 0.9f, 1}, "lit")->castShadow = true;
-  Image desktop = Frame();
+  Picture desktop = Frame();
   ASSERT_FALSE(window_->IsGles());
   renderer_.reset();
   window_.reset();
@@ -478,7 +478,7 @@ TEST_F(GlRendererTest, OpenGlEsContextDrawsTheSamePicture) {
   ASSERT_TRUE(window_->IsGles());
   renderer_ = MakeGlRenderer(*window_, {}, &why);
   ASSERT_TRUE(renderer_) << "the ES shaders: " << why;
-  Image es = Frame();
+  Picture es = Frame();
   ASSERT_EQ(es.rgba.size(), desktop.rgba.size());
   double sum = 0;
   for (size_t i = 0; i < es.rgba.size(); ++i) sum += std::abs(int(es.rgba[i]) - int(desktop.rgba[i]));

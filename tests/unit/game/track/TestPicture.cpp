@@ -5,7 +5,7 @@
 namespace tz::test {
 
 std::vector<uint8_t> GradientPng(int width, int height) {
-  Image picture;
+  Picture picture;
   picture.width = width;
   picture.height = height;
   picture.rgba.resize(static_cast<size_t>(width) * height * 4);

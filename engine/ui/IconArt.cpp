@@ -1,0 +1,336 @@
+#include "engine/ui/IconArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/ui/Widgets.h"
+
+namespace tz {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+// A tiny painter: shapes are inside-tests in a unit square (x right, y down, 0..1), painted
+// with 4 x 4 samples per pixel for smooth edges, one over another.
+class Painter {
+ public:
+  Painter(int w, int h) {
+    pic_.width = w;
+    pic_.height = h;
+    pic_.rgba.assign(size_t(w) * h * 4, 0);
+  }
+  void Fill(const std::function<bool(float, float)>& inside, uint32_t rgba) {
+    float cr = ((rgba >> 24) & 255) / 255.0f, cg = ((rgba >> 16) & 255) / 255.0f,
+          cb = ((rgba >> 8) & 255) / 255.0f, ca = (rgba & 255) / 255.0f;
+    for (int y = 0; y < pic_.height; ++y)
+      for (int x = 0; x < pic_.width; ++x) {
+        int n = 0;
+        for (int sy = 0; sy < 4; ++sy)
+          for (int sx = 0; sx < 4; ++sx)
+            if (inside((x + (sx + 0.5f) / 4) / pic_.width, (y + (sy + 0.5f) / 4) / pic_.height)) ++n;
+        if (!n) continue;
+        float a = ca * n / 16.0f;
+        uint8_t* p = &pic_.rgba[(size_t(y) * pic_.width + x) * 4];
+        float da = p[3] / 255.0f;
+        float oa = a + da * (1 - a);
+        auto mix = [&](int i, float c) {
+          float d = p[i] / 255.0f;
+          float o = oa > 0 ? (c * a + d * da * (1 - a)) / oa : 0;
+          p[i] = static_cast<uint8_t>(std::lround(std::clamp(o, 0.0f, 1.0f) * 255));
+        };
+        mix(0, cr);
+        mix(1, cg);
+        mix(2, cb);
+        p[3] = static_cast<uint8_t>(std::lround(oa * 255));
+      }
+  }
+  Picture Take() { return std::move(pic_); }
+
+ private:
+  Picture pic_;
+};
+
+using Shape = std::function<bool(float, float)>;
+
+Shape Rect(float x0, float y0, float x1, float y1) {
+  return [=](float x, float y) { return x >= x0 && x < x1 && y >= y0 && y < y1; };
+}
+Shape Circle(float cx, float cy, float r) {
+  return [=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; };
+}
+Shape Ring(float cx, float cy, float r0, float r1) {
+  return [=](float x, float y) {
+    float d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+    return d <= r1 * r1 && d >= r0 * r0;
+  };
+}
+Shape RoundRect(float x0, float y0, float x1, float y1, float r) {
+  return [=](float x, float y) {
+    if (x < x0 || x > x1 || y < y0 || y > y1) return false;
+    float cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
+    return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+  };
+}
+Shape Polygon(std::vector<Vec2> pts) {
+  return [pts](float x, float y) {
+    bool in = false;
+    for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++)
+      if ((pts[i].y > y) != (pts[j].y > y) &&
+          x < (pts[j].x - pts[i].x) * (y - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x)
+        in = !in;
+    return in;
+  };
+}
+Shape Star(float cx, float cy, float r, float inner, int points = 5, float turn = 0) {
+  std::vector<Vec2> p;
+  for (int i = 0; i < points * 2; ++i) {
+    float a = -kPi / 2 + turn + i * kPi / points;
+    float rr = i % 2 ? r * inner : r;
+    p.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a)});
+  }
+  return Polygon(p);
+}
+Shape Line(Vec2 a, Vec2 b, float half) {
+  return [=](float x, float y) {
+    Vec2 p{x, y}, d = b - a;
+    float t = std::clamp(glm::dot(p - a, d) / std::max(1e-6f, glm::dot(d, d)), 0.0f, 1.0f);
+    return glm::length(p - (a + d * t)) <= half;
+  };
+}
+Shape Union(Shape a, Shape b) { return [=](float x, float y) { return a(x, y) || b(x, y); }; }
+Shape Minus(Shape a, Shape b) { return [=](float x, float y) { return a(x, y) && !b(x, y); }; }
+
+void Coin(Painter& p, float cx, float cy, float r) {
+  p.Fill(Circle(cx, cy, r), 0xc98a00ff);
+  p.Fill(Circle(cx, cy, r * 0.82f), 0xffc928ff);
+  p.Fill(Star(cx, cy, r * 0.5f, 0.45f), 0xfff1a0ff);
+}
+void KeyShape(Painter& p, uint32_t c) {
+  p.Fill(Ring(0.32f, 0.36f, 0.1f, 0.22f), c);
+  p.Fill(Line({0.45f, 0.5f}, {0.82f, 0.86f}, 0.065f), c);
+  p.Fill(Line({0.66f, 0.7f}, {0.76f, 0.6f}, 0.05f), c);
+  p.Fill(Line({0.76f, 0.8f}, {0.86f, 0.7f}, 0.05f), c);
+}
+void Board(Painter& p, uint32_t body, uint32_t stripe) {
+  p.Fill(Polygon({{0.12f, 0.62f}, {0.2f, 0.5f}, {0.88f, 0.34f}, {0.92f, 0.42f}, {0.84f, 0.54f}, {0.16f, 0.7f}}), body);
+  p.Fill(Line({0.28f, 0.58f}, {0.8f, 0.45f}, 0.025f), stripe);
+  p.Fill(Circle(0.3f, 0.74f, 0.05f), 0x3a3a3aff);
+  p.Fill(Circle(0.74f, 0.63f, 0.05f), 0x3a3a3aff);
+}
+void Bike(Painter& p) {
+  p.Fill(Ring(0.25f, 0.68f, 0.08f, 0.15f), 0x303030ff);
+  p.Fill(Ring(0.76f, 0.68f, 0.08f, 0.15f), 0x303030ff);
+  p.Fill(Polygon({{0.25f, 0.66f}, {0.45f, 0.42f}, {0.7f, 0.42f}, {0.78f, 0.66f}, {0.6f, 0.6f}, {0.4f, 0.6f}}), 0xe23b3bff);
+  p.Fill(Line({0.66f, 0.42f}, {0.72f, 0.26f}, 0.03f), 0x303030ff);
+  p.Fill(Line({0.64f, 0.26f}, {0.8f, 0.26f}, 0.03f), 0x303030ff);
+  p.Fill(Polygon({{0.08f, 0.52f}, {0.3f, 0.5f}, {0.08f, 0.58f}}), 0xffa21fff);
+}
+void Rocket(Painter& p) {
+  p.Fill(RoundRect(0.36f, 0.16f, 0.64f, 0.72f, 0.12f), 0xd8dde6ff);
+  p.Fill(Polygon({{0.36f, 0.3f}, {0.5f, 0.06f}, {0.64f, 0.3f}}), 0xe23b3bff);
+  p.Fill(Circle(0.5f, 0.38f, 0.07f), 0x3aa0e8ff);
+  p.Fill(Polygon({{0.36f, 0.5f}, {0.22f, 0.72f}, {0.36f, 0.7f}}), 0xe23b3bff);
+  p.Fill(Polygon({{0.64f, 0.5f}, {0.78f, 0.72f}, {0.64f, 0.7f}}), 0xe23b3bff);
+  p.Fill(Polygon({{0.4f, 0.72f}, {0.5f, 0.95f}, {0.6f, 0.72f}}), 0xffa21fff);
+  p.Fill(Polygon({{0.45f, 0.72f}, {0.5f, 0.85f}, {0.55f, 0.72f}}), 0xfff1a0ff);
+}
+void Magnet(Painter& p) {
+  Shape u = Minus(Union(Ring(0.5f, 0.45f, 0.14f, 0.32f), Rect(0, 0, 0, 0)), Rect(0.0f, 0.45f, 1.0f, 1.0f));
+  p.Fill(u, 0xe23b3bff);
+  p.Fill(Rect(0.18f, 0.45f, 0.36f, 0.7f), 0xe23b3bff);
+  p.Fill(Rect(0.64f, 0.45f, 0.82f, 0.7f), 0xe23b3bff);
+  p.Fill(Rect(0.18f, 0.7f, 0.36f, 0.86f), 0xd8dde6ff);
+  p.Fill(Rect(0.64f, 0.7f, 0.82f, 0.86f), 0xd8dde6ff);
+}
+void Sneaker(Painter& p) {
+  p.Fill(Polygon({{0.12f, 0.7f}, {0.16f, 0.42f}, {0.36f, 0.4f}, {0.5f, 0.56f}, {0.84f, 0.6f}, {0.9f, 0.72f}}), 0x3aa0e8ff);
+  p.Fill(Rect(0.1f, 0.7f, 0.92f, 0.8f), 0xf2f2f2ff);
+  p.Fill(Line({0.3f, 0.5f}, {0.38f, 0.58f}, 0.02f), 0xf2f2f2ff);
+  p.Fill(Polygon({{0.16f, 0.42f}, {0.06f, 0.3f}, {0.24f, 0.4f}}), 0xf2f2f2ff);  // a wing
+  p.Fill(Polygon({{0.2f, 0.41f}, {0.14f, 0.22f}, {0.3f, 0.4f}}), 0xf2f2f2ff);
+}
+void TwoX(Painter& p) {
+  p.Fill(Circle(0.5f, 0.5f, 0.44f), 0x7a3ad8ff);
+  p.Fill(Line({0.2f, 0.36f}, {0.38f, 0.36f}, 0.04f), 0xffffffff);  // "2"
+  p.Fill(Line({0.38f, 0.36f}, {0.38f, 0.5f}, 0.04f), 0xffffffff);
+  p.Fill(Line({0.38f, 0.5f}, {0.2f, 0.5f}, 0.04f), 0xffffffff);
+  p.Fill(Line({0.2f, 0.5f}, {0.2f, 0.64f}, 0.04f), 0xffffffff);
+  p.Fill(Line({0.2f, 0.64f}, {0.38f, 0.64f}, 0.04f), 0xffffffff);
+  p.Fill(Line({0.5f, 0.36f}, {0.78f, 0.64f}, 0.045f), 0xffffffff);  // "x"
+  p.Fill(Line({0.78f, 0.36f}, {0.5f, 0.64f}, 0.045f), 0xffffffff);
+}
+
+// Flags, 3:2.
+void Stripes(Painter& p, bool vertical, std::initializer_list<uint32_t> colours) {
+  int n = static_cast<int>(colours.size()), i = 0;
+  for (uint32_t c : colours) {
+    float a = float(i) / n, b = float(i + 1) / n;
+    p.Fill(vertical ? Rect(a, 0, b, 1) : Rect(0, a, 1, b), c);
+    ++i;
+  }
+}
+void Flag(Painter& p, const std::string& code) {
+  if (code == "EN") {
+    p.Fill(Rect(0, 0, 1, 1), 0x012169ff);
+    p.Fill(Line({0, 0}, {1, 1}, 0.1f), 0xffffffff);
+    p.Fill(Line({1, 0}, {0, 1}, 0.1f), 0xffffffff);
+    p.Fill(Line({0, 0}, {1, 1}, 0.035f), 0xc8102eff);
+    p.Fill(Line({1, 0}, {0, 1}, 0.035f), 0xc8102eff);
+    p.Fill(Rect(0.4f, 0, 0.6f, 1), 0xffffffff);
+    p.Fill(Rect(0, 0.33f, 1, 0.67f), 0xffffffff);
+    p.Fill(Rect(0.44f, 0, 0.56f, 1), 0xc8102eff);
+    p.Fill(Rect(0, 0.4f, 1, 0.6f), 0xc8102eff);
+  } else if (code == "RU") {
+    Stripes(p, false, {0xffffffff, 0x0039a6ff, 0xd52b1eff});
+  } else if (code == "FR") {
+    Stripes(p, true, {0x0055a4ff, 0xffffffff, 0xef4135ff});
+  } else if (code == "DE") {
+    Stripes(p, false, {0x000000ff, 0xdd0000ff, 0xffce00ff});
+  } else if (code == "ES") {
+    p.Fill(Rect(0, 0, 1, 1), 0xaa151bff);
+    p.Fill(Rect(0, 0.25f, 1, 0.75f), 0xf1bf00ff);
+    p.Fill(RoundRect(0.24f, 0.36f, 0.36f, 0.62f, 0.03f), 0xaa151bff);
+  } else if (code == "PT") {
+    p.Fill(Rect(0, 0, 1, 1), 0xff0000ff);
+    p.Fill(Rect(0, 0, 0.4f, 1), 0x006600ff);
+    p.Fill(Ring(0.4f, 0.5f, 0.12f, 0.19f), 0xffcc00ff);
+    p.Fill(Circle(0.4f, 0.5f, 0.12f), 0xffffffff);
+    p.Fill(RoundRect(0.35f, 0.42f, 0.45f, 0.58f, 0.03f), 0xff0000ff);
+  } else if (code == "SA") {
+    p.Fill(Rect(0, 0, 1, 1), 0x006c35ff);
+    p.Fill(Rect(0.22f, 0.34f, 0.78f, 0.42f), 0xffffffff);  // the script band, drawn as a bar
+    p.Fill(Line({0.26f, 0.62f}, {0.74f, 0.62f}, 0.02f), 0xffffffff);  // the sword
+    p.Fill(Polygon({{0.74f, 0.58f}, {0.8f, 0.62f}, {0.74f, 0.66f}}), 0xffffffff);
+  } else if (code == "JP") {
+    p.Fill(Rect(0, 0, 1, 1), 0xffffffff);
+    p.Fill(Circle(0.5f, 0.5f, 0.3f), 0xbc002dff);
+  } else if (code == "KR") {
+    p.Fill(Rect(0, 0, 1, 1), 0xffffffff);
+    p.Fill(Circle(0.5f, 0.5f, 0.25f), 0x003478ff);
+    p.Fill(Minus(Circle(0.5f, 0.5f, 0.25f), Rect(0, 0.5f, 1, 1)), 0xc60c30ff);
+    p.Fill(Circle(0.375f, 0.5f, 0.125f), 0xc60c30ff);
+    p.Fill(Circle(0.625f, 0.5f, 0.125f), 0x003478ff);
+    for (Vec2 c : {Vec2{0.16f, 0.2f}, Vec2{0.84f, 0.2f}, Vec2{0.16f, 0.8f}, Vec2{0.84f, 0.8f}})
+      p.Fill(Line(c - Vec2(0.05f, -0.05f), c + Vec2(0.05f, -0.05f), 0.03f), 0x000000ff);
+  } else if (code == "CN") {
+    p.Fill(Rect(0, 0, 1, 1), 0xee1c25ff);
+    p.Fill(Star(0.17f, 0.25f, 0.15f, 0.38f), 0xffff00ff);
+    for (Vec2 c : {Vec2{0.33f, 0.1f}, Vec2{0.4f, 0.2f}, Vec2{0.4f, 0.35f}, Vec2{0.33f, 0.45f}})
+      p.Fill(Star(c.x, c.y, 0.05f, 0.38f, 5, 0.3f), 0xffff00ff);
+  } else if (code == "VN") {
+    p.Fill(Rect(0, 0, 1, 1), 0xda251dff);
+    p.Fill(Star(0.5f, 0.52f, 0.3f, 0.38f), 0xffff00ff);
+  }
+}
+
+void ButtonBg(Painter& p, uint32_t top, uint32_t bottom, uint32_t edge) {
+  p.Fill(RoundRect(0.0f, 0.0f, 1.0f, 1.0f, 0.25f), edge);
+  p.Fill(RoundRect(0.06f, 0.06f, 0.94f, 0.94f, 0.2f), bottom);
+  p.Fill(RoundRect(0.06f, 0.06f, 0.94f, 0.5f, 0.2f), top);
+}
+
+struct Entry {
+  const char* name;
+  int w, h;
+  std::function<void(Painter&)> draw;
+  bool sliced;
+};
+
+const std::vector<Entry>& Entries() {
+  static const std::vector<Entry> all = {
+      // Power-up timer panels.
+      {"IconSneaker", 96, 96, Sneaker, false},
+      {"IconMagnet", 96, 96, Magnet, false},
+      {"IconJetpack", 96, 96, Rocket, false},
+      {"IconMultiplier", 96, 96, TwoX, false},
+      {"IconHoverboard", 96, 96, [](Painter& p) { Board(p, 0x3aa0e8ff, 0xffffffff); }, false},
+      {"IconHoverbike", 96, 96, Bike, false},
+      // Reward kinds 0..4.
+      {"RewardCoins", 96, 96, [](Painter& p) {
+         Coin(p, 0.38f, 0.6f, 0.28f);
+         Coin(p, 0.62f, 0.42f, 0.28f);
+       }, false},
+      {"RewardKeys", 96, 96, [](Painter& p) { KeyShape(p, 0xffb020ff); }, false},
+      {"RewardHoverboard", 96, 96, [](Painter& p) { Board(p, 0x2fbf4fff, 0xfff1a0ff); }, false},
+      {"RewardHeadStart", 96, 96, Bike, false},
+      {"RewardScoreBooster", 96, 96, [](Painter& p) {
+         p.Fill(Circle(0.5f, 0.5f, 0.44f), 0x2f7fe0ff);
+         p.Fill(Polygon({{0.5f, 0.14f}, {0.8f, 0.5f}, {0.6f, 0.5f}, {0.6f, 0.84f}, {0.4f, 0.84f}, {0.4f, 0.5f}, {0.2f, 0.5f}}), 0xffffffff);
+       }, false},
+      // Backgrounds, sliced: the corners stay round at any size.
+      {"ButtonGreen", 64, 64, [](Painter& p) { ButtonBg(p, 0x6fe06fff, 0x2fbf4fff, 0x1d7a32ff); }, true},
+      {"ButtonBlue", 64, 64, [](Painter& p) { ButtonBg(p, 0x6fc0ffff, 0x2f7fe0ff, 0x1d4f8aff); }, true},
+      {"ButtonRed", 64, 64, [](Painter& p) { ButtonBg(p, 0xff7a6fff, 0xe23b3bff, 0x8a1d1dff); }, true},
+      {"ButtonYellow", 64, 64, [](Painter& p) { ButtonBg(p, 0xffe27aff, 0xffb020ff, 0x9a6a00ff); }, true},
+      {"ButtonGrey", 64, 64, [](Painter& p) { ButtonBg(p, 0xd0d0d0ff, 0xa0a0a0ff, 0x5a5a5aff); }, true},
+      {"PanelBackground", 64, 64, [](Painter& p) {
+         p.Fill(RoundRect(0, 0, 1, 1, 0.3f), 0x14233cf0);
+         p.Fill(RoundRect(0.05f, 0.05f, 0.95f, 0.95f, 0.26f), 0x1f3a5ff0);
+       }, true},
+      {"Circle", 64, 64, [](Painter& p) { p.Fill(Circle(0.5f, 0.5f, 0.5f), 0xffffffff); }, false},
+      {"White", 4, 4, [](Painter& p) { p.Fill(Rect(0, 0, 1, 1), 0xffffffff); }, false},
+  };
+  return all;
+}
+
+}  // namespace
+
+const std::vector<std::string>& PowerUpIconNames() {
+  static const std::vector<std::string> n = {"IconSneaker", "IconMagnet", "IconJetpack",
+                                             "IconMultiplier", "IconHoverboard", "IconHoverbike"};
+  return n;
+}
+const std::vector<std::string>& RewardIconNames() {
+  static const std::vector<std::string> n = {"RewardCoins", "RewardKeys", "RewardHoverboard",
+                                             "RewardHeadStart", "RewardScoreBooster"};
+  return n;
+}
+const std::vector<std::string>& FlagIconNames() {
+  static const std::vector<std::string> n = {"FlagEN", "FlagRU", "FlagFR", "FlagDE",
+                                             "FlagES", "FlagPT", "FlagSA", "FlagJP",
+                                             "FlagKR", "FlagCN", "FlagVN"};
+  return n;
+}
+const std::vector<std::string>& ButtonSpriteNames() {
+  static const std::vector<std::string> n = {"ButtonGreen", "ButtonBlue",      "ButtonRed",
+                                             "ButtonYellow", "ButtonGrey", "PanelBackground",
+                                             "Circle",      "White"};
+  return n;
+}
+
+Picture DrawIcon(const std::string& name) {
+  if (name.rfind("Flag", 0) == 0 && name.size() == 6) {
+    Painter p(72, 48);
+    Flag(p, name.substr(4));
+    Picture pic = p.Take();
+    bool any = false;
+    for (size_t i = 3; i < pic.rgba.size(); i += 4) any = any || pic.rgba[i];
+    return any ? pic : Picture{};
+  }
+  for (const Entry& e : Entries())
+    if (name == e.name) {
+      Painter p(e.w, e.h);
+      e.draw(p);
+      return p.Take();
+    }
+  return {};
+}
+
+void RegisterIconSprites(World& world) {
+  std::vector<std::string> names;
+  for (auto* list : {&PowerUpIconNames(), &RewardIconNames(), &FlagIconNames(), &ButtonSpriteNames()})
+    names.insert(names.end(), list->begin(), list->end());
+  for (const std::string& n : names) {
+    if (world.assets().Find<Sprite>(n)) continue;
+    Picture pic = DrawIcon(n);
+    if (!pic.valid()) continue;
+    auto s = Sprite::FromImage(n, std::move(pic));
+    for (const Entry& e : Entries())
+      if (n == e.name && e.sliced) s->border = Vec4(e.w * 0.3f);
+    world.assets().Add(std::move(s));
+  }
+}
+
+}  // namespace tz

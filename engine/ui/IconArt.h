@@ -1,0 +1,25 @@
+// Icons drawn by code: the six power-up panel icons, the five reward kinds, the flags of the
+// eleven display languages and the button and panel backgrounds, registered as Sprite assets
+// by name so scenes and the resource lists can point at them. Nothing is downloaded.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/platform/Image.h"
+
+namespace tz {
+
+// The names RegisterIconSprites adds, in groups.
+const std::vector<std::string>& PowerUpIconNames();  // IconSneaker, IconMagnet, ...
+const std::vector<std::string>& RewardIconNames();   // RewardCoins ... RewardScoreBooster (kinds 0..4)
+const std::vector<std::string>& FlagIconNames();     // FlagEN ... FlagVN, language order
+const std::vector<std::string>& ButtonSpriteNames(); // ButtonGreen, PanelBackground, ...
+
+// Draws one icon by name; an empty picture for an unknown name.
+Picture DrawIcon(const std::string& name);
+
+// Adds every icon above as a Sprite asset of the world (buttons and panels sliced).
+void RegisterIconSprites(World& world);
+
+}  // namespace tz
