@@ -121,7 +121,7 @@ void HeroController::RunFlyBalloon() {
     }
   }
   if (!mesFlyBalloon) {
-    SlowBalloonDropNearGround();
+    SlowDropNearGround();
     return;
   }
   float dt = world().clock().deltaTime();
@@ -151,13 +151,17 @@ void HeroController::RunFlyBalloon() {
 }
 
 // From the balloon's height the hero falls at about 90 units per second, almost two units
-// per physics step: it would sink deep into the ground before its first contact, which then
-// reads as a touch on the side, and the landing would never come. Just above the ground the
-// fall is slowed to arrive within one step, so the first touch is on the box's underside.
-void HeroController::SlowBalloonDropNearGround() {
-  if (Modules::statusGame != StatusGame::flyScene || !checkFalling ||
-      mesAniRunNow != TypeAniRun::balloonDriver || !body_ || body_->isKinematic)
-    return;
+// per physics step, and from the bonus road's return (20 units, with the push down) at about
+// 40: it would sink into the ground before its first contact, deep enough to read as a touch
+// on the side (the landing never comes) or to be pushed out through the ground's underside.
+// Just above the ground these two drops are slowed to arrive within one step, so the first
+// touch is on the box's underside.
+void HeroController::SlowDropNearGround() {
+  if (dropFromBonus_ && (!checkFalling || Modules::statusGame != StatusGame::play))
+    dropFromBonus_ = false;
+  bool balloonDrop = Modules::statusGame == StatusGame::flyScene && checkFalling &&
+                     mesAniRunNow == TypeAniRun::balloonDriver;
+  if ((!balloonDrop && !dropFromBonus_) || !body_ || body_->isKinematic) return;
   Vec3 v = body_->velocity();
   float step = world().clock().fixedDeltaTime;
   if (v.y >= 0.0f || step <= 0.0f) return;
@@ -169,7 +173,8 @@ void HeroController::SlowBalloonDropNearGround() {
   float gap = p.y - hit.point.y;
   // Look two steps ahead: a frame may run two physics steps.
   if (gap > -v.y * 2.0f * step) return;
-  body_->setVelocity({v.x, -std::max(gap, 0.02f) / step, v.z});
+  float slowed = std::max(gap, 0.02f) / step;
+  if (slowed < -v.y) body_->setVelocity({v.x, -slowed, v.z});
 }
 
 void HeroController::SetFallBalloon() {
@@ -177,6 +182,8 @@ void HeroController::SetFallBalloon() {
   checkFalling = true;
   isFlying = false;
   mesFlyBalloon = false;
+  // The climb's own motion is not carried into the drop.
+  RemoveForceHero(false);
   SetRigibodyNormal();
   if (auto* cam = dynamic_cast<CameraController*>(Camera())) cam->ResetDeltaPoint();
 }
@@ -345,6 +352,7 @@ void HeroController::CheckEffectBonusDone() {
   SetAniFalling();
   SetRigibodyNormal();
   AddForceHero(7.0f);
+  dropFromBonus_ = true;
   if (Modules::distanceEnemy < 2) {
     // A stumble on the bonus road left the chaser near: it shows again and falls back later.
     ComponentLinks::Call(Enemy(), "ShowMesh", Json());

@@ -177,8 +177,9 @@ class HeroController : public Component {
   // A run that starts while a balloon flight or the bonus transition was under way (left
   // through the pause dialog): no climb goes on, the carried balloon goes, the model shows.
   void ResetBalloonAndBonus();
-  // During the balloon's drop: the fall slows just above the ground (see HeroBalloon.cpp).
-  void SlowBalloonDropNearGround();
+  // During the balloon's drop and the fall after the bonus road: the fall slows just above
+  // the ground (see HeroBalloon.cpp).
+  void SlowDropNearGround();
   void StartBonusRoad(float pointXItems);
   void EatBonusBox();
   void SetDownBonusRoad(int typeAni);
@@ -280,6 +281,7 @@ class HeroController : public Component {
   std::weak_ptr<void> enemyLife_;
   // The hero's direct children that were showing when the bonus transition hid them.
   std::vector<GameObject*> hiddenForBonusObjects_;
+  bool dropFromBonus_ = false;  // falling onto the normal scene after the bonus road
   Component* Camera() const;
   Component* Enemy() const;
 

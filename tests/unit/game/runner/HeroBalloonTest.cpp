@@ -411,6 +411,27 @@ TEST_F(BonusRoadFlat, TheRegistryForgetsADestroyedBackdropAndTheReturnThenGoesOn
 
 // ---- a whole trip on the fixture track --------------------------------------------------
 
+TEST_F(BalloonScene, TheFallAfterTheBonusRoadLandsOnTheTrackWhateverThePhaseOfTheSteps) {
+  // From 20 units with the push down the hero arrives at about 40 units per second, most of a
+  // unit per physics step, on moving segments whose ground is one unit thick: whatever the
+  // phase of the physics steps, it lands on it and runs on.
+  Load("plain_track");
+  for (int phase = 0; phase < 12; ++phase) {
+    SCOPED_TRACE("phase " + std::to_string(phase));
+    Modules::useBonus = true;
+    Modules::statusGame = StatusGame::play;
+    hero->CancelInvoke();
+    hero->SetDownBonusRoad(0);
+    for (int f = 0; f < phase; ++f) world.Step(kFrame * 0.37f);
+    ASSERT_TRUE(Until([] { return !Modules::useBonus; }, 1.0f));
+    ASSERT_TRUE(Until([&] { return !hero->checkFalling; }, 3.0f));
+    Steps(0.3f);
+    EXPECT_NEAR(Y(), 0.0f, 0.3f);
+    EXPECT_EQ(Modules::statusGame, StatusGame::play);
+    if (Y() < -1.0f) break;  // fallen through: the later phases add nothing
+  }
+}
+
 TEST_F(BalloonScene, AWholeBonusRoadTripFromTheEntryBackToANewNormalScene) {
   Load("bonus_track");
   ASSERT_NE(terrain, nullptr);
