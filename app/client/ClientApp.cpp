@@ -319,11 +319,15 @@ bool ClientApp::Setup() {
     exitCode_ = unknown ? 2 : 1;
     return false;
   }
-  if (opt_.autopilot) {
+  // A window without a script shows the demo until the main page exists: the bot plays until
+  // the player's first key, touch or click, which hands the run over.
+  demoBot_ = !opt_.headless && opt_.script.empty() && opt_.scriptText.empty() &&
+             !opt_.noAutopilot && !opt_.autopilot;
+  if (opt_.autopilot || demoBot_) {
     // The bot finds the hero through the registry once the run has one; it stays across
     // scene loads (the loading scene hands over to the main scene).
     GameObject* bot = world_->CreateObject("Autopilot");
-    bot->AddComponent<Autopilot>();
+    bot_ = bot->AddComponent<Autopilot>();
     scenes.DontDestroyOnLoad(bot);
   }
   return true;
@@ -387,10 +391,13 @@ int ClientApp::Run() {
     while (next_ < script_.size() && script_[next_].at <= now_ + 1e-9 && !quit_)
       RunCommand(script_[next_++]);
   };
+  // A headless run gathers the scene for the null renderer only when someone reads its
+  // figures (draw-call budgets); otherwise the frame ends with the canvases' draw list.
+  const bool gather = !opt_.headless || opt_.frameDrawCalls;
   world_->onRender = [&] {
     UiDrawList& ui = ScreenUi::Of(*world_).drawList;
     BuildUiDrawList(*world_, ui);  // the canvases' quads, over the world
-    renderer_->Render(*world_, &ui);
+    if (gather) renderer_->Render(*world_, &ui);
   };
   Window* window = window_.get();
   const bool wallClock = window && !opt_.fixedStepWindowed;
@@ -400,7 +407,14 @@ int ClientApp::Run() {
     double frameStart = window ? window->Seconds() : 0.0;
     double dt = opt_.frameDt;
     if (window) {
+      size_t keysBefore = input.keys().size(), pointersBefore = input.allPointerEvents().size();
       if (!window->PollEvents(input)) break;
+      if (demoBot_ && bot_ && (input.keys().size() > keysBefore ||
+                               input.allPointerEvents().size() > pointersBefore)) {
+        bot_->setEnabled(false);
+        demoBot_ = false;
+        std::cerr << "tramzoom: the demo hands the run over to you\n";
+      }
       double t = window->Seconds();
       if (wallClock) dt = t - last;
       last = t;

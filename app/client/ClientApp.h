@@ -15,6 +15,7 @@ class World;
 class Window;
 class Renderer;
 class HeroController;
+class Autopilot;
 class Preferences;
 class Component;
 }  // namespace tz
@@ -34,6 +35,7 @@ struct Options {
   std::string dump;
   std::string content;
   bool autopilot = false;  // a bot plays (demo mode, soak tests, benchmarks)
+  bool noAutopilot = false;  // a window without a script shows no demo bot
   bool profile = false;    // sum the physics step's wall time (benchmarks)
   std::string soundDir;  // folder of the synthesized sound files; empty: content/audio
   std::string contentExtra;  // searched after `content` (test fixture scenes)
@@ -87,6 +89,8 @@ class ClientApp {
   double now_ = 0.0;
   bool quit_ = false;
   int exitCode_ = 0;
+  bool demoBot_ = false;
+  Autopilot* bot_ = nullptr;
   std::ofstream dumpFile_;
   std::ostream* dump_ = nullptr;
 };

@@ -86,9 +86,11 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // A type that does not override a frame hook reaches these; the world then stops calling
+  // that hook on it (most scene objects have none: meshes, colliders, markers).
+  virtual void FixedUpdate() { skipHooks_ |= kSkipFixedUpdate; }
+  virtual void Update() { skipHooks_ |= kSkipUpdate; }
+  virtual void LateUpdate() { skipHooks_ |= kSkipLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnCollisionEnter(const Collision&) {}
@@ -111,6 +113,8 @@ class Component {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
+  static constexpr uint8_t kSkipFixedUpdate = 1, kSkipUpdate = 2, kSkipLateUpdate = 4;
+  uint8_t skipHooks_ = 0;  // frame hooks this component's type leaves to the base
   bool live_ = false;  // OnEnable has run and OnDisable has not
   bool destroyed_ = false;
 };

@@ -320,7 +320,8 @@ void World::Step(float unscaledDt) {
       clock_.inFixed_ = true;
       for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c && c->live_ && c->started_) c->FixedUpdate();
+        if (c && c->live_ && c->started_ && !(c->skipHooks_ & Component::kSkipFixedUpdate))
+          c->FixedUpdate();
       }
       // Index loops: a system may add another (a scene load makes the physics world).
       auto stepSystems = [&] {
@@ -341,13 +342,14 @@ void World::Step(float unscaledDt) {
   runStarts();
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
-    if (c && c->live_ && c->started_) c->Update();
+    if (c && c->live_ && c->started_ && !(c->skipHooks_ & Component::kSkipUpdate)) c->Update();
   }
   RunTimedCalls();
   RunTasks();
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
-    if (c && c->live_ && c->started_) c->LateUpdate();
+    if (c && c->live_ && c->started_ && !(c->skipHooks_ & Component::kSkipLateUpdate))
+      c->LateUpdate();
   }
   FlushDestroyQueue();
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FrameEnd();

@@ -123,7 +123,9 @@ TEST(SceneManager, ReplacesTheSceneAtTheEndOfTheFrameAndKeepsMarkedTrees) {
   EXPECT_EQ(SceneProbe::journal.front(), "camera.Start");
   EXPECT_GT(copy->ticks, ticks);
 
-  // Kept trees stay through every later load, too.
+  // Kept trees stay through every later load, too. (The hook above looks at the first
+  // scene's objects, which are gone now.)
+  scenes.onBeforeUnload.clear();
   scenes.LoadScene("second");
   w.Step(0.02f);
   EXPECT_EQ(w.Find("Pool/Copy"), copy->gameObject());
