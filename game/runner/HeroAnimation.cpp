@@ -148,6 +148,7 @@ void HeroController::ReturnRunBasic() {
       Modules::statusGame = StatusGame::play;
     } else if (mesAniRunNow == TypeAniRun::balloonUp) {
       CallAniNew(aniDriver, TypeAniRun::balloonDriver, true, 1, 0, Modules::maxSpeedAni);
+      FlyBalloon();
     }
   }
   if (Modules::statusGame == StatusGame::over && statusHero == StatusHero::fallB && !playing)
@@ -276,16 +277,6 @@ void HeroController::SetAniAddJumper() {
   typeAniRun = TypeAniRun::runJumper;
   CallAniNew(aniRunJumper, TypeAniRun::runJumper, false, 1, 0, -1);
   ResetDown(false, false);
-}
-
-void HeroController::SetAniAddBonus() {
-  typeAniRun = TypeAniRun::runNormal;
-  CallAniNew(aniRunBonus, TypeAniRun::runBonus, false, 1, 0, -1);
-}
-
-void HeroController::SetAniAddBalloon() {
-  SetAniAfterFall();
-  CallAniNew(aniMoveUp, TypeAniRun::balloonUp, false, 1, 0, -1);
 }
 
 }  // namespace tz

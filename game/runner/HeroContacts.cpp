@@ -195,12 +195,7 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
   if (Modules::statusGame == StatusGame::stop) return;
   if (Modules::useBonus) {
     // On the bonus road a crash drops the hero back to the track instead.
-    if (Modules::statusGame == StatusGame::bonusEffect) return;
-    overBonusRoad = true;
-    Modules::statusGame = StatusGame::bonusEffect;
-    CallAniNew(aniDieBack, TypeAniRun::dieBack, false, 1, 0, -1);
-    if (Modules::panelBGEffectBonus) Modules::panelBGEffectBonus->SetActive(true);
-    Invoke("CheckEffectBonusDone", 0.1f);
+    SetDownBonusRoad(1);
     return;
   }
   mesStartJump = false;

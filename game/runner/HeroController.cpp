@@ -90,6 +90,12 @@ TZ_REFLECT(HeroController) {
       .Field("valueChallenge", &HeroController::valueChallenge)
       .Field("indexChallenge", &HeroController::indexChallenge)
       .Field("myHotAirBalloon", &HeroController::myHotAirBalloon)
+      .Field("speedFlying", &HeroController::speedFlying)
+      .Field("timeFlying", &HeroController::timeFlying)
+      .Field("runTimeFlying", &HeroController::runTimeFlying)
+      .Field("isFlying", &HeroController::isFlying)
+      .Field("mesFlyBalloon", &HeroController::mesFlyBalloon)
+      .Field("hideMeshBonus", &HeroController::hideMeshBonus)
       .Field("cameraTimeFollow", &HeroController::cameraTimeFollow);
 #define TZ_CLIP(n) t.Field(#n, &HeroController::n);
   TZ_CLIP(aniRunNormal) TZ_CLIP(aniRunMagnet) TZ_CLIP(aniRunSkis) TZ_CLIP(aniRunSkisMagnet)
@@ -159,6 +165,11 @@ TZ_REFLECT(HeroController) {
       .Method("SetStopGame", &HeroController::SetStopGame)
       .Method("SetBackObjectFollow", &HeroController::SetBackObjectFollow)
       .Method("DestroyBalloon", &HeroController::DestroyBalloon)
+      .Method("FlyBalloon", &HeroController::FlyBalloon)
+      .Method("RunFlyBalloon", &HeroController::RunFlyBalloon)
+      .Method("SetFallBalloon", &HeroController::SetFallBalloon)
+      .Method("SetDownBonusRoad", &HeroController::SetDownBonusRoad)
+      .Method("CheckEffectBonusDone", &HeroController::CheckEffectBonusDone)
       .Method("RunFunctionItem", &HeroController::RunFunctionItem)
       .Method("UseSkis", &HeroController::UseSkis)
       .Method("RebornSkis", &HeroController::RebornSkis)
@@ -203,11 +214,13 @@ void HeroController::Update() {
   RunMoveHero();
   RunJumpHero();
   RunBackHero();
+  RunFlyBalloon();
   if (body_ && body_->IsSleeping()) body_->WakeUp();
   if (Modules::statusGame != StatusGame::play) return;
   Vec3 p = transform().position();
   if (Modules::useBonus && p.y < -5.0f) {
-    // Falling off the bonus road drops the hero back onto the track (bonus-road module).
+    // Falling off the bonus road drops the hero back onto the track.
+    SetDownBonusRoad(0);
     return;
   }
   if (p.y < -50.0f || p.x > 10.0f || p.x < -10.0f) {
@@ -240,6 +253,7 @@ void HeroController::ReStart() {
   transform().setPosition({0.0f, p.y, 0.0f});
   oldPointBefore = transform().position();
   overBonusRoad = false;
+  ResetBalloonAndBonus();
   checkFalling = false;
   AddForceHero(7.0f);
   statusHero = StatusHero::run;
@@ -386,7 +400,7 @@ void HeroController::JumpHero() {
     timeLerpJump = 0.02f;
     maxHeightJump = jumpBonusHeight;
     Modules::startBonusRoad = false;
-    if (Modules::panelBGEffectBonus) Modules::panelBGEffectBonus->SetActive(true);
+    TriggerBonusBackdrop("TriOpen");
   } else if (Modules::useJumper) {
     speedJump = numSpeedAct * speedJumpJumper;
     kinematic = true;
@@ -470,6 +484,9 @@ void HeroController::SetFallJumpHero() {
   RemoveSpeedSlow();
   // A jetpack or head-start flight holds the hero at the apex while its panel is shown.
   if (FlightPanelShown()) return;
+  // Rising into the bonus road: the hero waits at the apex while the bonus scene is laid.
+  if (Modules::statusGame == StatusGame::bonusEffect && !overBonusRoad && !BonusRoadApex())
+    return;
   float dt = world().clock().deltaTime();
   if (Modules::useJumper) {
     countTimeFallJumper += dt;

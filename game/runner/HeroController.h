@@ -99,6 +99,14 @@ class HeroController : public Component {
   int indexChallenge = -1;
   GameObject* myHotAirBalloon = nullptr;
 
+  // ---- balloon and bonus road (HeroBalloon.cpp) ---------------------------------------
+  float speedFlying = 1.0f;     // climb speed of the current balloon flight
+  float timeFlying = 0.0f;      // time held at the top before the drop
+  float runTimeFlying = 0.0f;   // time spent at the top
+  bool isFlying = false;        // the top was reached in this flight (the scene is switched)
+  bool mesFlyBalloon = false;   // the climb step runs
+  bool hideMeshBonus = false;   // the model is hidden during the bonus-road transition
+
   // ---- clip states -----------------------------------------------------------------
   Animation* aniHero = nullptr;
   TypeAniRun mesAniRunNow = TypeAniRun::runNormal;
@@ -160,6 +168,27 @@ class HeroController : public Component {
   void SetStopGame();
   void SetBackObjectFollow();
   void DestroyBalloon();
+
+  // ---- balloon and bonus road (HeroBalloon.cpp) ---------------------------------------
+  void StartBalloon(float pointXItems);
+  void FlyBalloon();
+  void RunFlyBalloon();
+  void SetFallBalloon();
+  // A run that starts while a balloon flight or the bonus transition was under way (left
+  // through the pause dialog): no climb goes on, the carried balloon goes, the model shows.
+  void ResetBalloonAndBonus();
+  // During the balloon's drop and the fall after the bonus road: the fall slows just above
+  // the ground (see HeroBalloon.cpp).
+  void SlowDropNearGround();
+  void StartBonusRoad(float pointXItems);
+  void EatBonusBox();
+  void SetDownBonusRoad(int typeAni);
+  void CheckEffectBonusDone();
+  // The bonus-road transition at the apex of the rise: true when the fall may start.
+  bool BonusRoadApex();
+  // The full-screen bonus backdrop: shown and given the trigger (hidden again by its own
+  // close state).
+  void TriggerBonusBackdrop(const char* trigger);
 
   // ---- power-ups (HeroItems.cpp) ----------------------------------------------------
   void RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy);
@@ -250,6 +279,9 @@ class HeroController : public Component {
   std::weak_ptr<void> cameraLife_;
   Component* enemy_ = nullptr;
   std::weak_ptr<void> enemyLife_;
+  // The hero's direct children that were showing when the bonus transition hid them.
+  std::vector<GameObject*> hiddenForBonusObjects_;
+  bool dropFromBonus_ = false;  // falling onto the normal scene after the bonus road
   Component* Camera() const;
   Component* Enemy() const;
 

@@ -230,13 +230,18 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
       JumpHero();
       break;
     case TypeItems::balloon:
+      StartBalloon(pointXItems);
+      break;
+    case TypeItems::roadBonus:
+      StartBonusRoad(pointXItems);
+      break;
+    case TypeItems::boxBonus:
+      EatBonusBox();
+      break;
     case TypeItems::missions:
     case TypeItems::challenge:
-    case TypeItems::roadBonus:
-    case TypeItems::boxBonus:
-      // The balloon and the bonus road take the hero into scenes of their own, the mission
-      // items and challenge letters count towards the player's missions: those modules hook
-      // in here.
+      // The mission items and challenge letters count towards the player's missions: that
+      // module hooks in here.
       break;
     case TypeItems::nextGate:
     case TypeItems::startTunner:

@@ -1,6 +1,7 @@
 #include "game/runner/RunStarter.h"
 
 #include "game/core/Modules.h"
+#include "game/runner/BonusBackdrop.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/EnemyController.h"
 #include "game/runner/MagnetController.h"
@@ -51,6 +52,7 @@ void RegisterRunnerTypes() {
   CameraController::StaticType();
   MagnetController::StaticType();
   MoveToMagnet::StaticType();
+  BonusBackdrop::StaticType();
 }
 
 }  // namespace tz

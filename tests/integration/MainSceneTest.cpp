@@ -3,6 +3,7 @@
 // only valid segments that touch end to end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -128,7 +129,13 @@ TEST(MainScene, LoadsThroughTheLoadingSceneAndRunsFiveMinutesOnTouchingSegments)
     ASSERT_LT(scene, static_cast<int>(pool.scenes.size()));
     scenesSeen.insert(scene);
     const auto& codes = pool.scenes[scene];
-    auto& laid = track["laid"];
+    // Along the track from back to front: while a bonus scene rewinds (the stream runs
+    // backwards) each segment is laid behind the one before.
+    nlohmann::json laid = track["laid"];
+    std::sort(laid.begin(), laid.end(), [](const nlohmann::json& a, const nlohmann::json& b) {
+      return a["z"].get<double>() < b["z"].get<double>();
+    });
+    bool rewinding = track["runFront"].get<int>() < 0;
     ASSERT_GE(laid.size(), 4u);
     ASSERT_LE(laid.size(), 6u);
     // Codes that may stand anywhere in this scene: its own and their substitutes.
@@ -150,7 +157,7 @@ TEST(MainScene, LoadsThroughTheLoadingSceneAndRunsFiveMinutesOnTouchingSegments)
     double back = laid[0]["z"].get<double>() - 0.5 * laid[0]["length"].get<double>();
     double front = laid.back()["z"].get<double>() + 0.5 * laid.back()["length"].get<double>();
     EXPECT_LT(back, 0.0);
-    EXPECT_GT(front, 100.0);
+    if (!rewinding) EXPECT_GT(front, 100.0);
     double firstZ = laid[0]["z"].get<double>();
     if (std::abs(firstZ - lastFirstZ) > 1e-3) ++samplesMoved;
     lastFirstZ = firstZ;
