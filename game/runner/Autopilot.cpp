@@ -258,7 +258,12 @@ void Autopilot::Update() {
   }
   Attach();
   bool playing = Modules::statusGame == StatusGame::play;
-  if (playing && !wasPlaying_) ++runs;
+  // A run starts from the menu, a start or a crash; coming back from a balloon, the bonus
+  // road or a pause is the same run.
+  bool trip = lastStatus_ == StatusGame::flyScene || lastStatus_ == StatusGame::bonusEffect ||
+              lastStatus_ == StatusGame::pause;
+  if (playing && !wasPlaying_ && !trip) ++runs;
+  lastStatus_ = Modules::statusGame;
   if (!playing && wasPlaying_ &&
       (Modules::statusGame == StatusGame::over || Modules::statusGame == StatusGame::stop)) {
     ++crashes;

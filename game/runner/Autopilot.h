@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Reflection.h"
+#include "game/core/GameEnums.h"
 
 namespace tz {
 
@@ -85,6 +86,7 @@ class Autopilot : public Component {
   float groundY_ = 0.0f;
   float lastBoardPress_ = -10.0f;
   bool boardOn_ = false;
+  StatusGame lastStatus_ = StatusGame::menu;
   Vec3 startPoint_{0.0f};
   int barrierMask_ = 0;
   int pickupMask_ = 0;
