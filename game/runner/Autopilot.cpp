@@ -99,13 +99,23 @@ void Autopilot::Start() {
   if (skipGuide) Modules::gameGuide = "NO";
 }
 
-float Autopilot::TrackSpeed() const {
-  float numEdit = 32.0f;
+TerrainController* Autopilot::Terrain() const {
+  // The stream controller is looked up once (a search of the whole scene tree) and again only
+  // when it has gone, for instance with a scene load.
+  if (terrain_ && !terrainLife_.expired()) return terrain_;
+  terrain_ = nullptr;
   for (GameObject* r : world().roots())
     if (auto* t = r->GetComponentInChildren<TerrainController>()) {
-      numEdit = t->numEditSpeed;
+      terrain_ = t;
+      terrainLife_ = t->lifeToken();
       break;
     }
+  return terrain_;
+}
+
+float Autopilot::TrackSpeed() const {
+  TerrainController* t = Terrain();
+  float numEdit = t ? t->numEditSpeed : 32.0f;
   return numEdit * Modules::speedGame * Modules::speedAddMoreUse;
 }
 
@@ -236,11 +246,7 @@ void Autopilot::Decide(float speed) {
 void Autopilot::RestartRun() {
   bestScore = std::max(bestScore, Modules::scorePlayer);
   Modules::ResetGame();
-  for (GameObject* r : world().roots())
-    if (auto* t = r->GetComponentInChildren<TerrainController>()) {
-      t->ResetTerrain();
-      break;
-    }
+  if (TerrainController* t = Terrain()) t->ResetTerrain();
   if (hero) {
     // A run that ended by falling off the track left the hero far below: it starts again
     // where the first run started, at rest.

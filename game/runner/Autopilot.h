@@ -5,6 +5,7 @@
 // a new run by itself when `restartAfterCrash` is set, counting runs and crashes.
 #pragma once
 #include <array>
+#include <memory>
 #include <string>
 
 #include "engine/core/Reflection.h"
@@ -13,6 +14,7 @@
 namespace tz {
 
 class HeroController;
+class TerrainController;
 class PhysicsWorld;
 
 // What lies ahead in one lane, nearest first, as distances along z from the hero's front.
@@ -74,6 +76,7 @@ class Autopilot : public Component {
   void Decide(float speed);
   void Press(int key);
   void RestartRun();
+  TerrainController* Terrain() const;
   void Attach();
   // Nothing beside the hero between it and the lane on that side (-1 left, 1 right).
   bool SideClear(int side, float groundY);
@@ -86,6 +89,8 @@ class Autopilot : public Component {
   float groundY_ = 0.0f;
   float lastBoardPress_ = -10.0f;
   bool boardOn_ = false;
+  mutable TerrainController* terrain_ = nullptr;
+  mutable std::weak_ptr<void> terrainLife_;
   StatusGame lastStatus_ = StatusGame::menu;
   Vec3 startPoint_{0.0f};
   int barrierMask_ = 0;
