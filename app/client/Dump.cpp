@@ -37,12 +37,12 @@ nlohmann::ordered_json Fields(const Component& c) {
   return out;
 }
 
-void Place(nlohmann::ordered_json& out, const GameObject* g) {
-  Vec3 p = g->transform().position();
+void Place(nlohmann::ordered_json& out, Vec3 p) {
   out["x"] = p.x;
   out["y"] = p.y;
   out["z"] = p.z;
 }
+void Place(nlohmann::ordered_json& out, const GameObject* g) { Place(out, g->transform().position()); }
 
 std::string ChildText(GameObject* g, std::string_view name) {
   GameObject* c = g ? g->FindChild(name) : nullptr;
@@ -74,7 +74,8 @@ void DumpRunPieces(World& w, nlohmann::ordered_json& line) {
       e["closing"] = p->closing();
       e["fill"] = p->imgProgressBar ? p->imgProgressBar->fillAmount : 1.0f;
       e["number"] = ChildText(p->gameObject(), "Number");
-      Place(e, p->gameObject());
+      // Panels and buttons are placed in their container's frame.
+      Place(e, p->transform().localPosition());
       panels.push_back(e);
     }
   }
@@ -88,7 +89,7 @@ void DumpRunPieces(World& w, nlohmann::ordered_json& line) {
         e["number"] = ChildText(g, "Number");
         auto* a = g->GetComponent<Animator>();
         e["state"] = a ? a->currentState() : std::string();
-        Place(e, g);
+        Place(e, g->transform().localPosition());
         buttons.push_back(e);
       }
   line["buttons"] = buttons;

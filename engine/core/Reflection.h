@@ -169,6 +169,14 @@ struct ArgFrom {
   }
 };
 
+// std::vector<A*> of an asset type A.
+template <class T>
+struct IsAssetList : std::false_type {};
+template <class A>
+struct IsAssetList<std::vector<A*>> : std::bool_constant<std::is_base_of_v<Asset, A>> {
+  using Type = A;
+};
+
 template <class C>
 class TypeBuilder {
  public:
@@ -228,6 +236,22 @@ class TypeBuilder {
       f.setAsset = [member](Component& c, World& w, const Json& j) {
         using A = std::remove_cv_t<std::remove_pointer_t<P>>;
         static_cast<C&>(c).*member = j.is_string() ? FindAsset<A>(w, j.get<std::string>()) : nullptr;
+      };
+    } else if constexpr (IsAssetList<P>::value) {
+      // A list of assets by name; names the table does not know are kept as nulls, so the
+      // indexes of the list stay those of the data file.
+      using A = typename IsAssetList<P>::Type;
+      f.kind = FieldKind::AssetRefList;
+      f.get = [member](const Component& c) {
+        Json a = Json::array();
+        for (auto* x : static_cast<const C&>(c).*member) a.push_back(x ? Json(x->name) : Json(nullptr));
+        return a;
+      };
+      f.setAsset = [member](Component& c, World& w, const Json& j) {
+        auto& list = static_cast<C&>(c).*member;
+        list.clear();
+        if (!j.is_array()) return;
+        for (const Json& e : j) list.push_back(e.is_string() ? FindAsset<A>(w, e.get<std::string>()) : nullptr);
       };
     } else {
       f.get = [member](const Component& c) { return JsonValue<P>::To(static_cast<const C&>(c).*member); };

@@ -108,8 +108,18 @@ void SceneLoader::ApplyComponent(World& world, GameObject* g, const Json& entry,
         if (value.is_string() && f->get(*c).is_null())
           Log().warn("{}: no asset named '{}'", at, value.get<std::string>());
         break;
-      case FieldKind::AssetRefList:
+      case FieldKind::AssetRefList: {
+        if (!value.is_array()) {
+          errors_.push_back(at + ": a list of assets is an array of names");
+          break;
+        }
+        f->setAsset(*c, world, value);
+        Json got = f->get(*c);
+        for (size_t i = 0; i < value.size(); ++i)
+          if (value[i].is_string() && got[i].is_null())
+            Log().warn("{}: no asset named '{}'", at, value[i].get<std::string>());
         break;
+      }
       default:
         pending_.push_back({c, f, value, fileRoot, at});
     }

@@ -94,12 +94,21 @@ void UiSystem::Layout() {
     canvasScale_ = ordered_.front()->ScaleFor(screen);
     canvasSize_ = screen / canvasScale_;
   }
+  // Every canvas keeps its own reference resolution: its units are mapped onto the units of
+  // the first canvas (the draw list's and the pointers'), so a 960 x 1600 canvas over a
+  // 480 x 800 one draws its 200-unit panel 100 units wide.
+  canvasPixels_.assign(ordered_.size(), canvasScale_);
   for (size_t i = 0; i < ordered_.size(); ++i) {
     UiNode root;
     root.object = ordered_[i]->gameObject();
     root.canvas = static_cast<int>(i);
+    float pixels = ordered_[i]->ScaleFor(screen);
+    canvasPixels_[i] = pixels;
+    float ratio = pixels / canvasScale_;
+    root.toCanvas.col0 = {ratio, 0.0f};
+    root.toCanvas.col1 = {0.0f, ratio};
     root.rectMin = Vec2(0.0f);
-    root.rectMax = canvasSize_;
+    root.rectMax = screen / pixels;
     root.clip = {0, 0, canvasSize_.x, canvasSize_.y};
     if (auto* cg = root.object->GetComponent<CanvasGroup>(); cg && cg->enabled()) {
       root.alpha = cg->alpha;
@@ -319,7 +328,9 @@ void UiSystem::BuildDrawList(UiDrawList& out) {
       Vec4 clipDraw{n.clip.x, H - n.clip.w, n.clip.z - n.clip.x, n.clip.w - n.clip.y};
       bool clipped = n.clip != full;
       Vec3 sc = n.object->transform().lossyScale();
-      float raster = canvasScale_ * std::max(std::fabs(sc.x), std::fabs(sc.y));
+      float pixels = n.canvas < static_cast<int>(canvasPixels_.size()) ? canvasPixels_[n.canvas]
+                                                                        : canvasScale_;
+      float raster = pixels * std::max(std::fabs(sc.x), std::fabs(sc.y));
       for (auto& c : n.object->components()) {
         auto* gr = dynamic_cast<Graphic*>(c.get());
         if (!gr || !gr->isActiveAndEnabled()) continue;

@@ -99,7 +99,8 @@ class UiSystem : public System {
   Component* focus_ = nullptr;
   std::weak_ptr<void> focusLife_;
   Vec2 canvasSize_{480.0f, 800.0f};
-  float canvasScale_ = 1.0f;
+  float canvasScale_ = 1.0f;            // screen pixels per unit of the first canvas
+  std::vector<float> canvasPixels_;     // screen pixels per unit, per canvas of the pass
 };
 
 // Lays out the world's canvases and fills the draw list; an empty list without canvases.

@@ -6,7 +6,12 @@
 namespace tz {
 
 TZ_REFLECT(ListResourcesGame) {
-  t.Field("audioSource", &ListResourcesGame::audioSource);
+  t.Field("audioSource", &ListResourcesGame::audioSource)
+      .Field("listIconItem", &ListResourcesGame::listIconItem)
+      .Field("listIconBonus", &ListResourcesGame::listIconBonus)
+      .Field("iconHeadStart", &ListResourcesGame::iconHeadStart)
+      .Field("iconScoreBooster", &ListResourcesGame::iconScoreBooster)
+      .Field("iconAvatarNull", &ListResourcesGame::iconAvatarNull);
 #define TZ_CLIP_REFLECT(n) t.Field(#n, &ListResourcesGame::n);
   TZ_RESOURCE_CLIPS(TZ_CLIP_REFLECT)
 #undef TZ_CLIP_REFLECT
@@ -30,6 +35,11 @@ void ListResourcesGame::CopyToModules() const {
 #define TZ_CLIP_COPY(n) Modules::n = n;
   TZ_RESOURCE_CLIPS(TZ_CLIP_COPY)
 #undef TZ_CLIP_COPY
+  Modules::listIconItem = listIconItem;
+  Modules::listIconBonus = listIconBonus;
+  Modules::iconHeadStart = iconHeadStart;
+  Modules::iconScoreBooster = iconScoreBooster;
+  Modules::iconAvatarNull = iconAvatarNull;
 }
 
 }  // namespace tz

@@ -1,6 +1,7 @@
 // ListResourcesGame: the main scene's resource list. When it wakes it copies its authored
-// references into the registry: the pool of one-shot sound sources and every sound clip the
-// game plays by registry field (`Modules::audioButton` and the rest).
+// references into the registry: the pool of one-shot sound sources, every sound clip the
+// game plays by registry field (`Modules::audioButton` and the rest) and the icons of the
+// power-up panels, the reward kinds, the two in-run item buttons and the rival placeholder.
 //
 // It copies when it wakes, before any component's Start, so the main page's first run reset
 // already finds the menu music and the button sound.
@@ -9,6 +10,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Reflection.h"
+#include "engine/ui/Sprite.h"
 
 namespace tz {
 
@@ -49,6 +51,13 @@ class ListResourcesGame : public Component {
 #define TZ_CLIP_FIELD(n) AudioClip* n = nullptr;
   TZ_RESOURCE_CLIPS(TZ_CLIP_FIELD)
 #undef TZ_CLIP_FIELD
+  // Power-up panel icons by panel kind: 0 hoverboard, 1 sneakers, 2 magnet, 3 jetpack,
+  // 4 multiplier, 5 hoverbike.
+  std::vector<Sprite*> listIconItem;
+  std::vector<Sprite*> listIconBonus;  // reward kinds 0-4
+  Sprite* iconHeadStart = nullptr;
+  Sprite* iconScoreBooster = nullptr;
+  Sprite* iconAvatarNull = nullptr;
 
   void Awake() override;
   // Copies the pool and the clips into the registry (Awake does it; tests may call it).

@@ -7,7 +7,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Input.h"
 #include "game/core/Modules.h"
+#include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
+#include "game/runner/RunStarter.h"
 #include "game/track/TerrainController.h"
 #include "game/track/TrackContents.h"
 
@@ -245,16 +247,13 @@ void Autopilot::Decide(float speed) {
 
 void Autopilot::RestartRun() {
   bestScore = std::max(bestScore, Modules::scorePlayer);
-  Modules::ResetGame();
-  if (TerrainController* t = Terrain()) t->ResetTerrain();
   if (hero) {
     // A run that ended by falling off the track left the hero far below: it starts again
     // where the first run started, at rest.
     hero->transform().setPosition(startPoint_);
     if (auto* body = hero->gameObject()->GetComponent<RigidBody>()) body->setVelocity(Vec3{0.0f});
-    hero->ReStart();
   }
-  Modules::statusGame = StatusGame::play;
+  RunStarter::BeginRun(hero, EnemyController::Find(world()), Terrain());
 }
 
 void Autopilot::Update() {

@@ -1,5 +1,7 @@
 #include "game/runner/RunStarter.h"
 
+#include "engine/platform/Input.h"
+#include "engine/ui/Widgets.h"
 #include "game/core/Modules.h"
 #include "game/runner/BonusBackdrop.h"
 #include "game/runner/CameraController.h"
@@ -8,6 +10,7 @@
 #include "game/runner/GestureInput.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/SkisController.h"
+#include "game/track/TerrainController.h"
 
 namespace tz {
 
@@ -20,7 +23,11 @@ TZ_REFLECT(RunStarter) {
       .Field("panelShowEatItemsLeft", &RunStarter::panelShowEatItemsLeft)
       .Field("panelShowEatItemsRight", &RunStarter::panelShowEatItemsRight)
       .Field("panelEffectAddPoint", &RunStarter::panelEffectAddPoint)
-      .Field("itemMagnet", &RunStarter::itemMagnet);
+      .Field("itemMagnet", &RunStarter::itemMagnet)
+      .Field("textScorePlay", &RunStarter::textScorePlay)
+      .Field("textCoinPlay", &RunStarter::textCoinPlay)
+      .Field("mesPauseGame", &RunStarter::mesPauseGame)
+      .Field("autoStart", &RunStarter::autoStart);
 }
 
 void RunStarter::Start() {
@@ -32,13 +39,35 @@ void RunStarter::Start() {
   Modules::panelShowEatItemsRight = panelShowEatItemsRight;
   Modules::panelEffectAddPoint = panelEffectAddPoint;
   if (itemMagnet) Modules::itemMagnet = itemMagnet;
+  if (textScorePlay) Modules::textScorePlay = textScorePlay;
+  if (textCoinPlay) Modules::textCoinPlay = textCoinPlay;
+  if (autoStart) BeginRun(hero, enemy, nullptr);
+}
+
+void RunStarter::BeginRun(HeroController* hero, EnemyController* enemy, TerrainController* terrain) {
   Modules::ResetGame();
+  if (terrain) terrain->ResetTerrain();
   if (hero) {
     Modules::mainCharacter = hero->gameObject();
+    hero->gameObject()->SetActive(true);
     hero->ReStart();
   }
   if (enemy) enemy->ReStart(false);
+  if (Modules::textCoinPlay) Modules::textCoinPlay->text = std::to_string(Modules::coinPlayer);
   Modules::statusGame = StatusGame::play;
+}
+
+// After the frame's updates, so the dialog it opens does not read the same key press as its
+// own resume.
+void RunStarter::LateUpdate() {
+  if (!mesPauseGame || mesPauseGame->activeSelf()) return;
+  if (Modules::statusGame != StatusGame::play || world().clock().timeScale == 0.0f) return;
+  if (!Input::Of(world()).KeyPressed(Key::Back)) return;
+  for (auto& c : mesPauseGame->components())
+    if (const MethodInfo* m = c->type()->FindMethod("ShowMessageBox"); m && m->arity == 0) {
+      m->call(*c, Json::array());
+      return;
+    }
 }
 
 void RegisterRunnerTypes() {

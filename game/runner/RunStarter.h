@@ -1,5 +1,8 @@
-// Starts a run as soon as the scene is up: the run reset, the hero's start and the status
-// `play`. Scenes without the main page (the flat test ground) use it.
+// Stands in for the main page in scenes without it (the flat test ground, the main scene
+// until the page lands): hands the scene's head-up pieces to the registry, starts a run as
+// soon as the scene is up (the run reset, the hero's and the chaser's start, the status
+// `play`) unless a track starter begins it once its pool is built, and opens the pause
+// dialog with the back key during a run.
 #pragma once
 #include "engine/core/Reflection.h"
 
@@ -7,6 +10,8 @@ namespace tz {
 
 class HeroController;
 class EnemyController;
+class TerrainController;
+class Text;
 
 class RunStarter : public Component {
   TZ_COMPONENT(RunStarter)
@@ -22,7 +27,17 @@ class RunStarter : public Component {
   GameObject* panelShowEatItemsRight = nullptr;
   GameObject* panelEffectAddPoint = nullptr;
   GameObject* itemMagnet = nullptr;
+  Text* textScorePlay = nullptr;  // the head-up score and coin counts
+  Text* textCoinPlay = nullptr;
+  GameObject* mesPauseGame = nullptr;  // the pause dialog the back key opens, if any
+  bool autoStart = true;               // false: a TrackRunStarter begins the run
+
   void Start() override;
+  void LateUpdate() override;
+
+  // A run from its start: the run reset, the track laid from the saved place (when there is
+  // one), the hero switched on and started, the chaser restarted, the status `play`.
+  static void BeginRun(HeroController* hero, EnemyController* enemy, TerrainController* terrain);
 };
 
 }  // namespace tz

@@ -1,7 +1,9 @@
 #include "game/track/TrackRunStarter.h"
 
 #include "game/core/Modules.h"
+#include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
+#include "game/runner/RunStarter.h"
 #include "game/track/CreatePoolTerrains.h"
 #include "game/track/TerrainController.h"
 
@@ -11,6 +13,7 @@ TZ_REFLECT(TrackRunStarter) {
   t.Field("poolTerrains", &TrackRunStarter::poolTerrains)
       .Field("terrain", &TrackRunStarter::terrain)
       .Field("hero", &TrackRunStarter::hero)
+      .Field("enemy", &TrackRunStarter::enemy)
       .Field("panelGameGuide", &TrackRunStarter::panelGameGuide)
       .Field("poolOthers", &TrackRunStarter::poolOthers)
       .Field("runStarted", &TrackRunStarter::runStarted);
@@ -39,14 +42,7 @@ void TrackRunStarter::Update() {
   CreatePoolTerrains* pool = Pool();
   if (!pool || pool->GetPercent() < 1.0f) return;
   runStarted = true;
-  Modules::ResetGame();
-  if (terrain) terrain->ResetTerrain();
-  if (hero) {
-    Modules::mainCharacter = hero->gameObject();
-    hero->gameObject()->SetActive(true);
-    hero->ReStart();
-  }
-  Modules::statusGame = StatusGame::play;
+  RunStarter::BeginRun(hero, enemy, terrain);
 }
 
 }  // namespace tz

@@ -8,6 +8,7 @@
 namespace tz {
 
 class CreatePoolTerrains;
+class EnemyController;
 class HeroController;
 class TerrainController;
 
@@ -18,6 +19,7 @@ class TrackRunStarter : public Component {
   GameObject* poolTerrains = nullptr;
   TerrainController* terrain = nullptr;
   HeroController* hero = nullptr;      // may start switched off; switched on with the run
+  EnemyController* enemy = nullptr;    // the chaser, if the scene has one
   GameObject* panelGameGuide = nullptr;
   GameObject* poolOthers = nullptr;    // the airborne trail and pooled effects, if any
   bool runStarted = false;

@@ -234,6 +234,37 @@ TEST(UiLayout, AnchorsPivotsAndScreenScaling) {
   EXPECT_NEAR(pb.z, 290, 0.01f);
 }
 
+TEST(UiLayout, ACanvasOfAnotherReferenceSizeDrawsAndTakesPressesAtItsOwnScale) {
+  UiWorld u;
+  // A second canvas laid out at twice the reference size, drawn over the first.
+  GameObject* hud = u.world.CreateObject("Hud");
+  auto* hc = hud->AddComponent<Canvas>();
+  hc->referenceResolution = {960, 1600};
+  hc->sortingOrder = 1;
+  u.world.RunActivation(hud);
+  // Its top-right corner button, 200 x 100 of its units, 20 in from both edges.
+  GameObject* g = u.world.CreateObject("Corner", hud);
+  auto* rt = g->AddComponent<RectTransform>();
+  rt->anchorMin = rt->anchorMax = rt->pivot = {1, 1};
+  rt->sizeDelta = {200, 100};
+  g->transform().setLocalPosition({-20, -20, 0});
+  g->AddComponent<Image>();
+  u.world.RunActivation(g);
+  for (Vec2 screen : {Vec2{480, 800}, Vec2{1080, 2400}}) {
+    Input::Of(u.world).screenSize = screen;
+    UiSystem& ui = UiSystem::Of(u.world);
+    ui.Layout();
+    Vec2 size = ui.canvasSize();  // the first canvas's units
+    Vec4 b = ui.NodeOf(g)->Bounds();
+    EXPECT_NEAR(b.z, size.x - 10, 0.01f);
+    EXPECT_NEAR(b.x, size.x - 110, 0.01f);
+    EXPECT_NEAR(b.w, size.y - 10, 0.01f);
+    EXPECT_NEAR(b.y, size.y - 60, 0.01f);
+    float s = ui.canvasScale();
+    EXPECT_EQ(ui.Raycast(ui.ScreenToCanvas({(size.x - 60) * s, 35 * s})), g);
+  }
+}
+
 TEST(UiDrawList, BatchesQuadsBySharedTextureAndClip) {
   UiWorld u;
   Picture px;

@@ -11,6 +11,7 @@
 #include "game/GameTypes.h"
 #include "game/core/ListResourcesGame.h"
 #include "game/core/Modules.h"
+#include "engine/ui/IconArt.h"
 #include "support/HeadlessRun.h"
 
 namespace tz {
@@ -22,6 +23,7 @@ class SoundResources : public ::testing::Test {
     game::RegisterGameTypes();
     Modules::ResetStatics();
     Modules::world = &w;
+    RegisterIconSprites(w);
     SceneLoader loader(TZ_TEST_CONTENT_DIR);
     auto table = loader.ReadJson("audio/clips.json");
     ASSERT_TRUE(table.has_value());
@@ -70,6 +72,30 @@ TEST_F(SoundResources, ThePrefabHandsThePoolAndEveryClipToTheRegistry) {
   list->audioSource.push_back(w.CreateObject("NotASpeaker"));
   list->CopyToModules();
   EXPECT_EQ(Modules::audioSource.size(), 8u);
+}
+
+TEST_F(SoundResources, TheIconsReachTheRegistryInPanelKindOrder) {
+  auto names = [](const std::vector<Sprite*>& list) {
+    std::vector<std::string> n;
+    for (Sprite* s : list) n.push_back(s ? s->name : "(none)");
+    return n;
+  };
+  EXPECT_EQ(names(Modules::listIconItem),
+            (std::vector<std::string>{"IconHoverboard", "IconSneaker", "IconMagnet", "IconJetpack",
+                                      "IconMultiplier", "IconHoverbike"}));
+  EXPECT_EQ(Modules::listIconBonus.size(), 5u);
+  ASSERT_NE(Modules::iconHeadStart, nullptr);
+  ASSERT_NE(Modules::iconScoreBooster, nullptr);
+  ASSERT_NE(Modules::iconAvatarNull, nullptr);
+
+  // A name the asset table does not know keeps its place as an empty entry, so the other
+  // kinds keep their icons.
+  SceneLoader loader(TZ_TEST_CONTENT_DIR);
+  Json entry = Json::parse(R"({"name": "Other", "components": [{"type": "ListResourcesGame",
+      "listIconItem": ["IconHoverboard", "NoSuchIcon", "IconMagnet"]}]})");
+  ASSERT_NE(loader.Instantiate(w, entry, nullptr), nullptr) << loader.ErrorText();
+  EXPECT_EQ(names(Modules::listIconItem),
+            (std::vector<std::string>{"IconHoverboard", "(none)", "IconMagnet"}));
 }
 
 TEST_F(SoundResources, CoinSeriesReachesTheBackendRisingAndThrottled) {
