@@ -74,6 +74,9 @@ void DumpRunPieces(World& w, nlohmann::ordered_json& line) {
       e["closing"] = p->closing();
       e["fill"] = p->imgProgressBar ? p->imgProgressBar->fillAmount : 1.0f;
       e["number"] = ChildText(p->gameObject(), "Number");
+      GameObject* icon = p->gameObject()->FindChild("Icon");
+      Image* img = icon ? icon->GetComponent<Image>() : nullptr;
+      e["icon"] = img && img->sprite ? img->sprite->name : std::string();
       // Panels and buttons are placed in their container's frame.
       Place(e, p->transform().localPosition());
       panels.push_back(e);

@@ -180,6 +180,56 @@ TEST(MainScene, LoadsThroughTheLoadingSceneAndRunsFiveMinutesOnTouchingSegments)
   }
 }
 
+TEST(MainScene, TheRunHasItsChaserFollowingCameraPanelsAndPause) {
+  // The bot plays; the script gives the hero a magnet, pauses with the back key, resumes with
+  // a tap on the dialog's resume button, and pauses again with a tap on the pause button.
+  std::string script = "0 set gameGuide \"NO\"\n";
+  for (int i = 0; i < 40; ++i) script += std::to_string(4.0 + i * 0.15) + " dump c" + std::to_string(i) + "\n";
+  script +=
+      "10 call hero.RunFunctionItem TypeItems.magnet 0 false\n"
+      "10.4 dump magnet\n"
+      "10.5 key back\n"
+      "10.8 dump paused\n"
+      "11 tap 240 355\n"
+      "11.5 dump counting\n"
+      "15 dump resumed\n"
+      "15.5 tap 448 32\n"
+      "16 dump pausedAgain\n";
+  test::RunPlace place;
+  place.autopilot = true;
+  auto r = test::RunHeadless(place, "main", script, 16.2);
+  ASSERT_EQ(r.exitCode, 0);
+
+  // The camera follows the hero across the lanes and the chaser runs behind him.
+  int followed = 0;
+  for (int i = 0; i < 40; ++i) {
+    auto d = r.At("c" + std::to_string(i));
+    ASSERT_TRUE(d.contains("camera") && d.contains("chaser")) << i;
+    double heroX = d["hero"]["x"], camX = d["camera"]["x"], chaserZ = d["chaser"]["z"];
+    EXPECT_LE(std::abs(camX - heroX), 5.0) << i;
+    if (std::abs(camX - heroX) < 0.5) ++followed;
+    EXPECT_LT(chaserZ, d["hero"]["z"].get<double>()) << i;
+  }
+  EXPECT_GT(followed, 20);
+
+  // The magnet's timer panel carries its icon.
+  auto m = r.At("magnet");
+  EXPECT_TRUE(m["Modules"]["useMagnet"].get<bool>());
+  ASSERT_EQ(m["panels"].size(), 1u);
+  EXPECT_EQ(m["panels"][0]["icon"], "IconMagnet");
+
+  auto paused = r.At("paused");
+  EXPECT_TRUE(paused["pause"]["shown"].get<bool>());
+  EXPECT_EQ(paused["pause"]["timeScale"], 0.0);
+  auto counting = r.At("counting");
+  EXPECT_FALSE(counting["pause"]["shown"].get<bool>()) << "the resume button closed the dialog";
+  EXPECT_TRUE(counting["pause"]["countShown"].get<bool>());
+  EXPECT_EQ(r.At("resumed")["pause"]["timeScale"], 1.0);
+  auto again = r.At("pausedAgain");
+  EXPECT_TRUE(again["pause"]["shown"].get<bool>()) << "the pause button opened it";
+  EXPECT_EQ(again["pause"]["timeScale"], 0.0);
+}
+
 TEST(MainScene, ABrokenMainSceneFileEndsTheRunWithAnError) {
   // The loading scene asks for "main"; with a content folder whose main scene is broken the
   // run stops at the switch instead of running on an empty world.
