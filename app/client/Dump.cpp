@@ -150,8 +150,10 @@ void DumpRunPieces(World& w, nlohmann::ordered_json& line) {
     e["active"] = g->activeInHierarchy();
     Place(e, g);
     auto* m = g->GetComponent<MoveToMagnet>();
-    e["pulledTo"] = m && m->myMagnet ? nlohmann::ordered_json(m->myMagnet->name())
-                                     : nlohmann::ordered_json(nullptr);
+    // A coin whose magnet has gone (its run ended) keeps a stale pointer until its next
+    // step: only a live target is named.
+    GameObject* to = m ? m->target() : nullptr;
+    e["pulledTo"] = to ? nlohmann::ordered_json(to->name()) : nlohmann::ordered_json(nullptr);
     e["parent"] = g->parent() ? g->parent()->name() : std::string();
     e["startNow"] = i->startNow;
     coins.push_back(e);

@@ -297,6 +297,19 @@ void Autopilot::Update() {
       groundY = hit.point.y;
   }
   groundY_ = groundY;
+  if (speed <= 0.0f && Modules::speedAddMoreUse <= 0.0f) {
+    // After a stumble the track stands still until the hero's next move: the lanes are read
+    // at the speed it comes back with, and with nothing to dodge the hero jumps (or rolls
+    // under a bar) to get going again.
+    TerrainController* t = Terrain();
+    float resume = (t ? t->numEditSpeed : 32.0f) * Modules::speedGame;
+    lanes_ = ReadLanes(groundY, resume);
+    Decide(resume);
+    bool grounded = hero->doneJumpHero && !hero->checkFalling;
+    if (grounded && hero->doneMoveLeftRight && world().clock().time() - lastCommandTime_ > 0.3f)
+      Press(Overhead(groundY) ? kKeyDown : kKeyUp);
+    return;
+  }
   lanes_ = ReadLanes(groundY, speed);
   Decide(speed);
 }

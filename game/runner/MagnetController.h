@@ -40,6 +40,8 @@ class MoveToMagnet : public Component {
   void DestroyMe();
   // Follows `target`; the pull ends (the coin is lost) when the target is destroyed.
   void SetTarget(GameObject* target);
+  // The magnet it flies to while that is still there, else null.
+  GameObject* target() const { return TargetGone() ? nullptr : myMagnet; }
 
  private:
   bool TargetGone() const;

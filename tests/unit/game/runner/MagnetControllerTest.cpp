@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
@@ -109,6 +111,29 @@ TEST(Magnet, TheHerosMagnetPickupShowsItsPanelPullsAndEndsWithIt) {
   auto off = r.At("off");
   EXPECT_TRUE(off["panels"].empty());
   EXPECT_FALSE(off["Modules"]["useMagnet"].get<bool>()) << "the panel ended the magnet";
+}
+
+TEST(Magnet, CoinsFlyingToAMagnetThatIsTakenOffAreDumpedWithoutIt) {
+  // The magnet ends while coins are on their way to the model the hero wore: the coins lose
+  // their target, and a snapshot in that very frame names none.
+  // A snapshot every frame: frames without a physics step come between the removal and the
+  // coins' next step.
+  std::string script =
+      "0 set gameGuide \"NO\"\n0.5 call hero.RunFunctionItem TypeItems.magnet 0 false\n"
+      "0.6 dump flying\n0.6 call hero.RemoveMagnetItem true\n";
+  std::vector<std::string> labels;
+  for (int i = 1; i <= 8; ++i) {
+    labels.push_back("f" + std::to_string(i));
+    script += std::to_string(0.6 + i / 60.0) + " dump " + labels.back() + "\n";
+  }
+  auto r = RunHeadless("flat", script, 0.8);
+  ASSERT_EQ(r.exitCode, 0);
+  EXPECT_EQ(Coin(r.At("flying"), "CoinAhead")["pulledTo"], "Magnet");
+  for (const std::string& label : labels) {
+    auto d = r.At(label);
+    EXPECT_FALSE(d["Modules"]["useMagnet"].get<bool>()) << label;
+    for (auto& c : d["coins"]) EXPECT_TRUE(c["pulledTo"].is_null()) << label << " " << c["name"];
+  }
 }
 
 // The sneaker and hoverboard attractors, on a hand-built world: which coins they take.
