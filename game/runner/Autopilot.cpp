@@ -49,6 +49,12 @@ namespace {
 
 // Heights above the ground at which the lanes are read: the hero's feet, waist and head.
 constexpr float kProbeHeights[] = {0.3f, 1.0f, 1.8f};
+// The hero's fall after a jump's apex (the scene's gravity), the time a landing takes before
+// the next jump can start, and the height above the ground from which the lanes beside the
+// hero are read from its feet.
+constexpr float kGravity = 40.0f;
+constexpr float kLandingMargin = 0.08f;
+constexpr float kAirborneHeight = 1.5f;
 // How long a lane change takes (5 units at 25 units per second), with a little margin.
 constexpr float kLaneChangeTime = 0.25f;
 constexpr int kKeyLeft = 0, kKeyRight = 1, kKeyUp = 2, kKeyDown = 3, kKeyDoubleTap = 4;
@@ -155,6 +161,7 @@ std::array<LaneAhead, 3> Autopilot::ReadLanes(float groundY, float speed) {
         la.distance = d;
         la.kind = kind;
         la.length = length;
+        la.top = b.max().y - groundY;
       }
       if (kind == LaneAhead::Kind::block) la.blockDistance = std::min(la.blockDistance, d);
     }
@@ -209,17 +216,40 @@ void Autopilot::Decide(float speed) {
   // Under (or just before) a bar the hero stays in its lane: a lateral move would lift it
   // into the bar.
   bool barNear = here.kind == LaneAhead::Kind::high && here.distance / speed < rollLeadTime + 0.1f;
-  if (!moving && here.blockDistance / speed < dodgeTime && !barNear && !Overhead(groundY_)) {
+  // Coming down from a jump into a low barrier: when the hero is below its top by the time it
+  // arrives (and not yet landed early enough to jump it), it is dodged like a block.
+  float blockAhead = here.blockDistance;
+  float feetY = hero->transform().position().y;
+  bool falling = !grounded && !hero->mesStartJump;
+  if (falling && here.kind == LaneAhead::Kind::low) {
+    float h = std::max(0.0f, feetY - groundY_);
+    float vy = 0.0f;
+    if (auto* body = hero->gameObject()->GetComponent<RigidBody>()) vy = body->velocity().y;
+    // Time until the feet are down to a height y: h + vy t - g t^2 / 2 = y.
+    auto reach = [&](float y) {
+      float disc = vy * vy + 2.0f * kGravity * std::max(0.0f, h - y);
+      return (vy + std::sqrt(disc)) / kGravity;
+    };
+    float front = here.distance / speed, back = front + here.length / speed;
+    if (back > reach(here.top) && front < reach(0.0f) + kLandingMargin)
+      blockAhead = std::min(blockAhead, here.distance);
+  }
+  if (!moving && blockAhead / speed < dodgeTime && !barNear && !Overhead(groundY_)) {
+    // High in the air the neighbouring lanes count from the hero's feet: the roof of a train
+    // below is somewhere to land, not a wall.
+    bool high = !grounded && feetY > groundY_ + kAirborneHeight;
+    const std::array<LaneAhead, 3>& options = high ? ReadLanes(feetY, speed) : lanes_;
+    float sideY = high ? feetY : groundY_;
     int best = lane;
-    float bestClear = here.blockDistance;
+    float bestClear = blockAhead;
     for (int side : {-1, 1}) {
       int to = lane + side;
-      if (to < -1 || to > 1 || !SideClear(side, groundY_)) continue;
-      float clear = lanes_[to + 1].blockDistance;
+      if (to < -1 || to > 1 || !SideClear(side, sideY)) continue;
+      float clear = options[to + 1].blockDistance;
       // A lane two away is worth heading for through this one when that one is passable
       // for longer than here.
       int far = to + side;
-      if (far >= -1 && far <= 1) clear = std::max(clear, std::min(lanes_[far + 1].blockDistance, clear + 1.0f));
+      if (far >= -1 && far <= 1) clear = std::max(clear, std::min(options[far + 1].blockDistance, clear + 1.0f));
       if (clear > bestClear + 0.5f) {
         best = to;
         bestClear = clear;

@@ -23,6 +23,7 @@ struct LaneAhead {
   Kind kind = Kind::clear;  // the nearest obstacle's kind
   float distance = 1e9f;    // to its near face
   float length = 0.0f;      // along z
+  float top = 0.0f;         // its top above the ground the lanes were read from
   float blockDistance = 1e9f;  // to the nearest obstacle that can only be avoided sideways
   float coins = 0.0f;          // pickups seen along the lane (a small bonus when choosing)
 };
