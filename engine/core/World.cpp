@@ -45,7 +45,104 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
   return raw;
 }
 
-void World::RegisterComponent(Component* c) { components_.push_back(c); }
+void World::RegisterComponent(Component* c) {
+  c->seq_ = nextComponentSeq_++;
+  components_.push_back(c);
+}
+
+// ---- run lists ------------------------------------------------------------------------
+
+bool World::BySeq(const Component* a, const Component* b) { return a->seq_ < b->seq_; }
+
+void World::BecameLive(Component* c) {
+  if (c->started_) {
+    ListHooks(c);
+  } else if (!c->queuedStart_) {
+    c->queuedStart_ = true;
+    startQueue_.push_back(c);
+  }
+}
+
+void World::ListHooks(Component* c) {
+  for (int k = 0; k < 3; ++k) {
+    uint8_t bit = static_cast<uint8_t>(1u << k);
+    if ((c->skipHooks_ & bit) || (c->listed_ & bit)) continue;
+    c->listed_ |= bit;
+    hookAdds_[k].push_back(c);
+  }
+}
+
+void World::MergeHookAdds(int k) {
+  std::vector<Component*>& list = hooks_[k];
+  list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+  std::vector<Component*>& adds = hookAdds_[k];
+  if (adds.empty()) return;
+  adds.erase(std::remove(adds.begin(), adds.end(), nullptr), adds.end());
+  std::sort(adds.begin(), adds.end(), BySeq);
+  size_t old = list.size();
+  list.insert(list.end(), adds.begin(), adds.end());
+  adds.clear();
+  if (old > 0 && BySeq(list[old], list[old - 1]))
+    std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(old), list.end(), BySeq);
+}
+
+template <class F>
+void World::RunHook(int k, F call) {
+  MergeHookAdds(k);
+  uint8_t bit = static_cast<uint8_t>(1u << k);
+  std::vector<Component*>& list = hooks_[k];
+  // Index loop: a hook may free components (their slots become null) but never reorders.
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    if (!c) continue;
+    if (!c->live_ || !c->started_ || (c->skipHooks_ & bit)) {
+      c->listed_ &= static_cast<uint8_t>(~bit);
+      list[i] = nullptr;
+      continue;
+    }
+    call(c);
+  }
+}
+
+void World::RunStarts() {
+  // In creation order; components that come live during a Start are started in the same
+  // pass.
+  while (!startQueue_.empty()) {
+    std::vector<Component*> q;
+    q.swap(startQueue_);
+    q.erase(std::remove(q.begin(), q.end(), nullptr), q.end());
+    std::sort(q.begin(), q.end(), BySeq);
+    for (size_t i = 0; i < q.size(); ++i) {
+      Component* c = q[i];
+      if (!c) continue;
+      c->queuedStart_ = false;
+      if (!c->live_ || c->started_ || c->destroyed_) continue;  // queued again when it comes live
+      c->started_ = true;
+      // A component freed during this Start leaves a null in q (see ForgetComponent).
+      startBatch_ = &q;
+      c->Start();
+      startBatch_ = nullptr;
+      if (c->live_) ListHooks(c);
+    }
+  }
+}
+
+void World::ForgetComponent(Component* c) {
+  auto clear = [c](std::vector<Component*>& v) {
+    for (Component*& e : v)
+      if (e == c) e = nullptr;
+  };
+  for (int k = 0; k < 3; ++k) {
+    if (c->listed_ & (1u << k)) {
+      clear(hooks_[k]);
+      clear(hookAdds_[k]);
+    }
+  }
+  c->listed_ = 0;
+  if (c->queuedStart_) clear(startQueue_);
+  if (startBatch_) clear(*startBatch_);
+  c->queuedStart_ = false;
+}
 
 void World::RunActivation(GameObject* root) {
   std::function<void(GameObject*, bool)> walk = [&](GameObject* g, bool parentActive) {
@@ -62,6 +159,7 @@ void World::RunActivation(GameObject* root) {
       bool live = active && c->enabled_ && !c->destroyed_;
       if (live && !c->live_) {
         c->live_ = true;
+        BecameLive(c);
         c->OnEnable();
       } else if (!live && c->live_) {
         c->live_ = false;
@@ -183,6 +281,7 @@ void World::ReleaseObject(GameObject* g) {
   for (GameObject* ch : kids) ReleaseObject(ch);
   for (auto& c : g->components_) {
     if (c->awoken_) c->OnDestroy();
+    ForgetComponent(c.get());
     auto it = std::find(components_.begin(), components_.end(), c.get());
     if (it != components_.end()) {
       *it = nullptr;
@@ -206,6 +305,7 @@ void World::FlushDestroyQueue() {
       auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
       if (it == list.end()) continue;
       if (c->awoken_) c->OnDestroy();
+      ForgetComponent(c);
       auto slot = std::find(components_.begin(), components_.end(), c);
       if (slot != components_.end()) {
         *slot = nullptr;
@@ -293,15 +393,6 @@ uint32_t World::LayerMask(std::initializer_list<std::string_view> names) {
 void World::Step(float unscaledDt) {
   if (onInput) onInput();
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FrameStart();
-  auto runStarts = [&] {
-    for (size_t i = 0; i < components_.size(); ++i) {
-      Component* c = components_[i];
-      if (c && c->live_ && !c->started_) {
-        c->started_ = true;
-        c->Start();
-      }
-    }
-  };
   float dt = std::min(unscaledDt * clock_.timeScale, clock_.maximumDeltaTime);
   clock_.unscaledDeltaTime_ = unscaledDt;
   clock_.unscaledTime_ += unscaledDt;
@@ -309,7 +400,7 @@ void World::Step(float unscaledDt) {
   clock_.time_ += dt;
   ++clock_.frameCount_;
 
-  runStarts();
+  RunStarts();
   clock_.accumulator_ += dt;
   if (clock_.timeScale > 0.0f && clock_.fixedDeltaTime > 0.0f) {
     // Small tolerance so that a frame time equal to the step gives exactly one step.
@@ -318,11 +409,7 @@ void World::Step(float unscaledDt) {
       clock_.fixedTime_ += clock_.fixedDeltaTime;
       ++clock_.fixedSteps_;
       clock_.inFixed_ = true;
-      for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && c->started_ && !(c->skipHooks_ & Component::kSkipFixedUpdate))
-          c->FixedUpdate();
-      }
+      RunHook(0, [](Component* c) { c->FixedUpdate(); });
       // Index loops: a system may add another (a scene load makes the physics world).
       auto stepSystems = [&] {
         for (size_t i = 0; i < systemOrder_.size(); ++i)
@@ -339,18 +426,11 @@ void World::Step(float unscaledDt) {
       clock_.inFixed_ = false;
     }
   }
-  runStarts();
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c && c->live_ && c->started_ && !(c->skipHooks_ & Component::kSkipUpdate)) c->Update();
-  }
+  RunStarts();
+  RunHook(1, [](Component* c) { c->Update(); });
   RunTimedCalls();
   RunTasks();
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c && c->live_ && c->started_ && !(c->skipHooks_ & Component::kSkipLateUpdate))
-      c->LateUpdate();
-  }
+  RunHook(2, [](Component* c) { c->LateUpdate(); });
   FlushDestroyQueue();
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FrameEnd();
   if (onRender) onRender();

@@ -176,6 +176,23 @@ class World {
   std::vector<GameObject*> roots_;
   std::vector<Component*> components_;  // creation order; null slots are compacted
   bool componentsDirty_ = false;
+  // The frame passes walk only these: per hook (FixedUpdate, Update, LateUpdate) the live,
+  // started components whose type may have it, in creation order. A pooled city of tens of
+  // thousands of switched-off objects costs the passes nothing. Components that come live
+  // during a pass join before the next one; ones that go are dropped as a pass meets them.
+  std::vector<Component*> hooks_[3];
+  std::vector<Component*> hookAdds_[3];
+  std::vector<Component*> startQueue_;  // live components waiting for their Start
+  std::vector<Component*>* startBatch_ = nullptr;  // the batch RunStarts is walking
+  uint64_t nextComponentSeq_ = 1;
+  static bool BySeq(const Component* a, const Component* b);
+  void BecameLive(Component* c);
+  void ListHooks(Component* c);
+  void MergeHookAdds(int hook);
+  template <class F>
+  void RunHook(int hook, F call);
+  void RunStarts();
+  void ForgetComponent(Component* c);  // before it is freed: out of every run list
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   struct LateDestroy {

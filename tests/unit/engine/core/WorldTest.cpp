@@ -1,6 +1,8 @@
 // The frame loop, lifecycle hooks, timed calls, tasks, clones and reflection.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
@@ -80,6 +82,64 @@ TEST(World, HooksRunInOrderAndFollowTheActiveFlag) {
   EXPECT_EQ(Probe::destroyedCount, destroyedBefore + 1);
   EXPECT_EQ(w.Find("Parent"), nullptr);
   EXPECT_EQ(w.liveObjectCount(), before - 2);
+}
+
+// Writes its name into a shared frame log from Update and LateUpdate, and can act on
+// another object during its Update.
+class Orderly : public Component {
+  TZ_COMPONENT(Orderly)
+ public:
+  std::vector<std::string>* out = nullptr;
+  GameObject* switchOn = nullptr;    // switched on during this Update
+  GameObject* destroyNow = nullptr;  // freed at once during this Update
+  void Update() override {
+    out->push_back(gameObject()->name());
+    if (switchOn) std::exchange(switchOn, nullptr)->SetActive(true);
+    if (destroyNow) world().DestroyImmediate(std::exchange(destroyNow, nullptr));
+  }
+  void LateUpdate() override { out->push_back(gameObject()->name() + ".late"); }
+};
+TZ_REFLECT(Orderly) {}
+
+TEST(World, FramePassesFollowCreationOrderAsObjectsComeAndGo) {
+  World w;
+  std::vector<std::string> log;
+  auto make = [&](const char* name) {
+    GameObject* g = w.CreateObject(name);
+    g->AddComponent<Orderly>()->out = &log;
+    return g;
+  };
+  GameObject* a = make("A");
+  GameObject* b = make("B");
+  GameObject* c = make("C");
+  GameObject* d = make("D");
+  // Objects with no frame hooks at all, many of them, change nothing.
+  for (int i = 0; i < 1000; ++i) w.CreateObject("Plain")->AddComponent<Probe>();
+  Frames(w, 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"A", "B", "C", "D", "A.late", "B.late", "C.late", "D.late"}));
+
+  // Switched off and on again, an object keeps its place in the order.
+  b->SetActive(false);
+  log.clear();
+  Frames(w, 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"A", "C", "D", "A.late", "C.late", "D.late"}));
+  b->SetActive(true);
+  log.clear();
+  Frames(w, 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"A", "B", "C", "D", "A.late", "B.late", "C.late", "D.late"}));
+
+  // Off for a frame, then switched on during the Update pass: it joins from the LateUpdate
+  // pass. Freed during the pass: it is not called again.
+  c->SetActive(false);
+  Frames(w, 1);
+  a->GetComponent<Orderly>()->switchOn = c;
+  b->GetComponent<Orderly>()->destroyNow = d;
+  log.clear();
+  Frames(w, 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"A", "B", "A.late", "B.late", "C.late"}));
+  log.clear();
+  Frames(w, 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"A", "B", "C", "A.late", "B.late", "C.late"}));
 }
 
 TEST(World, AnObjectBuiltSwitchedOffWakesOnlyWhenSwitchedOn) {
