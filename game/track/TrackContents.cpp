@@ -369,9 +369,10 @@ void HighItemsController::PlayEffectEatItems(Vec3 position) {
 // ---- the airborne trail ---------------------------------------------------------------
 
 TerrainController* HighItemsController::Terrain() {
-  if (!terrain_)
-    if (GameObject* cam = world().Find("MainCamera"))
-      terrain_ = cam->GetComponent<TerrainController>();
+  if (terrain_ && !terrainLife_.expired()) return terrain_;
+  terrain_ = nullptr;
+  if (GameObject* cam = world().Find("MainCamera"))
+    if ((terrain_ = cam->GetComponent<TerrainController>())) terrainLife_ = terrain_->lifeToken();
   return terrain_;
 }
 

@@ -4,6 +4,7 @@
 // collapsing tiles of the bonus road (BonusRoadDown) and the mystery box's prize record.
 // Field names and defaults are the authored data's.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -136,7 +137,10 @@ class HighItemsController : public Component {
   void Place(GameObject* g, float x);
   void NewLaneStretch(bool changeLane);
   TerrainController* Terrain();
+  // The stream controller, found by the main camera's name and kept while it lives: this pool
+  // outlives scene loads, the stream does not.
   TerrainController* terrain_ = nullptr;
+  std::weak_ptr<void> terrainLife_;
 };
 
 // A bonus-road tile that dips when the hero lands on it, comes back, then drops away.
