@@ -11,24 +11,17 @@
 #include "game/runner/HeroController.h"
 #include "game/track/TrackContents.h"
 #include "support/AllocationCounter.h"
+#include "support/FlatScene.h"
 
 namespace tz {
 namespace {
 
-class HeroAllocations : public ::testing::Test {
+class HeroAllocations : public test::FlatHeroScene {
  protected:
   void SetUp() override {
-    Modules::ResetStatics();
-    Modules::world = &world;
-    PhysicsWorld::Of(world).setGravity({0, -40, 0});
-    SceneLoader loader(TZ_TEST_CONTENT_DIR);
-    ASSERT_TRUE(loader.LoadScene(world, "flat")) << loader.ErrorText();
-    hero = world.Find("Hero")->GetComponent<HeroController>();
-    Modules::gameGuide = "NO";
-    for (int i = 0; i < 10; ++i) world.Step(0.02f);
+    test::FlatHeroScene::SetUp();
     ground = world.Find("Ground");
   }
-  void TearDown() override { Modules::world = nullptr; }
   Collision Underfoot() {
     Collision c;
     c.gameObject = ground;
@@ -37,8 +30,6 @@ class HeroAllocations : public ::testing::Test {
     return c;
   }
   long Count(const std::function<void()>& f) { return test::CountAllocations(f); }
-  World world;
-  HeroController* hero = nullptr;
   GameObject* ground = nullptr;
 };
 

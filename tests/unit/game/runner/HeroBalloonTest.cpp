@@ -16,6 +16,7 @@
 #include "game/runner/HeroController.h"
 #include "game/track/TerrainController.h"
 #include "game/track/TerrainInformation.h"
+#include "support/FlatScene.h"
 
 namespace tz {
 namespace {
@@ -194,13 +195,8 @@ TEST_F(BalloonScene, ARunStartedDuringAFlightOrTheBonusTransitionStartsClean) {
 
 TEST_F(BalloonScene, TheJetpackPanelClosesWhenABalloonIsTaken) {
   // The flat scene has the head-up display with the item timer panels.
-  Modules::ResetStatics();
-  Modules::world = &world;
-  PhysicsWorld::Of(world).setGravity({0, -40, 0});
-  SceneLoader loader(TZ_TEST_CONTENT_DIR);
-  ASSERT_TRUE(loader.LoadScene(world, "flat")) << loader.ErrorText();
-  hero = world.Find("Hero")->GetComponent<HeroController>();
-  Modules::gameGuide = "NO";
+  hero = test::LoadFlatScene(world);
+  ASSERT_NE(hero, nullptr);
   Steps(0.3f);
   hero->RunFunctionItem(TypeItems::jetpack, 0.0f, false);
   Steps(0.5f);
@@ -217,13 +213,8 @@ TEST_F(BalloonScene, TheJetpackPanelClosesWhenABalloonIsTaken) {
 class BonusRoadFlat : public BalloonScene {
  protected:
   void SetUp() override {
-    Modules::ResetStatics();
-    Modules::world = &world;
-    PhysicsWorld::Of(world).setGravity({0, -40, 0});
-    SceneLoader loader(TZ_TEST_CONTENT_DIR);
-    ASSERT_TRUE(loader.LoadScene(world, "flat")) << loader.ErrorText();
-    hero = world.Find("Hero")->GetComponent<HeroController>();
-    Modules::gameGuide = "NO";
+    hero = test::LoadFlatScene(world);
+    ASSERT_NE(hero, nullptr);
     Steps(0.3f);
   }
   // On the bonus road, running, held at height y (a kinematic body stays where it is put).

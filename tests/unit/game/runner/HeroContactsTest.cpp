@@ -10,6 +10,7 @@
 #include "game/runner/HeroController.h"
 #include "game/track/TrackContents.h"
 #include "support/HeadlessRun.h"
+#include "support/FlatScene.h"
 
 namespace tz {
 namespace {
@@ -329,19 +330,8 @@ TEST(HeroHoverboard, IsLostInsteadOfTheRunWhenTheChaserCatchesUp) {
 
 // ---- direct checks on a loaded scene --------------------------------------------------
 
-class HeroContactScene : public ::testing::Test {
+class HeroContactScene : public test::FlatHeroScene {
  protected:
-  void SetUp() override {
-    Modules::ResetStatics();
-    Modules::world = &world;
-    PhysicsWorld::Of(world).setGravity({0, -40, 0});
-    SceneLoader loader(TZ_TEST_CONTENT_DIR);
-    ASSERT_TRUE(loader.LoadScene(world, "flat")) << loader.ErrorText();
-    hero = world.Find("Hero")->GetComponent<HeroController>();
-    Modules::gameGuide = "NO";
-    for (int i = 0; i < 10; ++i) world.Step(0.02f);
-  }
-  void TearDown() override { Modules::world = nullptr; }
   GameObject* Obstacle(Vec3 at, Vec3 scale) {
     GameObject* g = world.CreateObject("Obstacle");
     g->setLayer(world.LayerFromName("QLV-Barrier"));
@@ -359,8 +349,6 @@ class HeroContactScene : public ::testing::Test {
     c.contacts.push_back({Vec3(0.3f, 1.0f, 0.5f), Vec3(0, 0, -1), nullptr, c.collider});
     return c;
   }
-  World world;
-  HeroController* hero = nullptr;
 };
 
 TEST_F(HeroContactScene, FlightsPassThroughObstacles) {

@@ -6,6 +6,7 @@
 #include "game/core/Modules.h"
 #include "game/runner/HeroController.h"
 #include "support/HeadlessRun.h"
+#include "support/FlatScene.h"
 
 namespace tz {
 namespace {
@@ -185,22 +186,7 @@ TEST(HeroScript, BadScriptsAreRefusedWithExitCodeTwo) {
 }
 
 // Direct checks on a loaded scene.
-class HeroScene : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Modules::ResetStatics();
-    Modules::world = &world;
-    PhysicsWorld::Of(world).setGravity({0, -40, 0});
-    SceneLoader loader(TZ_TEST_CONTENT_DIR);
-    ASSERT_TRUE(loader.LoadScene(world, "flat")) << loader.ErrorText();
-    hero = world.Find("Hero")->GetComponent<HeroController>();
-    Modules::gameGuide = "NO";
-    for (int i = 0; i < 10; ++i) world.Step(0.02f);
-  }
-  void TearDown() override { Modules::world = nullptr; }
-  World world;
-  HeroController* hero = nullptr;
-};
+using HeroScene = test::FlatHeroScene;
 
 TEST_F(HeroScene, GroundProbeFindsTheTerrainAndNothingOverAGap) {
   EXPECT_NEAR(hero->GetGroundNear(), 0.0f, 1e-3);

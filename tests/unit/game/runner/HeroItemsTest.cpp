@@ -11,6 +11,7 @@
 #include "game/track/ClearAroundHero.h"
 #include "game/track/TrackContents.h"
 #include "support/HeadlessRun.h"
+#include "support/FlatScene.h"
 
 namespace tz {
 namespace {
@@ -234,27 +235,14 @@ TEST(HeroPickup, TakenByTouchOnAFixtureSegment) {
 
 // ---- direct checks on a loaded scene --------------------------------------------------------
 
-class HeroItemScene : public ::testing::Test {
+class HeroItemScene : public test::FlatHeroScene {
  protected:
-  void SetUp() override {
-    Modules::ResetStatics();
-    Modules::world = &world;
-    PhysicsWorld::Of(world).setGravity({0, -40, 0});
-    SceneLoader loader(TZ_TEST_CONTENT_DIR);
-    ASSERT_TRUE(loader.LoadScene(world, "flat")) << loader.ErrorText();
-    hero = world.Find("Hero")->GetComponent<HeroController>();
-    Modules::gameGuide = "NO";
-    for (int i = 0; i < 10; ++i) world.Step(0.02f);
-  }
-  void TearDown() override { Modules::world = nullptr; }
   GameObject* Thing(const char* name, Vec3 at, bool trigger) {
     GameObject* g = world.CreateObject(name);
     g->transform().setPosition(at);
     g->AddComponent<BoxCollider>()->isTrigger = trigger;
     return g;
   }
-  World world;
-  HeroController* hero = nullptr;
 };
 
 TEST_F(HeroItemScene, ClearingAroundTheHeroSparesFarNeverDestroyAndMarkers) {
