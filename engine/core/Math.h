@@ -22,4 +22,10 @@ Vec3 EulerFromQuat(Quat q);
 Vec3 MoveTowards(Vec3 from, Vec3 to, float maxStep);
 float MoveTowards(float from, float to, float maxStep);
 
+// Critically damped approach of `current` to `target` within about `smoothTime` seconds;
+// `velocity` carries the spring's state from call to call. Never passes the target.
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt);
+// The same for an angle in degrees, along the shorter way round.
+float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float dt);
+
 }  // namespace tz

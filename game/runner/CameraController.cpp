@@ -60,31 +60,6 @@ CameraController* CameraController::Main(World& world) {
   return nullptr;
 }
 
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-  smoothTime = std::max(0.0001f, smoothTime);
-  if (dt <= 0.0f) return current;
-  float omega = 2.0f / smoothTime;
-  float x = omega * dt;
-  float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-  float change = current - target;
-  float temp = (velocity + omega * change) * dt;
-  velocity = (velocity - omega * temp) * decay;
-  float out = target + (change + temp) * decay;
-  // Never past the target.
-  if ((target - current > 0.0f) == (out > target)) {
-    out = target;
-    velocity = dt > 0.0f ? (out - target) / dt : 0.0f;
-  }
-  return out;
-}
-
-float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float dt) {
-  float delta = std::fmod(target - current, 360.0f);
-  if (delta > 180.0f) delta -= 360.0f;
-  if (delta < -180.0f) delta += 360.0f;
-  return SmoothDamp(current, current + delta, velocity, smoothTime, dt);
-}
-
 void CameraController::Awake() {
   originTimeFollow = timeFollow;
   if (std::find(Cameras().begin(), Cameras().end(), this) == Cameras().end())

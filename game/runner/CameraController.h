@@ -54,10 +54,4 @@ class CameraController : public Component {
   Vec3 lastOffset_{0.0f};
 };
 
-// Critically damped approach of `current` to `target` within about `smoothTime` seconds;
-// `velocity` carries the spring's state from call to call.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt);
-// The same for an angle in degrees, along the shorter way round.
-float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float dt);
-
 }  // namespace tz
