@@ -9,22 +9,10 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/text/Ascii.h"
 #include "engine/text/FontFacePrivate.h"
 
 namespace tz {
-
-namespace {
-
-bool SameFamily(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
-}  // namespace
 
 FT_Library SharedFreeType() {
   static FT_Library lib = [] {
@@ -126,7 +114,7 @@ FontLibrary::Match FontLibrary::FindFamily(const std::string& family, int weight
   FcChar8* name = nullptr;
   for (int i = 0; FcPatternGetString(found, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
     std::string n(reinterpret_cast<const char*>(name));
-    if (SameFamily(n, family)) {
+    if (EqualsNoCase(n, family)) {
       declares = true;
       out.family = n;
       break;

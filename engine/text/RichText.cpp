@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/text/Ascii.h"
+
 namespace tz {
 
 namespace {
@@ -35,15 +37,6 @@ Vec4 FromRgba(uint32_t v) {
   return Vec4(float((v >> 24) & 255), float((v >> 16) & 255), float((v >> 8) & 255),
               float(v & 255)) /
          255.0f;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
 }
 
 // A tag at `text[at]` (which is '<'): the colour it opens, or a close, or nothing.
