@@ -193,13 +193,16 @@ void HeroController::ResetBalloonAndBonus() {
   isFlying = false;
   runTimeFlying = 0.0f;
   if (myHotAirBalloon && myHotAirBalloon->parent() == gameObject()) DestroyBalloon();
-  if (hideMeshBonus) {
-    hideMeshBonus = false;
-    for (GameObject* child : gameObject()->children())
-      if (std::find(hiddenForBonusObjects_.begin(), hiddenForBonusObjects_.end(), child) !=
-          hiddenForBonusObjects_.end())
-        child->SetActive(true);
-  }
+  if (hideMeshBonus) ShowBonusHidden();
+  hiddenForBonusObjects_.clear();
+}
+
+void HeroController::ShowBonusHidden() {
+  hideMeshBonus = false;
+  for (GameObject* child : gameObject()->children())
+    if (std::find(hiddenForBonusObjects_.begin(), hiddenForBonusObjects_.end(), child) !=
+        hiddenForBonusObjects_.end())
+      child->SetActive(true);
   hiddenForBonusObjects_.clear();
 }
 
@@ -240,12 +243,7 @@ bool HeroController::BonusRoadApex() {
     Modules::startBonusRoad = false;
     mesStartMove = mesStartBack = false;
     doneMoveLeftRight = doneBackHero = true;
-    hideMeshBonus = false;
-    for (GameObject* child : gameObject()->children())
-      if (std::find(hiddenForBonusObjects_.begin(), hiddenForBonusObjects_.end(), child) !=
-          hiddenForBonusObjects_.end())
-        child->SetActive(true);
-    hiddenForBonusObjects_.clear();
+    ShowBonusHidden();
     SetAniFalling();
     ResetTimeFollow();
     return true;

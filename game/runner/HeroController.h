@@ -281,6 +281,8 @@ class HeroController : public Component {
   std::weak_ptr<void> enemyLife_;
   // The hero's direct children that were showing when the bonus transition hid them.
   std::vector<GameObject*> hiddenForBonusObjects_;
+  // Shows those children again (only those) and forgets them.
+  void ShowBonusHidden();
   bool dropFromBonus_ = false;  // falling onto the normal scene after the bonus road
   Component* Camera() const;
   Component* Enemy() const;
