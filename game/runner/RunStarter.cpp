@@ -5,6 +5,7 @@
 #include "game/core/Modules.h"
 #include "game/runner/BonusBackdrop.h"
 #include "game/runner/CameraController.h"
+#include "game/runner/ComponentLinks.h"
 #include "game/runner/EnemyController.h"
 #include "game/runner/MagnetController.h"
 #include "game/runner/GestureInput.h"
@@ -63,11 +64,7 @@ void RunStarter::LateUpdate() {
   if (!mesPauseGame || mesPauseGame->activeSelf()) return;
   if (Modules::statusGame != StatusGame::play || world().clock().timeScale == 0.0f) return;
   if (!Input::Of(world()).KeyPressed(Key::Back)) return;
-  for (auto& c : mesPauseGame->components())
-    if (const MethodInfo* m = c->type()->FindMethod("ShowMessageBox"); m && m->arity == 0) {
-      m->call(*c, Json::array());
-      return;
-    }
+  ComponentLinks::Call(mesPauseGame, "MessagePauseGame", "ShowMessageBox", Json::array());
 }
 
 void RegisterRunnerTypes() {
