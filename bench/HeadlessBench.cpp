@@ -1,13 +1,13 @@
 // Simulated frames per second of headless runs: the flat scene with the hero changing lanes
 // and jumping. Each iteration is one whole run of the client's frame loop.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "client/ClientApp.h"
 #include "engine/core/World.h"
@@ -48,7 +48,8 @@ void BM_FlatSceneBusyHero(benchmark::State& state) {
   }
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);
-  state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  state.counters["frames/s"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 // A whole autopilot run: the bot reads the lanes with ray casts every frame and plays for two
 // minutes of game time, on the obstacle course and on the real city (the main scene after the
@@ -60,7 +61,8 @@ void BM_AutopilotRun(benchmark::State& state) {
   int64_t frames = 0;
   double physics = 0.0, total = 0.0;
   std::string dataDir =
-      (std::filesystem::temp_directory_path() / ("tz-bench-ap-" + std::to_string(getpid()))).string();
+      (std::filesystem::temp_directory_path() / ("tz-bench-ap-" + std::to_string(getpid())))
+          .string();
   for (auto _ : state) {
     tz::client::Options o;
     o.headless = true;
@@ -81,14 +83,23 @@ void BM_AutopilotRun(benchmark::State& state) {
   }
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);
-  state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  state.counters["frames/s"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
   state.counters["us/frame"] = total * 1e6 / static_cast<double>(frames);
   state.counters["physics us/frame"] = physics * 1e6 / static_cast<double>(frames);
   state.counters["logic us/frame"] = (total - physics) * 1e6 / static_cast<double>(frames);
 }
-BENCHMARK(BM_AutopilotRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AutopilotRun)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
-BENCHMARK(BM_FlatSceneBusyHero)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FlatSceneBusyHero)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

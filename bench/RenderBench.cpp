@@ -6,6 +6,8 @@
 // the runs.
 //
 //   build/bench/tz_render_bench [--scene track_test] [--seconds 10] [--runs 5] [--use-display]
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +15,6 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "client/ClientApp.h"
@@ -37,10 +38,14 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-    if (a == "--scene") scene = next();
-    else if (a == "--seconds") seconds = std::atof(next().c_str());
-    else if (a == "--runs") runs = std::max(1, std::atoi(next().c_str()));
-    else if (a == "--use-display") useDisplay = true;
+    if (a == "--scene")
+      scene = next();
+    else if (a == "--seconds")
+      seconds = std::atof(next().c_str());
+    else if (a == "--runs")
+      runs = std::max(1, std::atoi(next().c_str()));
+    else if (a == "--use-display")
+      useDisplay = true;
     else {
       std::fprintf(stderr, "usage: %s [--scene NAME] [--seconds S] [--runs N] [--use-display]\n",
                    argv[0]);
@@ -92,16 +97,17 @@ int main(int argc, char** argv) {
     p90s.push_back(Quantile(steady, 0.9) * 1000.0);
     callMedians.push_back(Quantile(c, 0.5));
     callMax.push_back(*std::max_element(c.begin(), c.end()));
-    std::printf("run %d: %zu frames, frame time median %.2f ms, p90 %.2f ms; draw calls median %.0f, "
-                "max %.0f\n",
-                r + 1, steady.size(), medians.back(), p90s.back(), callMedians.back(),
-                callMax.back());
+    std::printf(
+        "run %d: %zu frames, frame time median %.2f ms, p90 %.2f ms; draw calls median %.0f, "
+        "max %.0f\n",
+        r + 1, steady.size(), medians.back(), p90s.back(), callMedians.back(), callMax.back());
   }
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);
-  std::printf("%s at 480x800, %d runs of %.0f s: frame time median %.2f ms (p90 %.2f ms), "
-              "draw calls median %.0f, max %.0f\n",
-              scene.c_str(), runs, seconds, Quantile(medians, 0.5), Quantile(p90s, 0.5),
-              Quantile(callMedians, 0.5), *std::max_element(callMax.begin(), callMax.end()));
+  std::printf(
+      "%s at 480x800, %d runs of %.0f s: frame time median %.2f ms (p90 %.2f ms), "
+      "draw calls median %.0f, max %.0f\n",
+      scene.c_str(), runs, seconds, Quantile(medians, 0.5), Quantile(p90s, 0.5),
+      Quantile(callMedians, 0.5), *std::max_element(callMax.begin(), callMax.end()));
   return 0;
 }

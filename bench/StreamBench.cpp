@@ -61,7 +61,11 @@ void BM_PoolBuild(benchmark::State& state) {
   state.counters["fixed steps"] = benchmark::Counter(steps, benchmark::Counter::kAvgIterations);
   state.counters["objects"] = benchmark::Counter(objects, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_PoolBuild)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Repetitions(5)
+BENCHMARK(BM_PoolBuild)
+    ->Arg(1)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 // The main scene after the loading scene, a run going: the stream's own late-frame step
@@ -95,7 +99,9 @@ void BM_StreamLateUpdate(benchmark::State& state) {
   for (auto _ : state) run.terrain->LateUpdate();
   state.counters["score"] = tz::Modules::scorePlayer;
 }
-BENCHMARK(BM_StreamLateUpdate)->Unit(benchmark::kNanosecond)->Repetitions(5)
+BENCHMARK(BM_StreamLateUpdate)
+    ->Unit(benchmark::kNanosecond)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 void BM_MainSceneFrame(benchmark::State& state) {
@@ -106,7 +112,9 @@ void BM_MainSceneFrame(benchmark::State& state) {
   }
   for (auto _ : state) run.w->Step(kDt);
 }
-BENCHMARK(BM_MainSceneFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)
+BENCHMARK(BM_MainSceneFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -71,7 +71,13 @@ void StreamFrame(benchmark::State& state, bool compound) {
 
 void BM_CityStreamFrameCompound(benchmark::State& s) { StreamFrame(s, true); }
 void BM_CityStreamFrameLoneBoxes(benchmark::State& s) { StreamFrame(s, false); }
-BENCHMARK(BM_CityStreamFrameCompound)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_CityStreamFrameLoneBoxes)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CityStreamFrameCompound)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_CityStreamFrameLoneBoxes)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -44,7 +44,8 @@ void BM_LeaderboardFrame(benchmark::State& state) {
     text->font = fontA;
     text->text = "SCORE " + std::to_string(1234 * i);
     Rect(w, "Icon", canvas, {1, 1}, {1, 1}, {40, 40}, {-30, -30.0f - 44 * i})
-        ->AddComponent<Image>()->sprite = w.assets().Find<Sprite>(PowerUpIconNames()[i]);
+        ->AddComponent<Image>()
+        ->sprite = w.assets().Find<Sprite>(PowerUpIconNames()[i]);
   }
   GameObject* view = Rect(w, "Scroll", canvas, {0, 0}, {1, 1}, {-40, -300}, {0, -100});
   view->AddComponent<Image>()->sprite = w.assets().Find<Sprite>("PanelBackground");

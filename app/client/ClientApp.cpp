@@ -12,8 +12,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Device.h"
-#include "engine/platform/Preferences.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Preferences.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/IconArt.h"
@@ -127,8 +127,8 @@ bool ClientApp::FindCallTarget(const std::string& name, Component*& target, std:
     if (box)
       for (GameObject* g : box->children()) {
         if (g->destroyed()) continue;
-        if (auto* p = g->GetComponent<PanelShowUseItem>(); panel && p &&
-                                                            static_cast<int>(p->codeItemNow) == code)
+        if (auto* p = g->GetComponent<PanelShowUseItem>();
+            panel && p && static_cast<int>(p->codeItemNow) == code)
           target = p;
         if (auto* b = g->GetComponent<ButtonItemBuy>(); !panel && b && b->codeItem == kind)
           target = b;
@@ -359,8 +359,9 @@ int ClientApp::Run() {
     }
   }
   if (!opt_.screenshot.empty() && opt_.headless)
-    return Fail(2, "--screenshot needs a window with GL; run without --headless (under "
-                   "xvfb-run when there is no screen)");
+    return Fail(2,
+                "--screenshot needs a window with GL; run without --headless (under "
+                "xvfb-run when there is no screen)");
   if (!opt_.headless) {
     if (!DisplayAvailable())
       return Fail(1,
@@ -409,8 +410,8 @@ int ClientApp::Run() {
     if (window) {
       size_t keysBefore = input.keys().size(), pointersBefore = input.allPointerEvents().size();
       if (!window->PollEvents(input)) break;
-      if (demoBot_ && bot_ && (input.keys().size() > keysBefore ||
-                               input.allPointerEvents().size() > pointersBefore)) {
+      if (demoBot_ && bot_ &&
+          (input.keys().size() > keysBefore || input.allPointerEvents().size() > pointersBefore)) {
         bot_->setEnabled(false);
         demoBot_ = false;
         std::cerr << "tramzoom: the demo hands the run over to you\n";

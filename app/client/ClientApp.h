@@ -34,10 +34,10 @@ struct Options {
   std::string scriptText;  // a script given as text instead of a file
   std::string dump;
   std::string content;
-  bool autopilot = false;  // a bot plays (demo mode, soak tests, benchmarks)
+  bool autopilot = false;    // a bot plays (demo mode, soak tests, benchmarks)
   bool noAutopilot = false;  // a window without a script shows no demo bot
-  bool profile = false;    // sum the physics step's wall time (benchmarks)
-  std::string soundDir;  // folder of the synthesized sound files; empty: content/audio
+  bool profile = false;      // sum the physics step's wall time (benchmarks)
+  std::string soundDir;      // folder of the synthesized sound files; empty: content/audio
   std::string contentExtra;  // searched after `content` (test fixture scenes)
   std::ostream* dumpStream = nullptr;  // in-process runs (tests) take the dumps here
   // Windowed runs: a PNG of the window's picture at `screenshotAt` seconds (negative: the

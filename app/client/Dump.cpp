@@ -6,26 +6,26 @@
 #include <variant>
 
 #include "ClientApp.h"
-#include "engine/core/SceneManager.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/platform/Preferences.h"
+#include "engine/ui/Widgets.h"
 #include "game/core/Modules.h"
 #include "game/core/SaveLoadData.h"
 #include "game/runner/Autopilot.h"
-#include "engine/anim/Animation.h"
-#include "engine/anim/Animator.h"
-#include "engine/ui/Widgets.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/MagnetController.h"
 #include "game/screens/InRunPanels.h"
 #include "game/screens/PauseDialog.h"
-#include "game/track/TrackContents.h"
 #include "game/track/CreatePoolTerrains.h"
 #include "game/track/TerrainController.h"
 #include "game/track/TerrainInformation.h"
+#include "game/track/TrackContents.h"
 
 namespace tz::client {
 
@@ -42,7 +42,9 @@ void Place(nlohmann::ordered_json& out, Vec3 p) {
   out["y"] = p.y;
   out["z"] = p.z;
 }
-void Place(nlohmann::ordered_json& out, const GameObject* g) { Place(out, g->transform().position()); }
+void Place(nlohmann::ordered_json& out, const GameObject* g) {
+  Place(out, g->transform().position());
+}
 
 std::string ChildText(GameObject* g, std::string_view name) {
   GameObject* c = g ? g->FindChild(name) : nullptr;
@@ -208,7 +210,8 @@ void ClientApp::WriteDump(const std::string& label) {
   for (GameObject* r : world_->roots())
     if ((terrain = r->GetComponentInChildren<TerrainController>(true))) break;
   CreatePoolTerrains* pool = terrain ? terrain->poolTerrains : nullptr;
-  if (!pool && Modules::poolTerrains) pool = Modules::poolTerrains->GetComponent<CreatePoolTerrains>();
+  if (!pool && Modules::poolTerrains)
+    pool = Modules::poolTerrains->GetComponent<CreatePoolTerrains>();
   if (terrain || pool) {
     nlohmann::ordered_json track;
     if (terrain) {

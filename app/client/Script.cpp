@@ -49,7 +49,7 @@ bool SplitWords(const std::string& s, std::vector<std::string>& out, std::string
 }  // namespace
 
 bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string* error) {
-  static const std::set<std::string> verbs = {"swipe", "doubletap", "tap", "press", "key",
+  static const std::set<std::string> verbs = {"swipe", "doubletap", "tap",  "press", "key",
                                               "set",   "call",      "dump", "quit"};
   std::istringstream in(text);
   std::string raw;
@@ -76,8 +76,8 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
     c.args.assign(words.begin() + 2, words.end());
     size_t n = c.args.size();
     if (c.verb == "swipe") {
-      if (n != 1 || (c.args[0] != "left" && c.args[0] != "right" && c.args[0] != "up" &&
-                     c.args[0] != "down"))
+      if (n != 1 ||
+          (c.args[0] != "left" && c.args[0] != "right" && c.args[0] != "up" && c.args[0] != "down"))
         return fail("swipe takes left, right, up or down");
     } else if (c.verb == "tap") {
       if (n != 2) return fail("tap takes X Y");

@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
   app.add_option("--script", o.script, "input script to replay");
   app.add_option("--dump", o.dump, "write registry dumps to FILE (- for standard output)");
   app.add_option("--content", o.content, "folder of the authored content");
-  app.add_flag("--autopilot", o.autopilot, "a bot plays the run (and starts a new one after a crash)");
+  app.add_flag("--autopilot", o.autopilot,
+               "a bot plays the run (and starts a new one after a crash)");
   app.add_flag("--no-autopilot", o.noAutopilot,
                "a window without a script starts with no demo bot (it plays until you touch)");
   app.add_option("--sound-dir", o.soundDir,

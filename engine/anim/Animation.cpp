@@ -24,10 +24,14 @@ bool ParseWrap(const Json& j, WrapMode& out) {
   }
   if (!j.is_string()) return false;
   const std::string& s = j.get_ref<const std::string&>();
-  if (s == "once") out = WrapMode::Once;
-  else if (s == "loop") out = WrapMode::Loop;
-  else if (s == "clamp" || s == "clampForever") out = WrapMode::ClampForever;
-  else return false;
+  if (s == "once")
+    out = WrapMode::Once;
+  else if (s == "loop")
+    out = WrapMode::Loop;
+  else if (s == "clamp" || s == "clampForever")
+    out = WrapMode::ClampForever;
+  else
+    return false;
   return true;
 }
 
@@ -43,10 +47,14 @@ const Json* FindAuthored(const Json& clips, std::string_view name) {
 bool ParseProperty(const Json& j, TrackProperty& out) {
   if (!j.is_string()) return false;
   const std::string& s = j.get_ref<const std::string&>();
-  if (s == "localPosition" || s == "position") out = TrackProperty::LocalPosition;
-  else if (s == "localEulerAngles" || s == "rotation") out = TrackProperty::LocalEulerAngles;
-  else if (s == "localScale" || s == "scale") out = TrackProperty::LocalScale;
-  else return false;
+  if (s == "localPosition" || s == "position")
+    out = TrackProperty::LocalPosition;
+  else if (s == "localEulerAngles" || s == "rotation")
+    out = TrackProperty::LocalEulerAngles;
+  else if (s == "localScale" || s == "scale")
+    out = TrackProperty::LocalScale;
+  else
+    return false;
   return true;
 }
 
@@ -145,7 +153,8 @@ bool ParseClipTrack(const Json& j, ClipTrack& out, std::string* error) {
     return fail("track '" + t.path +
                 "' needs a property: localPosition, localEulerAngles or localScale");
   if (auto it = j.find("interp"); it != j.end()) {
-    if (*it == "smooth") t.smooth = true;
+    if (*it == "smooth")
+      t.smooth = true;
     else if (*it != "linear")
       return fail("track '" + t.path + "' has an unknown interp " + it->dump());
   }
@@ -200,8 +209,10 @@ void Animation::LoadAuthoredClips() {
     if (Find(name)) continue;
     float length = 1.0f;
     if (e.contains("length")) {
-      if (e["length"].is_number()) length = std::max(0.0f, e["length"].get<float>());
-      else Log().warn("Animation: clip '{}' has a length that is not a number", name);
+      if (e["length"].is_number())
+        length = std::max(0.0f, e["length"].get<float>());
+      else
+        Log().warn("Animation: clip '{}' has a length that is not a number", name);
     }
     WrapMode wrap = WrapMode::Once;
     if (e.contains("wrap") && !ParseWrap(e["wrap"], wrap))
@@ -239,8 +250,10 @@ void Animation::LoadTracks(size_t index, const Json& list, const std::string& cl
   for (const Json& j : list) {
     ClipTrack t;
     std::string err;
-    if (ParseClipTrack(j, t, &err)) tracks_[index].push_back(std::move(t));
-    else Log().warn("Animation: clip '{}': {}", clip, err);
+    if (ParseClipTrack(j, t, &err))
+      tracks_[index].push_back(std::move(t));
+    else
+      Log().warn("Animation: clip '{}': {}", clip, err);
   }
 }
 
@@ -425,18 +438,30 @@ GameObject* Animation::FindBone(const std::string& path) const {
 Animation::BonePose Animation::Read(GameObject* bone, TrackProperty p) {
   BonePose v;
   switch (p) {
-    case TrackProperty::LocalPosition: v.value = bone->transform().localPosition(); break;
-    case TrackProperty::LocalEulerAngles: v.rotation = bone->transform().localRotation(); break;
-    case TrackProperty::LocalScale: v.value = bone->transform().localScale(); break;
+    case TrackProperty::LocalPosition:
+      v.value = bone->transform().localPosition();
+      break;
+    case TrackProperty::LocalEulerAngles:
+      v.rotation = bone->transform().localRotation();
+      break;
+    case TrackProperty::LocalScale:
+      v.value = bone->transform().localScale();
+      break;
   }
   return v;
 }
 
 void Animation::Write(GameObject* bone, TrackProperty p, const BonePose& v) {
   switch (p) {
-    case TrackProperty::LocalPosition: bone->transform().setLocalPosition(v.value); break;
-    case TrackProperty::LocalEulerAngles: bone->transform().setLocalRotation(v.rotation); break;
-    case TrackProperty::LocalScale: bone->transform().setLocalScale(v.value); break;
+    case TrackProperty::LocalPosition:
+      bone->transform().setLocalPosition(v.value);
+      break;
+    case TrackProperty::LocalEulerAngles:
+      bone->transform().setLocalRotation(v.rotation);
+      break;
+    case TrackProperty::LocalScale:
+      bone->transform().setLocalScale(v.value);
+      break;
   }
 }
 
@@ -449,8 +474,7 @@ void Animation::ApplyPose(float dt) {
   playing.clear();
   for (size_t i = 0; i < states_.size(); ++i)
     if (!tracks_[i].empty() &&
-        (states_[i].enabled ||
-         std::find(endedNow_.begin(), endedNow_.end(), i) != endedNow_.end()))
+        (states_[i].enabled || std::find(endedNow_.begin(), endedNow_.end(), i) != endedNow_.end()))
       playing.push_back(i);
   endedNow_.clear();
   if (playing.empty()) return;  // nothing plays: the last pose holds
@@ -491,8 +515,10 @@ void Animation::ApplyPose(float dt) {
       rest->moved = true;
       Vec3 v = SampleTrack(t, s.time, loop, s.length);
       BonePose pose;
-      if (t.property == TrackProperty::LocalEulerAngles) pose.rotation = QuatFromEuler(v);
-      else pose.value = v;
+      if (t.property == TrackProperty::LocalEulerAngles)
+        pose.rotation = QuatFromEuler(v);
+      else
+        pose.value = v;
       if (fade && k < fade->from.size() && fade->has[k]) {
         pose.value = glm::mix(fade->from[k].value, pose.value, w);
         pose.rotation = glm::slerp(fade->from[k].rotation, pose.rotation, w);

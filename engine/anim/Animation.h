@@ -114,7 +114,7 @@ class Animation : public Component {
   ClipState* Find(std::string_view name);
   const ClipState* Find(std::string_view name) const;
   std::vector<ClipState> states_;
-  std::vector<uint64_t> startOrder_;  // per state: when Play last started it
+  std::vector<uint64_t> startOrder_;            // per state: when Play last started it
   std::vector<std::vector<ClipTrack>> tracks_;  // per state
   std::vector<bool> tracksLoaded_;              // per state
   bool warnedTracks_ = false;

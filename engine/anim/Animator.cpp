@@ -84,7 +84,9 @@ float Sample(const std::vector<std::pair<float, float>>& keys, float t) {
 }
 }  // namespace
 
-void Animator::RegisterController(const std::string& name, Json c) { Controllers()[name] = std::move(c); }
+void Animator::RegisterController(const std::string& name, Json c) {
+  Controllers()[name] = std::move(c);
+}
 
 const Json* Animator::FindController(const std::string& name) {
   auto it = Controllers().find(name);
@@ -135,7 +137,8 @@ void Animator::Load() {
       if (e.contains("events") && e["events"].is_array())
         for (const Json& ev : e["events"]) {
           if (!ev.is_object() || (Text(ev, "method").empty() && Text(ev, "call").empty())) continue;
-          float time = ev.contains("time") && ev["time"].is_number() ? ev["time"].get<float>() : 0.0f;
+          float time =
+              ev.contains("time") && ev["time"].is_number() ? ev["time"].get<float>() : 0.0f;
           s.events.push_back({time, Text(ev, "method"), Text(ev, "call"),
                               ev.contains("args") ? ev["args"] : Json::array()});
         }
@@ -147,7 +150,8 @@ void Animator::Load() {
             for (const Json& k : keys)
               if (k.is_array() && k.size() == 2 && k[0].is_number() && k[1].is_number())
                 c.keys.emplace_back(k[0].get<float>(), k[1].get<float>());
-          std::sort(c.keys.begin(), c.keys.end(), [](auto& a, auto& b) { return a.first < b.first; });
+          std::sort(c.keys.begin(), c.keys.end(),
+                    [](auto& a, auto& b) { return a.first < b.first; });
           if (!c.keys.empty()) s.curves.push_back(std::move(c));
         }
       states_.push_back(std::move(s));
@@ -238,10 +242,13 @@ void Animator::SendEvent(const Event& e) {
   if (!g) return;
   if (!e.call.empty()) {
     size_t dot = e.call.find('.');
-    Component* c = dot == std::string::npos ? nullptr : g->GetComponentByName(e.call.substr(0, dot));
+    Component* c =
+        dot == std::string::npos ? nullptr : g->GetComponentByName(e.call.substr(0, dot));
     const MethodInfo* m = c ? c->type()->FindMethod(e.call.substr(dot + 1)) : nullptr;
-    if (m) m->call(*c, e.args.is_array() ? e.args : Json::array());
-    else Log().warn("Animator on '{}': no {}", g->name(), e.call);
+    if (m)
+      m->call(*c, e.args.is_array() ? e.args : Json::array());
+    else
+      Log().warn("Animator on '{}': no {}", g->name(), e.call);
     return;
   }
   const std::string& method = e.method;

@@ -84,7 +84,7 @@ class SdlMixerAudioBackend final : public AudioBackend {
     Mix_Chunk* chunk = nullptr;
   };
   struct Clip {
-    Mix_Chunk* chunk = nullptr;  // null: the file could not be loaded (reported once)
+    Mix_Chunk* chunk = nullptr;      // null: the file could not be loaded (reported once)
     std::map<int, Pitched> pitched;  // by pitch step
   };
 

@@ -114,10 +114,10 @@ class Component {
   bool awoken_ = false;
   bool started_ = false;
   static constexpr uint8_t kSkipFixedUpdate = 1, kSkipUpdate = 2, kSkipLateUpdate = 4;
-  uint8_t skipHooks_ = 0;  // frame hooks this component's type leaves to the base
-  uint8_t listed_ = 0;     // frame hooks whose run list holds it (same bits)
+  uint8_t skipHooks_ = 0;     // frame hooks this component's type leaves to the base
+  uint8_t listed_ = 0;        // frame hooks whose run list holds it (same bits)
   bool queuedStart_ = false;  // waiting in the world's start queue
-  bool live_ = false;  // OnEnable has run and OnDisable has not
+  bool live_ = false;         // OnEnable has run and OnDisable has not
   bool destroyed_ = false;
   uint64_t seq_ = 0;  // creation order in its world
 };

@@ -29,7 +29,7 @@ enum class FieldKind { Value, ObjectRef, ComponentRef, ObjectRefList, AssetRef, 
 struct FieldInfo {
   std::string name;
   FieldKind kind = FieldKind::Value;
-  std::function<Json(const Component&)> get;          // refs come back as object names
+  std::function<Json(const Component&)> get;         // refs come back as object names
   std::function<bool(Component&, const Json&)> set;  // values only
   // Refs: store a resolved object (or null) / append to a list / clear the list.
   std::function<void(Component&, GameObject*)> setObject;
@@ -94,19 +94,27 @@ struct JsonValue {
   static bool From(const Json& j, T& v) {
     if constexpr (std::is_enum_v<T>) {
       int n = 0;
-      if (j.is_number_integer()) n = j.get<int>();
-      else if (!j.is_string() || !LookupEnumName(j.get_ref<const std::string&>(), n)) return false;
+      if (j.is_number_integer())
+        n = j.get<int>();
+      else if (!j.is_string() || !LookupEnumName(j.get_ref<const std::string&>(), n))
+        return false;
       v = static_cast<T>(n);
       return true;
     } else if constexpr (std::is_same_v<T, bool>) {
-      if (j.is_boolean()) v = j.get<bool>();
-      else if (j.is_number()) v = j.get<double>() != 0;
-      else return false;
+      if (j.is_boolean())
+        v = j.get<bool>();
+      else if (j.is_number())
+        v = j.get<double>() != 0;
+      else
+        return false;
       return true;
     } else if constexpr (std::is_arithmetic_v<T>) {
-      if (j.is_boolean()) v = j.get<bool>() ? 1 : 0;
-      else if (j.is_number()) v = j.get<T>();
-      else return false;
+      if (j.is_boolean())
+        v = j.get<bool>() ? 1 : 0;
+      else if (j.is_number())
+        v = j.get<T>();
+      else
+        return false;
       return true;
     } else if constexpr (std::is_same_v<T, std::string>) {
       if (!j.is_string()) return false;
@@ -204,7 +212,9 @@ class TypeBuilder {
       f.getObject = [member](const Component& c, size_t i) {
         return (static_cast<const C&>(c).*member)[i];
       };
-      f.refCount = [member](const Component& c) { return (static_cast<const C&>(c).*member).size(); };
+      f.refCount = [member](const Component& c) {
+        return (static_cast<const C&>(c).*member).size();
+      };
       f.get = [member](const Component& c) {
         Json a = Json::array();
         for (auto* g : static_cast<const C&>(c).*member) a.push_back(RefName(g));
@@ -235,7 +245,8 @@ class TypeBuilder {
       };
       f.setAsset = [member](Component& c, World& w, const Json& j) {
         using A = std::remove_cv_t<std::remove_pointer_t<P>>;
-        static_cast<C&>(c).*member = j.is_string() ? FindAsset<A>(w, j.get<std::string>()) : nullptr;
+        static_cast<C&>(c).*member =
+            j.is_string() ? FindAsset<A>(w, j.get<std::string>()) : nullptr;
       };
     } else if constexpr (IsAssetList<P>::value) {
       // A list of assets by name; names the table does not know are kept as nulls, so the
@@ -244,17 +255,21 @@ class TypeBuilder {
       f.kind = FieldKind::AssetRefList;
       f.get = [member](const Component& c) {
         Json a = Json::array();
-        for (auto* x : static_cast<const C&>(c).*member) a.push_back(x ? Json(x->name) : Json(nullptr));
+        for (auto* x : static_cast<const C&>(c).*member)
+          a.push_back(x ? Json(x->name) : Json(nullptr));
         return a;
       };
       f.setAsset = [member](Component& c, World& w, const Json& j) {
         auto& list = static_cast<C&>(c).*member;
         list.clear();
         if (!j.is_array()) return;
-        for (const Json& e : j) list.push_back(e.is_string() ? FindAsset<A>(w, e.get<std::string>()) : nullptr);
+        for (const Json& e : j)
+          list.push_back(e.is_string() ? FindAsset<A>(w, e.get<std::string>()) : nullptr);
       };
     } else {
-      f.get = [member](const Component& c) { return JsonValue<P>::To(static_cast<const C&>(c).*member); };
+      f.get = [member](const Component& c) {
+        return JsonValue<P>::To(static_cast<const C&>(c).*member);
+      };
       f.set = [member](Component& c, const Json& j) {
         return JsonValue<P>::From(j, static_cast<C&>(c).*member);
       };
@@ -339,9 +354,9 @@ class TypeBuilder {
 };
 
 // Declared inside a component class: gives it its TypeInfo.
-#define TZ_COMPONENT(Class)                                            \
- public:                                                               \
-  static const ::tz::TypeInfo& StaticType();                           \
+#define TZ_COMPONENT(Class)                                             \
+ public:                                                                \
+  static const ::tz::TypeInfo& StaticType();                            \
   const ::tz::TypeInfo* type() const override { return &StaticType(); } \
   static void Reflect(::tz::TypeBuilder<Class>& t);
 
@@ -352,7 +367,7 @@ class TypeBuilder {
       auto* ti = new ::tz::TypeInfo();                                           \
       ti->name = #Class;                                                         \
       ti->create = [] { return std::unique_ptr<::tz::Component>(new Class()); }; \
-      ti->copy = [](const ::tz::Component& a, ::tz::Component& b) {             \
+      ti->copy = [](const ::tz::Component& a, ::tz::Component& b) {              \
         static_cast<Class&>(b) = static_cast<const Class&>(a);                   \
       };                                                                         \
       ::tz::TypeBuilder<Class> builder(*ti);                                     \

@@ -34,7 +34,6 @@ std::string SceneLoader::ErrorText() const {
   return s;
 }
 
-
 GameObject* SceneLoader::ResolvePath(World& world, const std::string& ref, GameObject* fileRoot) {
   std::string path = ref.substr(1);
   if (path.rfind("./", 0) == 0 || path == ".") return fileRoot ? fileRoot->FindPath(path) : nullptr;
@@ -222,7 +221,8 @@ GameObject* SceneLoader::Instantiate(World& world, const Json& entry, GameObject
   return g;
 }
 
-GameObject* SceneLoader::InstantiatePrefab(World& world, std::string_view prefab, GameObject* parent) {
+GameObject* SceneLoader::InstantiatePrefab(World& world, std::string_view prefab,
+                                           GameObject* parent) {
   return Instantiate(world, Json{{"prefab", std::string(prefab)}}, parent);
 }
 

@@ -52,8 +52,8 @@ void SceneManager::FrameEnd() {
   for (const std::string& d : extraDirs_) reader.AddFolder(d);
   auto j = reader.ReadJson("scenes/" + name + ".json");
   if (!j || !j->is_object()) {
-    lastError_ = "scene '" + name + "' cannot be loaded; '" + active_ + "' stays\n" +
-                 reader.ErrorText();
+    lastError_ =
+        "scene '" + name + "' cannot be loaded; '" + active_ + "' stays\n" + reader.ErrorText();
     Log().error("{}", lastError_);
     return;
   }

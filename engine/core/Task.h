@@ -16,7 +16,9 @@ class Task {
   struct promise_type {
     std::function<bool()> ready;  // the current wait; empty when runnable
     std::coroutine_handle<promise_type> child;
-    Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    Task get_return_object() {
+      return Task(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}

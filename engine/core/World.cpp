@@ -83,7 +83,8 @@ void World::MergeHookAdds(int k) {
   list.insert(list.end(), adds.begin(), adds.end());
   adds.clear();
   if (old > 0 && BySeq(list[old], list[old - 1]))
-    std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(old), list.end(), BySeq);
+    std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(old), list.end(),
+                       BySeq);
 }
 
 template <class F>
@@ -316,8 +317,9 @@ void World::FlushDestroyQueue() {
   }
   if (!lateDestroys_.empty()) {
     std::vector<LateDestroy> due;
-    auto split = std::stable_partition(lateDestroys_.begin(), lateDestroys_.end(),
-                                       [&](const LateDestroy& d) { return d.due > clock_.time_ + 1e-6; });
+    auto split =
+        std::stable_partition(lateDestroys_.begin(), lateDestroys_.end(),
+                              [&](const LateDestroy& d) { return d.due > clock_.time_ + 1e-6; });
     due.assign(split, lateDestroys_.end());
     lateDestroys_.erase(split, lateDestroys_.end());
     for (const LateDestroy& d : due) {

@@ -118,8 +118,8 @@ class World {
   }
 
   // ---- the frame -------------------------------------------------------------------
-  // Input hook, systems' FrameStart, then fixed steps (FixedUpdate, systems' FixedStep) as many as owed,
-  // Update, timed calls and tasks, LateUpdate, the destroy queue, the render hook.
+  // Input hook, systems' FrameStart, then fixed steps (FixedUpdate, systems' FixedStep) as many as
+  // owed, Update, timed calls and tasks, LateUpdate, the destroy queue, the render hook.
   void Step(float unscaledDt);
   std::function<void()> onInput;
   std::function<void()> onRender;
@@ -182,7 +182,7 @@ class World {
   // during a pass join before the next one; ones that go are dropped as a pass meets them.
   std::vector<Component*> hooks_[3];
   std::vector<Component*> hookAdds_[3];
-  std::vector<Component*> startQueue_;  // live components waiting for their Start
+  std::vector<Component*> startQueue_;             // live components waiting for their Start
   std::vector<Component*>* startBatch_ = nullptr;  // the batch RunStarts is walking
   uint64_t nextComponentSeq_ = 1;
   static bool BySeq(const Component* a, const Component* b);

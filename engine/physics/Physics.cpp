@@ -220,8 +220,8 @@ struct PhysicsWorld::Impl {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dw = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
-                                                   solver.get(), config.get());
+    dw = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                   config.get());
     dw->getPairCache()->setOverlapFilterCallback(&filter);
     dw->setForceUpdateAllAabbs(false);  // static boxes are updated here when they move
     dw->setGravity(ToBt(gravity));
@@ -404,8 +404,8 @@ struct PhysicsWorld::Impl {
 
   void ApplyKind(BodyRec* b) {
     btRigidBody* bt = b->bt;
-    int flags = bt->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
-                                            btCollisionObject::CF_STATIC_OBJECT);
+    int flags = bt->getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (b->kinematic) {
       bt->setMassProps(0.0f, btVector3(0, 0, 0));
       bt->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -578,7 +578,8 @@ struct PhysicsWorld::Impl {
     if (dynamic && (p->structDirty || p->compoundDirty)) {
       BodyRec* b = p->body;
       btVector3 inertia(0, 0, 0);
-      if (p->compound->getNumChildShapes() > 0) p->compound->calculateLocalInertia(b->mass, inertia);
+      if (p->compound->getNumChildShapes() > 0)
+        p->compound->calculateLocalInertia(b->mass, inertia);
       b->bt->setMassProps(b->mass, inertia);
       b->bt->updateInertiaTensor();
       ApplyGravity(b);  // Bullet keeps gravity as a force: set again after a mass change
@@ -665,7 +666,7 @@ struct PhysicsWorld::Impl {
       if (!b->freeze) tr.setRotation(ToQuat(t.getRotation()));
       uint64_t h;
       Chain(b->go, nullptr, b->last, h);  // what the game will see: not a teleport
-      dw->updateSingleAabb(b->bt);          // so that queries before the next step see it
+      dw->updateSingleAabb(b->bt);        // so that queries before the next step see it
       if (b->triggers && b->triggers->inWorld) {
         b->triggers->obj->setWorldTransform(t);
         dw->updateSingleAabb(b->triggers->obj);
@@ -715,19 +716,21 @@ struct PhysicsWorld::Impl {
     auto key = [](uint64_t lo, uint64_t hi) { return std::pair<uint64_t, uint64_t>(lo, hi); };
     auto exitOld = [&](const PairState& s) {
       if (!s.trigger)
-        events.push_back({EventType::Exit, s.a->c, s.b->c, s.a->c->lifeToken(),
-                          s.b->c->lifeToken(), 0, 0});
+        events.push_back(
+            {EventType::Exit, s.a->c, s.b->c, s.a->c->lifeToken(), s.b->c->lifeToken(), 0, 0});
     };
     for (size_t i = 0; i < touches.size();) {
       size_t j = i;
       float minD = touches[i].distance;
-      while (j < touches.size() && touches[j].lo == touches[i].lo && touches[j].hi == touches[i].hi) {
+      while (j < touches.size() && touches[j].lo == touches[i].lo &&
+             touches[j].hi == touches[i].hi) {
         minD = std::min(minD, touches[j].distance);
         ++j;
       }
       const Touch& t0 = touches[i];
       bool trigger = t0.a->trigger || t0.b->trigger;
-      while (pi < prev.size() && key(prev[pi].lo, prev[pi].hi) < key(t0.lo, t0.hi)) exitOld(prev[pi++]);
+      while (pi < prev.size() && key(prev[pi].lo, prev[pi].hi) < key(t0.lo, t0.hi))
+        exitOld(prev[pi++]);
       bool inPrev = false;
       if (pi < prev.size() && prev[pi].lo == t0.lo && prev[pi].hi == t0.hi) {
         if (prev[pi].trigger == trigger)
@@ -740,10 +743,16 @@ struct PhysicsWorld::Impl {
       if (touching) {
         cur.push_back({t0.lo, t0.hi, t0.a, t0.b, trigger});
         if (!inPrev) {
-          Event e{trigger ? EventType::Trigger : EventType::Enter, t0.a->c, t0.b->c,
-                  t0.a->c->lifeToken(), t0.b->c->lifeToken(), eventPoints.size(), 0};
+          Event e{trigger ? EventType::Trigger : EventType::Enter,
+                  t0.a->c,
+                  t0.b->c,
+                  t0.a->c->lifeToken(),
+                  t0.b->c->lifeToken(),
+                  eventPoints.size(),
+                  0};
           if (!trigger)
-            for (size_t k = i; k < j; ++k) eventPoints.push_back({touches[k].point, touches[k].normal});
+            for (size_t k = i; k < j; ++k)
+              eventPoints.push_back({touches[k].point, touches[k].normal});
           e.count = eventPoints.size() - e.first;
           events.push_back(std::move(e));
         }
@@ -1244,7 +1253,8 @@ void RigidBody::WakeUp() {
 }
 
 bool RigidBody::IsSleeping() const {
-  if (auto* b = BodyOf(handle_)) return !b->kinematic && b->bt->getActivationState() == ISLAND_SLEEPING;
+  if (auto* b = BodyOf(handle_))
+    return !b->kinematic && b->bt->getActivationState() == ISLAND_SLEEPING;
   return sleeping_;
 }
 

@@ -61,7 +61,9 @@ class BoxCollider : public Collider {
   void OnEnable() override;
   void OnDisable() override;
   BoxCollider() = default;
-  BoxCollider(const BoxCollider& o) : Collider(o), size(o.size), center(o.center) { isTrigger = o.isTrigger; }
+  BoxCollider(const BoxCollider& o) : Collider(o), size(o.size), center(o.center) {
+    isTrigger = o.isTrigger;
+  }
   BoxCollider& operator=(const BoxCollider& o) {
     Collider::operator=(o);
     isTrigger = o.isTrigger;
@@ -136,9 +138,9 @@ struct ContactPoint {
 
 // What a component receives in OnCollisionEnter / OnCollisionExit.
 struct Collision {
-  Collider* collider = nullptr;  // the other collider
-  GameObject* gameObject = nullptr;  // the other collider's object
-  RigidBody* rigidbody = nullptr;    // the other body, if any
+  Collider* collider = nullptr;        // the other collider
+  GameObject* gameObject = nullptr;    // the other collider's object
+  RigidBody* rigidbody = nullptr;      // the other body, if any
   std::vector<ContactPoint> contacts;  // empty on exit
 };
 

@@ -74,18 +74,22 @@ struct LanguageEntry {
   std::string_view name;
 };
 constexpr LanguageEntry kLanguages[] = {
-    {"af", "Afrikaans"},  {"ar", "Arabic"},     {"eu", "Basque"},     {"be", "Belarusian"},
-    {"bg", "Bulgarian"},  {"ca", "Catalan"},    {"cs", "Czech"},      {"da", "Danish"},
-    {"nl", "Dutch"},      {"en", "English"},    {"et", "Estonian"},   {"fo", "Faroese"},
-    {"fi", "Finnish"},    {"fr", "French"},     {"de", "German"},     {"el", "Greek"},
-    {"he", "Hebrew"},     {"iw", "Hebrew"},     {"hu", "Hungarian"},  {"is", "Icelandic"},
-    {"id", "Indonesian"}, {"in", "Indonesian"}, {"it", "Italian"},    {"ja", "Japanese"},
-    {"ko", "Korean"},     {"lv", "Latvian"},    {"lt", "Lithuanian"}, {"no", "Norwegian"},
-    {"nb", "Norwegian"},  {"nn", "Norwegian"},  {"pl", "Polish"},     {"pt", "Portuguese"},
-    {"ro", "Romanian"},   {"ru", "Russian"},    {"sr", "Serbo-Croatian"},
-    {"hr", "Serbo-Croatian"}, {"bs", "Serbo-Croatian"}, {"sh", "Serbo-Croatian"},
-    {"sk", "Slovak"},     {"sl", "Slovenian"},  {"es", "Spanish"},    {"sv", "Swedish"},
-    {"th", "Thai"},       {"tr", "Turkish"},    {"uk", "Ukrainian"},  {"vi", "Vietnamese"},
+    {"af", "Afrikaans"},      {"ar", "Arabic"},         {"eu", "Basque"},
+    {"be", "Belarusian"},     {"bg", "Bulgarian"},      {"ca", "Catalan"},
+    {"cs", "Czech"},          {"da", "Danish"},         {"nl", "Dutch"},
+    {"en", "English"},        {"et", "Estonian"},       {"fo", "Faroese"},
+    {"fi", "Finnish"},        {"fr", "French"},         {"de", "German"},
+    {"el", "Greek"},          {"he", "Hebrew"},         {"iw", "Hebrew"},
+    {"hu", "Hungarian"},      {"is", "Icelandic"},      {"id", "Indonesian"},
+    {"in", "Indonesian"},     {"it", "Italian"},        {"ja", "Japanese"},
+    {"ko", "Korean"},         {"lv", "Latvian"},        {"lt", "Lithuanian"},
+    {"no", "Norwegian"},      {"nb", "Norwegian"},      {"nn", "Norwegian"},
+    {"pl", "Polish"},         {"pt", "Portuguese"},     {"ro", "Romanian"},
+    {"ru", "Russian"},        {"sr", "Serbo-Croatian"}, {"hr", "Serbo-Croatian"},
+    {"bs", "Serbo-Croatian"}, {"sh", "Serbo-Croatian"}, {"sk", "Slovak"},
+    {"sl", "Slovenian"},      {"es", "Spanish"},        {"sv", "Swedish"},
+    {"th", "Thai"},           {"tr", "Turkish"},        {"uk", "Ukrainian"},
+    {"vi", "Vietnamese"},
 };
 
 // Days from 1970-01-01 to a civil date (proleptic Gregorian calendar).
@@ -182,9 +186,8 @@ std::string LoadOrCreateDeviceId(const std::filesystem::path& dataDir, std::stri
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     if (in.is_open() && IsValidDeviceId(text)) return text;
     std::filesystem::path aside = MoveAside(file);
-    Log().warn("device: identifier file {} is damaged; {}, making a new identifier",
-               file.string(), aside.empty() ? "could not move it aside" : "kept as " +
-               aside.string());
+    Log().warn("device: identifier file {} is damaged; {}, making a new identifier", file.string(),
+               aside.empty() ? "could not move it aside" : "kept as " + aside.string());
   }
   std::filesystem::create_directories(dataDir, ec);
   if (ec) {
@@ -239,14 +242,14 @@ std::string SystemLanguage() {
 
 bool IsValidDateTime(const LocalDateTime& t) {
   return t.year >= 1 && t.year <= 9999 && t.month >= 1 && t.month <= 12 && t.day >= 1 &&
-         t.day <= DaysInMonth(t.year, t.month) && t.hour >= 0 && t.hour <= 23 &&
-         t.minute >= 0 && t.minute <= 59 && t.second >= 0 && t.second <= 59;
+         t.day <= DaysInMonth(t.year, t.month) && t.hour >= 0 && t.hour <= 23 && t.minute >= 0 &&
+         t.minute <= 59 && t.second >= 0 && t.second <= 59;
 }
 
 std::optional<LocalDateTime> ParseLocalDateTime(std::string_view text) {
   // YYYY-MM-DDTHH:MM:SS
-  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
-      text[13] != ':' || text[16] != ':') {
+  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+      text[16] != ':') {
     return std::nullopt;
   }
   LocalDateTime t;
@@ -267,8 +270,7 @@ std::string FormatLocalDateTime(const LocalDateTime& t) {
 }
 
 int64_t ToCivilSeconds(const LocalDateTime& t) {
-  return DaysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 +
-         t.second;
+  return DaysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
 }
 
 LocalDateTime FromCivilSeconds(int64_t seconds) {

@@ -9,6 +9,8 @@ Input& Input::Of(World& world) {
   return *world.AddSystem(std::make_unique<Input>());
 }
 
-bool Input::KeyPressed(Key k) const { return std::find(keys_.begin(), keys_.end(), k) != keys_.end(); }
+bool Input::KeyPressed(Key k) const {
+  return std::find(keys_.begin(), keys_.end(), k) != keys_.end();
+}
 
 }  // namespace tz

@@ -186,8 +186,7 @@ std::string Preferences::Open(const std::filesystem::path& folder) {
   if (movedAside_.empty()) {
     Log().warn("preferences: {}; could not move it aside, starting with defaults", error);
   } else {
-    Log().warn("preferences: {}; kept as {}, starting with defaults", error,
-               movedAside_.string());
+    Log().warn("preferences: {}; kept as {}, starting with defaults", error, movedAside_.string());
   }
   return {};
 }

@@ -131,25 +131,57 @@ bool Window::TakeScreenshotRequest() {
 // Android back key) is the back key.
 static bool KeyFromSdl(SDL_Keycode sym, Key& out) {
   switch (sym) {
-    case SDLK_LEFT: case SDLK_a: out = Key::Left; return true;
-    case SDLK_RIGHT: case SDLK_d: out = Key::Right; return true;
-    case SDLK_UP: case SDLK_w: out = Key::Up; return true;
-    case SDLK_DOWN: case SDLK_s: out = Key::Down; return true;
-    case SDLK_SPACE: out = Key::DoubleTap; return true;
-    case SDLK_ESCAPE: case SDLK_AC_BACK: out = Key::Back; return true;
-    default: return false;
+    case SDLK_LEFT:
+    case SDLK_a:
+      out = Key::Left;
+      return true;
+    case SDLK_RIGHT:
+    case SDLK_d:
+      out = Key::Right;
+      return true;
+    case SDLK_UP:
+    case SDLK_w:
+      out = Key::Up;
+      return true;
+    case SDLK_DOWN:
+    case SDLK_s:
+      out = Key::Down;
+      return true;
+    case SDLK_SPACE:
+      out = Key::DoubleTap;
+      return true;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      out = Key::Back;
+      return true;
+    default:
+      return false;
   }
 }
 
 static bool KeyFromController(Uint8 button, Key& out) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = Key::Left; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = Key::Right; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = Key::Up; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = Key::Down; return true;
-    case SDL_CONTROLLER_BUTTON_A: out = Key::DoubleTap; return true;
-    case SDL_CONTROLLER_BUTTON_B: case SDL_CONTROLLER_BUTTON_BACK: out = Key::Back; return true;
-    default: return false;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      out = Key::Left;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      out = Key::Right;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      out = Key::Up;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      out = Key::Down;
+      return true;
+    case SDL_CONTROLLER_BUTTON_A:
+      out = Key::DoubleTap;
+      return true;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_BACK:
+      out = Key::Back;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -158,8 +190,10 @@ bool Window::PollEvents(Input& input) {
   Vec2 size = Size();
   input.screenSize = glm::max(size, Vec2(1.0f));
   if (input.textInputWanted != (SDL_IsTextInputActive() == SDL_TRUE)) {
-    if (input.textInputWanted) SDL_StartTextInput();  // a phone shows its keyboard
-    else SDL_StopTextInput();
+    if (input.textInputWanted)
+      SDL_StartTextInput();  // a phone shows its keyboard
+    else
+      SDL_StopTextInput();
   }
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -202,7 +236,8 @@ bool Window::PollEvents(Input& input) {
       case SDL_KEYDOWN: {
         if (input.textInputWanted) {
           // Typing: letters are text, not swipes.
-          if (e.key.keysym.sym == SDLK_BACKSPACE) input.PushKey(Key::Backspace);
+          if (e.key.keysym.sym == SDLK_BACKSPACE)
+            input.PushKey(Key::Backspace);
           else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
             input.PushKey(Key::Enter);
           else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)

@@ -9,7 +9,9 @@
 namespace tz {
 
 TZ_REFLECT(Camera) {
-  t.Field("fov", &Camera::fov).Field("nearClip", &Camera::nearClip).Field("farClip", &Camera::farClip);
+  t.Field("fov", &Camera::fov)
+      .Field("nearClip", &Camera::nearClip)
+      .Field("farClip", &Camera::farClip);
   t.Field("clearColor", &Camera::clearColor).Field("depth", &Camera::depth);
   t.Field("targetWidth", &Camera::targetWidth).Field("targetHeight", &Camera::targetHeight);
   t.Field("drawSky", &Camera::drawSky);
@@ -17,7 +19,8 @@ TZ_REFLECT(Camera) {
 
 TZ_REFLECT(CameraFollow) {
   t.Field("target", &CameraFollow::target).Field("offset", &CameraFollow::offset);
-  t.Field("lookAhead", &CameraFollow::lookAhead).Field("lateralFollow", &CameraFollow::lateralFollow);
+  t.Field("lookAhead", &CameraFollow::lookAhead)
+      .Field("lateralFollow", &CameraFollow::lateralFollow);
   t.Field("smoothing", &CameraFollow::smoothing);
 }
 
@@ -39,8 +42,8 @@ Mat4 Camera::ViewMatrix() const {
 Mat4 Camera::ProjectionMatrix(float aspect) const {
   float n = std::max(nearClip, 1e-3f);
   float f = std::max(farClip, n + 1e-2f);
-  return glm::perspectiveLH_NO(glm::radians(glm::clamp(fov, 1.0f, 179.0f)),
-                               std::max(aspect, 1e-3f), n, f);
+  return glm::perspectiveLH_NO(glm::radians(glm::clamp(fov, 1.0f, 179.0f)), std::max(aspect, 1e-3f),
+                               n, f);
 }
 
 bool Camera::ReadTarget(Picture& out) const {

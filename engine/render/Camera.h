@@ -49,8 +49,8 @@ class CameraFollow : public Component {
   GameObject* target = nullptr;
   Vec3 offset{0.0f, 7.0f, -11.0f};
   Vec3 lookAhead{0.0f, 1.5f, 10.0f};  // the point looked at, from the target
-  float lateralFollow = 0.6f;          // share of the target's x the camera follows
-  float smoothing = 8.0f;              // 1/s; 0 follows at once
+  float lateralFollow = 0.6f;         // share of the target's x the camera follows
+  float smoothing = 8.0f;             // 1/s; 0 follows at once
 
   void Start() override;
   void LateUpdate() override;

@@ -353,8 +353,8 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Init(std::string* error) {
-  std::string prefix = window_.IsGles() ? "#version 300 es\nprecision highp float;\n"
-                                        : "#version 330 core\n";
+  std::string prefix =
+      window_.IsGles() ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
   if (!Link(scene_, prefix, kSceneVs, kSceneFs, error)) return false;
   if (!Link(sky_, prefix, kSkyVs, kSkyFs, error)) return false;
   if (!Link(ui_, prefix, kUiVs, kUiFs, error)) return false;
@@ -414,8 +414,8 @@ GLuint GlRenderer::Upload(const Picture& src, bool flip, GLuint id, bool repeat)
   if (flip) {
     Picture copy = src;
     FlipRows(copy);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, copy.width, copy.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, copy.rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, copy.width, copy.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 copy.rgba.data());
   } else {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, src.width, src.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  src.rgba.data());
@@ -490,7 +490,8 @@ GLuint GlRenderer::TextureFor(World& world, const std::string& name) {
   if (options_.contentDir.empty() || name.find("..") != std::string::npos || name[0] == '/' ||
       name.find('\\') != std::string::npos)
     return 0;
-  std::filesystem::path path = std::filesystem::path(options_.contentDir) / "textures" / (name + ".png");
+  std::filesystem::path path =
+      std::filesystem::path(options_.contentDir) / "textures" / (name + ".png");
   std::ifstream f(path, std::ios::binary);
   if (!f) {
     Log().warn("renderer: no texture '{}' ({})", name, path.string());
@@ -518,7 +519,8 @@ Target& GlRenderer::TargetFor(Camera* c) {
   t.width = c->targetWidth;
   t.height = c->targetHeight;
   glBindTexture(GL_TEXTURE_2D, t.color);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
@@ -643,7 +645,8 @@ void GlRenderer::DrawBatches(std::vector<DrawBatch>& batches, World& world, bool
     if (!m) continue;
     GLuint tex = TextureFor(world, b.texture);
     bool special = b.billboard || b.texture == "#blob";
-    bool lit = !special && (b.material == MaterialKind::Lit || b.material == MaterialKind::Transparent);
+    bool lit =
+        !special && (b.material == MaterialKind::Lit || b.material == MaterialKind::Transparent);
     glUniform1i(scene_.U("uLit"), lit ? 1 : 0);
     glUniform1i(scene_.U("uUseTex"), tex ? 1 : 0);
     glUniform1f(scene_.U("uBoost"), b.material == MaterialKind::Emissive ? 1.2f : 1.0f);
@@ -672,7 +675,7 @@ void GlRenderer::DrawSky(World& world, const ViewParams& v) {
   glUniform1f(sky_.U("uRotation"), glm::radians(std::fmod(s.rotation, 360.0f)));
   glUniform1f(sky_.U("uClouds"), std::clamp(s.cloudiness, 0.0f, 1.0f));
   Vec3 sun = glm::dot(s.sunDirection, s.sunDirection) > 1e-12f ? glm::normalize(s.sunDirection)
-                                                                : Vec3(0, 1, 0);
+                                                               : Vec3(0, 1, 0);
   glUniform3fv(sky_.U("uSun"), 1, &sun[0]);
   glUniform3f(sky_.U("uFogColor"), fog.color.x, fog.color.y, fog.color.z);
   glUniform1f(sky_.U("uFogOn"), fog.enabled ? 1.0f : 0.0f);
@@ -725,7 +728,8 @@ void GlRenderer::DrawUi(const UiDrawList& ui, int width, int height) {
     int y0 = static_cast<int>(std::floor(height - (b.clip.y + b.clip.w) * sy));
     int y1 = static_cast<int>(std::ceil(height - b.clip.y * sy));
     glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex), static_cast<GLsizei>(b.vertexCount));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex),
+                 static_cast<GLsizei>(b.vertexCount));
     ++counting_.drawCalls;
   }
   glDisable(GL_SCISSOR_TEST);

@@ -162,7 +162,8 @@ MeshData SkyDome() {
     v.normal = -v.normal;
     v.color = Vec4(1.0f);
   }
-  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) std::swap(m.indices[i + 1], m.indices[i + 2]);
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
+    std::swap(m.indices[i + 1], m.indices[i + 2]);
   return m;
 }
 
@@ -170,9 +171,9 @@ MeshData SkyDome() {
 
 const MeshData* FindMesh(std::string_view name) {
   static const std::map<std::string, MeshData, std::less<>> meshes = {
-      {"box", Box()},       {"sphere", Sphere()}, {"cylinder", Cylinder()},
-      {"cone", Cone()},     {"capsule", Capsule()}, {"quad", Quad()},
-      {"wedge", Wedge()},   {"skydome", SkyDome()},
+      {"box", Box()},     {"sphere", Sphere()},   {"cylinder", Cylinder()},
+      {"cone", Cone()},   {"capsule", Capsule()}, {"quad", Quad()},
+      {"wedge", Wedge()}, {"skydome", SkyDome()},
   };
   auto it = meshes.find(name);
   return it == meshes.end() ? nullptr : &it->second;

@@ -10,7 +10,9 @@
 namespace tz {
 
 TZ_REFLECT(MeshRenderer) {
-  t.Field("mesh", &MeshRenderer::mesh).Field("size", &MeshRenderer::size).Field("offset", &MeshRenderer::offset);
+  t.Field("mesh", &MeshRenderer::mesh)
+      .Field("size", &MeshRenderer::size)
+      .Field("offset", &MeshRenderer::offset);
   t.Field("color", &MeshRenderer::color).Field("material", &MeshRenderer::material);
   t.Field("texture", &MeshRenderer::texture).Field("castShadow", &MeshRenderer::castShadow);
   t.Field("visible", &MeshRenderer::visible);
@@ -18,7 +20,8 @@ TZ_REFLECT(MeshRenderer) {
 
 TZ_REFLECT(ParticleSystem) {
   t.Field("duration", &ParticleSystem::duration).Field("loop", &ParticleSystem::loop);
-  t.Field("playOnAwake", &ParticleSystem::playOnAwake).Field("maxParticles", &ParticleSystem::maxParticles);
+  t.Field("playOnAwake", &ParticleSystem::playOnAwake)
+      .Field("maxParticles", &ParticleSystem::maxParticles);
   t.Field("rate", &ParticleSystem::rate).Field("lifetime", &ParticleSystem::lifetime);
   t.Field("speed", &ParticleSystem::speed).Field("startSize", &ParticleSystem::startSize);
   t.Field("color", &ParticleSystem::color).Field("texture", &ParticleSystem::texture);
@@ -37,7 +40,8 @@ void ParticleSystem::Play() {
 void ParticleSystem::Stop() { playing_ = false; }
 
 float ParticleSystem::Draw01() {
-  if (rng_ == 0) rng_ = 0x9E3779B97F4A7C15ull ^ (gameObject()->instanceId() * 0xBF58476D1CE4E5B9ull);
+  if (rng_ == 0)
+    rng_ = 0x9E3779B97F4A7C15ull ^ (gameObject()->instanceId() * 0xBF58476D1CE4E5B9ull);
   rng_ ^= rng_ << 13;
   rng_ ^= rng_ >> 7;
   rng_ ^= rng_ << 17;

@@ -1,9 +1,8 @@
 // The renderer of headless runs: no GPU. It gathers every camera's scene like the GL renderer
 // and counts the draw calls and instances that would be submitted, so figures and budgets can
 // be checked without a display.
-#include <vector>
-
 #include <fstream>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/platform/Image.h"
@@ -50,7 +49,8 @@ class NullRenderer : public Renderer {
 bool Renderer::SaveScreenshot(const std::string& path, std::string* error) {
   Picture img;
   if (!ReadScreen(img)) {
-    if (error) *error = hasGpu() ? "the window's picture cannot be read" : "there is no GPU picture";
+    if (error)
+      *error = hasGpu() ? "the window's picture cannot be read" : "there is no GPU picture";
     return false;
   }
   std::vector<uint8_t> png = EncodePng(img);

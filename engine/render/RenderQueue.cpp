@@ -164,8 +164,9 @@ void SceneGatherer::Gather(World& world, const ViewParams& view, FrameScene& out
         Mat4 world4 = obj->transform().localToWorldMatrix();
         Mat4 model = glm::scale(glm::translate(world4, mr->offset), mr->size);
         Vec3 centre = Vec3(model[3]);
-        float radius = 0.5f * glm::length(Vec3(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
-                                               glm::length(Vec3(model[2]))));
+        float radius =
+            0.5f * glm::length(Vec3(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
+                                    glm::length(Vec3(model[2]))));
         bool shows = MayShow(g, centre, radius);
         MaterialKind m = MaterialFromName(mr->material);
         if (shows) {
@@ -192,7 +193,8 @@ void SceneGatherer::Gather(World& world, const ViewParams& view, FrameScene& out
             Vec3 s = obj->transform().lossyScale() * mr->size;
             float w = std::max(std::fabs(s.x), 0.2f) * (1.3f + 0.02f * height);
             float d = std::max(std::fabs(s.z), 0.2f) * (1.3f + 0.02f * height);
-            // A little above the ground: low decorations without colliders (rails, markings) stay under it.
+            // A little above the ground: low decorations without colliders (rails, markings) stay
+            // under it.
             Vec3 at{centre.x, groundY + 0.15f, centre.z};
             if (MayShow(g, at, std::max(w, d))) {
               Mat4 sm = glm::translate(Mat4(1.0f), at);

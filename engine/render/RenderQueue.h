@@ -30,8 +30,8 @@ struct DrawBatch {
   std::string mesh;
   const MeshData* meshData = nullptr;
   MaterialKind material = MaterialKind::Lit;
-  std::string texture;  // empty: none
-  bool billboard = false;  // particles: drawn two-sided, blended
+  std::string texture;        // empty: none
+  bool billboard = false;     // particles: drawn two-sided, blended
   float sortDistance = 0.0f;  // transparent batches draw farthest first
   std::vector<DrawInstance> instances;
 };

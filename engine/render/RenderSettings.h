@@ -34,8 +34,8 @@ struct SkySettings {
   Vec4 topColor{0.30f, 0.55f, 0.92f, 1.0f};
   Vec4 horizonColor{0.80f, 0.88f, 0.96f, 1.0f};
   Vec4 groundColor{0.55f, 0.60f, 0.66f, 1.0f};
-  float rotation = 0.0f;    // degrees about the vertical axis (the sky's "_Rotation")
-  float cloudiness = 0.5f;  // 0: clear sky, 1: heavy clouds
+  float rotation = 0.0f;                 // degrees about the vertical axis (the sky's "_Rotation")
+  float cloudiness = 0.5f;               // 0: clear sky, 1: heavy clouds
   Vec3 sunDirection{0.3f, 0.45f, 1.0f};  // towards the sun, before the rotation
   std::string texture;  // optional panorama (longitude across, latitude down) over the colours
 };

@@ -3,8 +3,8 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -142,8 +142,7 @@ const FontChain& FontLibrary::Resolve(const FontSpec& fontSpec) {
       if (std::find(chain->faces.begin(), chain->faces.end(), f) == chain->faces.end())
         chain->faces.push_back(f);
     } else if (impl_->reported.insert(fam).second) {
-      Log().error("text: font family '{}' is not installed (fonts-noto-core, fonts-noto-cjk)",
-                  fam);
+      Log().error("text: font family '{}' is not installed (fonts-noto-core, fonts-noto-cjk)", fam);
     }
   }
   impl_->chains.push_back(std::move(chain));

@@ -26,8 +26,8 @@ struct AtlasPage {
 };
 
 struct AtlasGlyph {
-  int page = -1;       // -1: nothing to draw (a space, a blank glyph)
-  int x = 0, y = 0;    // rectangle in the page, pixels from the top left
+  int page = -1;     // -1: nothing to draw (a space, a blank glyph)
+  int x = 0, y = 0;  // rectangle in the page, pixels from the top left
   int width = 0, height = 0;
   int left = 0, top = 0;  // bitmap offset from the pen: right, and up from the baseline
 };

@@ -24,10 +24,10 @@ bool BreaksAround(uint32_t cp) {
 // Punctuation that must not start a line, and punctuation that must not end one.
 bool NoBreakBefore(uint32_t cp) {
   static constexpr uint32_t kList[] = {
-      '!', ')', ',', '.', ':', ';', '?', ']', '}', 0x3001, 0x3002, 0xff0c, 0xff0e, 0xff01,
-      0xff1f, 0xff1a, 0xff1b, 0xff09, 0x300d, 0x300f, 0x3011, 0x3009, 0x300b, 0x30fc, 0x3041,
-      0x3043, 0x3045, 0x3047, 0x3049, 0x3063, 0x3083, 0x3085, 0x3087, 0x30a1, 0x30a3, 0x30a5,
-      0x30a7, 0x30a9, 0x30c3, 0x30e3, 0x30e5, 0x30e7, 0x2026};
+      '!',    ')',    ',',    '.',    ':',    ';',    '?',    ']',    '}',    0x3001, 0x3002,
+      0xff0c, 0xff0e, 0xff01, 0xff1f, 0xff1a, 0xff1b, 0xff09, 0x300d, 0x300f, 0x3011, 0x3009,
+      0x300b, 0x30fc, 0x3041, 0x3043, 0x3045, 0x3047, 0x3049, 0x3063, 0x3083, 0x3085, 0x3087,
+      0x30a1, 0x30a3, 0x30a5, 0x30a7, 0x30a9, 0x30c3, 0x30e3, 0x30e5, 0x30e7, 0x2026};
   if (std::find(std::begin(kList), std::end(kList), cp) != std::end(kList)) return true;
   auto cat = hb_unicode_general_category(hb_unicode_funcs_get_default(), cp);
   return cat == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
@@ -35,8 +35,8 @@ bool NoBreakBefore(uint32_t cp) {
          cat == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
 }
 bool NoBreakAfter(uint32_t cp) {
-  static constexpr uint32_t kList[] = {'(', '[', '{', 0x300c, 0x300e, 0x3010, 0x3008, 0x300a,
-                                       0xff08};
+  static constexpr uint32_t kList[] = {'(',    '[',    '{',    0x300c, 0x300e,
+                                       0x3010, 0x3008, 0x300a, 0xff08};
   return std::find(std::begin(kList), std::end(kList), cp) != std::end(kList);
 }
 
@@ -146,8 +146,8 @@ TextLayoutResult LayoutAt(const RichText& rt, const TextSettings& s, float size)
     line.end = e;
     line.width = shaped.width;
     line.rtl = pl.rtl;
-    line.baseline = y0 + lineHeight * static_cast<float>(i) + (lineHeight - natural) * 0.5f +
-                    asc * unit;
+    line.baseline =
+        y0 + lineHeight * static_cast<float>(i) + (lineHeight - natural) * 0.5f + asc * unit;
     widest = std::max(widest, shaped.width);
     float x0 = col == 0 ? 0 : col == 1 ? (s.box.x - shaped.width) * 0.5f : s.box.x - shaped.width;
     for (const ShapedGlyph& g : shaped.glyphs) {
@@ -163,8 +163,10 @@ TextLayoutResult LayoutAt(const RichText& rt, const TextSettings& s, float size)
       lg.ph = ag.height;
       lg.cluster = g.cluster;
       Vec4 c = ColorAt(rt, g.cluster, Vec4(-1.0f));
-      if (c.x < 0) c = s.color;
-      else c.w *= s.color.w;  // a fading text fades its coloured words too
+      if (c.x < 0)
+        c = s.color;
+      else
+        c.w *= s.color.w;  // a fading text fades its coloured words too
       lg.color = c;
       out.glyphs.push_back(lg);
     }
@@ -186,8 +188,10 @@ std::vector<size_t> LineBreakOpportunities(std::string_view para) {
   for (size_t i = 1; i < cps.size(); ++i) {
     uint32_t prev = cps[i - 1].value, cur = cps[i].value;
     bool can = false;
-    if (IsSpace(prev) && !IsSpace(cur)) can = true;
-    else if ((BreaksAround(prev) || BreaksAround(cur)) && !IsSpace(cur)) can = true;
+    if (IsSpace(prev) && !IsSpace(cur))
+      can = true;
+    else if ((BreaksAround(prev) || BreaksAround(cur)) && !IsSpace(cur))
+      can = true;
     if (can && (NoBreakBefore(cur) || NoBreakAfter(prev))) can = false;
     if (can) out.push_back(cps[i].offset);
   }

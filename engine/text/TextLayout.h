@@ -18,18 +18,24 @@ namespace tz {
 
 // Nine anchors, named as an editor names them (row, then column).
 enum class TextAnchor {
-  UpperLeft = 0, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft = 0,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 struct TextSettings {
   const FontChain* font = nullptr;
-  float fontSize = 24;      // pixels per em in layout units
+  float fontSize = 24;       // pixels per em in layout units
   float lineSpacing = 1.0f;  // times the font's line height
   Vec2 box{0.0f};            // width, height in layout units
   TextAnchor alignment = TextAnchor::UpperLeft;
-  bool wrap = true;          // false: lines only end at "\n" (and may overflow)
+  bool wrap = true;  // false: lines only end at "\n" (and may overflow)
   bool richText = true;
   bool bestFit = false;
   int minSize = 10, maxSize = 40;

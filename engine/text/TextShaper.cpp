@@ -22,8 +22,10 @@ std::vector<CodePoint> DecodeUtf8(std::string_view s) {
       bool ok = true;
       for (int k = 1; ok && k <= extra; ++k) {
         auto c = static_cast<unsigned char>(s[i + k]);
-        if ((c >> 6) != 2) ok = false;
-        else v = (v << 6) | (c & 0x3f);
+        if ((c >> 6) != 2)
+          ok = false;
+        else
+          v = (v << 6) | (c & 0x3f);
       }
       static constexpr uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
       if (ok && v >= kMin[extra] && v <= 0x10ffff && !(v >= 0xd800 && v <= 0xdfff)) {
@@ -132,9 +134,11 @@ ShapedLine ShapeLine(const FontChain& font, std::string_view text, size_t begin,
     bool numberRun = number && rtl;
     if (numberRun) rtl = false;
     // A digit run continues through the separators between its digits ("1,000", "1.5").
-    if (cur && cur->number && !number && (c.value == ',' || c.value == '.')) numberRun = true, rtl = false;
+    if (cur && cur->number && !number && (c.value == ',' || c.value == '.'))
+      numberRun = true, rtl = false;
     const FontFace* face = nullptr;
-    if (cur && (Neutral(s) || IsMark(c.value)) && (IsMark(c.value) || FaceHasGlyph(cur->face, c.value)))
+    if (cur && (Neutral(s) || IsMark(c.value)) &&
+        (IsMark(c.value) || FaceHasGlyph(cur->face, c.value)))
       face = cur->face;  // spaces, punctuation and marks stay with their neighbours
     else
       face = font.FaceFor(c.value);
@@ -200,8 +204,8 @@ ShapedLine ShapeLine(const FontChain& font, std::string_view text, size_t begin,
       pen += g.advance;
       line.glyphs.push_back(g);
     }
-    line.runs.push_back({r.begin, r.end, r.face, r.number ? "Zyyy" : ScriptTag(r.script),
-                         r.rtl, levels[k]});
+    line.runs.push_back(
+        {r.begin, r.end, r.face, r.number ? "Zyyy" : ScriptTag(r.script), r.rtl, levels[k]});
   }
   hb_buffer_destroy(buf);
   line.width = pen;

@@ -107,8 +107,10 @@ Vec2 ScrollRect::Offset(Vec2 delta) const {
       cmax[a] += extra * (1 - pivot[a]);
     }
     float maxOff = vmax[a] - cmax[a], minOff = vmin[a] - cmin[a];
-    if (minOff < -0.001f) off[a] = minOff;
-    else if (maxOff > 0.001f) off[a] = maxOff;
+    if (minOff < -0.001f)
+      off[a] = minOff;
+    else if (maxOff > 0.001f)
+      off[a] = maxOff;
   }
   return off;
 }
@@ -211,7 +213,8 @@ float Slider::Clean(float v) const {
 }
 
 float Slider::normalizedValue() const {
-  return maxValue == minValue ? 0.0f : std::clamp((value - minValue) / (maxValue - minValue), 0.0f, 1.0f);
+  return maxValue == minValue ? 0.0f
+                              : std::clamp((value - minValue) / (maxValue - minValue), 0.0f, 1.0f);
 }
 
 void Slider::SetValueWithoutNotify(float v) { value = Clean(v); }
@@ -274,8 +277,10 @@ void InputField::ActivateInputField() {
 }
 
 void InputField::DeactivateInputField() {
-  if (UiSystem::Of(world()).focused() == this) UiSystem::Of(world()).SetFocus(nullptr);
-  else OnDeselect();
+  if (UiSystem::Of(world()).focused() == this)
+    UiSystem::Of(world()).SetFocus(nullptr);
+  else
+    OnDeselect();
 }
 
 void InputField::OnDeselect() {

@@ -24,7 +24,7 @@ class ScrollRect : public Component, public UiHandler {
   float elasticity = 0.1f;  // seconds to spring back
   bool inertia = true;
   float decelerationRate = 0.135f;  // share of the speed kept after one second
-  Vec2 velocity{0.0f};             // canvas units per second, not saved
+  Vec2 velocity{0.0f};              // canvas units per second, not saved
 
   bool TakesDrag() const override { return true; }
   void OnBeginDrag(const UiPointer& p) override;

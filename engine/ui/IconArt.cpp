@@ -29,7 +29,8 @@ class Painter {
         int n = 0;
         for (int sy = 0; sy < 4; ++sy)
           for (int sx = 0; sx < 4; ++sx)
-            if (inside((x + (sx + 0.5f) / 4) / pic_.width, (y + (sy + 0.5f) / 4) / pic_.height)) ++n;
+            if (inside((x + (sx + 0.5f) / 4) / pic_.width, (y + (sy + 0.5f) / 4) / pic_.height))
+              ++n;
         if (!n) continue;
         float a = ca * n / 16.0f;
         uint8_t* p = &pic_.rgba[(size_t(y) * pic_.width + x) * 4];
@@ -99,8 +100,12 @@ Shape Line(Vec2 a, Vec2 b, float half) {
     return glm::length(p - (a + d * t)) <= half;
   };
 }
-Shape Union(Shape a, Shape b) { return [=](float x, float y) { return a(x, y) || b(x, y); }; }
-Shape Minus(Shape a, Shape b) { return [=](float x, float y) { return a(x, y) && !b(x, y); }; }
+Shape Union(Shape a, Shape b) {
+  return [=](float x, float y) { return a(x, y) || b(x, y); };
+}
+Shape Minus(Shape a, Shape b) {
+  return [=](float x, float y) { return a(x, y) && !b(x, y); };
+}
 
 void Coin(Painter& p, float cx, float cy, float r) {
   p.Fill(Circle(cx, cy, r), 0xc98a00ff);
@@ -114,7 +119,13 @@ void KeyShape(Painter& p, uint32_t c) {
   p.Fill(Line({0.76f, 0.8f}, {0.86f, 0.7f}, 0.05f), c);
 }
 void Board(Painter& p, uint32_t body, uint32_t stripe) {
-  p.Fill(Polygon({{0.12f, 0.62f}, {0.2f, 0.5f}, {0.88f, 0.34f}, {0.92f, 0.42f}, {0.84f, 0.54f}, {0.16f, 0.7f}}), body);
+  p.Fill(Polygon({{0.12f, 0.62f},
+                  {0.2f, 0.5f},
+                  {0.88f, 0.34f},
+                  {0.92f, 0.42f},
+                  {0.84f, 0.54f},
+                  {0.16f, 0.7f}}),
+         body);
   p.Fill(Line({0.28f, 0.58f}, {0.8f, 0.45f}, 0.025f), stripe);
   p.Fill(Circle(0.3f, 0.74f, 0.05f), 0x3a3a3aff);
   p.Fill(Circle(0.74f, 0.63f, 0.05f), 0x3a3a3aff);
@@ -122,7 +133,13 @@ void Board(Painter& p, uint32_t body, uint32_t stripe) {
 void Bike(Painter& p) {
   p.Fill(Ring(0.25f, 0.68f, 0.08f, 0.15f), 0x303030ff);
   p.Fill(Ring(0.76f, 0.68f, 0.08f, 0.15f), 0x303030ff);
-  p.Fill(Polygon({{0.25f, 0.66f}, {0.45f, 0.42f}, {0.7f, 0.42f}, {0.78f, 0.66f}, {0.6f, 0.6f}, {0.4f, 0.6f}}), 0xe23b3bff);
+  p.Fill(Polygon({{0.25f, 0.66f},
+                  {0.45f, 0.42f},
+                  {0.7f, 0.42f},
+                  {0.78f, 0.66f},
+                  {0.6f, 0.6f},
+                  {0.4f, 0.6f}}),
+         0xe23b3bff);
   p.Fill(Line({0.66f, 0.42f}, {0.72f, 0.26f}, 0.03f), 0x303030ff);
   p.Fill(Line({0.64f, 0.26f}, {0.8f, 0.26f}, 0.03f), 0x303030ff);
   p.Fill(Polygon({{0.08f, 0.52f}, {0.3f, 0.5f}, {0.08f, 0.58f}}), 0xffa21fff);
@@ -137,7 +154,8 @@ void Rocket(Painter& p) {
   p.Fill(Polygon({{0.45f, 0.72f}, {0.5f, 0.85f}, {0.55f, 0.72f}}), 0xfff1a0ff);
 }
 void Magnet(Painter& p) {
-  Shape u = Minus(Union(Ring(0.5f, 0.45f, 0.14f, 0.32f), Rect(0, 0, 0, 0)), Rect(0.0f, 0.45f, 1.0f, 1.0f));
+  Shape u = Minus(Union(Ring(0.5f, 0.45f, 0.14f, 0.32f), Rect(0, 0, 0, 0)),
+                  Rect(0.0f, 0.45f, 1.0f, 1.0f));
   p.Fill(u, 0xe23b3bff);
   p.Fill(Rect(0.18f, 0.45f, 0.36f, 0.7f), 0xe23b3bff);
   p.Fill(Rect(0.64f, 0.45f, 0.82f, 0.7f), 0xe23b3bff);
@@ -145,7 +163,13 @@ void Magnet(Painter& p) {
   p.Fill(Rect(0.64f, 0.7f, 0.82f, 0.86f), 0xd8dde6ff);
 }
 void Sneaker(Painter& p) {
-  p.Fill(Polygon({{0.12f, 0.7f}, {0.16f, 0.42f}, {0.36f, 0.4f}, {0.5f, 0.56f}, {0.84f, 0.6f}, {0.9f, 0.72f}}), 0x3aa0e8ff);
+  p.Fill(Polygon({{0.12f, 0.7f},
+                  {0.16f, 0.42f},
+                  {0.36f, 0.4f},
+                  {0.5f, 0.56f},
+                  {0.84f, 0.6f},
+                  {0.9f, 0.72f}}),
+         0x3aa0e8ff);
   p.Fill(Rect(0.1f, 0.7f, 0.92f, 0.8f), 0xf2f2f2ff);
   p.Fill(Line({0.3f, 0.5f}, {0.38f, 0.58f}, 0.02f), 0xf2f2f2ff);
   p.Fill(Polygon({{0.16f, 0.42f}, {0.06f, 0.3f}, {0.24f, 0.4f}}), 0xf2f2f2ff);  // a wing
@@ -248,27 +272,45 @@ const std::vector<Entry>& Entries() {
       {"IconHoverboard", 96, 96, [](Painter& p) { Board(p, 0x3aa0e8ff, 0xffffffff); }, false},
       {"IconHoverbike", 96, 96, Bike, false},
       // Reward kinds 0..4.
-      {"RewardCoins", 96, 96, [](Painter& p) {
+      {"RewardCoins", 96, 96,
+       [](Painter& p) {
          Coin(p, 0.38f, 0.6f, 0.28f);
          Coin(p, 0.62f, 0.42f, 0.28f);
-       }, false},
+       },
+       false},
       {"RewardKeys", 96, 96, [](Painter& p) { KeyShape(p, 0xffb020ff); }, false},
       {"RewardHoverboard", 96, 96, [](Painter& p) { Board(p, 0x2fbf4fff, 0xfff1a0ff); }, false},
       {"RewardHeadStart", 96, 96, Bike, false},
-      {"RewardScoreBooster", 96, 96, [](Painter& p) {
+      {"RewardScoreBooster", 96, 96,
+       [](Painter& p) {
          p.Fill(Circle(0.5f, 0.5f, 0.44f), 0x2f7fe0ff);
-         p.Fill(Polygon({{0.5f, 0.14f}, {0.8f, 0.5f}, {0.6f, 0.5f}, {0.6f, 0.84f}, {0.4f, 0.84f}, {0.4f, 0.5f}, {0.2f, 0.5f}}), 0xffffffff);
-       }, false},
+         p.Fill(Polygon({{0.5f, 0.14f},
+                         {0.8f, 0.5f},
+                         {0.6f, 0.5f},
+                         {0.6f, 0.84f},
+                         {0.4f, 0.84f},
+                         {0.4f, 0.5f},
+                         {0.2f, 0.5f}}),
+                0xffffffff);
+       },
+       false},
       // Backgrounds, sliced: the corners stay round at any size.
-      {"ButtonGreen", 64, 64, [](Painter& p) { ButtonBg(p, 0x6fe06fff, 0x2fbf4fff, 0x1d7a32ff); }, true},
-      {"ButtonBlue", 64, 64, [](Painter& p) { ButtonBg(p, 0x6fc0ffff, 0x2f7fe0ff, 0x1d4f8aff); }, true},
-      {"ButtonRed", 64, 64, [](Painter& p) { ButtonBg(p, 0xff7a6fff, 0xe23b3bff, 0x8a1d1dff); }, true},
-      {"ButtonYellow", 64, 64, [](Painter& p) { ButtonBg(p, 0xffe27aff, 0xffb020ff, 0x9a6a00ff); }, true},
-      {"ButtonGrey", 64, 64, [](Painter& p) { ButtonBg(p, 0xd0d0d0ff, 0xa0a0a0ff, 0x5a5a5aff); }, true},
-      {"PanelBackground", 64, 64, [](Painter& p) {
+      {"ButtonGreen", 64, 64, [](Painter& p) { ButtonBg(p, 0x6fe06fff, 0x2fbf4fff, 0x1d7a32ff); },
+       true},
+      {"ButtonBlue", 64, 64, [](Painter& p) { ButtonBg(p, 0x6fc0ffff, 0x2f7fe0ff, 0x1d4f8aff); },
+       true},
+      {"ButtonRed", 64, 64, [](Painter& p) { ButtonBg(p, 0xff7a6fff, 0xe23b3bff, 0x8a1d1dff); },
+       true},
+      {"ButtonYellow", 64, 64, [](Painter& p) { ButtonBg(p, 0xffe27aff, 0xffb020ff, 0x9a6a00ff); },
+       true},
+      {"ButtonGrey", 64, 64, [](Painter& p) { ButtonBg(p, 0xd0d0d0ff, 0xa0a0a0ff, 0x5a5a5aff); },
+       true},
+      {"PanelBackground", 64, 64,
+       [](Painter& p) {
          p.Fill(RoundRect(0, 0, 1, 1, 0.3f), 0x14233cf0);
          p.Fill(RoundRect(0.05f, 0.05f, 0.95f, 0.95f, 0.26f), 0x1f3a5ff0);
-       }, true},
+       },
+       true},
       {"Circle", 64, 64, [](Painter& p) { p.Fill(Circle(0.5f, 0.5f, 0.5f), 0xffffffff); }, false},
       {"White", 4, 4, [](Painter& p) { p.Fill(Rect(0, 0, 1, 1), 0xffffffff); }, false},
   };
@@ -278,7 +320,7 @@ const std::vector<Entry>& Entries() {
 }  // namespace
 
 const std::vector<std::string>& PowerUpIconNames() {
-  static const std::vector<std::string> n = {"IconSneaker", "IconMagnet", "IconJetpack",
+  static const std::vector<std::string> n = {"IconSneaker",    "IconMagnet",     "IconJetpack",
                                              "IconMultiplier", "IconHoverboard", "IconHoverbike"};
   return n;
 }
@@ -294,9 +336,9 @@ const std::vector<std::string>& FlagIconNames() {
   return n;
 }
 const std::vector<std::string>& ButtonSpriteNames() {
-  static const std::vector<std::string> n = {"ButtonGreen", "ButtonBlue",      "ButtonRed",
+  static const std::vector<std::string> n = {"ButtonGreen",  "ButtonBlue", "ButtonRed",
                                              "ButtonYellow", "ButtonGrey", "PanelBackground",
-                                             "Circle",      "White"};
+                                             "Circle",       "White"};
   return n;
 }
 
@@ -320,7 +362,8 @@ Picture DrawIcon(const std::string& name) {
 
 void RegisterIconSprites(World& world) {
   std::vector<std::string> names;
-  for (auto* list : {&PowerUpIconNames(), &RewardIconNames(), &FlagIconNames(), &ButtonSpriteNames()})
+  for (auto* list :
+       {&PowerUpIconNames(), &RewardIconNames(), &FlagIconNames(), &ButtonSpriteNames()})
     names.insert(names.end(), list->begin(), list->end());
   for (const std::string& n : names) {
     if (world.assets().Find<Sprite>(n)) continue;

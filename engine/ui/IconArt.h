@@ -12,9 +12,10 @@ namespace tz {
 
 // The names RegisterIconSprites adds, in groups.
 const std::vector<std::string>& PowerUpIconNames();  // IconSneaker, IconMagnet, ...
-const std::vector<std::string>& RewardIconNames();   // RewardCoins ... RewardScoreBooster (kinds 0..4)
-const std::vector<std::string>& FlagIconNames();     // FlagEN ... FlagVN, language order
-const std::vector<std::string>& ButtonSpriteNames(); // ButtonGreen, PanelBackground, ...
+const std::vector<std::string>&
+RewardIconNames();                                // RewardCoins ... RewardScoreBooster (kinds 0..4)
+const std::vector<std::string>& FlagIconNames();  // FlagEN ... FlagVN, language order
+const std::vector<std::string>& ButtonSpriteNames();  // ButtonGreen, PanelBackground, ...
 
 // Draws one icon by name; an empty picture for an unknown name.
 Picture DrawIcon(const std::string& name);

@@ -32,14 +32,18 @@ TZ_REFLECT(LayoutElement) {
 TZ_REFLECT(VerticalLayoutGroup) {
   t.Field("spacing", static_cast<float VerticalLayoutGroup::*>(&VerticalLayoutGroup::spacing))
       .Field("padding", static_cast<Vec4 VerticalLayoutGroup::*>(&VerticalLayoutGroup::padding))
-      .Field("childForceExpand", static_cast<bool VerticalLayoutGroup::*>(&VerticalLayoutGroup::childForceExpand))
-      .Field("fitContent", static_cast<bool VerticalLayoutGroup::*>(&VerticalLayoutGroup::fitContent));
+      .Field("childForceExpand",
+             static_cast<bool VerticalLayoutGroup::*>(&VerticalLayoutGroup::childForceExpand))
+      .Field("fitContent",
+             static_cast<bool VerticalLayoutGroup::*>(&VerticalLayoutGroup::fitContent));
 }
 TZ_REFLECT(HorizontalLayoutGroup) {
   t.Field("spacing", static_cast<float HorizontalLayoutGroup::*>(&HorizontalLayoutGroup::spacing))
       .Field("padding", static_cast<Vec4 HorizontalLayoutGroup::*>(&HorizontalLayoutGroup::padding))
-      .Field("childForceExpand", static_cast<bool HorizontalLayoutGroup::*>(&HorizontalLayoutGroup::childForceExpand))
-      .Field("fitContent", static_cast<bool HorizontalLayoutGroup::*>(&HorizontalLayoutGroup::fitContent));
+      .Field("childForceExpand",
+             static_cast<bool HorizontalLayoutGroup::*>(&HorizontalLayoutGroup::childForceExpand))
+      .Field("fitContent",
+             static_cast<bool HorizontalLayoutGroup::*>(&HorizontalLayoutGroup::fitContent));
 }
 
 Vec2 RectTransform::anchoredPosition() const {
@@ -147,8 +151,10 @@ void LayoutGroup::Arrange() {
   }
   if (fitContent)
     if (auto* own = gameObject()->GetComponent<RectTransform>()) {
-      if (v) own->sizeDelta.y = ContentLength();
-      else own->sizeDelta.x = ContentLength();
+      if (v)
+        own->sizeDelta.y = ContentLength();
+      else
+        own->sizeDelta.x = ContentLength();
     }
 }
 

@@ -73,7 +73,7 @@ class LayoutElement : public Component {
 class LayoutGroup : public Component {
  public:
   float spacing = 0.0f;
-  Vec4 padding{0.0f};  // left, right, top, bottom
+  Vec4 padding{0.0f};            // left, right, top, bottom
   bool childForceExpand = true;  // children span the group across the flow
   bool fitContent = true;
   virtual bool vertical() const = 0;

@@ -27,7 +27,7 @@ struct UiVertex {
 
 // Consecutive quads sharing a texture and clip rectangle: one draw call.
 struct UiBatch {
-  UiTexture texture;   // image == nullptr: solid colour
+  UiTexture texture;                      // image == nullptr: solid colour
   Vec4 clip{0.0f, 0.0f, 480.0f, 800.0f};  // x, y, width, height in reference pixels
   uint32_t firstVertex = 0;
   uint32_t vertexCount = 0;  // 6 per quad (two triangles)

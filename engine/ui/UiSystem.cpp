@@ -47,7 +47,9 @@ Vec4 Intersect(Vec4 a, Vec4 b) {
   return r;
 }
 
-bool Inside(Vec4 box, Vec2 p) { return p.x >= box.x && p.x <= box.z && p.y >= box.y && p.y <= box.w; }
+bool Inside(Vec4 box, Vec2 p) {
+  return p.x >= box.x && p.x <= box.z && p.y >= box.y && p.y <= box.w;
+}
 
 bool Live(const std::weak_ptr<void>& life, Component* c) { return c && !life.expired(); }
 
@@ -164,7 +166,8 @@ void UiSystem::Visit(GameObject* g, const UiNode& parent, int canvas) {
     n.interactable = n.interactable && cg->interactable;
   }
   n.clip = parent.clip;
-  if (auto* m = g->GetComponent<RectMask>(); m && m->enabled()) n.clip = Intersect(n.clip, n.Bounds());
+  if (auto* m = g->GetComponent<RectMask>(); m && m->enabled())
+    n.clip = Intersect(n.clip, n.Bounds());
   size_t idx = nodes_.size();
   index_[g] = idx;
   nodes_.push_back(n);
@@ -198,7 +201,8 @@ Component* UiSystem::HandlerFor(GameObject* hit, bool drag) {
   for (GameObject* g = hit; g; g = g->parent())
     for (auto& c : g->components()) {
       if (c->destroyed() || !c->enabled()) continue;
-      if (auto* h = dynamic_cast<UiHandler*>(c.get()); h && (drag ? h->TakesDrag() : h->TakesPress()))
+      if (auto* h = dynamic_cast<UiHandler*>(c.get());
+          h && (drag ? h->TakesDrag() : h->TakesPress()))
         return c.get();
     }
   return nullptr;
@@ -229,7 +233,8 @@ void UiSystem::Route(Input& input) {
     if (e.phase == PointerPhase::Down) {
       if (it != pointers_.end()) {  // a gesture whose end was lost: close it quietly
         Pointer& old = it->second;
-        if (old.state.dragging && Live(old.dragLife, old.drag)) handler(old.drag)->OnEndDrag(old.state);
+        if (old.state.dragging && Live(old.dragLife, old.drag))
+          handler(old.drag)->OnEndDrag(old.state);
         if (Live(old.pressLife, old.press)) handler(old.press)->OnPointerUp(old.state);
         pointers_.erase(it);
       }
@@ -329,7 +334,7 @@ void UiSystem::BuildDrawList(UiDrawList& out) {
       bool clipped = n.clip != full;
       Vec3 sc = n.object->transform().lossyScale();
       float pixels = n.canvas < static_cast<int>(canvasPixels_.size()) ? canvasPixels_[n.canvas]
-                                                                        : canvasScale_;
+                                                                       : canvasScale_;
       float raster = pixels * std::max(std::fabs(sc.x), std::fabs(sc.y));
       for (auto& c : n.object->components()) {
         auto* gr = dynamic_cast<Graphic*>(c.get());

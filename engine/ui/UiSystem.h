@@ -32,10 +32,10 @@ struct UiAffine {
 // An object's place after a layout pass.
 struct UiNode {
   GameObject* object = nullptr;
-  int canvas = 0;          // index in the pass's canvas list
-  UiAffine toCanvas;       // local (pivot at 0, y up) to canvas units
+  int canvas = 0;               // index in the pass's canvas list
+  UiAffine toCanvas;            // local (pivot at 0, y up) to canvas units
   Vec2 rectMin{0}, rectMax{0};  // local rectangle
-  Vec4 clip{0};            // canvas-space clip box: min x, min y, max x, max y
+  Vec4 clip{0};                 // canvas-space clip box: min x, min y, max x, max y
   float alpha = 1.0f;
   bool blocksRaycasts = true;
   bool interactable = true;
@@ -99,8 +99,8 @@ class UiSystem : public System {
   Component* focus_ = nullptr;
   std::weak_ptr<void> focusLife_;
   Vec2 canvasSize_{480.0f, 800.0f};
-  float canvasScale_ = 1.0f;            // screen pixels per unit of the first canvas
-  std::vector<float> canvasPixels_;     // screen pixels per unit, per canvas of the pass
+  float canvasScale_ = 1.0f;         // screen pixels per unit of the first canvas
+  std::vector<float> canvasPixels_;  // screen pixels per unit, per canvas of the pass
 };
 
 // Lays out the world's canvases and fills the draw list; an empty list without canvases.

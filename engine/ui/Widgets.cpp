@@ -24,7 +24,9 @@ TZ_REFLECT(Text) {
       .Field("raycastTarget", static_cast<bool Text::*>(&Text::raycastTarget));
 }
 TZ_REFLECT(Image) {
-  t.Field("sprite", &Image::sprite).Field("color", &Image::color).Field("fillAmount", &Image::fillAmount);
+  t.Field("sprite", &Image::sprite)
+      .Field("color", &Image::color)
+      .Field("fillAmount", &Image::fillAmount);
   t.Field("imageType", &Image::imageType)
       .Field("fillMethod", &Image::fillMethod)
       .Field("fillOrigin", &Image::fillOrigin)
@@ -103,8 +105,8 @@ Vec2 SquareEdge(float angle) {
   return Vec2(0.5f) + d * t;
 }
 
-void AddRadial(UiMesh& mesh, UiTexture tex, Vec2 min, Vec2 max, Vec4 uv, Vec4 color,
-               float fill, int origin, bool clockwise) {
+void AddRadial(UiMesh& mesh, UiTexture tex, Vec2 min, Vec2 max, Vec4 uv, Vec4 color, float fill,
+               int origin, bool clockwise) {
   constexpr float kPi = 3.14159265358979f;
   const float starts[4] = {-kPi / 2, 0.0f, kPi / 2, kPi};  // bottom, right, top, left
   float a0 = starts[std::clamp(origin, 0, 3)];
@@ -154,12 +156,16 @@ void Image::Populate(UiMesh& mesh, Vec2 min, Vec2 max, float) {
     Vec4 u = uv;
     if (fillMethod == FillMethod::Horizontal) {
       float w = (max.x - min.x) * f, du = (uv.z - uv.x) * f;
-      if (fillOrigin == 1) a.x = max.x - w, u.x = uv.z - du;
-      else b.x = min.x + w, u.z = uv.x + du;
+      if (fillOrigin == 1)
+        a.x = max.x - w, u.x = uv.z - du;
+      else
+        b.x = min.x + w, u.z = uv.x + du;
     } else {
       float h = (max.y - min.y) * f, dv = (uv.w - uv.y) * f;  // v grows downwards
-      if (fillOrigin == 1) a.y = max.y - h, u.w = uv.y + dv;
-      else b.y = min.y + h, u.y = uv.w - dv;
+      if (fillOrigin == 1)
+        a.y = max.y - h, u.w = uv.y + dv;
+      else
+        b.y = min.y + h, u.y = uv.w - dv;
     }
     mesh.Add(tex, a, b, u, c);
     return;
@@ -172,12 +178,15 @@ void Image::Populate(UiMesh& mesh, Vec2 min, Vec2 max, float) {
     float sy = std::min(1.0f, (max.y - min.y) / std::max(1e-3f, bd.y + bd.w));
     float xs[4] = {min.x, min.x + bd.x * sx, max.x - bd.z * sx, max.x};
     float ys[4] = {min.y, min.y + bd.y * sy, max.y - bd.w * sy, max.y};
-    float us[4] = {uv.x, uv.x + bd.x / px.x * (uv.z - uv.x), uv.z - bd.z / px.x * (uv.z - uv.x), uv.z};
-    float vs[4] = {uv.w, uv.w - bd.y / px.y * (uv.w - uv.y), uv.y + bd.w / px.y * (uv.w - uv.y), uv.y};
+    float us[4] = {uv.x, uv.x + bd.x / px.x * (uv.z - uv.x), uv.z - bd.z / px.x * (uv.z - uv.x),
+                   uv.z};
+    float vs[4] = {uv.w, uv.w - bd.y / px.y * (uv.w - uv.y), uv.y + bd.w / px.y * (uv.w - uv.y),
+                   uv.y};
     for (int j = 0; j < 3; ++j)
       for (int i = 0; i < 3; ++i)
         if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
-          mesh.Add(tex, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j + 1], us[i + 1], vs[j]}, c);
+          mesh.Add(tex, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]},
+                   {us[i], vs[j + 1], us[i + 1], vs[j]}, c);
     return;
   }
   mesh.Add(tex, min, max, uv, c);

@@ -11,8 +11,8 @@
 #include "game/core/GameRecords.h"
 #include "game/runner/Autopilot.h"
 #include "game/runner/HeroController.h"
-#include "game/screens/SplashManager.h"
 #include "game/screens/InRunPanels.h"
+#include "game/screens/SplashManager.h"
 #include "game/track/TerrainController.h"
 
 namespace tz::game {

@@ -405,8 +405,7 @@ struct Modules {
   // The saved-progress operations above by name, for the headless client's `call`: true when
   // `name` is one of them, and CallSaveByName runs it (false with a reason on bad arguments).
   static bool IsSaveOperation(std::string_view name);
-  static bool CallSaveByName(std::string_view name, const nlohmann::json& args,
-                             std::string* error);
+  static bool CallSaveByName(std::string_view name, const nlohmann::json& args, std::string* error);
   static std::vector<std::string> SaveOperationNames();
 
   // ---- outside access (headless client, dumps, tests) --------------------------------

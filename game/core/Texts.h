@@ -5,4 +5,4 @@
 namespace tz {
 // The text for `key` in language `indexLanguage`; English is the fallback for every key.
 std::string LocalText(const std::string& key, int indexLanguage);
-}
+}  // namespace tz

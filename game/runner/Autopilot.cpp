@@ -102,7 +102,8 @@ void Autopilot::Attach() {
 
 void Autopilot::Start() {
   if (!hero) hero = gameObject()->GetComponent<HeroController>();
-  if (!hero && Modules::mainCharacter) hero = Modules::mainCharacter->GetComponent<HeroController>();
+  if (!hero && Modules::mainCharacter)
+    hero = Modules::mainCharacter->GetComponent<HeroController>();
   barrierMask_ = static_cast<int>(world().LayerMask({"QLV-Barrier"}));
   if (skipGuide) Modules::gameGuide = "NO";
 }
@@ -178,8 +179,8 @@ bool Autopilot::SideClear(int side, float groundY) {
   for (float h : kProbeHeights)
     for (float dz : {-0.6f, 0.0f, 0.6f, 0.5f * ahead, ahead}) {
       RaycastHit hit;
-      if (physics.Raycast({p.x, groundY + h, p.z + dz}, {static_cast<float>(side), 0.0f, 0.0f},
-                          hit, laneWidth, static_cast<uint32_t>(barrierMask_)))
+      if (physics.Raycast({p.x, groundY + h, p.z + dz}, {static_cast<float>(side), 0.0f, 0.0f}, hit,
+                          laneWidth, static_cast<uint32_t>(barrierMask_)))
         return false;
     }
   return true;
@@ -249,7 +250,8 @@ void Autopilot::Decide(float speed) {
       // A lane two away is worth heading for through this one when that one is passable
       // for longer than here.
       int far = to + side;
-      if (far >= -1 && far <= 1) clear = std::max(clear, std::min(options[far + 1].blockDistance, clear + 1.0f));
+      if (far >= -1 && far <= 1)
+        clear = std::max(clear, std::min(options[far + 1].blockDistance, clear + 1.0f));
       if (clear > bestClear + 0.5f) {
         best = to;
         bestClear = clear;

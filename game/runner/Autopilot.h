@@ -20,10 +20,10 @@ class PhysicsWorld;
 // What lies ahead in one lane, nearest first, as distances along z from the hero's front.
 struct LaneAhead {
   enum class Kind { clear, low, high, block };
-  Kind kind = Kind::clear;  // the nearest obstacle's kind
-  float distance = 1e9f;    // to its near face
-  float length = 0.0f;      // along z
-  float top = 0.0f;         // its top above the ground the lanes were read from
+  Kind kind = Kind::clear;     // the nearest obstacle's kind
+  float distance = 1e9f;       // to its near face
+  float length = 0.0f;         // along z
+  float top = 0.0f;            // its top above the ground the lanes were read from
   float blockDistance = 1e9f;  // to the nearest obstacle that can only be avoided sideways
   float coins = 0.0f;          // pickups seen along the lane (a small bonus when choosing)
 };
@@ -59,7 +59,8 @@ class Autopilot : public Component {
   int crashes = 0;
   int commands = 0;
   int touches = 0;
-  int hoverboards = 0;  // hoverboards started during play  // contacts of the hero's collision box with an obstacle
+  int hoverboards = 0;  // hoverboards started during play  // contacts of the hero's collision box
+                        // with an obstacle
   float bestScore = 0.0f;
   float playSeconds = 0.0f;
 

@@ -19,14 +19,14 @@ struct ContactSide {
   static constexpr float kTopMargin = 1.5f;
 
   struct Input {
-    bool hasPoint = false;   // the collision reported at least one contact point
-    Vec3 local{0.0f};        // the last contact point in the box's local frame
-    float pointY = 0.0f;     // the same point's world height
+    bool hasPoint = false;  // the collision reported at least one contact point
+    Vec3 local{0.0f};       // the last contact point in the box's local frame
+    float pointY = 0.0f;    // the same point's world height
     bool rolling = false;
     Vec3 objectPos{0.0f};    // the touched object's world position
     float objectTop = 0.5f;  // the height of its top (the touched collider's upper face)
     float heroZ = 0.0f;
-    float laneX = 0.0f;      // x of the lane the hero runs in or left (oldPointBefore.x)
+    float laneX = 0.0f;  // x of the lane the hero runs in or left (oldPointBefore.x)
     const BarrierInformation* info = nullptr;  // the obstacle data, absent for plain ground
   };
   struct Result {

@@ -88,7 +88,8 @@ void EnemyController::ReStart(bool firstStart) {
   aniHero_.assign(n, StatusHero::run);
   head_ = count_ = 0;
   SetNearFarPoint(true);
-  myHero = Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
+  myHero =
+      Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
   if (myHero) detalPoint = myHero->transform().position() - transform().position();
   if (!firstStart)
     CallAniNew(aniRun, StatusHero::run, true, 1.0f, Modules::moreSpeedAni, Modules::maxSpeedAni);

@@ -16,11 +16,20 @@ TZ_REFLECT(GestureInput) {
 void GestureInput::Command(int dir, bool first) {
   if (!hero) return;
   switch (dir) {
-    case 0: hero->MoveLeft(first); break;
-    case 1: hero->MoveRight(first); break;
-    case 2: hero->MoveUp(first); break;
-    case 3: hero->MoveDown(first); break;
-    default: break;
+    case 0:
+      hero->MoveLeft(first);
+      break;
+    case 1:
+      hero->MoveRight(first);
+      break;
+    case 2:
+      hero->MoveUp(first);
+      break;
+    case 3:
+      hero->MoveDown(first);
+      break;
+    default:
+      break;
   }
 }
 
@@ -66,15 +75,24 @@ void GestureInput::Update() {
   }
   for (Key k : in.keys()) {
     switch (k) {
-      case Key::Left: Command(0, true); break;
-      case Key::Right: Command(1, true); break;
-      case Key::Up: Command(2, true); break;
-      case Key::Down: Command(3, true); break;
+      case Key::Left:
+        Command(0, true);
+        break;
+      case Key::Right:
+        Command(1, true);
+        break;
+      case Key::Up:
+        Command(2, true);
+        break;
+      case Key::Down:
+        Command(3, true);
+        break;
       case Key::DoubleTap:
         ++doubleTaps;
         if (hero) hero->UseSkis();
         break;
-      default: break;
+      default:
+        break;
     }
   }
 }

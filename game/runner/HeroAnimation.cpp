@@ -56,16 +56,35 @@ bool HeroController::CheckAniAllowSkis() const { return !Modules::useSkis && !In
 void HeroController::PlayRunClip() {
   const std::string* clip = nullptr;
   switch (typeAniRun) {
-    case TypeAniRun::runNormal: clip = &aniRunNormal; break;
-    case TypeAniRun::runMagnet: clip = &aniRunMagnet; break;
-    case TypeAniRun::runSkis: clip = &aniRunSkis; break;
-    case TypeAniRun::runSkisMagnet: clip = &aniRunSkisMagnet; break;
-    case TypeAniRun::runRocket: clip = &aniRunRocket; break;
-    case TypeAniRun::runRocketMagnet: clip = &aniRunRocketMagnet; break;
-    case TypeAniRun::runCable: clip = &aniRunCable; break;
-    case TypeAniRun::runCableMagnet: clip = &aniRunCableMagnet; break;
-    case TypeAniRun::runJumper: clip = &aniRunJumper; break;
-    default: return;
+    case TypeAniRun::runNormal:
+      clip = &aniRunNormal;
+      break;
+    case TypeAniRun::runMagnet:
+      clip = &aniRunMagnet;
+      break;
+    case TypeAniRun::runSkis:
+      clip = &aniRunSkis;
+      break;
+    case TypeAniRun::runSkisMagnet:
+      clip = &aniRunSkisMagnet;
+      break;
+    case TypeAniRun::runRocket:
+      clip = &aniRunRocket;
+      break;
+    case TypeAniRun::runRocketMagnet:
+      clip = &aniRunRocketMagnet;
+      break;
+    case TypeAniRun::runCable:
+      clip = &aniRunCable;
+      break;
+    case TypeAniRun::runCableMagnet:
+      clip = &aniRunCableMagnet;
+      break;
+    case TypeAniRun::runJumper:
+      clip = &aniRunJumper;
+      break;
+    default:
+      return;
   }
   CallAniNew(*clip, typeAniRun, true, 1.0f, Modules::moreSpeedAni, Modules::maxSpeedAni);
 }
@@ -74,28 +93,36 @@ void HeroController::PlayMoveClip(bool left) {
   using T = TypeAniRun;
   switch (typeAniRun) {
     case T::runNormal:
-      CallAniNew(left ? aniLeftNormal : aniRightNormal, left ? T::moveNormalLeft : T::moveNormalRight, false, 0.75f, 0, -1);
+      CallAniNew(left ? aniLeftNormal : aniRightNormal,
+                 left ? T::moveNormalLeft : T::moveNormalRight, false, 0.75f, 0, -1);
       break;
     case T::runMagnet:
-      CallAniNew(left ? aniLeftMagnet : aniRightMagnet, left ? T::moveMagnetLeft : T::moveMagnetRight, false, 0.75f, 0, -1);
+      CallAniNew(left ? aniLeftMagnet : aniRightMagnet,
+                 left ? T::moveMagnetLeft : T::moveMagnetRight, false, 0.75f, 0, -1);
       break;
     case T::runSkis:
-      CallAniNew(left ? aniLeftSkis : aniRightSkis, left ? T::moveSkisLeft : T::moveSkisRight, false, 0.75f, 0, -1);
+      CallAniNew(left ? aniLeftSkis : aniRightSkis, left ? T::moveSkisLeft : T::moveSkisRight,
+                 false, 0.75f, 0, -1);
       break;
     case T::runSkisMagnet:
-      CallAniNew(left ? aniLeftSkisMagnet : aniRightSkisMagnet, left ? T::moveSkisMagnetLeft : T::moveSkisMagnetRight, false, 0.75f, 0, -1);
+      CallAniNew(left ? aniLeftSkisMagnet : aniRightSkisMagnet,
+                 left ? T::moveSkisMagnetLeft : T::moveSkisMagnetRight, false, 0.75f, 0, -1);
       break;
     case T::runRocket:
-      CallAniNew(left ? aniLeftRocket : aniRightRocket, left ? T::moveRocketLeft : T::moveRocketRight, false, 0.75f, 0, -1);
+      CallAniNew(left ? aniLeftRocket : aniRightRocket,
+                 left ? T::moveRocketLeft : T::moveRocketRight, false, 0.75f, 0, -1);
       break;
     case T::runRocketMagnet:
-      CallAniNew(left ? aniLeftRocketMagnet : aniRightRocketMagnet, left ? T::moveRocketMagnetLeft : T::moveRocketMagnetRight, false, 0.75f, 0, -1);
+      CallAniNew(left ? aniLeftRocketMagnet : aniRightRocketMagnet,
+                 left ? T::moveRocketMagnetLeft : T::moveRocketMagnetRight, false, 0.75f, 0, -1);
       break;
     case T::runCable:
-      CallAniNew(Pick(left ? aniLeftCable : aniRightCable), left ? T::moveCableLeft : T::moveCableRight, false, 0.75f, 0, -1);
+      CallAniNew(Pick(left ? aniLeftCable : aniRightCable),
+                 left ? T::moveCableLeft : T::moveCableRight, false, 0.75f, 0, -1);
       break;
     case T::runCableMagnet:
-      CallAniNew(Pick(left ? aniLeftCableMagnet : aniRightCableMagnet), left ? T::moveCableMagnetLeft : T::moveCableMagnetRight, false, 0.75f, 0, -1);
+      CallAniNew(Pick(left ? aniLeftCableMagnet : aniRightCableMagnet),
+                 left ? T::moveCableMagnetLeft : T::moveCableMagnetRight, false, 0.75f, 0, -1);
       break;
     default:
       break;
@@ -107,20 +134,28 @@ void HeroController::PlayJumpClip() {
   bool power = Modules::usePower;
   switch (typeAniRun) {
     case T::runNormal:
-      if (power) CallAniNew(Pick(aniJumpPower), T::jumpPower, true, 2.0f, 0, -1);
-      else CallAniNew(Pick(aniJumpNormal), T::jumpNormal, false, 1.75f, 0, -1);
+      if (power)
+        CallAniNew(Pick(aniJumpPower), T::jumpPower, true, 2.0f, 0, -1);
+      else
+        CallAniNew(Pick(aniJumpNormal), T::jumpNormal, false, 1.75f, 0, -1);
       break;
     case T::runMagnet:
-      if (power) CallAniNew(Pick(aniJumpMagnetPower), T::jumpMagnetPower, true, 2.0f, 0, -1);
-      else CallAniNew(Pick(aniJumpMagnet), T::jumpMagnet, false, 1.75f, 0, -1);
+      if (power)
+        CallAniNew(Pick(aniJumpMagnetPower), T::jumpMagnetPower, true, 2.0f, 0, -1);
+      else
+        CallAniNew(Pick(aniJumpMagnet), T::jumpMagnet, false, 1.75f, 0, -1);
       break;
     case T::runSkis:
-      if (power) CallAniNew(Pick(aniJumpSkisPower), T::jumpSkisPower, false, 1.75f, 0, -1);
-      else CallAniNew(Pick(aniJumpSkis), T::jumpSkis, false, 1.75f, 0, -1);
+      if (power)
+        CallAniNew(Pick(aniJumpSkisPower), T::jumpSkisPower, false, 1.75f, 0, -1);
+      else
+        CallAniNew(Pick(aniJumpSkis), T::jumpSkis, false, 1.75f, 0, -1);
       break;
     case T::runSkisMagnet:
-      if (power) CallAniNew(Pick(aniJumpSkisMagnetPower), T::jumpSkisMagnetPower, false, 1.75f, 0, -1);
-      else CallAniNew(Pick(aniJumpSkisMagnet), T::jumpSkisMagnet, false, 1.75f, 0, -1);
+      if (power)
+        CallAniNew(Pick(aniJumpSkisMagnetPower), T::jumpSkisMagnetPower, false, 1.75f, 0, -1);
+      else
+        CallAniNew(Pick(aniJumpSkisMagnet), T::jumpSkisMagnet, false, 1.75f, 0, -1);
       break;
     default:
       break;
@@ -130,13 +165,20 @@ void HeroController::PlayJumpClip() {
 void HeroController::PlayDownClip() {
   using T = TypeAniRun;
   switch (typeAniRun) {
-    case T::runNormal: CallAniNew(Pick(aniDownNormal), T::downNormal, false, 1, 0, -1); break;
-    case T::runMagnet: CallAniNew(Pick(aniDownMagnet), T::downMagnet, false, 1, 0, -1); break;
-    case T::runSkis: CallAniNew(Pick(aniDownSkis), T::downSkis, false, 1, 0, -1); break;
+    case T::runNormal:
+      CallAniNew(Pick(aniDownNormal), T::downNormal, false, 1, 0, -1);
+      break;
+    case T::runMagnet:
+      CallAniNew(Pick(aniDownMagnet), T::downMagnet, false, 1, 0, -1);
+      break;
+    case T::runSkis:
+      CallAniNew(Pick(aniDownSkis), T::downSkis, false, 1, 0, -1);
+      break;
     case T::runSkisMagnet:
       CallAniNew(Pick(aniDownSkisMagnet), T::downSkisMagnet, false, 1, 0, -1);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -161,8 +203,7 @@ void HeroController::SetReturnRunBasic(bool autoReturn) {
   if (ResetDown(true, true) || overBonusRoad) return;
   if (autoReturn && !CheckAniAllowReturnRun()) return;
   if (mesAniRunNow == TypeAniRun::callSkis) {
-    if (typeAniRun == TypeAniRun::runSkis || typeAniRun == TypeAniRun::runSkisMagnet)
-      PlayRunClip();
+    if (typeAniRun == TypeAniRun::runSkis || typeAniRun == TypeAniRun::runSkisMagnet) PlayRunClip();
     RemoveSpeedSlow();
     statusHero = StatusHero::run;
     return;
@@ -180,11 +221,20 @@ void HeroController::SetReturnRunBasic(bool autoReturn) {
 void HeroController::SetAniFalling() {
   using T = TypeAniRun;
   switch (typeAniRun) {
-    case T::runNormal: CallAniNew(aniFallNormal, T::fallNormal, false, 1, 0, -1); break;
-    case T::runMagnet: CallAniNew(aniFallMagnet, T::fallMagnet, false, 1, 0, -1); break;
-    case T::runSkis: CallAniNew(aniFallSkis, T::fallSkis, false, 1, 0, -1); break;
-    case T::runSkisMagnet: CallAniNew(aniFallSkisMagnet, T::fallSkisMagnet, false, 1, 0, -1); break;
-    default: break;
+    case T::runNormal:
+      CallAniNew(aniFallNormal, T::fallNormal, false, 1, 0, -1);
+      break;
+    case T::runMagnet:
+      CallAniNew(aniFallMagnet, T::fallMagnet, false, 1, 0, -1);
+      break;
+    case T::runSkis:
+      CallAniNew(aniFallSkis, T::fallSkis, false, 1, 0, -1);
+      break;
+    case T::runSkisMagnet:
+      CallAniNew(aniFallSkisMagnet, T::fallSkisMagnet, false, 1, 0, -1);
+      break;
+    default:
+      break;
   }
   statusHero = StatusHero::fall;
 }
@@ -210,11 +260,20 @@ void HeroController::SetAniRemoveJumperRocketCable() {
 void HeroController::SetAniAddMagnet() {
   using T = TypeAniRun;
   switch (typeAniRun) {
-    case T::runNormal: typeAniRun = T::runMagnet; break;
-    case T::runSkis: typeAniRun = T::runSkisMagnet; break;
-    case T::runRocket: typeAniRun = T::runRocketMagnet; break;
-    case T::runCable: typeAniRun = T::runCableMagnet; break;
-    default: return;
+    case T::runNormal:
+      typeAniRun = T::runMagnet;
+      break;
+    case T::runSkis:
+      typeAniRun = T::runSkisMagnet;
+      break;
+    case T::runRocket:
+      typeAniRun = T::runRocketMagnet;
+      break;
+    case T::runCable:
+      typeAniRun = T::runCableMagnet;
+      break;
+    default:
+      return;
   }
   PlayRunClip();
   ResetDown(false, false);
@@ -223,11 +282,20 @@ void HeroController::SetAniAddMagnet() {
 void HeroController::SetAniRemoveMagnet() {
   using T = TypeAniRun;
   switch (typeAniRun) {
-    case T::runMagnet: typeAniRun = T::runNormal; break;
-    case T::runSkisMagnet: typeAniRun = T::runSkis; break;
-    case T::runRocketMagnet: typeAniRun = T::runRocket; break;
-    case T::runCableMagnet: typeAniRun = T::runCable; break;
-    default: return;
+    case T::runMagnet:
+      typeAniRun = T::runNormal;
+      break;
+    case T::runSkisMagnet:
+      typeAniRun = T::runSkis;
+      break;
+    case T::runRocketMagnet:
+      typeAniRun = T::runRocket;
+      break;
+    case T::runCableMagnet:
+      typeAniRun = T::runCable;
+      break;
+    default:
+      return;
   }
   PlayRunClip();
   ResetDown(false, false);
@@ -235,9 +303,12 @@ void HeroController::SetAniRemoveMagnet() {
 
 void HeroController::SetAniRemoveSkis() {
   using T = TypeAniRun;
-  if (typeAniRun == T::runSkisMagnet) typeAniRun = T::runMagnet;
-  else if (typeAniRun == T::runSkis) typeAniRun = T::runNormal;
-  else return;
+  if (typeAniRun == T::runSkisMagnet)
+    typeAniRun = T::runMagnet;
+  else if (typeAniRun == T::runSkis)
+    typeAniRun = T::runNormal;
+  else
+    return;
   PlayRunClip();
   ResetDown(false, false);
 }

@@ -89,12 +89,11 @@ void HeroController::OnCollisionEnter(const Collision& c) {
         handleJumpSkisWall = left ? 1 : 2;
         if (Modules::useMagnet)
           CallAniNew(left ? aniLeftSkisWallMagnet : aniRightSkisWallMagnet,
-                     left ? TypeAniRun::wallLeftSkisMagnet : TypeAniRun::wallRightSkisMagnet,
-                     false, 1, 0, -1);
+                     left ? TypeAniRun::wallLeftSkisMagnet : TypeAniRun::wallRightSkisMagnet, false,
+                     1, 0, -1);
         else
           CallAniNew(left ? aniLeftSkisWall : aniRightSkisWall,
-                     left ? TypeAniRun::wallLeftSkis : TypeAniRun::wallRightSkis, false, 1, 0,
-                     -1);
+                     left ? TypeAniRun::wallLeftSkis : TypeAniRun::wallRightSkis, false, 1, 0, -1);
         if (skisNow)
           if (auto* sparks = skisNow->GetComponentInChildren<PlaySparksSkis>(true))
             sparks->PlayParticle(left);

@@ -5,8 +5,8 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/Modules.h"
 #include "game/core/Texts.h"
-#include "game/runner/ComponentLinks.h"
 #include "game/runner/CameraController.h"
+#include "game/runner/ComponentLinks.h"
 #include "game/track/TrackContents.h"
 
 namespace tz {
@@ -97,28 +97,69 @@ TZ_REFLECT(HeroController) {
       .Field("mesFlyBalloon", &HeroController::mesFlyBalloon)
       .Field("hideMeshBonus", &HeroController::hideMeshBonus)
       .Field("cameraTimeFollow", &HeroController::cameraTimeFollow);
-#define TZ_CLIP(n) t.Field(#n, &HeroController::n);
-  TZ_CLIP(aniRunNormal) TZ_CLIP(aniRunMagnet) TZ_CLIP(aniRunSkis) TZ_CLIP(aniRunSkisMagnet)
-  TZ_CLIP(aniRunRocket) TZ_CLIP(aniRunRocketMagnet) TZ_CLIP(aniRunJumper) TZ_CLIP(aniRunCable)
-  TZ_CLIP(aniRunCableMagnet) TZ_CLIP(aniRunBonus)
-  TZ_CLIP(aniJumpNormal) TZ_CLIP(aniJumpMagnet) TZ_CLIP(aniJumpSkis) TZ_CLIP(aniJumpSkisMagnet)
-  TZ_CLIP(aniJumpPower) TZ_CLIP(aniJumpMagnetPower) TZ_CLIP(aniJumpSkisPower)
-  TZ_CLIP(aniJumpSkisMagnetPower)
-  TZ_CLIP(aniDownNormal) TZ_CLIP(aniDownMagnet) TZ_CLIP(aniDownSkis) TZ_CLIP(aniDownSkisMagnet)
-  TZ_CLIP(aniLeftNormal) TZ_CLIP(aniRightNormal) TZ_CLIP(aniLeftMagnet) TZ_CLIP(aniRightMagnet)
-  TZ_CLIP(aniLeftSkis) TZ_CLIP(aniRightSkis) TZ_CLIP(aniLeftSkisMagnet)
-  TZ_CLIP(aniRightSkisMagnet) TZ_CLIP(aniLeftRocket) TZ_CLIP(aniRightRocket)
-  TZ_CLIP(aniLeftRocketMagnet) TZ_CLIP(aniRightRocketMagnet)
-  TZ_CLIP(aniLeftCable) TZ_CLIP(aniRightCable) TZ_CLIP(aniLeftCableMagnet)
-  TZ_CLIP(aniRightCableMagnet)
-  TZ_CLIP(aniLeftSkisWall) TZ_CLIP(aniRightSkisWall) TZ_CLIP(aniLeftSkisWallMagnet)
-  TZ_CLIP(aniRightSkisWallMagnet)
-  TZ_CLIP(aniFallNormal) TZ_CLIP(aniFallMagnet) TZ_CLIP(aniFallSkis) TZ_CLIP(aniFallSkisMagnet)
-  TZ_CLIP(aniFallRocket) TZ_CLIP(aniFallJumper) TZ_CLIP(aniFallCable)
-  TZ_CLIP(aniDieFront) TZ_CLIP(aniDieBack) TZ_CLIP(aniDieBackScene) TZ_CLIP(aniDieCatch)
-  TZ_CLIP(aniMoveUp) TZ_CLIP(aniMoveDown) TZ_CLIP(aniDriver)
-  TZ_CLIP(aniSideLeft) TZ_CLIP(aniSideRight) TZ_CLIP(aniCallSkis) TZ_CLIP(aniIdleMenu)
-  TZ_CLIP(aniActionMenu) TZ_CLIP(aniOhNoMenu)
+#define TZ_CLIP(n) t.Field(#n, &HeroController::n)
+  TZ_CLIP(aniRunNormal);
+  TZ_CLIP(aniRunMagnet);
+  TZ_CLIP(aniRunSkis);
+  TZ_CLIP(aniRunSkisMagnet);
+  TZ_CLIP(aniRunRocket);
+  TZ_CLIP(aniRunRocketMagnet);
+  TZ_CLIP(aniRunJumper);
+  TZ_CLIP(aniRunCable);
+  TZ_CLIP(aniRunCableMagnet);
+  TZ_CLIP(aniRunBonus);
+  TZ_CLIP(aniJumpNormal);
+  TZ_CLIP(aniJumpMagnet);
+  TZ_CLIP(aniJumpSkis);
+  TZ_CLIP(aniJumpSkisMagnet);
+  TZ_CLIP(aniJumpPower);
+  TZ_CLIP(aniJumpMagnetPower);
+  TZ_CLIP(aniJumpSkisPower);
+  TZ_CLIP(aniJumpSkisMagnetPower);
+  TZ_CLIP(aniDownNormal);
+  TZ_CLIP(aniDownMagnet);
+  TZ_CLIP(aniDownSkis);
+  TZ_CLIP(aniDownSkisMagnet);
+  TZ_CLIP(aniLeftNormal);
+  TZ_CLIP(aniRightNormal);
+  TZ_CLIP(aniLeftMagnet);
+  TZ_CLIP(aniRightMagnet);
+  TZ_CLIP(aniLeftSkis);
+  TZ_CLIP(aniRightSkis);
+  TZ_CLIP(aniLeftSkisMagnet);
+  TZ_CLIP(aniRightSkisMagnet);
+  TZ_CLIP(aniLeftRocket);
+  TZ_CLIP(aniRightRocket);
+  TZ_CLIP(aniLeftRocketMagnet);
+  TZ_CLIP(aniRightRocketMagnet);
+  TZ_CLIP(aniLeftCable);
+  TZ_CLIP(aniRightCable);
+  TZ_CLIP(aniLeftCableMagnet);
+  TZ_CLIP(aniRightCableMagnet);
+  TZ_CLIP(aniLeftSkisWall);
+  TZ_CLIP(aniRightSkisWall);
+  TZ_CLIP(aniLeftSkisWallMagnet);
+  TZ_CLIP(aniRightSkisWallMagnet);
+  TZ_CLIP(aniFallNormal);
+  TZ_CLIP(aniFallMagnet);
+  TZ_CLIP(aniFallSkis);
+  TZ_CLIP(aniFallSkisMagnet);
+  TZ_CLIP(aniFallRocket);
+  TZ_CLIP(aniFallJumper);
+  TZ_CLIP(aniFallCable);
+  TZ_CLIP(aniDieFront);
+  TZ_CLIP(aniDieBack);
+  TZ_CLIP(aniDieBackScene);
+  TZ_CLIP(aniDieCatch);
+  TZ_CLIP(aniMoveUp);
+  TZ_CLIP(aniMoveDown);
+  TZ_CLIP(aniDriver);
+  TZ_CLIP(aniSideLeft);
+  TZ_CLIP(aniSideRight);
+  TZ_CLIP(aniCallSkis);
+  TZ_CLIP(aniIdleMenu);
+  TZ_CLIP(aniActionMenu);
+  TZ_CLIP(aniOhNoMenu);
 #undef TZ_CLIP
   t.Method("ReStart", &HeroController::ReStart)
       .Method("SetupShowMenu", &HeroController::SetupShowMenu)
@@ -187,7 +228,6 @@ TZ_REFLECT(HeroController) {
       .Method("UpdateXPoint", &HeroController::UpdateXPoint)
       .Method("AudoHideChallenge", &HeroController::AudoHideChallenge);
 }
-
 
 // ---- engine hooks -------------------------------------------------------------------
 
@@ -426,7 +466,8 @@ void HeroController::JumpHero() {
     if (Modules::usePower) {
       RaycastHit hit;
       Vec3 from = pointCheckRay ? pointCheckRay->transform().position() : p;
-      bool blocked = PhysicsWorld::Of(world()).Raycast(from, {0, 1, 0}, hit, kInfinity, probeMask());
+      bool blocked =
+          PhysicsWorld::Of(world()).Raycast(from, {0, 1, 0}, hit, kInfinity, probeMask());
       power = !blocked || hit.point.y > p.y + jumpPowerHeight + 3.6f;
     }
     if (power) {
@@ -485,8 +526,7 @@ void HeroController::SetFallJumpHero() {
   // A jetpack or head-start flight holds the hero at the apex while its panel is shown.
   if (FlightPanelShown()) return;
   // Rising into the bonus road: the hero waits at the apex while the bonus scene is laid.
-  if (Modules::statusGame == StatusGame::bonusEffect && !overBonusRoad && !BonusRoadApex())
-    return;
+  if (Modules::statusGame == StatusGame::bonusEffect && !overBonusRoad && !BonusRoadApex()) return;
   float dt = world().clock().deltaTime();
   if (Modules::useJumper) {
     countTimeFallJumper += dt;

@@ -100,12 +100,12 @@ class HeroController : public Component {
   GameObject* myHotAirBalloon = nullptr;
 
   // ---- balloon and bonus road (HeroBalloon.cpp) ---------------------------------------
-  float speedFlying = 1.0f;     // climb speed of the current balloon flight
-  float timeFlying = 0.0f;      // time held at the top before the drop
-  float runTimeFlying = 0.0f;   // time spent at the top
-  bool isFlying = false;        // the top was reached in this flight (the scene is switched)
-  bool mesFlyBalloon = false;   // the climb step runs
-  bool hideMeshBonus = false;   // the model is hidden during the bonus-road transition
+  float speedFlying = 1.0f;    // climb speed of the current balloon flight
+  float timeFlying = 0.0f;     // time held at the top before the drop
+  float runTimeFlying = 0.0f;  // time spent at the top
+  bool isFlying = false;       // the top was reached in this flight (the scene is switched)
+  bool mesFlyBalloon = false;  // the climb step runs
+  bool hideMeshBonus = false;  // the model is hidden during the bonus-road transition
 
   // ---- clip states -----------------------------------------------------------------
   Animation* aniHero = nullptr;

@@ -31,11 +31,20 @@ std::string XPointText() { return "x" + std::to_string(Modules::xPointPlayer); }
 // The effect a timer panel of this kind runs when it closes with its effect.
 void PanelEnd(HeroController& hero, TypeItems kind) {
   switch (kind) {
-    case TypeItems::sneaker: hero.RemovePowerItem(); break;
-    case TypeItems::magnet: hero.RemoveMagnetItem(true); break;
-    case TypeItems::xpoint: hero.RemoveXPointItem(); break;
-    case TypeItems::hoverboard: hero.RemoveSkisItem(true); break;
-    default: break;  // jetpack and head-start panels end nothing: the flight ends at its apex
+    case TypeItems::sneaker:
+      hero.RemovePowerItem();
+      break;
+    case TypeItems::magnet:
+      hero.RemoveMagnetItem(true);
+      break;
+    case TypeItems::xpoint:
+      hero.RemoveXPointItem();
+      break;
+    case TypeItems::hoverboard:
+      hero.RemoveSkisItem(true);
+      break;
+    default:
+      break;  // jetpack and head-start panels end nothing: the flight ends at its apex
   }
 }
 
@@ -419,7 +428,8 @@ void HeroController::UseSkis() {
 void HeroController::RebornSkis() {
   PlayEffect(Modules::parSkisCollider, true);
   Modules::PlayAudioClipFree(Modules::audioParColSkis, false);
-  ClearAroundHero::Clear(world(), transform().position(), Modules::rangeReborn * Modules::speedGame);
+  ClearAroundHero::Clear(world(), transform().position(),
+                         Modules::rangeReborn * Modules::speedGame);
   RemoveProgress(TypeItems::hoverboard);
   Modules::distanceEnemy = 2;
   statusHero = StatusHero::run;

@@ -7,9 +7,9 @@
 #include "game/runner/CameraController.h"
 #include "game/runner/ComponentLinks.h"
 #include "game/runner/EnemyController.h"
-#include "game/runner/MagnetController.h"
 #include "game/runner/GestureInput.h"
 #include "game/runner/HeroController.h"
+#include "game/runner/MagnetController.h"
 #include "game/runner/SkisController.h"
 #include "game/track/TerrainController.h"
 
@@ -45,7 +45,8 @@ void RunStarter::Start() {
   if (autoStart) BeginRun(hero, enemy, nullptr);
 }
 
-void RunStarter::BeginRun(HeroController* hero, EnemyController* enemy, TerrainController* terrain) {
+void RunStarter::BeginRun(HeroController* hero, EnemyController* enemy,
+                          TerrainController* terrain) {
   Modules::ResetGame();
   if (terrain) terrain->ResetTerrain();
   if (hero) {

@@ -73,7 +73,7 @@ void CreatePoolTerrains::FixedUpdate() {
     // The position stays empty and cannot be laid; the scene data must name a template
     // for every code.
     Log().error("track pool: scene " + std::to_string(indexI) + " position " +
-             std::to_string(indexJ) + " has code '" + code + "' with no segment template");
+                std::to_string(indexJ) + " has code '" + code + "' with no segment template");
     missingCodes_.push_back(code);
   }
   listTerrainNow.push_back(made);

@@ -7,8 +7,8 @@
 #include "engine/core/World.h"
 #include "engine/net/Http.h"
 #include "engine/ui/SpriteFromPicture.h"
-#include "game/core/Texts.h"
 #include "game/core/Modules.h"
+#include "game/core/Texts.h"
 #include "game/runner/HeroController.h"
 #include "game/track/CreatePoolTerrains.h"
 #include "game/track/TerrainInformation.h"
@@ -238,13 +238,13 @@ void TerrainController::LateUpdate() {
       Modules::runGameOverEffect = true;
   }
 
-  bool moving = Modules::statusGame == StatusGame::play ||
-                Modules::statusGame == StatusGame::bonusEffect;
+  bool moving =
+      Modules::statusGame == StatusGame::play || Modules::statusGame == StatusGame::bonusEffect;
   bool backdropClear = !Showing(Modules::panelBGEffectBonus) || Modules::runAffterDownBonus;
   if (!moving || !backdropClear || listShowTerrain.empty()) return;
 
-  float d = numEditSpeed * Modules::speedGame * Modules::speedAddMoreUse *
-            world().clock().deltaTime();
+  float d =
+      numEditSpeed * Modules::speedGame * Modules::speedAddMoreUse * world().clock().deltaTime();
   for (GameObject* g : listShowTerrain)
     g->transform().Translate({0.0f, 0.0f, -d * static_cast<float>(runFront)});
 
@@ -341,8 +341,8 @@ Task TerrainController::LoadImageTask(std::string url) {
   // Every request ends, by its reply or by the client's time-out.
   while (!request.done()) co_await WaitForSeconds(world(), 0.1f);
   if (!request.ok() || url == "Null") co_return;
-  Sprite* sprite = SpriteFromPicture(world(), "avatar:" + url, request.bytes(), kAvatarSide,
-                                     Vec2(0.0f, 0.0f));
+  Sprite* sprite =
+      SpriteFromPicture(world(), "avatar:" + url, request.bytes(), kAvatarSide, Vec2(0.0f, 0.0f));
   if (!sprite) co_return;  // not a picture: the placeholder stays
   GameObject* avatarObj = Modules::GetChildGameObject(Modules::panelHighScoreNow, "Avatar");
   if (Image* avatar = avatarObj ? avatarObj->GetComponent<Image>() : nullptr)
@@ -439,9 +439,7 @@ void TerrainController::SetBonusScene() {
   oldIndexScenesNow = indexScenesNow;
   indexScenesNow = listIndexScenesBonus[world().random().Range(
       0, static_cast<int>(listIndexScenesBonus.size()))];
-  runCodeTerrain = ValidScene(indexScenesNow)
-                       ? static_cast<int>(PoolScene().size()) - 1
-                       : -1;
+  runCodeTerrain = ValidScene(indexScenesNow) ? static_cast<int>(PoolScene().size()) - 1 : -1;
   pointCodeTerrain = 0.0f;
   listCodeTerrain.clear();
   for (int i = 0; i < maxShowTerrainBack; ++i) AddNewTerrain(true);
@@ -470,8 +468,8 @@ Vec4 TerrainController::GetPointRunTerrain() {
     if (auto* hero = Modules::mainCharacter->GetComponent<HeroController>())
       ground = hero->GetGroundNear();
   listCodeTerrain.clear();
-  if (y < 0) y += Modules::gameGuide == "YES" ? maxShowTerrainFront
-                                              : static_cast<int>(PoolScene().size());
+  if (y < 0)
+    y += Modules::gameGuide == "YES" ? maxShowTerrainFront : static_cast<int>(PoolScene().size());
   place.y = static_cast<float>(y);
 
   if (listShowTerrain.size() >= 2) {

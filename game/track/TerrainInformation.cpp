@@ -52,8 +52,10 @@ void TerrainInformation::GetStart() {
   AddGrandChildren(coinInsteads, listInsteads);
   listOriginPointDisplays.clear();
   listOriginPointInsteads.clear();
-  for (GameObject* g : listDisplays) listOriginPointDisplays.push_back(g->transform().localPosition());
-  for (GameObject* g : listInsteads) listOriginPointInsteads.push_back(g->transform().localPosition());
+  for (GameObject* g : listDisplays)
+    listOriginPointDisplays.push_back(g->transform().localPosition());
+  for (GameObject* g : listInsteads)
+    listOriginPointInsteads.push_back(g->transform().localPosition());
   started_ = true;
 }
 

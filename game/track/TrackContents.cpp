@@ -59,8 +59,7 @@ TZ_REFLECT(ItemBonusInformation) {
 }
 
 TZ_REFLECT(PlayParticle) {
-  t.Field("audioPlay", &PlayParticle::audioPlay)
-      .Method("Play", &PlayParticle::Play);
+  t.Field("audioPlay", &PlayParticle::audioPlay).Method("Play", &PlayParticle::Play);
 }
 
 TZ_REFLECT(HighItemsController) {
@@ -156,9 +155,7 @@ void BarrierInformation::Start() {
   if (!parentBarrier) parentBarrier = gameObject();
 }
 
-float BarrierController::NearEnd() const {
-  return transform().position().z - 0.5f * lengthBarrier;
-}
+float BarrierController::NearEnd() const { return transform().position().z - 0.5f * lengthBarrier; }
 
 void BarrierController::CallStart() {
   GameObject* self = gameObject();

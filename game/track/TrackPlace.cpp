@@ -11,7 +11,8 @@ namespace tz::track {
 
 std::string FixedPointText(float value) {
   // nearbyint rounds in the current mode, which is to-nearest-even unless changed.
-  return std::to_string(static_cast<long long>(std::nearbyint(static_cast<double>(value) * 1000.0)));
+  return std::to_string(
+      static_cast<long long>(std::nearbyint(static_cast<double>(value) * 1000.0)));
 }
 
 void SaveIndexTypeTerrain() {

@@ -18,10 +18,10 @@ class TrackRunStarter : public Component {
   // The object carrying CreatePoolTerrains; empty: the registry's poolTerrains.
   GameObject* poolTerrains = nullptr;
   TerrainController* terrain = nullptr;
-  HeroController* hero = nullptr;      // may start switched off; switched on with the run
-  EnemyController* enemy = nullptr;    // the chaser, if the scene has one
+  HeroController* hero = nullptr;    // may start switched off; switched on with the run
+  EnemyController* enemy = nullptr;  // the chaser, if the scene has one
   GameObject* panelGameGuide = nullptr;
-  GameObject* poolOthers = nullptr;    // the airborne trail and pooled effects, if any
+  GameObject* poolOthers = nullptr;  // the airborne trail and pooled effects, if any
   bool runStarted = false;
 
   void Awake() override;

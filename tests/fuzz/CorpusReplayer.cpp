@@ -29,9 +29,24 @@ std::string ReadFile(const std::filesystem::path& file) {
 }
 
 // Fragments that matter to line-based text formats with escapes.
-const char* const kTokens[] = {"\n", "\r\n", " ", "\\", "\\x", "\\x0A", "\\\\", "end\n", "s ",
-                               "i ", "-", "2147483647", "-2147483648", "2147483648", "\xFE",
-                               "\xFD", "tramzoom-preferences 1\n", "\0"};
+const char* const kTokens[] = {"\n",
+                               "\r\n",
+                               " ",
+                               "\\",
+                               "\\x",
+                               "\\x0A",
+                               "\\\\",
+                               "end\n",
+                               "s ",
+                               "i ",
+                               "-",
+                               "2147483647",
+                               "-2147483648",
+                               "2147483648",
+                               "\xFE",
+                               "\xFD",
+                               "tramzoom-preferences 1\n",
+                               "\0"};
 
 std::string Mutate(std::string s, const std::vector<std::string>& seeds, std::mt19937& rng) {
   int steps = 1 + static_cast<int>(rng() % 4);

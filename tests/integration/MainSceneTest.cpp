@@ -31,7 +31,8 @@ nlohmann::json ReadContent(const std::string& rel) {
 // An entry's TerrainInformation settings: its prefab's, then its own on top.
 nlohmann::json TerrainInfo(const nlohmann::json& entry) {
   nlohmann::json info = nlohmann::json::object();
-  if (entry.contains("prefab")) info = TerrainInfo(ReadContent("prefabs/" + entry["prefab"].get<std::string>() + ".json"));
+  if (entry.contains("prefab"))
+    info = TerrainInfo(ReadContent("prefabs/" + entry["prefab"].get<std::string>() + ".json"));
   for (auto& c : entry.value("components", nlohmann::json::array()))
     if (c["type"] == "TerrainInformation") info.update(c);
   return info;
@@ -47,7 +48,8 @@ PoolData ReadPool() {
                               : obj;
     for (auto& c : pool["components"])
       if (c["type"] == "CreatePoolTerrains")
-        for (auto& list : c["listSceneTerrain"]) d.scenes.push_back(list.get<std::vector<std::string>>());
+        for (auto& list : c["listSceneTerrain"])
+          d.scenes.push_back(list.get<std::vector<std::string>>());
     for (auto& tmpl : pool["children"]) {
       nlohmann::json info = TerrainInfo(tmpl);
       std::string code = info.value("codeTerrain", "A00");
@@ -62,8 +64,10 @@ TEST(MainScene, LoadsThroughTheLoadingSceneAndRunsFiveMinutesOnTouchingSegments)
   const PoolData pool = ReadPool();
   ASSERT_GE(pool.scenes.size(), 2u);
   std::string script = "0 set gameGuide \"NO\"\n";
-  for (int i = 1; i <= 60; ++i) script += std::to_string(i * 0.1) + " dump l" + std::to_string(i) + "\n";
-  for (int s = 5; s <= 300; s += 5) script += std::to_string(s) + " dump s" + std::to_string(s) + "\n";
+  for (int i = 1; i <= 60; ++i)
+    script += std::to_string(i * 0.1) + " dump l" + std::to_string(i) + "\n";
+  for (int s = 5; s <= 300; s += 5)
+    script += std::to_string(s) + " dump s" + std::to_string(s) + "\n";
   script += "150 call UpdateIndexRunTerrain\n150 dump saved\n";
   // The bot plays, so the run goes on across the city's obstacles (a new run after a crash).
   tz::client::Options o;
@@ -184,7 +188,8 @@ TEST(MainScene, TheRunHasItsChaserFollowingCameraPanelsAndPause) {
   // The bot plays; the script gives the hero a magnet, pauses with the back key, resumes with
   // a tap on the dialog's resume button, and pauses again with a tap on the pause button.
   std::string script = "0 set gameGuide \"NO\"\n";
-  for (int i = 0; i < 40; ++i) script += std::to_string(4.0 + i * 0.15) + " dump c" + std::to_string(i) + "\n";
+  for (int i = 0; i < 40; ++i)
+    script += std::to_string(4.0 + i * 0.15) + " dump c" + std::to_string(i) + "\n";
   script +=
       "10 call hero.RunFunctionItem TypeItems.magnet 0 false\n"
       "10.4 dump magnet\n"

@@ -48,7 +48,8 @@ class WindowedClient : public ::testing::Test {
 TEST_F(WindowedClient, ScreenshotAtAMomentOfAFixedStepRun) {
   std::string shot = dir_ + "/track.png";
   ASSERT_EQ(RunClient("--scene track_test --frame-dt 0.0166667 --seconds 2 --at 1.5 --no-vsync"
-                      " --screenshot " + shot + " --data-dir " + dir_),
+                      " --screenshot " +
+                      shot + " --data-dir " + dir_),
             0);
   std::optional<Picture> img = ReadPng(shot);
   ASSERT_TRUE(img);
@@ -75,9 +76,9 @@ TEST_F(WindowedClient, SecondsEndAWallClockRunWithItsLastPicture) {
 
 TEST_F(WindowedClient, ScreenshotIsRefusedInAHeadlessRun) {
   std::string shot = dir_ + "/none.png";
-  EXPECT_EQ(RunClient("--headless --scene flat --seconds 1 --screenshot " + shot +
-                      " --data-dir " + dir_),
-            2);
+  EXPECT_EQ(
+      RunClient("--headless --scene flat --seconds 1 --screenshot " + shot + " --data-dir " + dir_),
+      2);
   EXPECT_FALSE(std::filesystem::exists(shot));
 }
 

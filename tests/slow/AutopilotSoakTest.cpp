@@ -36,7 +36,8 @@ TEST(AutopilotSoak, ThirtyMinutesWithoutErrorsOrGrowth) {
   int early = floorOf(120, 720, "objects"), late = floorOf(1200, 1800, "objects");
   ASSERT_NE(early, std::numeric_limits<int>::max());
   ASSERT_NE(late, std::numeric_limits<int>::max());
-  EXPECT_LE(late, early + 2) << "objects: fewest in minutes 2-12 " << early << ", in the last ten " << late;
+  EXPECT_LE(late, early + 2) << "objects: fewest in minutes 2-12 " << early << ", in the last ten "
+                             << late;
   EXPECT_LE(floorOf(1200, 1800, "tasks"), floorOf(120, 720, "tasks") + 1);
   nlohmann::json last = r.At("s1800");
   ASSERT_FALSE(last.is_null());

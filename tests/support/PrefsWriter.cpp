@@ -4,6 +4,8 @@
 //                           WriterText(g, i); after each flush it prints "g" on a line.
 //   PrefsWriter probe DIR   opens the store and reports: exit 0 when opened, 3 when refused
 //                           (the refusal text goes to stdout).
+#include "tests/support/PrefsWriter.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,7 +13,6 @@
 #include <string>
 
 #include "engine/platform/Preferences.h"
-#include "tests/support/PrefsWriter.h"
 
 namespace {
 

@@ -60,8 +60,8 @@ class VirtualScreen {
         dup2(fileno(null), 2);
       }
       std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-             "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
+             "tcp", "-noreset", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
@@ -113,15 +113,19 @@ class VirtualScreen {
       int status = 0;
       waitpid(pid_, &status, 0);
       pid_ = -1;
-      if (oldDisplay_) setenv("DISPLAY", oldDisplay_->c_str(), 1);
-      else unsetenv("DISPLAY");
+      if (oldDisplay_)
+        setenv("DISPLAY", oldDisplay_->c_str(), 1);
+      else
+        unsetenv("DISPLAY");
     }
 #ifdef TZ_TEST_LSAN
     if (lsanOff_) {
       __lsan_enable();
       lsanOff_ = false;
-      if (oldLsan_) setenv("LSAN_OPTIONS", oldLsan_->c_str(), 1);
-      else unsetenv("LSAN_OPTIONS");
+      if (oldLsan_)
+        setenv("LSAN_OPTIONS", oldLsan_->c_str(), 1);
+      else
+        unsetenv("LSAN_OPTIONS");
     }
 #endif
   }

@@ -749,8 +749,8 @@ std::vector<Clip> PoliceClips() {
       air.root.y = 0.15f;
       // The hero is about 0.7 s in the air, 0.53 s of this clip at 0.75: the jump takes the
       // first part, then he runs on.
-      k = {{0.0f, Crouch(start, 0.3f)}, {0.1f, air}, {0.33f, air}, {0.45f, Crouch(start, 0.3f)},
-           {0.55f, start}, {1.0f, start}};
+      k = {{0.0f, Crouch(start, 0.3f)},  {0.1f, air},    {0.33f, air},
+           {0.45f, Crouch(start, 0.3f)}, {0.55f, start}, {1.0f, start}};
     } else if (s.name == "police_fall") {
       Pose flail = ArmsUp(Stand(), 45);
       flail["UpperArm_L"] = {-140, 0, -60};

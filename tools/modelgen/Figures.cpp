@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-
 namespace modelgen {
 
 const std::vector<std::string> kBones = {

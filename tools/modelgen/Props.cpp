@@ -394,7 +394,8 @@ std::vector<Model> Obstacles() {
     m.root.Part("Face", "cylinder", {0.9f, 0.06f, 0.9f}, Rgb(30, 90, 210), {0, 2.6f, -0.08f},
                 {90, 0, 0});
     m.root.Part("ArrowShaft", "box", {0.4f, 0.12f, 0.04f}, kWhite, {-0.05f, 2.6f, -0.12f});
-    m.root.Part("ArrowHead", "cone", {0.3f, 0.25f, 0.04f}, kWhite, {0.2f, 2.6f, -0.12f}, {0, 0, -90});
+    m.root.Part("ArrowHead", "cone", {0.3f, 0.25f, 0.04f}, kWhite, {0.2f, 2.6f, -0.12f},
+                {0, 0, -90});
     v.push_back(std::move(m));
   }
   {
@@ -415,7 +416,8 @@ std::vector<Model> Obstacles() {
                   {s * 1.1f, 1.5f, 0});
     m.root.Part("Board", "box", {2.6f, 0.8f, 0.08f}, Rgb(30, 150, 80), {0, 2.9f, 0});
     m.root.Part("Edge", "box", {2.7f, 0.9f, 0.06f}, kWhite, {0, 2.9f, 0.02f});
-    m.root.Part("Logo", "cylinder", {0.55f, 0.1f, 0.55f}, kWhite, {-0.9f, 2.9f, -0.05f}, {90, 0, 0});
+    m.root.Part("Logo", "cylinder", {0.55f, 0.1f, 0.55f}, kWhite, {-0.9f, 2.9f, -0.05f},
+                {90, 0, 0});
     m.root.Part("LogoT", "box", {0.3f, 0.08f, 0.04f}, Rgb(30, 150, 80), {-0.9f, 3.0f, -0.1f});
     m.root.Part("LogoStem", "box", {0.08f, 0.3f, 0.04f}, Rgb(30, 150, 80), {-0.9f, 2.88f, -0.1f});
     v.push_back(std::move(m));

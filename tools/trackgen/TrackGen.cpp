@@ -97,7 +97,6 @@ Json Mesh(const std::string& mesh, Json size, Json color, const std::string& mat
   return m;
 }
 
-
 // The model prefab of each pickup kind (content/prefabs/model_*.json).
 const std::map<std::string, std::string> kItemModels = {
     {"key", "model_item_key"},
@@ -123,8 +122,8 @@ const std::map<std::string, std::string> kItemModels = {
 
 // Pickups that stand on the road (their model's ground is at y = 0) rather than float.
 bool StandsOnRoad(const std::string& type) {
-  return type == "trampoline" || type == "roadBonus" || type == "boxBonus" ||
-         type == "nextGate" || type == "startTunner" || type == "endTunner";
+  return type == "trampoline" || type == "roadBonus" || type == "boxBonus" || type == "nextGate" ||
+         type == "startTunner" || type == "endTunner";
 }
 
 Json Model(const std::string& name, const std::string& prefab) {
@@ -255,14 +254,16 @@ class Generator {
   }
 
   Json Coin(const std::string& name, double x, double y, double z) {
-    return Json{{"name", name},
-                {"position", V3(x, y, z)},
-                {"components",
-                 Json::array({Json{{"type", "BoxCollider"}, {"isTrigger", true},
-                                   {"size", V3(1.4, 1.4, 1.4)}},
-                              Json{{"type", "ItemInformation"}, {"typeItem", kTypeItems.at("coin")},
-                                   {"meshShow", "@./Coins/" + name + "/Model"}}})},
-                {"children", Json::array({Model("Model", "model_item_coin")})}};
+    return Json{
+        {"name", name},
+        {"position", V3(x, y, z)},
+        {"components",
+         Json::array(
+             {Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", V3(1.4, 1.4, 1.4)}},
+              Json{{"type", "ItemInformation"},
+                   {"typeItem", kTypeItems.at("coin")},
+                   {"meshShow", "@./Coins/" + name + "/Model"}}})},
+        {"children", Json::array({Model("Model", "model_item_coin")})}};
   }
 
   // Writes one element into `into` (a content list) and returns its path from the segment
@@ -286,8 +287,8 @@ class Generator {
       o["children"] = Json::array();
       return o;
     };
-    std::string name = std::string(kind == "coins" || kind == "arc" ? "G" : "E") +
-                       std::to_string(++b.next);
+    std::string name =
+        std::string(kind == "coins" || kind == "arc" ? "G" : "E") + std::to_string(++b.next);
     std::string path = "@./" + container + "/" + name;
 
     if (kind == "low" || kind == "high" || kind == "stumble") {
@@ -329,8 +330,8 @@ class Generator {
         comps.push_back(Json{{"type", "RigidBody"}, {"isKinematic", true}, {"useGravity", false}});
       }
       double off = z - centre;
-      Json box = Box("Box", 0, kTrainHeight / 2.0, off, V3(kTrainWidth, kTrainHeight, len),
-                     "QLV-Barrier");
+      Json box =
+          Box("Box", 0, kTrainHeight / 2.0, off, V3(kTrainWidth, kTrainHeight, len), "QLV-Barrier");
       box["components"].push_back(BarrierInfo(path, "normal", "front"));
       o["children"].push_back(box);
       // Cars of about one wagon's length each, stretched to fill the train; a driving train
@@ -339,7 +340,8 @@ class Generator {
       double carLen = len / cars;
       for (int i = 0; i < cars; ++i) {
         bool loco = kind == "mover" && i == 0;
-        Json car = Model("Car" + std::to_string(i), loco ? "model_train_loco" : "model_train_wagon");
+        Json car =
+            Model("Car" + std::to_string(i), loco ? "model_train_loco" : "model_train_wagon");
         car["position"] = V3(0, 0, off - len / 2.0 + carLen * (i + 0.5));
         car["scale"] = V3(1, 1, carLen / (loco ? 16.11 : 14.53));
         if (loco) car["rotation"] = V3(0, 180, 0);
@@ -389,8 +391,8 @@ class Generator {
         wall(t[1] == "left", 4.0);
         return "";
       }
-      Json roof = Box("Roof" + std::to_string(++b.next), 0, 11.5, z, V3(30.0, 1.0, len),
-                      "QLV-Roof");
+      Json roof =
+          Box("Roof" + std::to_string(++b.next), 0, 11.5, z, V3(30.0, 1.0, len), "QLV-Roof");
       roof["components"].push_back(Mesh("box", V3(30.0, 1.0, len), Color(look.side)));
       b.fixed.push_back(roof);
       if (kind == "tunnel") {
@@ -405,10 +407,13 @@ class Generator {
               {"position", V3(0, 0, mz)},
               {"children", Json::array({Model("Model", kItemModels.at(marker))})},
               {"components",
-               Json::array({Json{{"type", "BoxCollider"}, {"isTrigger", true},
-                                 {"size", V3(15.0, 6.0, 1.0)}, {"center", V3(0, 3.0, 0)}},
-                            Json{{"type", "ItemInformation"},
-                                 {"typeItem", kTypeItems.at(end == 0 ? "startTunner" : "endTunner")}}})}});
+               Json::array(
+                   {Json{{"type", "BoxCollider"},
+                         {"isTrigger", true},
+                         {"size", V3(15.0, 6.0, 1.0)},
+                         {"center", V3(0, 3.0, 0)}},
+                    Json{{"type", "ItemInformation"},
+                         {"typeItem", kTypeItems.at(end == 0 ? "startTunner" : "endTunner")}}})}});
         }
       }
       return "";
@@ -474,17 +479,17 @@ class Generator {
               {"name", n},
               {"position", V3(5.0 * ln, 0, z0 + 5.0 * r)},
               {"children",
-               Json::array({Json{{"name", "Top"},
-                                 {"layer", "QLV-Terrain"},
-                                 {"position", V3(0, -0.5, 0)},
-                                 {"components",
-                                  Json::array({Json{{"type", "BoxCollider"}, {"size", V3(4.9, 1.0, 4.9)}},
-                                               Json{{"type", "BonusRoadDown"},
-                                                    {"parentTran", "@./Displays/" + n}},
-                                               Mesh("box", V3(4.9, 1.0, 4.9),
-                                                    Color({look.ground[0] * shade,
-                                                           look.ground[1] * shade,
-                                                           look.ground[2] * shade}))})}}})}});
+               Json::array(
+                   {Json{{"name", "Top"},
+                         {"layer", "QLV-Terrain"},
+                         {"position", V3(0, -0.5, 0)},
+                         {"components",
+                          Json::array(
+                              {Json{{"type", "BoxCollider"}, {"size", V3(4.9, 1.0, 4.9)}},
+                               Json{{"type", "BonusRoadDown"}, {"parentTran", "@./Displays/" + n}},
+                               Mesh("box", V3(4.9, 1.0, 4.9),
+                                    Color({look.ground[0] * shade, look.ground[1] * shade,
+                                           look.ground[2] * shade}))})}}})}});
         }
       return "";
     }
@@ -521,9 +526,10 @@ class Generator {
         } else {
           height = 3.0 + 4.0 * next();
         }
-        kids.push_back(Json{{"name", "H" + std::to_string(kids.size())},
-                            {"position", V3(x, height / 2.0, z)},
-                            {"components", Json::array({Mesh("box", V3(width, height, 9.0), Color(c))})}});
+        kids.push_back(
+            Json{{"name", "H" + std::to_string(kids.size())},
+                 {"position", V3(x, height / 2.0, z)},
+                 {"components", Json::array({Mesh("box", V3(width, height, 9.0), Color(c))})}});
       }
     return Json{{"name", "Sides"}, {"children", kids}};
   }
@@ -604,11 +610,13 @@ class Generator {
           for (int r = -1; r <= 1; r += 2)
             marks.push_back(Json{{"name", "Rail" + std::to_string(marks.size())},
                                  {"position", V3(5.0 * ln + 0.75 * r, 0.05, 0)},
-                                 {"components", Json::array({Mesh("box", V3(0.15, 0.1, L), Color({0.55, 0.55, 0.6}))})}});
+                                 {"components", Json::array({Mesh("box", V3(0.15, 0.1, L),
+                                                                  Color({0.55, 0.55, 0.6}))})}});
         } else if (ln < 1) {
           marks.push_back(Json{{"name", "Stripe" + std::to_string(marks.size())},
                                {"position", V3(5.0 * ln + 2.5, 0.02, 0)},
-                               {"components", Json::array({Mesh("box", V3(0.2, 0.04, L * 0.9), Color(look.trim), "unlit")})}});
+                               {"components", Json::array({Mesh("box", V3(0.2, 0.04, L * 0.9),
+                                                                Color(look.trim), "unlit")})}});
         }
       }
       children.push_back(Json{{"name", "Marks"}, {"children", marks}});
@@ -619,12 +627,13 @@ class Generator {
     children.push_back(Json{{"name", "Insteads"}, {"children", b.insteads}});
     children.push_back(Json{{"name", "Coins"}, {"children", b.coins}});
     children.push_back(Json{{"name", "CoinsInstead"}, {"children", b.coinsInstead}});
-    out = Json{{"name", s.code},
-               {"active", false},
-               {"components",
-                Json::array({info, Json{{"type", "RigidBody"}, {"isKinematic", true},
-                                        {"useGravity", false}}})},
-               {"children", children}};
+    out = Json{
+        {"name", s.code},
+        {"active", false},
+        {"components",
+         Json::array(
+             {info, Json{{"type", "RigidBody"}, {"isKinematic", true}, {"useGravity", false}}})},
+        {"children", children}};
     return true;
   }
 
@@ -649,47 +658,53 @@ class Generator {
          eatI = Json::array(), kids = Json::array();
     for (int i = 0; i < 40; ++i) {
       std::string n = "Trail" + std::to_string(i);
-      kids.push_back(Json{
-          {"name", n},
-          {"active", false},
-          {"components",
-           Json::array({Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", V3(1.6, 1.6, 1.6)}},
-                        Json{{"type", "ItemInformation"}, {"typeItem", kTypeItems.at("coin")}, {"heightItem", true},
-                             {"meshShow", "@./" + n + "/Model"}}})},
-          {"children", Json::array({Model("Model", "model_item_coin")})}});
+      kids.push_back(Json{{"name", n},
+                          {"active", false},
+                          {"components", Json::array({Json{{"type", "BoxCollider"},
+                                                           {"isTrigger", true},
+                                                           {"size", V3(1.6, 1.6, 1.6)}},
+                                                      Json{{"type", "ItemInformation"},
+                                                           {"typeItem", kTypeItems.at("coin")},
+                                                           {"heightItem", true},
+                                                           {"meshShow", "@./" + n + "/Model"}}})},
+                          {"children", Json::array({Model("Model", "model_item_coin")})}});
       coins.push_back("@./" + n);
     }
-    const char* kinds[] = {"magnet", "xpoint", "sneaker", "key", "mysteryBox", "jetpack",
-                           "hoverbike", "magnet", "xpoint", "scoreBooster"};
+    const char* kinds[] = {"magnet",  "xpoint",    "sneaker", "key",    "mysteryBox",
+                           "jetpack", "hoverbike", "magnet",  "xpoint", "scoreBooster"};
     int k = 0;
     for (const char* type : kinds) {
       std::string n = "Air" + std::to_string(k++);
-      kids.push_back(Json{
-          {"name", n},
-          {"active", false},
-          {"components",
-           Json::array({Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", V3(1.8, 1.8, 1.8)}},
-                        Json{{"type", "ItemInformation"}, {"typeItem", kTypeItems.at(type)}, {"heightItem", true},
-                             {"meshShow", "@./" + n + "/Model"}}})},
-          {"children", Json::array({Model("Model", kItemModels.at(type))})}});
+      kids.push_back(Json{{"name", n},
+                          {"active", false},
+                          {"components", Json::array({Json{{"type", "BoxCollider"},
+                                                           {"isTrigger", true},
+                                                           {"size", V3(1.8, 1.8, 1.8)}},
+                                                      Json{{"type", "ItemInformation"},
+                                                           {"typeItem", kTypeItems.at(type)},
+                                                           {"heightItem", true},
+                                                           {"meshShow", "@./" + n + "/Model"}}})},
+                          {"children", Json::array({Model("Model", kItemModels.at(type))})}});
       items.push_back("@./" + n);
     }
     for (int i = 0; i < 12; ++i) {
       std::string n = "Appear" + std::to_string(i);
-      kids.push_back(Json{{"name", n},
-                          {"components", Json::array({Json{{"type", "ParticleSystem"},
-                                                           {"duration", 0.4},
-                                                           {"color", Json::array({1.0, 0.95, 0.5, 1.0})}}})}});
+      kids.push_back(
+          Json{{"name", n},
+               {"components", Json::array({Json{{"type", "ParticleSystem"},
+                                                {"duration", 0.4},
+                                                {"color", Json::array({1.0, 0.95, 0.5, 1.0})}}})}});
       par.push_back("@./" + n);
     }
     auto eat = [&](const std::string& n, const char* audio, Json color) {
-      kids.push_back(Json{
-          {"name", n},
-          {"components", Json::array({Json{{"type", "PlayParticle"}, {"audioPlay", audio}}})},
-          {"children", Json::array({Json{{"name", "Burst"},
-                                         {"components", Json::array({Json{{"type", "ParticleSystem"},
-                                                                          {"duration", 0.35},
-                                                                          {"color", color}}})}}})}});
+      kids.push_back(
+          Json{{"name", n},
+               {"components", Json::array({Json{{"type", "PlayParticle"}, {"audioPlay", audio}}})},
+               {"children",
+                Json::array({Json{{"name", "Burst"},
+                                  {"components", Json::array({Json{{"type", "ParticleSystem"},
+                                                                   {"duration", 0.35},
+                                                                   {"color", color}}})}}})}});
     };
     for (int i = 0; i < 10; ++i) {
       std::string n = "EatCoin" + std::to_string(i);
@@ -777,8 +792,8 @@ int main(int argc, char** argv) {
       std::stringstream ss;
       ss << f.rdbuf();
       if (!f || ss.str() != text) {
-        std::cerr << "trackgen: " << rel << " is out of date; run tz_trackgen "
-                  << args[0] << " " << args[1] << "\n";
+        std::cerr << "trackgen: " << rel << " is out of date; run tz_trackgen " << args[0] << " "
+                  << args[1] << "\n";
         ++stale;
       }
     } else {

@@ -57,12 +57,10 @@ struct Worn {
   std::string prefab, name, bone;
 };
 std::vector<Worn> WornItems() {
-  std::vector<Worn> v = {{"model_shoe_left", "ShoeLeft", "Foot_L"},
-                         {"model_shoe_right", "ShoeRight", "Foot_R"},
-                         {"model_magnet", "Magnet", "Hand_R"},
-                         {"model_jetpack", "Rocket", "Back"},
-                         {"model_headstart", "Cable", "Board"},
-                         {"model_parasol", "Parasol", "Hand_L"}};
+  std::vector<Worn> v = {
+      {"model_shoe_left", "ShoeLeft", "Foot_L"}, {"model_shoe_right", "ShoeRight", "Foot_R"},
+      {"model_magnet", "Magnet", "Hand_R"},      {"model_jetpack", "Rocket", "Back"},
+      {"model_headstart", "Cable", "Board"},     {"model_parasol", "Parasol", "Hand_L"}};
   for (const char* b : {"tourister", "outspace", "splitex", "speedster", "impedus", "hunnybunny",
                         "rockguitar", "horus", "kareta", "turbo"})
     v.push_back({std::string("model_board_") + b, "Skis", "Board"});
@@ -147,8 +145,8 @@ TEST_F(Models, EveryFigureHasEachBoneOnceStandsOnTheGroundAndLooksItsOwn) {
     auto* top = g->FindChild("Spine")->GetComponent<MeshRenderer>();
     auto* legs = g->FindChild("UpperLeg_L")->GetComponent<MeshRenderer>();
     ASSERT_TRUE(top && legs);
-    outfits.insert({top->color.x, top->color.y, top->color.z, legs->color.x, legs->color.y,
-                    legs->color.z});
+    outfits.insert(
+        {top->color.x, top->color.y, top->color.z, legs->color.x, legs->color.y, legs->color.z});
   }
   EXPECT_EQ(outfits.size(), figures.size()) << "two figures wear the same colours";
 }
@@ -189,8 +187,8 @@ TEST_F(Models, EveryWornItemAttachesToItsBoneOnEveryBody) {
       world.DestroyImmediate(hero);
     }
   }
-  EXPECT_EQ(boardIds, (std::set<std::string>{"001", "002", "003", "004", "005", "006", "007",
-                                             "008", "009", "010"}));
+  EXPECT_EQ(boardIds, (std::set<std::string>{"001", "002", "003", "004", "005", "006", "007", "008",
+                                             "009", "010"}));
   EXPECT_EQ(boardNotes.size(), 10u);
   EXPECT_EQ(*boardNotes.rbegin(), 9);
 }
@@ -261,8 +259,10 @@ PoseSample PoseAt(const Animation& a, const ClipState& s, float time) {
   PoseSample p;
   for (const ClipTrack& t : *a.Tracks(s.name)) {
     Vec3 v = SampleTrack(t, time, s.wrapMode == WrapMode::Loop, s.length);
-    if (t.property == TrackProperty::LocalEulerAngles) p.rot[t.path] = QuatFromEuler(v);
-    else p.pos[t.path] = v;
+    if (t.property == TrackProperty::LocalEulerAngles)
+      p.rot[t.path] = QuatFromEuler(v);
+    else
+      p.pos[t.path] = v;
   }
   return p;
 }

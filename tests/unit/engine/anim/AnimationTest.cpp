@@ -11,11 +11,10 @@ namespace {
 // An object with an Animation authored the way content files author it.
 Animation* MakeAnimated(World& w, const Json& clips, std::string autoPlay = {}) {
   SceneLoader loader("");
-  Json entry = {{"name", "Hero"},
-               {"components",
-                Json::array({{{"type", "Animation"},
-                              {"clips", clips},
-                              {"playAutomatically", autoPlay}}})}};
+  Json entry = {
+      {"name", "Hero"},
+      {"components",
+       Json::array({{{"type", "Animation"}, {"clips", clips}, {"playAutomatically", autoPlay}}})}};
   GameObject* g = loader.Instantiate(w, entry, nullptr);
   EXPECT_NE(g, nullptr) << loader.ErrorText();
   return g ? g->GetComponent<Animation>() : nullptr;
@@ -71,9 +70,9 @@ TEST(Animation, WrapModesAtTheEndOfTheClip) {
     float time;
   };
   const Case cases[] = {
-      {"jump", 0.3f, true, 0.3f},  {"jump", 0.7f, false, 0.5f},  // once ends, clamped
-      {"run", 0.7f, true, 0.2f},   {"run", 1.1f, true, 0.1f},    // loop wraps
-      {"lie", 0.7f, true, 0.5f},   {"lie", 3.0f, true, 0.5f},    // clamp stays at the end
+      {"jump", 0.3f, true, 0.3f}, {"jump", 0.7f, false, 0.5f},  // once ends, clamped
+      {"run", 0.7f, true, 0.2f},  {"run", 1.1f, true, 0.1f},    // loop wraps
+      {"lie", 0.7f, true, 0.5f},  {"lie", 3.0f, true, 0.5f},    // clamp stays at the end
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.clip) + " after " + std::to_string(c.after));
@@ -173,7 +172,6 @@ TEST(Animation, BadClipEntriesAreSkipped) {
   EXPECT_EQ(a->states().size(), 2u);
 }
 
-
 ClipTrack MakeTrack(std::vector<TrackKey> keys, bool smooth = false) {
   ClipTrack t;
   t.path = "Bone";
@@ -192,20 +190,29 @@ TEST(ClipTrack, SamplesKeysWithEachWrapMode) {
     float x;
   };
   const Case cases[] = {
-      {0.2f, false, 1.0f}, {0.4f, false, 2.0f}, {0.8f, false, 4.0f},  // on and between keys
-      {0.0f, false, 1.0f}, {1.2f, false, 5.0f}, {9.0f, false, 5.0f},  // ends hold
+      {0.2f, false, 1.0f},
+      {0.4f, false, 2.0f},
+      {0.8f, false, 4.0f},  // on and between keys
+      {0.0f, false, 1.0f},
+      {1.2f, false, 5.0f},
+      {9.0f, false, 5.0f},  // ends hold
       // Looping: from the last key (1.0) back to the first one period later (1.4), the
       // curve runs 5 -> 1 over 0.4 s; before the first key it is on that same stretch.
-      {1.1f, true, 4.0f},  {0.0f, true, 3.0f},  {0.1f, true, 2.0f},
-      {1.6f, true, 2.0f},  {-0.8f, true, 2.0f},  // whole periods away
+      {1.1f, true, 4.0f},
+      {0.0f, true, 3.0f},
+      {0.1f, true, 2.0f},
+      {1.6f, true, 2.0f},
+      {-0.8f, true, 2.0f},  // whole periods away
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("t=" + std::to_string(c.time) + (c.loop ? " loop" : " once"));
     EXPECT_NEAR(SampleTrack(tr, c.time, c.loop, 1.2f).x, c.x, 1e-4f);
   }
   // A looped cycle whose last key repeats the first at the clip's end has no jump at the seam.
-  ClipTrack cycle = MakeTrack({{0.0f, Vec3(0, 0, 0)}, {0.5f, Vec3(0, 2, 0)}, {1.0f, Vec3(0, 0, 0)}});
-  EXPECT_NEAR(SampleTrack(cycle, 0.999f, true, 1.0f).y, SampleTrack(cycle, 0.0f, true, 1.0f).y, 0.01f);
+  ClipTrack cycle =
+      MakeTrack({{0.0f, Vec3(0, 0, 0)}, {0.5f, Vec3(0, 2, 0)}, {1.0f, Vec3(0, 0, 0)}});
+  EXPECT_NEAR(SampleTrack(cycle, 0.999f, true, 1.0f).y, SampleTrack(cycle, 0.0f, true, 1.0f).y,
+              0.01f);
   EXPECT_NEAR(SampleTrack(cycle, 1.25f, true, 1.0f).y, 1.0f, 1e-4f);
   // One key is a constant, no key is zero.
   EXPECT_EQ(SampleTrack(MakeTrack({{0.3f, Vec3(1, 2, 3)}}), 5.0f, true, 1.0f), Vec3(1, 2, 3));
@@ -213,8 +220,8 @@ TEST(ClipTrack, SamplesKeysWithEachWrapMode) {
 }
 
 TEST(ClipTrack, SmoothCurvesPassThroughTheKeysWithoutOvershootAtFlatEnds) {
-  ClipTrack tr = MakeTrack({{0.0f, Vec3(0, 0, 0)}, {0.5f, Vec3(0, 10, 0)}, {1.0f, Vec3(0, 0, 0)}},
-                           true);
+  ClipTrack tr =
+      MakeTrack({{0.0f, Vec3(0, 0, 0)}, {0.5f, Vec3(0, 10, 0)}, {1.0f, Vec3(0, 0, 0)}}, true);
   EXPECT_NEAR(SampleTrack(tr, 0.5f, false, 1.0f).y, 10.0f, 1e-4f);
   EXPECT_NEAR(SampleTrack(tr, 0.0f, false, 1.0f).y, 0.0f, 1e-4f);
   // The top key has neighbours at equal height: the curve is flat there, so just beside it
@@ -228,7 +235,8 @@ TEST(ClipTrack, SmoothCurvesPassThroughTheKeysWithoutOvershootAtFlatEnds) {
     EXPECT_LE(y, 10.0f + 1e-4f);
   }
   // Rising keys: values stay ordered between the keys.
-  ClipTrack up = MakeTrack({{0.0f, Vec3(0)}, {0.3f, Vec3(1)}, {0.6f, Vec3(2)}, {0.9f, Vec3(3)}}, true);
+  ClipTrack up =
+      MakeTrack({{0.0f, Vec3(0)}, {0.3f, Vec3(1)}, {0.6f, Vec3(2)}, {0.9f, Vec3(3)}}, true);
   float prev = -1.0f;
   for (float t = 0.0f; t <= 0.9f; t += 0.03f) {
     float v = SampleTrack(up, t, false, 0.9f).x;
@@ -241,7 +249,9 @@ TEST(ClipTrack, ParsesTheAuthoredFormAndRefusesBrokenTracks) {
   ClipTrack t;
   std::string err;
   ASSERT_TRUE(ParseClipTrack(Json::parse(R"({"path": "Hips/Spine", "property": "localEulerAngles",
-      "interp": "smooth", "keys": [[0.5, 10, 0, 0], [0, 0, 0, 0]]})"), t, &err)) << err;
+      "interp": "smooth", "keys": [[0.5, 10, 0, 0], [0, 0, 0, 0]]})"),
+                             t, &err))
+      << err;
   EXPECT_EQ(t.path, "Hips/Spine");
   EXPECT_EQ(t.property, TrackProperty::LocalEulerAngles);
   EXPECT_TRUE(t.smooth);
@@ -368,13 +378,15 @@ TEST(Animation, BlendTimeEasesIntoTheNewClip) {
 TEST(Animation, TracksThatNameNoBoneOrTheObjectItselfAreSkipped) {
   World w;
   SceneLoader loader("");
-  GameObject* g = loader.Instantiate(w, Json::parse(R"({"name": "Fig", "components": [{"type": "Animation",
+  GameObject* g =
+      loader.Instantiate(w, Json::parse(R"({"name": "Fig", "components": [{"type": "Animation",
     "clips": [{"name": "c", "length": 1, "wrap": "loop", "tracks": [
       {"path": "Nobody", "property": "localPosition", "keys": [[0, 5, 5, 5]]},
       {"path": "Fig", "property": "localPosition", "keys": [[0, 5, 5, 5]]},
       {"path": "Arm", "property": "localPosition", "keys": [[0, 1, 2, 3]]},
       {"path": "Arm", "property": "wrong", "keys": [[0, 1, 2, 3]]}]}]}],
-    "children": [{"name": "Arm"}]})"), nullptr);
+    "children": [{"name": "Arm"}]})"),
+                         nullptr);
   ASSERT_NE(g, nullptr);
   auto* a = g->GetComponent<Animation>();
   EXPECT_EQ(a->Tracks("c")->size(), 3u);  // the broken one is dropped when read

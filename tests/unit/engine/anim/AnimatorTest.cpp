@@ -3,10 +3,10 @@
 // stopped; panels driven by it reach their shown state, properties and calls at set times.
 #include <gtest/gtest.h>
 
-#include "engine/anim/Animator.h"
-
 #include <string>
 #include <vector>
+
+#include "engine/anim/Animator.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
@@ -145,7 +145,8 @@ TEST(Animator, ACloneMovesFromItsOwnPlace) {
   World w;
   GameObject* tmpl = w.CreateObject("PanelShowEatItemsLeft");
   auto* anim = tmpl->AddComponent<Animator>();
-  anim->states = Json::parse(R"([{"name": "In", "length": 1, "curves": {"x": [[0, -100], [1, 0]]}}])");
+  anim->states =
+      Json::parse(R"([{"name": "In", "length": 1, "curves": {"x": [[0, -100], [1, 0]]}}])");
   for (int i = 0; i < 5; ++i) w.Step(0.1f);
   EXPECT_NEAR(tmpl->transform().localPosition().x, -50, 0.01f);
   GameObject* copy = w.Clone(tmpl);
@@ -188,10 +189,6 @@ TEST(Animator, MalformedControllersLeaveTheObjectAlone) {
 
 }  // namespace
 }  // namespace tz
-
-
-
-
 
 namespace tz {
 namespace {

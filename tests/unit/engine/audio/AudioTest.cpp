@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -8,8 +9,6 @@
 #include <fstream>
 #include <functional>
 #include <thread>
-
-#include <unistd.h>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/SceneLoader.h"
@@ -33,16 +32,13 @@ TEST(AudioSource, PlaysForTheClipLengthOverPitchInUnscaledTime) {
     float pitch, timeScale, before, after;
   };
   const Case cases[] = {
-      {1.0f, 1.0f, 0.45f, 0.55f},
-      {2.0f, 1.0f, 0.20f, 0.30f},
-      {0.5f, 1.0f, 0.95f, 1.05f},
-      {1.0f, 0.0f, 0.45f, 0.55f},  // a paused game does not hold sounds
-      {1.0f, 3.0f, 0.45f, 0.55f},
-      {0.0f, 1.0f, 0.45f, 0.55f},  // no pitch plays at normal speed rather than forever
+      {1.0f, 1.0f, 0.45f, 0.55f}, {2.0f, 1.0f, 0.20f, 0.30f},
+      {0.5f, 1.0f, 0.95f, 1.05f}, {1.0f, 0.0f, 0.45f, 0.55f},  // a paused game does not hold sounds
+      {1.0f, 3.0f, 0.45f, 0.55f}, {0.0f, 1.0f, 0.45f, 0.55f},  // no pitch plays at normal speed
+                                                               // rather than forever
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("pitch " + std::to_string(c.pitch) + " time scale " +
-                 std::to_string(c.timeScale));
+    SCOPED_TRACE("pitch " + std::to_string(c.pitch) + " time scale " + std::to_string(c.timeScale));
     World w;
     AudioSystem& sys = AudioSystem::Of(w);
     EXPECT_STREQ(sys.backend().name(), "null");
@@ -79,8 +75,8 @@ TEST(AudioSource, LoopingPlaysUntilStoppedAndRestartDoesNotLeakVoices) {
 
 TEST(AudioSource, SwitchingOffOrDestroyingStopsIt) {
   enum class How { DeactivateObject, DisableComponent, DeactivateParent, Destroy };
-  for (How how : {How::DeactivateObject, How::DisableComponent, How::DeactivateParent,
-                  How::Destroy}) {
+  for (How how :
+       {How::DeactivateObject, How::DisableComponent, How::DeactivateParent, How::Destroy}) {
     SCOPED_TRACE(static_cast<int>(how));
     World w;
     AudioSystem& sys = AudioSystem::Of(w);
@@ -92,10 +88,18 @@ TEST(AudioSource, SwitchingOffOrDestroyingStopsIt) {
     s->Play();
     ASSERT_TRUE(sys.backend().IsPlaying(0));
     switch (how) {
-      case How::DeactivateObject: g->SetActive(false); break;
-      case How::DisableComponent: s->setEnabled(false); break;
-      case How::DeactivateParent: parent->SetActive(false); break;
-      case How::Destroy: w.Destroy(g); break;
+      case How::DeactivateObject:
+        g->SetActive(false);
+        break;
+      case How::DisableComponent:
+        s->setEnabled(false);
+        break;
+      case How::DeactivateParent:
+        parent->SetActive(false);
+        break;
+      case How::Destroy:
+        w.Destroy(g);
+        break;
     }
     w.Step(0.05f);
     EXPECT_FALSE(sys.backend().IsPlaying(0));
@@ -152,7 +156,7 @@ TEST(AudioSource, PlayOnAwakeFromASceneEntry) {
     "NoLength": {"file": "a.wav"},
     "Silent": {"length": 1.5}
   })");
-  EXPECT_FALSE(sys.LoadClips(w, table));  // bad entries are reported...
+  EXPECT_FALSE(sys.LoadClips(w, table));                      // bad entries are reported...
   ASSERT_NE(w.assets().Find<AudioClip>("EatCoin"), nullptr);  // ...the good ones kept
   EXPECT_EQ(w.assets().Find<AudioClip>("EatCoin")->file, "audio/EatCoin.wav");
   EXPECT_FLOAT_EQ(w.assets().Find<AudioClip>("Silent")->length, 1.5f);
@@ -249,8 +253,8 @@ TEST(AudioSystem, ClipTableEntries) {
       {R"({"length": 0.3, "file": "EatCoin.wav"})", true, "/gen/audio/EatCoin.wav", 1.0f, false},
       {R"({"length": 0.3, "file": "/abs/EatCoin.wav"})", true, "/abs/EatCoin.wav", 1.0f, false},
       {R"({"length": 0.3})", true, "", 1.0f, false},
-      {R"({"length": 30, "file": "m.wav", "volume": 0.55, "loop": true})", true,
-       "/gen/audio/m.wav", 0.55f, true},
+      {R"({"length": 30, "file": "m.wav", "volume": 0.55, "loop": true})", true, "/gen/audio/m.wav",
+       0.55f, true},
       {R"({"length": 0.3, "file": "a.wav", "volume": 1.5})", true, "/gen/audio/a.wav", 1.0f, false},
       {R"({"length": 0.3, "file": "a.wav", "volume": -1})", true, "/gen/audio/a.wav", 0.0f, false},
       {R"({"length": 0.3, "file": "a.wav", "volume": "loud"})", false, "", 0, false},
@@ -280,8 +284,8 @@ TEST(AudioSystem, ClipTableEntries) {
 std::filesystem::path WriteToneWav(const std::string& stem, float seconds) {
   const uint32_t rate = 22050;
   const uint32_t frames = static_cast<uint32_t>(seconds * rate);
-  auto path = std::filesystem::temp_directory_path() /
-              (stem + "-" + std::to_string(::getpid()) + ".wav");
+  auto path =
+      std::filesystem::temp_directory_path() / (stem + "-" + std::to_string(::getpid()) + ".wav");
   std::ofstream f(path, std::ios::binary);
   auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
   auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };

@@ -116,7 +116,8 @@ TEST(World, FramePassesFollowCreationOrderAsObjectsComeAndGo) {
   // Objects with no frame hooks at all, many of them, change nothing.
   for (int i = 0; i < 1000; ++i) w.CreateObject("Plain")->AddComponent<Probe>();
   Frames(w, 1);
-  EXPECT_EQ(log, (std::vector<std::string>{"A", "B", "C", "D", "A.late", "B.late", "C.late", "D.late"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"A", "B", "C", "D", "A.late", "B.late", "C.late", "D.late"}));
 
   // Switched off and on again, an object keeps its place in the order.
   b->SetActive(false);
@@ -126,7 +127,8 @@ TEST(World, FramePassesFollowCreationOrderAsObjectsComeAndGo) {
   b->SetActive(true);
   log.clear();
   Frames(w, 1);
-  EXPECT_EQ(log, (std::vector<std::string>{"A", "B", "C", "D", "A.late", "B.late", "C.late", "D.late"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"A", "B", "C", "D", "A.late", "B.late", "C.late", "D.late"}));
 
   // Off for a frame, then switched on during the Update pass: it joins from the LateUpdate
   // pass. Freed during the pass: it is not called again.
@@ -277,7 +279,7 @@ TEST(World, CloneCopiesComponentsAndRemapsInnerReferences) {
   GameObject* cinner = copy->FindChild("Inner");
   ASSERT_TRUE(ca && cinner);
   EXPECT_EQ(ca->speed, 9.0f);
-  EXPECT_EQ(ca->target, cinner);  // points into the copy
+  EXPECT_EQ(ca->target, cinner);                              // points into the copy
   EXPECT_EQ(cinner->GetComponent<Probe>()->target, outside);  // outside stays outside
   EXPECT_EQ(cinner->transform().localPosition(), Vec3(1, 2, 3));
   EXPECT_EQ(w.LayerName(cinner->layer()), "Pickups");

@@ -239,7 +239,8 @@ TEST_F(PhysicsTest, OverlapSphereReturnsTheBoxesItMeets) {
     return out;
   };
   EXPECT_EQ(names(physics().OverlapSphere({1, 0, 0}, 0.6f)), (std::vector<std::string>{"A", "B"}));
-  EXPECT_EQ(names(physics().OverlapSphere({1, 0, 0}, 0.6f, 1u << 1)), (std::vector<std::string>{"A"}));
+  EXPECT_EQ(names(physics().OverlapSphere({1, 0, 0}, 0.6f, 1u << 1)),
+            (std::vector<std::string>{"A"}));
   EXPECT_EQ(names(physics().OverlapSphere({0, 1, 0}, 0.6f)), (std::vector<std::string>{"A", "T"}));
   EXPECT_EQ(names(physics().OverlapSphere({0, 1, 0}, 0.6f, kAllLayers, false)),
             (std::vector<std::string>{"A"}));
@@ -495,7 +496,8 @@ TEST_F(PhysicsTest, ACloneOfALiveColliderHasItsOwnPlaceInTheWorld) {
     Steps(1);
     GameObject* copy = world.Clone(live);
     copy->transform().setPosition({10, 0, 0});
-    for (BoxCollider* b : {copy->FindChild("Box")->GetComponent<BoxCollider>()}) b->setEnabled(false);
+    for (BoxCollider* b : {copy->FindChild("Box")->GetComponent<BoxCollider>()})
+      b->setEnabled(false);
     Steps(1);
     live->SetActive(false);
     Steps(1);
@@ -759,7 +761,8 @@ TEST_F(PhysicsTest, TheSameInputsGiveTheSameResults) {
 TEST_F(PhysicsTest, AStepWithTwoHundredStaticCollidersIsCheap) {
   for (int i = 0; i < 200; ++i) {
     GameObject* g = world.CreateObject("S");
-    g->transform().setPosition({static_cast<float>(i % 20) * 3, -0.5f, static_cast<float>(i / 20) * 3});
+    g->transform().setPosition(
+        {static_cast<float>(i % 20) * 3, -0.5f, static_cast<float>(i / 20) * 3});
     Box(g, {3, 1, 3});
   }
   std::vector<GameObject*> bodies;
@@ -774,7 +777,8 @@ TEST_F(PhysicsTest, AStepWithTwoHundredStaticCollidersIsCheap) {
     hero->setVelocity({0, hero->velocity().y, 1});
     ph.FixedStep(0.02f);
   }
-  double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / n;
+  double us =
+      std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / n;
   RecordProperty("microsecondsPerStep", std::to_string(us));
   std::printf("[          ] physics step with 200 static colliders: %.1f us\n", us);
 #if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)

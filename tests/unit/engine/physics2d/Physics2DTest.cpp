@@ -1,10 +1,9 @@
 // Planar bodies on Box2D: a pushed box comes to rest on a floor and on the box below it, in
 // the transforms' own units; switched-off bodies leave the world and game moves are taken over.
-#include "engine/physics2d/Physics2D.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "engine/physics2d/Physics2D.h"
 
 namespace tz {
 namespace {

@@ -1,5 +1,3 @@
-#include "engine/platform/Device.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "engine/platform/Device.h"
 #include "unit/engine/platform/TempDir.h"
 
 namespace tz {
@@ -119,8 +118,8 @@ TEST(DeviceIdentifier, UsesTheWholeAlphabet) {
   }
   EXPECT_EQ(ids.size(), 200u);
   EXPECT_EQ(seen.size(), kDeviceIdAlphabet.size());
-  EXPECT_FALSE(IsValidDeviceId("0123456789abcdefghijklmnopqrstu"));    // 31
-  EXPECT_FALSE(IsValidDeviceId("0123456789abcdefghijklmnopqrstu;"));   // outside
+  EXPECT_FALSE(IsValidDeviceId("0123456789abcdefghijklmnopqrstu"));   // 31
+  EXPECT_FALSE(IsValidDeviceId("0123456789abcdefghijklmnopqrstu;"));  // outside
   EXPECT_TRUE(IsValidDeviceId("0123456789abcdefghijklmnopqrstuV"));
 }
 
@@ -137,7 +136,10 @@ TEST(DeviceDataDir, FollowsXdgThenHome) {
   unsetenv("XDG_DATA_HOME");
   EXPECT_EQ(DefaultDataDir(), "/home/player/.local/share/tramzoom");
   if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
-  if (oldHome) setenv("HOME", savedHome.c_str(), 1); else unsetenv("HOME");
+  if (oldHome)
+    setenv("HOME", savedHome.c_str(), 1);
+  else
+    unsetenv("HOME");
 }
 
 TEST(DeviceDateTime, ParsesOnlyRealDateTimes) {
@@ -221,10 +223,12 @@ TEST(DeviceClock, SystemClockIsInTheLocalTimeZone) {
     SystemClock clock;
     int64_t local = ToCivilSeconds(clock.Now());
     int64_t utc = static_cast<int64_t>(std::time(nullptr));
-    EXPECT_NEAR(static_cast<double>(local - utc), static_cast<double>(zone.offset), 2.0)
-        << zone.tz;
+    EXPECT_NEAR(static_cast<double>(local - utc), static_cast<double>(zone.offset), 2.0) << zone.tz;
   }
-  if (oldTz) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
+  if (oldTz)
+    setenv("TZ", saved.c_str(), 1);
+  else
+    unsetenv("TZ");
   tzset();
 }
 

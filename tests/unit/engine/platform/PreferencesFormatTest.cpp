@@ -84,15 +84,20 @@ TEST(PreferencesFormat, ToleratesHandEdits) {
     PreferenceMap expected;
   };
   const Case cases[] = {
-      {"windows line ends", "tramzoom-preferences 1\r\ns a b\r\ni n 5\r\nend\r\n",
+      {"windows line ends",
+       "tramzoom-preferences 1\r\ns a b\r\ni n 5\r\nend\r\n",
        {{"a", std::string("b")}, {"n", int32_t{5}}}},
-      {"raw space in a value", "tramzoom-preferences 1\ns name Play two\nend\n",
+      {"raw space in a value",
+       "tramzoom-preferences 1\ns name Play two\nend\n",
        {{"name", std::string("Play two")}}},
-      {"value separator dropped", "tramzoom-preferences 1\ns empty\nend\n",
+      {"value separator dropped",
+       "tramzoom-preferences 1\ns empty\nend\n",
        {{"empty", std::string()}}},
-      {"lower-case hex", "tramzoom-preferences 1\ns k a\\x0ab\nend\n",
+      {"lower-case hex",
+       "tramzoom-preferences 1\ns k a\\x0ab\nend\n",
        {{"k", std::string("a\nb")}}},
-      {"key written twice keeps the later", "tramzoom-preferences 1\ns k 1\ni k 2\nend\n",
+      {"key written twice keeps the later",
+       "tramzoom-preferences 1\ns k 1\ni k 2\nend\n",
        {{"k", int32_t{2}}}},
       {"no entries", "tramzoom-preferences 1\nend\n", {}},
   };

@@ -59,8 +59,8 @@ int LastReported(const std::string& out) {
 // r <= g <= r + 1 (r + 1 when the kill came after the flush of r + 1 but before its report).
 TEST(PreferencesDurability, KilledWriterLeavesOldOrNewGeneration) {
   test::TempDir dir;
-  const unsigned seed = static_cast<unsigned>(
-      std::chrono::steady_clock::now().time_since_epoch().count());
+  const unsigned seed =
+      static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> delayMicros(0, 30000);

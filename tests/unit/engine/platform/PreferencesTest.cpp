@@ -1,11 +1,10 @@
-#include "engine/platform/Preferences.h"
-
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <climits>
 #include <set>
-#include <sys/wait.h>
 
+#include "engine/platform/Preferences.h"
 #include "unit/engine/platform/ChildProcess.h"
 #include "unit/engine/platform/LogCapture.h"
 #include "unit/engine/platform/TempDir.h"

@@ -2,8 +2,6 @@
 // Xvfb screen, as a device's pointer and keyboard would send them) reach the SDL window and
 // come out as the game's pointer events and keys; F11, a resize and the screen size the
 // gestures scale by.
-#include "engine/platform/Window.h"
-
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +9,7 @@
 #include <functional>
 #include <thread>
 
+#include "engine/platform/Window.h"
 #include "support/VirtualScreen.h"
 
 namespace tz {
@@ -40,7 +39,8 @@ struct FakeInput {
     key = reinterpret_cast<KeyFn>(dlsym(xtst, "XTestFakeKeyEvent"));
     button = reinterpret_cast<ButtonFn>(dlsym(xtst, "XTestFakeButtonEvent"));
     motion = reinterpret_cast<MotionFn>(dlsym(xtst, "XTestFakeMotionEvent"));
-    if (!open || !close || !flush || !keysym || !keycode || !key || !button || !motion) return false;
+    if (!open || !close || !flush || !keysym || !keycode || !key || !button || !motion)
+      return false;
     dpy = open(nullptr);
     return dpy != nullptr;
   }
@@ -116,8 +116,8 @@ TEST_F(WindowInputTest, KeysBecomeSwipesDoubleTapAndBack) {
     const char* keysym;
     Key want;
   } cases[] = {
-      {"Left", Key::Left},   {"Right", Key::Right}, {"Up", Key::Up},     {"Down", Key::Down},
-      {"a", Key::Left},      {"d", Key::Right},     {"w", Key::Up},      {"s", Key::Down},
+      {"Left", Key::Left},       {"Right", Key::Right}, {"Up", Key::Up}, {"Down", Key::Down},
+      {"a", Key::Left},          {"d", Key::Right},     {"w", Key::Up},  {"s", Key::Down},
       {"space", Key::DoubleTap}, {"Escape", Key::Back},
   };
   for (const Case& c : cases) {

@@ -481,7 +481,8 @@ TEST_F(GlRendererTest, OpenGlEsContextDrawsTheSamePicture) {
   Picture es = Frame();
   ASSERT_EQ(es.rgba.size(), desktop.rgba.size());
   double sum = 0;
-  for (size_t i = 0; i < es.rgba.size(); ++i) sum += std::abs(int(es.rgba[i]) - int(desktop.rgba[i]));
+  for (size_t i = 0; i < es.rgba.size(); ++i)
+    sum += std::abs(int(es.rgba[i]) - int(desktop.rgba[i]));
   EXPECT_LT(sum / es.rgba.size(), 1.0);
 }
 

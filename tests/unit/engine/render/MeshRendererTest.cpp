@@ -1,10 +1,9 @@
 // Particle effects as a headless run sees them: emission from the component's fields, the
 // cap, the end of a one-shot effect, the fade-out after Stop, and repeatable draws.
-#include "engine/render/MeshRenderer.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace tz {
 namespace {

@@ -1,8 +1,8 @@
-#include "engine/render/Mesh.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "engine/render/Mesh.h"
 
 namespace tz {
 namespace {

@@ -1,13 +1,12 @@
 // What a camera sees, worked out on the CPU: the view's axes, the gathered batches (culling,
 // switches, ordering, shadows) and the draw calls a headless run of the track counts.
-#include "engine/render/RenderQueue.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderQueue.h"
 #include "engine/render/Renderer.h"
 #include "support/HeadlessRun.h"
 

@@ -23,7 +23,8 @@ TEST(RichText, ParsesColourTagsAndKeepsEverythingElse) {
     size_t spans;
   };
   const Case cases[] = {
-      {"Share to unlock <color=green>Stela</color> for free.", "Share to unlock Stela for free.", 1},
+      {"Share to unlock <color=green>Stela</color> for free.", "Share to unlock Stela for free.",
+       1},
       {"<color=#ff8000>a<color=lime>b</color>c</color>", "abc", 3},
       {"<color=\"orange\">KEYS</color>", "KEYS", 1},
       {"a < b and <b>bold</b>", "a < b and <b>bold</b>", 0},
@@ -61,15 +62,16 @@ TEST(TextLayout, ColourTagsColourTheirGlyphsOnly) {
 
 TEST(TextLayout, WrapsAtSpacesAndBetweenIdeographs) {
   TextSettings s = Settings("EN", {200, 400});
-  TextLayoutResult r = LayoutText(
-      "While running, you will see different items on your way. Pick them up.", s);
+  TextLayoutResult r =
+      LayoutText("While running, you will see different items on your way. Pick them up.", s);
   ASSERT_GT(r.lines.size(), 2u);
   for (const LaidLine& l : r.lines) {
     EXPECT_LE(l.width, 200.5f);
     EXPECT_NE(r.plain[l.begin], ' ');  // no line starts with the space it broke at
     EXPECT_NE(r.plain[l.end - 1], ' ');
   }
-  for (size_t i = 1; i < r.lines.size(); ++i) EXPECT_GT(r.lines[i].baseline, r.lines[i - 1].baseline);
+  for (size_t i = 1; i < r.lines.size(); ++i)
+    EXPECT_GT(r.lines[i].baseline, r.lines[i - 1].baseline);
   for (const LaidGlyph& g : r.glyphs) EXPECT_LE(g.position.x + g.size.x, 201.0f);
 
   // Chinese has no spaces: lines break between characters, never before "。".
@@ -100,9 +102,9 @@ TEST(TextLayout, AlignsLinesInTheBox) {
     float wantY;  // where the block starts, as a share of the free height
   };
   const Case cases[] = {
-      {TextAnchor::UpperLeft, 0, 0},    {TextAnchor::MiddleCenter, 0.5f, 0.5f},
-      {TextAnchor::LowerRight, 1, 1},   {TextAnchor::UpperRight, 1, 0},
-      {TextAnchor::LowerLeft, 0, 1},    {TextAnchor::MiddleLeft, 0, 0.5f},
+      {TextAnchor::UpperLeft, 0, 0},  {TextAnchor::MiddleCenter, 0.5f, 0.5f},
+      {TextAnchor::LowerRight, 1, 1}, {TextAnchor::UpperRight, 1, 0},
+      {TextAnchor::LowerLeft, 0, 1},  {TextAnchor::MiddleLeft, 0, 0.5f},
   };
   for (const Case& c : cases) {
     TextSettings s = Settings("EN", {400, 300});
@@ -159,7 +161,8 @@ TEST(GlyphAtlas, GrowsThenOpensPagesAndKeepsGlyphRectangles) {
     const Picture& im = atlas.pages()[g.page]->image;
     std::vector<uint8_t> a;
     for (int y = 0; y < g.height; ++y)
-      for (int x = 0; x < g.width; ++x) a.push_back(im.rgba[((g.y + y) * im.width + g.x + x) * 4 + 3]);
+      for (int x = 0; x < g.width; ++x)
+        a.push_back(im.rgba[((g.y + y) * im.width + g.x + x) * 4 + 3]);
     return a;
   };
   before = alphaOf(first);
@@ -168,7 +171,8 @@ TEST(GlyphAtlas, GrowsThenOpensPagesAndKeepsGlyphRectangles) {
   EXPECT_GT(covered, 50);
   uint32_t v0 = atlas.pages()[0]->version;
   // Enough large ideographs to fill pages of 2048 x 2048.
-  for (uint32_t cp = 0x4e00; cp < 0x4e00 + 2600; ++cp) atlas.Glyph(face, FaceGlyphIndex(face, cp), 100);
+  for (uint32_t cp = 0x4e00; cp < 0x4e00 + 2600; ++cp)
+    atlas.Glyph(face, FaceGlyphIndex(face, cp), 100);
   EXPECT_GE(atlas.pages().size(), 2u);
   EXPECT_EQ(atlas.pages()[0]->image.width, GlyphAtlas::kMaxPageSide);
   EXPECT_TRUE(atlas.pages()[0]->image.valid());

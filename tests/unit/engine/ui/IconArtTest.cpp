@@ -17,7 +17,9 @@ TEST(IconArt, EveryIconIsRegisteredDrawnAndDistinct) {
     const std::vector<std::string>* names;
     size_t count;
   };
-  const Group groups[] = {{&PowerUpIconNames(), 6}, {&RewardIconNames(), 5}, {&FlagIconNames(), 11},
+  const Group groups[] = {{&PowerUpIconNames(), 6},
+                          {&RewardIconNames(), 5},
+                          {&FlagIconNames(), 11},
                           {&ButtonSpriteNames(), 8}};
   for (const Group& g : groups) {
     ASSERT_EQ(g.names->size(), g.count);

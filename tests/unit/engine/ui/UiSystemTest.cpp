@@ -98,7 +98,8 @@ TEST(UiRouting, PressesGoToTheTopMostWidgetAndTheRestToTheGame) {
     const char* want;  // "" when the game gets the press
   };
   const Case cases[] = {
-      {{240, 400}, "front"}, {{300, 460}, "back"}, {{330, 400}, "back"}, {{400, 700}, ""}, {{20, 20}, ""},
+      {{240, 400}, "front"}, {{300, 460}, "back"}, {{330, 400}, "back"},
+      {{400, 700}, ""},      {{20, 20}, ""},
   };
   for (const Case& c : cases) {
     probe->lastArg.clear();
@@ -197,7 +198,8 @@ TEST(UiLayout, AnchorsPivotsAndScreenScaling) {
     Vec2 screen;
     Vec2 canvas;
   };
-  const Case screens[] = {{{480, 800}, {480, 800}}, {{1080, 1800}, {480, 800}}, {{1080, 2400}, {480, 1066.667f}}};
+  const Case screens[] = {
+      {{480, 800}, {480, 800}}, {{1080, 1800}, {480, 800}}, {{1080, 2400}, {480, 1066.667f}}};
   for (const Case& c : screens) {
     Input::Of(u.world).screenSize = c.screen;
     UiSystem& ui = UiSystem::Of(u.world);
@@ -273,7 +275,8 @@ TEST(UiDrawList, BatchesQuadsBySharedTextureAndClip) {
   Sprite* icon = static_cast<Sprite*>(u.world.assets().Add(Sprite::FromImage("Icon", px)));
   // Three solid boxes, two icons, a text, one box inside a clipping mask.
   for (int i = 0; i < 3; ++i) u.Box("Solid", nullptr, {50.0f + i * 10, 50}, {10, 10});
-  for (int i = 0; i < 2; ++i) u.Box("Icon", nullptr, {100.0f + i * 10, 50}, {10, 10})->GetComponent<Image>()->sprite = icon;
+  for (int i = 0; i < 2; ++i)
+    u.Box("Icon", nullptr, {100.0f + i * 10, 50}, {10, 10})->GetComponent<Image>()->sprite = icon;
   GameObject* label = u.Box("Label", nullptr, {240, 200}, {300, 50}, false);
   label->AddComponent<Text>()->text = "SCORE";
   GameObject* mask = u.Box("Mask", nullptr, {240, 600}, {100, 100}, false);
@@ -339,7 +342,8 @@ TEST(ScrollView, DragsWithInertiaAndSpringsBackAtTheEnds) {
   u.world.RunActivation(content);
   u.Frame();
   UiSystem& ui = UiSystem::Of(u.world);
-  EXPECT_NEAR(ui.NodeOf(content)->Bounds().w - ui.NodeOf(content)->Bounds().y, 50 * 70 + 49 * 10, 0.1);
+  EXPECT_NEAR(ui.NodeOf(content)->Bounds().w - ui.NodeOf(content)->Bounds().y, 50 * 70 + 49 * 10,
+              0.1);
   // Row 0 spans the view's top: the view's top edge is at y 600.
   EXPECT_NEAR(ui.NodeOf(content->children()[0])->Bounds().w, 600, 0.1);
 

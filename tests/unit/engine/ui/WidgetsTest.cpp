@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "engine/core/SceneLoader.h"
+#include "engine/ui/Controls.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/ui/Controls.h"
 #include "engine/ui/Widgets.h"
 
 namespace tz {
@@ -38,8 +38,8 @@ TEST(ImageWidget, FillsBarsAndRadialsByTheirAmount) {
     float fill;
   };
   const Case cases[] = {
-      {FillMethod::Horizontal, 0, 0.3f}, {FillMethod::Horizontal, 1, 0.7f},
-      {FillMethod::Vertical, 0, 0.5f},   {FillMethod::Radial360, 2, 0.25f},
+      {FillMethod::Horizontal, 0, 0.3f},  {FillMethod::Horizontal, 1, 0.7f},
+      {FillMethod::Vertical, 0, 0.5f},    {FillMethod::Radial360, 2, 0.25f},
       {FillMethod::Radial360, 0, 0.625f}, {FillMethod::Radial360, 1, 0.125f},
       {FillMethod::Radial360, 3, 0.875f}, {FillMethod::Radial360, 0, 0.0f},
       {FillMethod::Horizontal, 0, 1.5f},
@@ -209,7 +209,8 @@ TEST(UiScenes, SceneFilesNameTheUiTypes) {
   EXPECT_EQ(sr->content, root->FindChild("Content"));
   EXPECT_EQ(root->FindChild("Title")->GetComponent<Text>()->font->fontSpec.weight, 700);
   EXPECT_EQ(root->FindChild("Title")->GetComponent<Gradient>()->EndColor, Vec4(1, 0, 0, 1));
-  EXPECT_EQ(root->FindChild("Sensitivity")->GetComponent<Button>()->onClickArgs, Json::array({true}));
+  EXPECT_EQ(root->FindChild("Sensitivity")->GetComponent<Button>()->onClickArgs,
+            Json::array({true}));
   UiDrawList list;
   BuildUiDrawList(w, list);
   EXPECT_FALSE(list.vertices.empty());

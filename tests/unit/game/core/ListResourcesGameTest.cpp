@@ -8,10 +8,10 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
+#include "engine/ui/IconArt.h"
 #include "game/GameTypes.h"
 #include "game/core/ListResourcesGame.h"
 #include "game/core/Modules.h"
-#include "engine/ui/IconArt.h"
 #include "support/HeadlessRun.h"
 
 namespace tz {

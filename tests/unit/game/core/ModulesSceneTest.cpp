@@ -272,7 +272,8 @@ TEST_F(ModulesScene, AReplacedSceneLeavesNoReferenceInTheRegistry) {
   Modules::audioSource = {source};
   Modules::listMissions = {ListMissionsClass(sprite.get(), page)};
   Modules::iconAvatarNull = sprite.get();
-  Modules::ForgetSceneObjects([&](const GameObject* g) { return g != kept && g->parent() != kept; });
+  Modules::ForgetSceneObjects(
+      [&](const GameObject* g) { return g != kept && g->parent() != kept; });
   EXPECT_EQ(Modules::panelHighScoreNow, nullptr);
   EXPECT_EQ(Modules::textScorePlay, nullptr);
   EXPECT_EQ(Modules::poolTerrains, kept);

@@ -1,5 +1,3 @@
-#include "game/core/SaveLoadData.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
@@ -7,6 +5,7 @@
 
 #include "engine/platform/Device.h"
 #include "engine/platform/Preferences.h"
+#include "game/core/SaveLoadData.h"
 #include "unit/engine/platform/TempDir.h"
 
 namespace tz::game {
@@ -59,10 +58,8 @@ TEST(SaveLoadDataScrambler, TableAndInitialKeyNeverChange) {
   // Five lower-case letters and one digit, all in the table.
   std::string_view key = SaveLoadData::kDefaultInitialKey;
   ASSERT_EQ(key.size(), 6u);
-  EXPECT_EQ(std::count_if(key.begin(), key.end(), [](char c) { return c >= 'a' && c <= 'z'; }),
-            5);
-  EXPECT_EQ(std::count_if(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }),
-            1);
+  EXPECT_EQ(std::count_if(key.begin(), key.end(), [](char c) { return c >= 'a' && c <= 'z'; }), 5);
+  EXPECT_EQ(std::count_if(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }), 1);
 }
 
 std::vector<int32_t> IndicesOf(const std::string& runningKey) {
@@ -87,8 +84,10 @@ TEST(SaveLoadDataScrambler, RunningKeyPositions) {
       {"value shorter than the key: its first characters", "abc", "vqtr5m", IndicesOf("vqt")},
       {"value as long as the key", "abcdef", "vqtr5m", IndicesOf("vqtr5m")},
       {"only the length of the text counts", "     ", "k9Qw2", IndicesOf("k9Qw2")},
-      {"key characters outside the table move later ones down, the end stays 0", "abcdefgh",
-       "a b", {52, 12, 52, 12, 52, 0, 0, 0}},
+      {"key characters outside the table move later ones down, the end stays 0",
+       "abcdefgh",
+       "a b",
+       {52, 12, 52, 12, 52, 0, 0, 0}},
       {"empty text", "", "vqtr5m", {}},
       {"empty key: no shift instead of a division by zero", "abc", "", {0, 0, 0}},
   };

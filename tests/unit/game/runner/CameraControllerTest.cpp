@@ -60,8 +60,8 @@ TEST(Camera, FollowTimesComeFromTheHeroAndParkingHoldsStill) {
 
 TEST(Camera, LowersItsHeightNearTheGroundOnlyWhereTheHeadStartIsBarred) {
   // The guide keeps the roof check from lifting the bar, so the test sets it.
-  auto r = RunHeadless("flat",
-                       "0.8 dump open\n1.0 set allowUseHoverbike false\n2.5 dump roof\n", 2.6);
+  auto r =
+      RunHeadless("flat", "0.8 dump open\n1.0 set allowUseHoverbike false\n2.5 dump roof\n", 2.6);
   ASSERT_EQ(r.exitCode, 0);
   EXPECT_NEAR(Cam(r.At("open"), "offsetY"), 6.0, 1e-4);
   auto roof = r.At("roof");
@@ -83,8 +83,13 @@ TEST(Camera, CompensationByHeight) {
   cam->CheckDoneAnimation();  // no menu animation: follows at once
   struct Case {
     float y, offsetY;
-  } cases[] = {{0.0f, 5.6f}, {10.0f, 1.6f}, {13.9f, 0.04f}, {14.0f, 6.0f}, {20.0f, 6.0f},
-               {-5.0f, 6.0f}, {-10.0f, 6.0f - 10.7f / 2.5f}};
+  } cases[] = {{0.0f, 5.6f},
+               {10.0f, 1.6f},
+               {13.9f, 0.04f},
+               {14.0f, 6.0f},
+               {20.0f, 6.0f},
+               {-5.0f, 6.0f},
+               {-10.0f, 6.0f - 10.7f / 2.5f}};
   for (const Case& c : cases) {
     hero->transform().setPosition({0.0f, c.y, 0.0f});
     world->Step(1.0f / 60.0f);

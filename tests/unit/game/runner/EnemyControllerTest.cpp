@@ -19,7 +19,8 @@ double Chaser(const nlohmann::json& d, const char* f) { return d["chaser"][f].ge
 TEST(Chaser, CopiesTheHerosPathAboutAFifthOfASecondLater) {
   std::string s = kNoGuide;
   s += "0.5 swipe left\n";
-  for (int i = 0; i < 40; ++i) s += std::to_string(0.5 + i / 60.0) + " dump f" + std::to_string(i) + "\n";
+  for (int i = 0; i < 40; ++i)
+    s += std::to_string(0.5 + i / 60.0) + " dump f" + std::to_string(i) + "\n";
   auto r = RunHeadless("flat", s, 1.3);
   ASSERT_EQ(r.exitCode, 0);
   std::vector<double> t, heroX, target;
@@ -47,10 +48,11 @@ TEST(Chaser, CopiesTheHerosPathAboutAFifthOfASecondLater) {
 }
 
 TEST(Chaser, FallsBackAfterFiveSecondsAndComesNearAgainAtItsDepthSpeed) {
-  auto r = RunHeadless("flat", std::string(kNoGuide) +
-                                   "0.5 dump near\n5.1 dump leaving\n5.3 dump leaving2\n"
-                                   "6.5 dump far\n7.0 set distanceEnemy 1\n7.01 dump coming\n"
-                                   "8.5 dump back\n",
+  auto r = RunHeadless("flat",
+                       std::string(kNoGuide) +
+                           "0.5 dump near\n5.1 dump leaving\n5.3 dump leaving2\n"
+                           "6.5 dump far\n7.0 set distanceEnemy 1\n7.01 dump coming\n"
+                           "8.5 dump back\n",
                        8.6);
   ASSERT_EQ(r.exitCode, 0);
   auto near = r.At("near");
@@ -98,10 +100,11 @@ TEST(Chaser, PlaysItsEndClipByTheHerosCrashOnceTheRunIsOver) {
 TEST(Chaser, TwoStumblesBringItNearThenCatchTheHero) {
   // The hero's own stumble rule: far -> near (the depth change), and a second stumble while
   // near is a catch: the chaser is placed near and attacks once the run is over.
-  auto r = RunHeadless("flat", std::string(kNoGuide) +
-                                   "6.0 dump far\n6.0 call hero.ColliderObjectSlowSpeed\n"
-                                   "6.05 dump stumble\n7.5 dump near\n"
-                                   "7.5 call hero.ColliderObjectSlowSpeed\n7.8 dump caught\n",
+  auto r = RunHeadless("flat",
+                       std::string(kNoGuide) +
+                           "6.0 dump far\n6.0 call hero.ColliderObjectSlowSpeed\n"
+                           "6.05 dump stumble\n7.5 dump near\n"
+                           "7.5 call hero.ColliderObjectSlowSpeed\n7.8 dump caught\n",
                        7.9);
   ASSERT_EQ(r.exitCode, 0);
   EXPECT_FALSE(r.At("far")["chaser"]["visible"].get<bool>());
@@ -119,10 +122,11 @@ TEST(Chaser, TwoStumblesBringItNearThenCatchTheHero) {
 }
 
 TEST(Chaser, StaysHiddenOnTheBonusRoadAndStillWhilePaused) {
-  auto r = RunHeadless("flat", std::string(kNoGuide) +
-                                   "6.0 set useBonus true\n6.0 set distanceEnemy 1\n"
-                                   "7.5 dump bonus\n8.0 call pause.ShowMessageBox\n"
-                                   "8.0 set distanceEnemy 2\n9.0 dump paused\n",
+  auto r = RunHeadless("flat",
+                       std::string(kNoGuide) +
+                           "6.0 set useBonus true\n6.0 set distanceEnemy 1\n"
+                           "7.5 dump bonus\n8.0 call pause.ShowMessageBox\n"
+                           "8.0 set distanceEnemy 2\n9.0 dump paused\n",
                        9.1);
   ASSERT_EQ(r.exitCode, 0);
   auto b = r.At("bonus");

@@ -37,7 +37,10 @@ TEST_F(HeroAllocations, ContactsAndFrameStepsAllocateNothing) {
   ASSERT_GT(Count([] { std::string s(100, 'x'); }), 0) << "the counter counts";
   ASSERT_EQ(Modules::statusGame, StatusGame::play);
   Collision c = Underfoot();
-  EXPECT_EQ(Count([&] { for (int i = 0; i < 50; ++i) hero->OnCollisionEnter(c); }), 0)
+  EXPECT_EQ(Count([&] {
+              for (int i = 0; i < 50; ++i) hero->OnCollisionEnter(c);
+            }),
+            0)
       << "standing on the ground";
   // Landing restarts the run clip; the clip player's own bookkeeping is not the contact
   // handling's, so the landing is measured without clips.
@@ -68,13 +71,21 @@ TEST_F(HeroAllocations, ContactsAndFrameStepsAllocateNothing) {
   hero->GetCollWhenBack();
   ASSERT_EQ(hero->listCollCheck.size(), 3u);
   hero->BackHero(0.01f);  // slow, so it lasts the whole measurement
-  EXPECT_EQ(Count([&] { for (int i = 0; i < 50; ++i) hero->Update(); }), 0) << "pushed back";
+  EXPECT_EQ(Count([&] {
+              for (int i = 0; i < 50; ++i) hero->Update();
+            }),
+            0)
+      << "pushed back";
   EXPECT_TRUE(hero->mesStartBack);
   // Holding at a jetpack's apex.
   hero->RunFunctionItem(TypeItems::jetpack, 0, false);
   for (int i = 0; i < 150; ++i) world.Step(0.02f);
   ASSERT_NEAR(hero->transform().position().y, 20.0f, 1e-3);
-  EXPECT_EQ(Count([&] { for (int i = 0; i < 50; ++i) hero->Update(); }), 0) << "at the apex";
+  EXPECT_EQ(Count([&] {
+              for (int i = 0; i < 50; ++i) hero->Update();
+            }),
+            0)
+      << "at the apex";
 }
 
 }  // namespace

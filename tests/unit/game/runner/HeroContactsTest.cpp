@@ -9,8 +9,8 @@
 #include "game/runner/ContactSide.h"
 #include "game/runner/HeroController.h"
 #include "game/track/TrackContents.h"
-#include "support/HeadlessRun.h"
 #include "support/FlatScene.h"
+#include "support/HeadlessRun.h"
 
 namespace tz {
 namespace {
@@ -61,33 +61,185 @@ TEST(ContactSide, TheRulesCaseByCase) {
     Vec3 local;
     float pointY;
     bool rolling;
-    Vec3 obj;       // touched object's position (the hero's lane is x = 0)
-    float top;      // the height of its top
+    Vec3 obj;   // touched object's position (the hero's lane is x = 0)
+    float top;  // the height of its top
     const BarrierInformation* info;
     T side;
     bool ground;
   };
   const Case cases[] = {
-      {"plain ground underfoot", {0, -0.5f, 0}, 0, false, {0, -0.5f, 0}, 0, nullptr, T::bottom, true},
+      {"plain ground underfoot",
+       {0, -0.5f, 0},
+       0,
+       false,
+       {0, -0.5f, 0},
+       0,
+       nullptr,
+       T::bottom,
+       true},
       {"plain object ahead", {0.3f, 0, 0.5f}, 1, false, {0, 1, 5}, 2, nullptr, T::front, false},
-      {"landing on a normal obstacle's top", {0, -0.5f, 0}, 3, false, {5, 1.5f, 0}, 3, &normal, T::bottom, true},
-      {"1.6 below a normal obstacle's top is a crash", {0, -0.5f, 0}, 1.4f, false, {0, 1.5f, 2}, 3, &normal, T::front, false},
-      {"1.4 below it is still its top", {0, -0.5f, 0}, 1.6f, false, {0, 1.5f, 2}, 3, &normal, T::bottom, true},
-      {"1.6 below a never-fall obstacle's top is ground", {0, -0.5f, 0}, 1.4f, false, {0, 1.5f, 2}, 3, &neverFall, T::bottom, true},
-      {"standing: -0.2 is a side or front touch", {0, -0.2f, 0.5f}, 0.6f, false, {0, 0.5f, 2}, 1, &normal, T::front, false},
-      {"rolling: -0.2 is below the rolling threshold", {0, -0.2f, 0.5f}, 0.3f, true, {0, 0.5f, 2}, 1, &normal, T::bottom, true},
-      {"left side, obstacle in another lane", {-0.5f, 0, 0}, 1, false, {-5, 1.5f, 0}, 3, &normal, T::left, false},
-      {"right side, obstacle in another lane", {0.5f, 0, 0}, 1, false, {5, 1.5f, 0}, 3, &normal, T::right, false},
-      {"side touch within 1.5 of the lane is head on", {-0.5f, 0, 0}, 1, false, {-1.4f, 1.5f, 2}, 3, &normal, T::front, false},
-      {"just inside the side threshold is head on", {0.05f, 0, 0.5f}, 1, false, {3, 1.5f, 2}, 3, &normal, T::front, false},
-      {"an object whose origin is behind the hero is ground", {0, 0, 0.5f}, 1, false, {3, 1.5f, -2}, 3, &normal, T::bottom, true},
-      {"a never-fall obstacle in the lane straight ahead is ground", {0, 0, 0.5f}, 1, false, {0.5f, 0.5f, 3}, 1, &neverFall, T::bottom, true},
-      {"a never-fall obstacle ahead in another lane is head on", {0, 0, 0.5f}, 1, false, {5, 0.5f, 3}, 1, &neverFall, T::front, false},
-      {"slowing obstacle, from any side", {0, -0.5f, 0}, 3, false, {0, 1.5f, 0}, 3, &slow, T::slower, false},
-      {"always-fall obstacle touched from above", {0, -0.5f, 0}, 3, false, {0, 1.5f, 0}, 3, &alwaysFall, T::front, false},
-      {"a left wall touched head on is a left touch", {0, 0, 0.5f}, 1, false, {0, 1.5f, 2}, 3, &wallLeft, T::left, false},
-      {"a right wall underfoot is a right touch", {0, -0.5f, 0}, 3, false, {5, 1.5f, 0}, 3, &wallRight, T::right, false},
-      {"a side class is kept whatever the wall flags", {0.5f, 0, 0}, 1, false, {5, 1.5f, 0}, 3, &wallLeft, T::right, false},
+      {"landing on a normal obstacle's top",
+       {0, -0.5f, 0},
+       3,
+       false,
+       {5, 1.5f, 0},
+       3,
+       &normal,
+       T::bottom,
+       true},
+      {"1.6 below a normal obstacle's top is a crash",
+       {0, -0.5f, 0},
+       1.4f,
+       false,
+       {0, 1.5f, 2},
+       3,
+       &normal,
+       T::front,
+       false},
+      {"1.4 below it is still its top",
+       {0, -0.5f, 0},
+       1.6f,
+       false,
+       {0, 1.5f, 2},
+       3,
+       &normal,
+       T::bottom,
+       true},
+      {"1.6 below a never-fall obstacle's top is ground",
+       {0, -0.5f, 0},
+       1.4f,
+       false,
+       {0, 1.5f, 2},
+       3,
+       &neverFall,
+       T::bottom,
+       true},
+      {"standing: -0.2 is a side or front touch",
+       {0, -0.2f, 0.5f},
+       0.6f,
+       false,
+       {0, 0.5f, 2},
+       1,
+       &normal,
+       T::front,
+       false},
+      {"rolling: -0.2 is below the rolling threshold",
+       {0, -0.2f, 0.5f},
+       0.3f,
+       true,
+       {0, 0.5f, 2},
+       1,
+       &normal,
+       T::bottom,
+       true},
+      {"left side, obstacle in another lane",
+       {-0.5f, 0, 0},
+       1,
+       false,
+       {-5, 1.5f, 0},
+       3,
+       &normal,
+       T::left,
+       false},
+      {"right side, obstacle in another lane",
+       {0.5f, 0, 0},
+       1,
+       false,
+       {5, 1.5f, 0},
+       3,
+       &normal,
+       T::right,
+       false},
+      {"side touch within 1.5 of the lane is head on",
+       {-0.5f, 0, 0},
+       1,
+       false,
+       {-1.4f, 1.5f, 2},
+       3,
+       &normal,
+       T::front,
+       false},
+      {"just inside the side threshold is head on",
+       {0.05f, 0, 0.5f},
+       1,
+       false,
+       {3, 1.5f, 2},
+       3,
+       &normal,
+       T::front,
+       false},
+      {"an object whose origin is behind the hero is ground",
+       {0, 0, 0.5f},
+       1,
+       false,
+       {3, 1.5f, -2},
+       3,
+       &normal,
+       T::bottom,
+       true},
+      {"a never-fall obstacle in the lane straight ahead is ground",
+       {0, 0, 0.5f},
+       1,
+       false,
+       {0.5f, 0.5f, 3},
+       1,
+       &neverFall,
+       T::bottom,
+       true},
+      {"a never-fall obstacle ahead in another lane is head on",
+       {0, 0, 0.5f},
+       1,
+       false,
+       {5, 0.5f, 3},
+       1,
+       &neverFall,
+       T::front,
+       false},
+      {"slowing obstacle, from any side",
+       {0, -0.5f, 0},
+       3,
+       false,
+       {0, 1.5f, 0},
+       3,
+       &slow,
+       T::slower,
+       false},
+      {"always-fall obstacle touched from above",
+       {0, -0.5f, 0},
+       3,
+       false,
+       {0, 1.5f, 0},
+       3,
+       &alwaysFall,
+       T::front,
+       false},
+      {"a left wall touched head on is a left touch",
+       {0, 0, 0.5f},
+       1,
+       false,
+       {0, 1.5f, 2},
+       3,
+       &wallLeft,
+       T::left,
+       false},
+      {"a right wall underfoot is a right touch",
+       {0, -0.5f, 0},
+       3,
+       false,
+       {5, 1.5f, 0},
+       3,
+       &wallRight,
+       T::right,
+       false},
+      {"a side class is kept whatever the wall flags",
+       {0.5f, 0, 0},
+       1,
+       false,
+       {5, 1.5f, 0},
+       3,
+       &wallLeft,
+       T::right,
+       false},
   };
   for (const Case& c : cases) {
     ContactSide::Input in;
@@ -132,8 +284,8 @@ TEST(HeroCrash, EachCrashKindWithItsSaveMeDelay) {
   };
   for (const Case& c : cases) {
     std::string where = std::string(c.scene) + " " + c.swipe;
-    auto r = RunFixture(c.scene, std::string("0.3 swipe ") + c.swipe + "\n" + Probes(1.0, 6.0, 0.05),
-                        6.1);
+    auto r = RunFixture(c.scene,
+                        std::string("0.3 swipe ") + c.swipe + "\n" + Probes(1.0, 6.0, 0.05), 6.1);
     ASSERT_EQ(r.exitCode, 0) << where;
     auto probes = ProbeDumps(r);
     size_t crash = 0;
@@ -176,7 +328,8 @@ TEST(HeroCrash, ThingsThatAreNotCrashes) {
 }
 
 TEST(HeroCrash, AnOnlineRaceLeavesWithoutTheOffer) {
-  auto r = RunFixture("hero_r1", "0.3 swipe left\n0.6 set startViewOnline true\n4.0 dump late\n", 4.1);
+  auto r =
+      RunFixture("hero_r1", "0.3 swipe left\n0.6 set startViewOnline true\n4.0 dump late\n", 4.1);
   EXPECT_EQ(Status(r.At("late")), kOver);
   EXPECT_FALSE(r.At("late")["hero"]["saveMeOffered"].get<bool>());
 }
@@ -184,8 +337,8 @@ TEST(HeroCrash, AnOnlineRaceLeavesWithoutTheOffer) {
 TEST(HeroCrash, TheStopOfAnOnlineRaceDropsThePendingOffer) {
   auto r = RunFixture("hero_r1", "0.3 swipe left\n1.8 call hero.SetStopGame\n4.0 dump late\n", 4.1);
   auto late = r.At("late");
-  EXPECT_EQ(Status(late), 7);            // stop
-  EXPECT_EQ(Hero(late, "statusHero"), 8);  // fallB
+  EXPECT_EQ(Status(late), 7);                // stop
+  EXPECT_EQ(Hero(late, "statusHero"), 8);    // fallB
   EXPECT_EQ(Hero(late, "mesAniRunNow"), 1);  // idleMenu
   EXPECT_FALSE(late["hero"]["saveMeOffered"].get<bool>());
 }
@@ -217,9 +370,9 @@ TEST(HeroStumble, TwoStumblesWithinFiveSecondsAreACatch) {
     bool caught;
   };
   for (Case c : {Case{2.3, true}, Case{6.8, false}}) {
-    auto r = RunFixture("hero_walls", "0.5 set distanceEnemy 2\n0.6 swipe left\n" +
-                                          std::to_string(c.second) + " swipe left\n" +
-                                          std::to_string(c.second + 0.5) + " dump after\n",
+    auto r = RunFixture("hero_walls",
+                        "0.5 set distanceEnemy 2\n0.6 swipe left\n" + std::to_string(c.second) +
+                            " swipe left\n" + std::to_string(c.second + 0.5) + " dump after\n",
                         c.second + 0.6);
     auto a = r.At("after");
     if (c.caught) {
@@ -252,8 +405,8 @@ TEST(HeroStumble, TheGuideIgnoresStumbles) {
 }
 
 TEST(HeroStumble, ASlowingObstacleIsAStumbleWithoutPushBack) {
-  auto r = RunFixture("hero_r4", "0.5 set distanceEnemy 2\n0.6 swipe left\n" + Probes(1.0, 2.5, 0.05),
-                      2.6);
+  auto r = RunFixture("hero_r4",
+                      "0.5 set distanceEnemy 2\n0.6 swipe left\n" + Probes(1.0, 2.5, 0.05), 2.6);
   bool stumbled = false;
   for (const auto& p : ProbeDumps(r)) {
     EXPECT_EQ(Status(p), kPlay);
@@ -270,10 +423,9 @@ TEST(HeroStumble, ASlowingObstacleIsAStumbleWithoutPushBack) {
 // ---- the hoverboard -------------------------------------------------------------------
 
 TEST(HeroHoverboard, RidesAWallThatSupportsIt) {
-  auto r = RunFixture("hero_walls",
-                      "0.5 set distanceEnemy 2\n0.6 doubletap\n0.8 swipe right\n" +
-                          Probes(0.8, 2.0, 0.05),
-                      2.1);
+  auto r = RunFixture(
+      "hero_walls",
+      "0.5 set distanceEnemy 2\n0.6 doubletap\n0.8 swipe right\n" + Probes(0.8, 2.0, 0.05), 2.1);
   bool rode = false;
   double top = 0;
   for (const auto& p : ProbeDumps(r)) {
@@ -429,7 +581,6 @@ TEST_F(HeroContactScene, ACrashOnTheBonusRoadDropsInstead) {
   EXPECT_EQ(hero->mesAniRunNow, TypeAniRun::dieBack);
   EXPECT_EQ(hero->statusHero, StatusHero::run);
 }
-
 
 TEST_F(HeroContactScene, TheGroundProbeLooksThroughObstaclesUnlessNeverDestroyed) {
   // A platform under the middle lane: destroyable obstacles are looked through, a

@@ -5,8 +5,8 @@
 #include "engine/physics/Physics.h"
 #include "game/core/Modules.h"
 #include "game/runner/HeroController.h"
-#include "support/HeadlessRun.h"
 #include "support/FlatScene.h"
+#include "support/HeadlessRun.h"
 
 namespace tz {
 namespace {
@@ -20,10 +20,11 @@ double HeroF(const nlohmann::json& d, const char* f) { return d["hero"][f].get<d
 int HeroI(const nlohmann::json& d, const char* f) { return d["hero"][f].get<int>(); }
 
 TEST(HeroLanes, ASwipeMovesOneLaneInAboutAFifthOfASecond) {
-  auto r = RunHeadless("flat", std::string(kNoGuide) +
-                                   "0.5 dump before\n0.5 swipe left\n0.6 dump mid\n"
-                                   "0.75 dump after\n1.0 swipe right\n1.0 swipe right\n"
-                                   "1.5 dump right\n",
+  auto r = RunHeadless("flat",
+                       std::string(kNoGuide) +
+                           "0.5 dump before\n0.5 swipe left\n0.6 dump mid\n"
+                           "0.75 dump after\n1.0 swipe right\n1.0 swipe right\n"
+                           "1.5 dump right\n",
                        1.6);
   ASSERT_EQ(r.exitCode, 0);
   EXPECT_NEAR(HeroF(r.At("before"), "x"), 0.0, 1e-4);
@@ -39,9 +40,10 @@ TEST(HeroLanes, ASwipeMovesOneLaneInAboutAFifthOfASecond) {
 }
 
 TEST(HeroLanes, AnOutwardCommandQueuedInTheOuterLaneStaysQueued) {
-  auto r = RunHeadless("flat", std::string(kNoGuide) +
-                                   "0.5 swipe left\n0.55 swipe left\n1.0 dump queued\n"
-                                   "1.2 swipe left\n1.6 dump outside\n",
+  auto r = RunHeadless("flat",
+                       std::string(kNoGuide) +
+                           "0.5 swipe left\n0.55 swipe left\n1.0 dump queued\n"
+                           "1.2 swipe left\n1.6 dump outside\n",
                        1.7);
   auto q = r.At("queued");
   EXPECT_EQ(HeroI(q, "numberLaneOld"), -1);
@@ -54,9 +56,10 @@ TEST(HeroLanes, AnOutwardCommandQueuedInTheOuterLaneStaysQueued) {
 }
 
 TEST(HeroLanes, LeavingThePlayingAreaEndsTheRun) {
-  auto r = RunHeadless("flat", std::string(kNoGuide) +
-                                   "0.5 swipe right\n0.8 swipe right\n1.1 swipe right\n"
-                                   "1.05 dump edge\n1.6 dump gone\n",
+  auto r = RunHeadless("flat",
+                       std::string(kNoGuide) +
+                           "0.5 swipe right\n0.8 swipe right\n1.1 swipe right\n"
+                           "1.05 dump edge\n1.6 dump gone\n",
                        1.7);
   EXPECT_EQ(r.At("edge")["Modules"]["statusGame"], 2);
   EXPECT_EQ(r.At("gone")["Modules"]["statusGame"], 5);
@@ -66,7 +69,8 @@ TEST(HeroLanes, LeavingThePlayingAreaEndsTheRun) {
 TEST(HeroJump, ANormalJumpRisesHangsFallsAndLandsInAboutSevenTenths) {
   std::string s = kNoGuide;
   s += "0.5 swipe up\n";
-  for (int i = 0; i <= 60; ++i) s += std::to_string(0.5 + i * 0.02) + " dump j" + std::to_string(i) + "\n";
+  for (int i = 0; i <= 60; ++i)
+    s += std::to_string(0.5 + i * 0.02) + " dump j" + std::to_string(i) + "\n";
   auto r = RunHeadless("flat", s, 2.0);
   ASSERT_EQ(r.exitCode, 0);
   double peak = 0;
@@ -89,9 +93,10 @@ TEST(HeroJump, ANormalJumpRisesHangsFallsAndLandsInAboutSevenTenths) {
 
 TEST(HeroJump, TheRiseIsIndependentOfALaneChange) {
   // A jump swiped during a lateral move starts at once; the move finishes in the air.
-  auto r = RunHeadless("flat", std::string(kNoGuide) +
-                                   "0.5 swipe left\n0.55 swipe up\n0.58 dump both\n"
-                                   "0.8 dump jumping\n",
+  auto r = RunHeadless("flat",
+                       std::string(kNoGuide) +
+                           "0.5 swipe left\n0.55 swipe up\n0.58 dump both\n"
+                           "0.8 dump jumping\n",
                        0.9);
   auto b = r.At("both");
   EXPECT_EQ(HeroI(b, "statusHero"), 2);
@@ -103,17 +108,18 @@ TEST(HeroJump, TheRiseIsIndependentOfALaneChange) {
 }
 
 TEST(HeroJump, ASecondJumpDuringTheFirstIsQueuedAndRunsOnLanding) {
-  auto r = RunHeadless("flat", std::string(kNoGuide) +
-                                   "0.5 swipe up\n0.7 swipe up\n0.72 dump queued\n2.0 dump after\n",
-                       2.1);
+  auto r = RunHeadless(
+      "flat",
+      std::string(kNoGuide) + "0.5 swipe up\n0.7 swipe up\n0.72 dump queued\n2.0 dump after\n",
+      2.1);
   EXPECT_EQ(HeroI(r.At("queued"), "addMoreMove"), 3);
   EXPECT_EQ(HeroI(r.At("after"), "addMoreMove"), 0);
 }
 
 TEST(HeroJump, RollCancelsTheRiseAndPullsDown) {
-  auto r = RunHeadless("flat", std::string(kNoGuide) +
-                                   "0.5 swipe up\n0.6 swipe down\n0.62 dump roll\n1.0 dump low\n",
-                       1.1);
+  auto r = RunHeadless(
+      "flat",
+      std::string(kNoGuide) + "0.5 swipe up\n0.6 swipe down\n0.62 dump roll\n1.0 dump low\n", 1.1);
   auto d = r.At("roll");
   EXPECT_TRUE(d["hero"]["isDown"].get<bool>());
   EXPECT_TRUE(d["hero"]["doneJumpHero"].get<bool>());
@@ -123,9 +129,10 @@ TEST(HeroJump, RollCancelsTheRiseAndPullsDown) {
 }
 
 TEST(HeroJump, AJumpWhileRollingEndsTheRollFirst) {
-  auto r = RunHeadless("flat", std::string(kNoGuide) +
-                                   "0.5 swipe down\n0.6 dump rolling\n0.7 swipe up\n0.72 dump up\n",
-                       0.8);
+  auto r = RunHeadless(
+      "flat",
+      std::string(kNoGuide) + "0.5 swipe down\n0.6 dump rolling\n0.7 swipe up\n0.72 dump up\n",
+      0.8);
   EXPECT_TRUE(r.At("rolling")["hero"]["isDown"].get<bool>());
   auto u = r.At("up");
   EXPECT_FALSE(u["hero"]["isDown"].get<bool>());

@@ -10,8 +10,8 @@
 #include "game/runner/SkisController.h"
 #include "game/track/ClearAroundHero.h"
 #include "game/track/TrackContents.h"
-#include "support/HeadlessRun.h"
 #include "support/FlatScene.h"
+#include "support/HeadlessRun.h"
 
 namespace tz {
 namespace {
@@ -43,8 +43,9 @@ TEST(HeroItems, EachKindChangesTheRegistry) {
       {"TypeItems.nextGate 0 false", "coinPlayer", 0},
   };
   for (const Case& c : cases) {
-    auto r = RunHeadless("flat", std::string(kNoGuide) + "0.5 dump before\n0.5 call hero.RunFunctionItem " +
-                                     c.call + "\n0.6 dump after\n",
+    auto r = RunHeadless("flat",
+                         std::string(kNoGuide) + "0.5 dump before\n0.5 call hero.RunFunctionItem " +
+                             c.call + "\n0.6 dump after\n",
                          0.7);
     ASSERT_EQ(r.exitCode, 0) << c.call;
     EXPECT_EQ(M(r.At("after"), c.field) - M(r.At("before"), c.field), c.delta) << c.call;
@@ -57,22 +58,24 @@ TEST(HeroItems, EachKindChangesTheRegistry) {
   for (Flag f : {Flag{"TypeItems.sneaker", "usePower"}, Flag{"TypeItems.magnet", "useMagnet"},
                  Flag{"TypeItems.jetpack", "useRocket"}, Flag{"TypeItems.trampoline", "useJumper"},
                  Flag{"TypeItems.xpoint", "useXPoint"}, Flag{"TypeItems.hoverbike", "useCable"}}) {
-    auto r = RunHeadless("flat", std::string(kNoGuide) + "0.5 call hero.RunFunctionItem " + f.call +
-                                     " 0 false\n0.55 dump after\n",
+    auto r = RunHeadless("flat",
+                         std::string(kNoGuide) + "0.5 call hero.RunFunctionItem " + f.call +
+                             " 0 false\n0.55 dump after\n",
                          0.6);
     EXPECT_TRUE(Mb(r.At("after"), f.flag)) << f.call;
   }
 }
 
 TEST(HeroItems, InventoryIsCappedAndSavedAtOnce) {
-  auto r = RunHeadless("flat", std::string(kNoGuide) +
-                                   "0.3 set totalHeadStart 10\n0.3 set totalScoreBooster 7\n"
-                                   "0.3 set totalSkis 9999\n"
-                                   "0.5 call hero.RunFunctionItem TypeItems.headStart 0 false\n"
-                                   "0.5 call hero.RunFunctionItem TypeItems.scoreBooster 0 false\n"
-                                   "0.5 call hero.RunFunctionItem TypeItems.hoverboard 0 false\n"
-                                   "0.5 call hero.RunFunctionItem TypeItems.key 0 false\n"
-                                   "0.6 dump after\n",
+  auto r = RunHeadless("flat",
+                       std::string(kNoGuide) +
+                           "0.3 set totalHeadStart 10\n0.3 set totalScoreBooster 7\n"
+                           "0.3 set totalSkis 9999\n"
+                           "0.5 call hero.RunFunctionItem TypeItems.headStart 0 false\n"
+                           "0.5 call hero.RunFunctionItem TypeItems.scoreBooster 0 false\n"
+                           "0.5 call hero.RunFunctionItem TypeItems.hoverboard 0 false\n"
+                           "0.5 call hero.RunFunctionItem TypeItems.key 0 false\n"
+                           "0.6 dump after\n",
                        0.7);
   auto a = r.At("after");
   EXPECT_EQ(M(a, "totalHeadStart"), 10);
@@ -84,16 +87,17 @@ TEST(HeroItems, InventoryIsCappedAndSavedAtOnce) {
 }
 
 TEST(HeroItems, TheMultiplierDoublesOnceAndComesBack) {
-  auto r = RunHeadless("flat", std::string(kNoGuide) +
-                                   "0.3 set xPointPlayer 3\n"
-                                   "0.5 call hero.RunFunctionItem TypeItems.xpoint 0 false\n"
-                                   "0.6 dump doubled\n"
-                                   "0.7 call hero.RunFunctionItem TypeItems.xpoint 0 false\n"
-                                   "0.8 dump again\n"
-                                   "0.9 call hero.RunFunctionItem TypeItems.scoreBooster 0 true\n"
-                                   "1.0 dump boosted\n"
-                                   "1.1 call hero.RemoveXPointItem\n1.2 dump ended\n"
-                                   "1.3 call hero.RemoveXPointItem\n1.4 dump twice\n",
+  auto r = RunHeadless("flat",
+                       std::string(kNoGuide) +
+                           "0.3 set xPointPlayer 3\n"
+                           "0.5 call hero.RunFunctionItem TypeItems.xpoint 0 false\n"
+                           "0.6 dump doubled\n"
+                           "0.7 call hero.RunFunctionItem TypeItems.xpoint 0 false\n"
+                           "0.8 dump again\n"
+                           "0.9 call hero.RunFunctionItem TypeItems.scoreBooster 0 true\n"
+                           "1.0 dump boosted\n"
+                           "1.1 call hero.RemoveXPointItem\n1.2 dump ended\n"
+                           "1.3 call hero.RemoveXPointItem\n1.4 dump twice\n",
                        1.5);
   EXPECT_EQ(M(r.At("doubled"), "xPointPlayer"), 6);
   EXPECT_EQ(M(r.At("doubled"), "numberXpoint"), 3);
@@ -118,9 +122,10 @@ TEST(HeroItems, ScriptArgumentsMustFitTheOperation) {
 // The jetpack's timer panel (5 to 10 s at level 0) holds the flight at its apex; when it is
 // gone the hero falls and the flight ends.
 TEST(HeroFlight, AJetpackRisesSnapsToThePickupsLaneAndHoldsAtTheApex) {
-  auto r = RunHeadless("flat", std::string(kNoGuide) +
-                                   "0.5 call hero.RunFunctionItem TypeItems.jetpack 3.4 false\n"
-                                   "0.55 dump rising\n4.0 dump apex\n12.5 dump landed\n",
+  auto r = RunHeadless("flat",
+                       std::string(kNoGuide) +
+                           "0.5 call hero.RunFunctionItem TypeItems.jetpack 3.4 false\n"
+                           "0.55 dump rising\n4.0 dump apex\n12.5 dump landed\n",
                        12.6);
   auto rising = r.At("rising");
   EXPECT_NEAR(rising["hero"]["x"].get<double>(), 5.0, 1e-4) << "3.4 is the right lane";
@@ -139,8 +144,10 @@ TEST(HeroFlight, AJetpackRisesSnapsToThePickupsLaneAndHoldsAtTheApex) {
 }
 
 TEST(HeroFlight, ATrampolineHangsTwoSecondsAtTheTopThenFalls) {
-  std::string s = std::string(kNoGuide) + "0.5 call hero.RunFunctionItem TypeItems.trampoline 0 false\n";
-  for (int i = 0; i <= 60; ++i) s += std::to_string(0.5 + i * 0.1) + " dump t" + std::to_string(i) + "\n";
+  std::string s =
+      std::string(kNoGuide) + "0.5 call hero.RunFunctionItem TypeItems.trampoline 0 false\n";
+  for (int i = 0; i <= 60; ++i)
+    s += std::to_string(0.5 + i * 0.1) + " dump t" + std::to_string(i) + "\n";
   auto r = RunHeadless("flat", s, 6.6);
   double topFrom = -1, topTo = -1;
   for (int i = 0; i <= 60; ++i) {
@@ -163,10 +170,11 @@ TEST(HeroFlight, ATrampolineHangsTwoSecondsAtTheTopThenFalls) {
 }
 
 TEST(HeroFlight, AHeadStartEndsAJetpackSilently) {
-  auto r = RunHeadless("flat", std::string(kNoGuide) +
-                                   "0.5 call hero.RunFunctionItem TypeItems.jetpack 0 false\n"
-                                   "0.8 call hero.RunFunctionItem TypeItems.hoverbike 0 false\n"
-                                   "0.85 dump both\n",
+  auto r = RunHeadless("flat",
+                       std::string(kNoGuide) +
+                           "0.5 call hero.RunFunctionItem TypeItems.jetpack 0 false\n"
+                           "0.8 call hero.RunFunctionItem TypeItems.hoverbike 0 false\n"
+                           "0.85 dump both\n",
                        0.9);
   auto b = r.At("both");
   EXPECT_FALSE(Mb(b, "useRocket"));
@@ -189,9 +197,9 @@ TEST(HeroHoverboardStart, ADoubleTapStartsItOnlyWhenOwnedAndAllowed) {
       {"0.3 set useBonus true\n", false},
   };
   for (const Case& c : cases) {
-    auto r = RunHeadless("flat", std::string(kNoGuide) + c.setup +
-                                     "0.4 dump before\n0.5 doubletap\n0.6 dump after\n",
-                         0.7);
+    auto r = RunHeadless(
+        "flat",
+        std::string(kNoGuide) + c.setup + "0.4 dump before\n0.5 doubletap\n0.6 dump after\n", 0.7);
     auto b = r.At("before"), a = r.At("after");
     EXPECT_EQ(Mb(a, "useSkis"), c.started) << c.setup;
     EXPECT_EQ(M(b, "totalSkis") - M(a, "totalSkis"), c.started ? 1 : 0) << c.setup;
@@ -206,7 +214,8 @@ TEST(HeroHoverboardStart, TheGuideWaitsForTheRollStep) {
   auto early = RunHeadless("flat", "0.5 doubletap\n0.6 dump a\n", 0.7);
   EXPECT_FALSE(Mb(early.At("a"), "useSkis"));
   EXPECT_EQ(M(early.At("a"), "stepGuide"), 0);
-  auto atRoll = RunHeadless("flat", "0.3 set stepGuide 4\n0.3 set totalHeadStart 0\n0.5 doubletap\n0.6 dump a\n", 0.7);
+  auto atRoll = RunHeadless(
+      "flat", "0.3 set stepGuide 4\n0.3 set totalHeadStart 0\n0.5 doubletap\n0.6 dump a\n", 0.7);
   auto a = atRoll.At("a");
   EXPECT_TRUE(Mb(a, "useSkis"));
   EXPECT_EQ(M(a, "stepGuide"), 5);
@@ -219,14 +228,16 @@ TEST(HeroPickup, TakenByTouchOnAFixtureSegment) {
   RunPlace place;
   place.fixtures = TZ_TEST_FIXTURE_DIR "/hero";
   // Lane 0 holds a coin, a coin not revealed yet, a key, a mystery box and a gate marker.
-  auto straight = RunHeadless(place, "hero_pickups", std::string(kNoGuide) + "0.5 dump before\n2.8 dump after\n", 2.9);
+  auto straight = RunHeadless(place, "hero_pickups",
+                              std::string(kNoGuide) + "0.5 dump before\n2.8 dump after\n", 2.9);
   auto b = straight.At("before"), a = straight.At("after");
   EXPECT_EQ(M(a, "coinPlayer"), 1) << "the hidden coin is not taken";
   EXPECT_EQ(M(a, "totalKey") - M(b, "totalKey"), 1);
   EXPECT_EQ(M(a, "totalMysteryBox"), 1);
   EXPECT_EQ(a["Modules"]["statusGame"], 2);
   // Lane 1 holds a trampoline: the hero is moved onto it and thrown up.
-  auto right = RunHeadless(place, "hero_pickups", std::string(kNoGuide) + "0.5 swipe right\n2.5 dump up\n", 2.6);
+  auto right = RunHeadless(place, "hero_pickups",
+                           std::string(kNoGuide) + "0.5 swipe right\n2.5 dump up\n", 2.6);
   auto u = right.At("up");
   EXPECT_TRUE(Mb(u, "useJumper"));
   EXPECT_GT(u["hero"]["y"].get<double>(), 5.0);
@@ -253,10 +264,10 @@ TEST_F(HeroItemScene, ClearingAroundTheHeroSparesFarNeverDestroyAndMarkers) {
     bool cleared;
   };
   const Case cases[] = {
-      {"near obstacle", {0, 1, 20}, 0, true},   {"obstacle beside", {-5, 1, -5}, 0, true},
-      {"far obstacle", {0, 1, 90}, 0, false},   {"never destroyed", {5, 1, 10}, 1, false},
-      {"coin", {0, 1, 30}, 2, true},            {"far coin", {0, 1, 85}, 2, false},
-      {"gate", {0, 1, 10}, 3, false},           {"tunnel start", {0, 1, 12}, 4, false},
+      {"near obstacle", {0, 1, 20}, 0, true}, {"obstacle beside", {-5, 1, -5}, 0, true},
+      {"far obstacle", {0, 1, 90}, 0, false}, {"never destroyed", {5, 1, 10}, 1, false},
+      {"coin", {0, 1, 30}, 2, true},          {"far coin", {0, 1, 85}, 2, false},
+      {"gate", {0, 1, 10}, 3, false},         {"tunnel start", {0, 1, 12}, 4, false},
   };
   std::vector<GameObject*> made;
   for (const Case& c : cases) {
@@ -296,7 +307,8 @@ TEST_F(HeroItemScene, AttachedModelsComeAndGoByName) {
   if (!bone) bone = world.CreateObject("Foot_L", hero->gameObject());
   size_t before = bone->children().size();
   GameObject* shoe = world.CreateObject("ShoeTemplate");
-  shoe->AddComponent<ItemAddHero>()->setupItem.push_back({"N01", "Foot_L", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}});
+  shoe->AddComponent<ItemAddHero>()->setupItem.push_back(
+      {"N01", "Foot_L", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}});
   Modules::itemShoeLeft = shoe;
   Modules::itemShoeRight = shoe;
   Modules::statusGame = StatusGame::play;

@@ -30,10 +30,11 @@ const char* kMagnetOn =
     "0 set gameGuide \"NO\"\n0.5 set useMagnet true\n0.5 call @Hero/Magnet.SetActive true\n";
 
 TEST(Magnet, PullsRevealedCoinsAroundItAndCountsEachOnArrival) {
-  auto r = RunHeadless("flat", std::string(kMagnetOn) +
-                                   "0.6 dump pulling\n1.4 dump arrived\n"
-                                   "1.5 call @Coins/CoinHidden/Model.SetActive true\n"
-                                   "2.5 dump revealed\n",
+  auto r = RunHeadless("flat",
+                       std::string(kMagnetOn) +
+                           "0.6 dump pulling\n1.4 dump arrived\n"
+                           "1.5 call @Coins/CoinHidden/Model.SetActive true\n"
+                           "2.5 dump revealed\n",
                        2.6);
   ASSERT_EQ(r.exitCode, 0);
   auto p = r.At("pulling");
@@ -59,9 +60,10 @@ TEST(Magnet, PullsRevealedCoinsAroundItAndCountsEachOnArrival) {
 }
 
 TEST(Magnet, WithTheHoverboardToOnlyTheMagnetPulls) {
-  auto both = RunHeadless("flat", std::string(kMagnetOn) +
-                                      "0.5 set useSkis true\n0.5 call @Hero/SkisMagnet.SetActive true\n"
-                                      "0.65 dump pulling\n",
+  auto both = RunHeadless("flat",
+                          std::string(kMagnetOn) +
+                              "0.5 set useSkis true\n0.5 call @Hero/SkisMagnet.SetActive true\n"
+                              "0.65 dump pulling\n",
                           0.7);
   ASSERT_EQ(both.exitCode, 0);
   EXPECT_EQ(Coin(both.At("pulling"), "CoinBehind")["pulledTo"], "Magnet");
@@ -95,11 +97,12 @@ TEST(Magnet, ACoinStillFlyingAtGameOverIsLostUncounted) {
 TEST(Magnet, TheHerosMagnetPickupShowsItsPanelPullsAndEndsWithIt) {
   // The whole path: the hero's pickup attaches the magnet model and opens the timer panel;
   // when the panel's second is out it closes and the hero takes the magnet off.
-  auto r = RunHeadless("flat",
-                       "0 set gameGuide \"NO\"\n0 set totalHeadStart 0\n0 set totalScoreBooster 0\n"
-                       "0 set timeUseMagnet [1,1]\n0.5 call hero.RunFunctionItem TypeItems.magnet 0 false\n"
-                       "0.6 dump on\n1.3 dump pulled\n1.9 dump off\n",
-                       2.0);
+  auto r = RunHeadless(
+      "flat",
+      "0 set gameGuide \"NO\"\n0 set totalHeadStart 0\n0 set totalScoreBooster 0\n"
+      "0 set timeUseMagnet [1,1]\n0.5 call hero.RunFunctionItem TypeItems.magnet 0 false\n"
+      "0.6 dump on\n1.3 dump pulled\n1.9 dump off\n",
+      2.0);
   ASSERT_EQ(r.exitCode, 0);
   auto on = r.At("on");
   EXPECT_TRUE(on["Modules"]["useMagnet"].get<bool>());
@@ -183,8 +186,7 @@ TEST(Magnet, SneakersAndHoverboardTakeOnlyCoinsJumpedOverInTheLane) {
     for (const Case& c : cases) coins.push_back(w.AddCoin(c.at));
     for (int i = 0; i < 8; ++i) w.world->Step(0.02f);
     for (size_t i = 0; i < coins.size(); ++i) {
-      bool pulled = coins[i]->GetComponent<MoveToMagnet>() != nullptr ||
-                    !coins[i]->activeSelf();
+      bool pulled = coins[i]->GetComponent<MoveToMagnet>() != nullptr || !coins[i]->activeSelf();
       EXPECT_EQ(pulled, cases[i].pulled) << "type " << static_cast<int>(type) << " case " << i;
     }
     // The magnet in use silences both; the sneakers silence the hoverboard.

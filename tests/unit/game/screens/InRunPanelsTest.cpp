@@ -65,8 +65,9 @@ TEST(TimerPanels, SlotsFollowTheItemButtonsAndSettleInTwoColumns) {
       {"0 set totalScoreBooster 2\n", {{kSneaker, 1}, {kMagnet, 3}, {kXPoint, 5}}},
   };
   for (const Case& c : cases) {
-    auto r = RunHeadless("flat", std::string(kStart) + c.owned + Show(0.5, "sneaker") +
-                                     Show(0.5, "magnet") + Show(0.5, "xpoint") + "1.5 dump d\n",
+    auto r = RunHeadless("flat",
+                         std::string(kStart) + c.owned + Show(0.5, "sneaker") +
+                             Show(0.5, "magnet") + Show(0.5, "xpoint") + "1.5 dump d\n",
                          1.6);
     ASSERT_EQ(r.exitCode, 0);
     auto d = r.At("d");
@@ -81,8 +82,9 @@ TEST(TimerPanels, SlotsFollowTheItemButtonsAndSettleInTwoColumns) {
 }
 
 TEST(TimerPanels, DurationsAreWholeSecondsAndASecondPickupRestartsInPlace) {
-  auto r = RunHeadless("flat", std::string(kStart) + Show(0.5, "magnet") + "2.5 dump a\n" +
-                                   Show(2.5, "magnet") + "2.6 dump b\n",
+  auto r = RunHeadless("flat",
+                       std::string(kStart) + Show(0.5, "magnet") + "2.5 dump a\n" +
+                           Show(2.5, "magnet") + "2.6 dump b\n",
                        2.7, 7);
   ASSERT_EQ(r.exitCode, 0);
   auto a = PanelOf(r.At("a"), kMagnet);
@@ -99,8 +101,8 @@ TEST(TimerPanels, DurationsAreWholeSecondsAndASecondPickupRestartsInPlace) {
   // Different seeds draw different durations within the same bounds.
   std::vector<int> seen;
   for (uint64_t seed = 1; seed <= 8; ++seed) {
-    auto s = RunHeadless("flat", std::string(kStart) + Show(0.5, "magnet") + "0.6 dump d\n", 0.7,
-                         seed);
+    auto s =
+        RunHeadless("flat", std::string(kStart) + Show(0.5, "magnet") + "0.6 dump d\n", 0.7, seed);
     seen.push_back(PanelOf(s.At("d"), kMagnet)["totalTime"].get<int>());
   }
   std::sort(seen.begin(), seen.end());
@@ -108,10 +110,11 @@ TEST(TimerPanels, DurationsAreWholeSecondsAndASecondPickupRestartsInPlace) {
 }
 
 TEST(TimerPanels, FlightsPauseThePowerUpsButNotTheirOwnPanel) {
-  auto r = RunHeadless("flat", std::string(kStart) + Show(0.5, "magnet") + Show(0.5, "jetpack") +
-                                   "1.0 dump before\n1.0 set useRocket true\n2.0 dump flying\n"
-                                   "2.0 set useRocket false\n2.0 set useJumper true\n"
-                                   "2.5 dump jumper\n",
+  auto r = RunHeadless("flat",
+                       std::string(kStart) + Show(0.5, "magnet") + Show(0.5, "jetpack") +
+                           "1.0 dump before\n1.0 set useRocket true\n2.0 dump flying\n"
+                           "2.0 set useRocket false\n2.0 set useJumper true\n"
+                           "2.5 dump jumper\n",
                        2.6);
   ASSERT_EQ(r.exitCode, 0);
   int m0 = PanelOf(r.At("before"), kMagnet)["runTimeCool"].get<int>();
@@ -123,17 +126,18 @@ TEST(TimerPanels, FlightsPauseThePowerUpsButNotTheirOwnPanel) {
 }
 
 TEST(TimerPanels, ClosingASlotDropsItsColumnAndTheHoverboardShowsTheBoardsLeft) {
-  auto r = RunHeadless("flat", std::string(kStart) + "0 set totalSkis 5\n" + Show(0.5, "sneaker") +
-                                   Show(0.5, "magnet") + Show(0.5, "xpoint") +
-                                   Show(0.5, "hoverboard") + Show(0.5, "jetpack") + "1.5 dump a\n" +
-                                   "1.5 call panel.magnet.RemovePanel true\n1.6 dump closing\n"
-                                   "2.5 dump b\n",
+  auto r = RunHeadless("flat",
+                       std::string(kStart) + "0 set totalSkis 5\n" + Show(0.5, "sneaker") +
+                           Show(0.5, "magnet") + Show(0.5, "xpoint") + Show(0.5, "hoverboard") +
+                           Show(0.5, "jetpack") + "1.5 dump a\n" +
+                           "1.5 call panel.magnet.RemovePanel true\n1.6 dump closing\n"
+                           "2.5 dump b\n",
                        2.6);
   ASSERT_EQ(r.exitCode, 0);
   auto a = r.At("a");
-  EXPECT_EQ(KindsAndSlots(a), (std::vector<std::pair<int, int>>{
-                                  {kSneaker, 0}, {kMagnet, 1}, {kXPoint, 2},
-                                  {kHoverboard, 3}, {kJetpack, 4}}));
+  EXPECT_EQ(KindsAndSlots(a),
+            (std::vector<std::pair<int, int>>{
+                {kSneaker, 0}, {kMagnet, 1}, {kXPoint, 2}, {kHoverboard, 3}, {kJetpack, 4}}));
   EXPECT_EQ(PanelOf(a, kHoverboard)["number"], "4");
   EXPECT_EQ(PanelOf(a, kMagnet)["number"], "");
   EXPECT_TRUE(PanelOf(r.At("closing"), kMagnet)["closing"].get<bool>());
@@ -146,10 +150,11 @@ TEST(TimerPanels, ClosingASlotDropsItsColumnAndTheHoverboardShowsTheBoardsLeft) 
 }
 
 TEST(TimerPanels, VanishAtGameOverAndCloseWhenTheirTimeIsOut) {
-  auto r = RunHeadless("flat", std::string(kStart) + "0 set timeUseMagnet [1,1]\n" +
-                                   Show(0.5, "magnet") + Show(0.5, "sneaker") + "1.48 dump left\n" +
-                                   "1.9 dump closed\n2.0 set statusGame StatusGame.over\n"
-                                   "2.1 dump over\n",
+  auto r = RunHeadless("flat",
+                       std::string(kStart) + "0 set timeUseMagnet [1,1]\n" + Show(0.5, "magnet") +
+                           Show(0.5, "sneaker") + "1.48 dump left\n" +
+                           "1.9 dump closed\n2.0 set statusGame StatusGame.over\n"
+                           "2.1 dump over\n",
                        2.2);
   ASSERT_EQ(r.exitCode, 0);
   auto l = PanelOf(r.At("left"), kMagnet);
@@ -166,9 +171,13 @@ class Recorder : public Component {
  public:
   std::vector<std::string> calls;
   void RemovePowerItem() { calls.push_back("RemovePowerItem"); }
-  void RemoveMagnetItem(bool a) { calls.push_back(std::string("RemoveMagnetItem ") + (a ? "true" : "false")); }
+  void RemoveMagnetItem(bool a) {
+    calls.push_back(std::string("RemoveMagnetItem ") + (a ? "true" : "false"));
+  }
   void RemoveXPointItem() { calls.push_back("RemoveXPointItem"); }
-  void RemoveSkisItem(bool a) { calls.push_back(std::string("RemoveSkisItem ") + (a ? "true" : "false")); }
+  void RemoveSkisItem(bool a) {
+    calls.push_back(std::string("RemoveSkisItem ") + (a ? "true" : "false"));
+  }
   void RunFunctionItem(int code, float x, bool buy) {
     calls.push_back("RunFunctionItem " + std::to_string(code) + " " + (buy ? "true" : "false"));
   }
@@ -203,7 +212,8 @@ class PanelScene : public ::testing::Test {
   }
   PanelShowUseItem* Panel(TypeItems kind) {
     for (GameObject* g : Modules::containMesItems->children())
-      if (auto* p = g->GetComponent<PanelShowUseItem>(); p && !g->destroyed() && p->codeItemNow == kind)
+      if (auto* p = g->GetComponent<PanelShowUseItem>();
+          p && !g->destroyed() && p->codeItemNow == kind)
         return p;
     return nullptr;
   }
@@ -225,12 +235,10 @@ TEST_F(PanelScene, EachPanelEndsItsOwnPowerUpAndGameOverEndsNone) {
   struct Case {
     TypeItems kind;
     const char* call;
-  } cases[] = {{TypeItems::sneaker, "RemovePowerItem"},
-               {TypeItems::magnet, "RemoveMagnetItem true"},
-               {TypeItems::xpoint, "RemoveXPointItem"},
-               {TypeItems::hoverboard, "RemoveSkisItem true"},
-               {TypeItems::jetpack, nullptr},
-               {TypeItems::hoverbike, nullptr}};
+  } cases[] = {
+      {TypeItems::sneaker, "RemovePowerItem"}, {TypeItems::magnet, "RemoveMagnetItem true"},
+      {TypeItems::xpoint, "RemoveXPointItem"}, {TypeItems::hoverboard, "RemoveSkisItem true"},
+      {TypeItems::jetpack, nullptr},           {TypeItems::hoverbike, nullptr}};
   for (const Case& c : cases) {
     rec->calls.clear();
     Modules::SetPanelShowItem(c.kind, nullptr);
@@ -311,7 +319,7 @@ TEST_F(PanelScene, TheHeadStartEndsTheGuideAndTheBoosterWaitsForIt) {
   ButtonItemBuy* head = AddButton("headStart", 2, 0.0f);
   ButtonItemBuy* boost = AddButton("scoreBooster", 2, 120.0f);
   Step(2);
-  head->ClickButton();  // not the guide's step yet
+  head->ClickButton();   // not the guide's step yet
   boost->ClickButton();  // ignored during the guide
   EXPECT_EQ(Modules::totalHeadStart, 2);
   EXPECT_EQ(Modules::totalScoreBooster, 2);

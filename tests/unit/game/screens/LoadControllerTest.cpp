@@ -133,14 +133,17 @@ TEST(LoadController, APoolCompleteAtTheFirstCheckFillsTheBarAtOnce) {
     SCOPED_TRACE(c.name);
     Game g;
     auto* load = g.world->Find("LoadScene")->GetComponent<LoadController>();
-    if (c.emptyScenes) g.world->Find("Pool")->GetComponent<CreatePoolTerrains>()->listSceneTerrain.clear();
+    if (c.emptyScenes)
+      g.world->Find("Pool")->GetComponent<CreatePoolTerrains>()->listSceneTerrain.clear();
     if (c.noPool) load->poolTerrains = nullptr;
     double filledAt = -1, mainAt = -1;
     for (int frame = 0; frame < 300 && mainAt < 0; ++frame) {
       g.Step();
       double t = g.world->clock().time();
-      if (g.scenes->activeScene() == "main") mainAt = t;
-      else if (filledAt < 0 && load->imgProgress->fillAmount >= 1.0f) filledAt = t;
+      if (g.scenes->activeScene() == "main")
+        mainAt = t;
+      else if (filledAt < 0 && load->imgProgress->fillAmount >= 1.0f)
+        filledAt = t;
     }
     // The build starts 1 s after the first frame and the first check, 0.02 s later (both
     // rounded up to whole 1/60 s frames), finds it full.

@@ -13,12 +13,14 @@ using test::RunHeadless;
 
 TEST(PauseDialog, StopsTheClockAndResumesAfterCountingThreeTwoOne) {
   for (const char* resume : {"press ButtonResume", "key back"}) {
-    auto r = RunHeadless("flat", std::string("0 set gameGuide \"NO\"\n") +
-                                     "0 set totalHeadStart 0\n0.5 call SetPanelShowItem "
-                                     "TypeItems.magnet null\n1.0 call pause.ShowMessageBox\n"
-                                     "1.0 swipe left\n1.5 dump paused\n3.0 dump still\n3.0 " +
-                                     resume + "\n3.1 dump c3\n4.1 dump c2\n5.1 dump c1\n"
-                                     "5.95 dump last\n6.1 dump resumed\n6.6 dump running\n",
+    auto r = RunHeadless("flat",
+                         std::string("0 set gameGuide \"NO\"\n") +
+                             "0 set totalHeadStart 0\n0.5 call SetPanelShowItem "
+                             "TypeItems.magnet null\n1.0 call pause.ShowMessageBox\n"
+                             "1.0 swipe left\n1.5 dump paused\n3.0 dump still\n3.0 " +
+                             resume +
+                             "\n3.1 dump c3\n4.1 dump c2\n5.1 dump c1\n"
+                             "5.95 dump last\n6.1 dump resumed\n6.6 dump running\n",
                          6.7);
     ASSERT_EQ(r.exitCode, 0) << resume;
     auto p = r.At("paused"), s = r.At("still");

@@ -168,9 +168,9 @@ Geometry Gather(GameObject* seg) {
 // ---- the search ------------------------------------------------------------------------------
 
 struct State {
-  int from = 0, to = 0;     // lanes; moving while they differ
+  int from = 0, to = 0;  // lanes; moving while they differ
   float x = 0.0f;
-  int mode = 0;             // 0 ground, 1 rise, 2 hang, 3 fall
+  int mode = 0;  // 0 ground, 1 rise, 2 hang, 3 fall
   float y = 0.0f, vy = 0.0f, tb = 1.0f, hangT = 0.0f;
   float rollLeft = 0.0f;
   float jumpTarget = 0.0f;
@@ -187,7 +187,7 @@ class Planner {
     std::vector<float> out;
     for (const Mover& m : geo_.movers) {
       // Solve near + speed*t' = s + 100 with the hero moving at v: both in track units.
-      float u = -m.speed * speedGame_;  // towards the hero, positive
+      float u = -m.speed * speedGame_;                  // towards the hero, positive
       float startS = m.nearEnd - Modules::rangeRunObj;  // hero position when it starts
       float shift = 0.0f;
       if (s > startS) shift = -u * (s - startS) / v_;

@@ -2,17 +2,18 @@
 // substitutes and menu places), driven frame by frame in a headless world; and the real test
 // track run by the headless client with the hero on it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
-#include <thread>
 #include <filesystem>
 #include <memory>
 #include <set>
-#include <unistd.h>
+#include <thread>
 
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
+#include "engine/net/Http.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Preferences.h"
 #include "game/GameTypes.h"
@@ -22,7 +23,6 @@
 #include "game/track/TerrainController.h"
 #include "game/track/TerrainInformation.h"
 #include "game/track/TrackPlace.h"
-#include "engine/net/Http.h"
 #include "support/HeadlessRun.h"
 #include "unit/engine/net/LoopbackServer.h"
 #include "unit/game/track/TestPicture.h"
@@ -48,8 +48,8 @@ struct Track {
     SceneLoader loader(dir);
     EXPECT_TRUE(loader.LoadScene(*world, scene)) << loader.ErrorText();
     Modules::poolTerrains = world->Find("Pool");
-    pool = Modules::poolTerrains ? Modules::poolTerrains->GetComponent<CreatePoolTerrains>()
-                                 : nullptr;
+    pool =
+        Modules::poolTerrains ? Modules::poolTerrains->GetComponent<CreatePoolTerrains>() : nullptr;
     GameObject* cam = world->Find("MainCamera");
     terrain = cam ? cam->GetComponent<TerrainController>() : nullptr;
   }
@@ -72,8 +72,7 @@ struct Track {
     terrain->ResetTerrain();
   }
   void Run(float seconds) {
-    for (int i = 0, n = static_cast<int>(std::lround(seconds / kDt)); i < n; ++i)
-      world->Step(kDt);
+    for (int i = 0, n = static_cast<int>(std::lround(seconds / kDt)); i < n; ++i) world->Step(kDt);
   }
   std::vector<std::string> Codes() const {
     std::vector<std::string> out;
@@ -138,7 +137,8 @@ TEST(TrackPool, BuildsOneObjectPerPhysicsStepInSceneOrder) {
 
 TEST(TrackPool, AnEmptySetOfScenesIsCompleteAndAMissingTemplateLeavesAHole) {
   Track t;
-  t.pool->listSceneTerrain = {ListCodeTerrain(std::vector<std::string>{"C0", "NOPE", "C1"}), ListCodeTerrain(std::vector<std::string>{})};
+  t.pool->listSceneTerrain = {ListCodeTerrain(std::vector<std::string>{"C0", "NOPE", "C1"}),
+                              ListCodeTerrain(std::vector<std::string>{})};
   t.pool->CallStart();
   t.Run(0.2f);
   EXPECT_FLOAT_EQ(t.pool->GetPercent(), 1.0f);
@@ -425,7 +425,8 @@ TEST(TrackPlace, ANegativePlaceIsNotStoredAndAGoodOneIsSaved) {
   {
     Track t;
     // Scene 4 starts with Q (not menu-capable) and has nothing capable before it.
-    t.pool->listSceneTerrain.push_back(ListCodeTerrain(std::vector<std::string>{"Q", "Q", "C0", "C1"}));
+    t.pool->listSceneTerrain.push_back(
+        ListCodeTerrain(std::vector<std::string>{"Q", "Q", "C0", "C1"}));
     t.Build();
     Preferences prefs;
     ASSERT_EQ(prefs.Open(dir / "prefs"), "");
@@ -482,8 +483,8 @@ struct BannerLog {
   std::vector<Shown> shown;
   explicit BannerLog(const Track& t) {
     Modules::AddOperation("ShowMessageBonusRoad", [this, &t](const Json& a, std::string*) {
-      shown.push_back({a.at(0).get<int>(), t.terrain->runFront, t.world->clock().frameCount(),
-                       t.Codes()});
+      shown.push_back(
+          {a.at(0).get<int>(), t.terrain->runFront, t.world->clock().frameCount(), t.Codes()});
       return true;
     });
   }
@@ -643,7 +644,8 @@ TEST(TrackRival, TheMarkerCountsDownPopsUpEachRivalAndHidesAfterTheLast) {
   t.Reset(0, 0);
   Modules::statusGame = StatusGame::play;
   t.Run(1.0f);
-  EXPECT_EQ(m.left->text, std::to_string(static_cast<int>(std::lround(120.0f - Modules::scorePlayer))));
+  EXPECT_EQ(m.left->text,
+            std::to_string(static_cast<int>(std::lround(120.0f - Modules::scorePlayer))));
   // Passing the first rival.
   while (Modules::scorePlayer < 120.0f) t.world->Step(kDt);
   auto popups = m.Popups();
