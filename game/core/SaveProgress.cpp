@@ -145,7 +145,11 @@ void SetScramblerKeyFromDevice() {
   std::string error;
   std::string id = LoadOrCreateDeviceId(store->Folder(), &error);
   if (id.size() < 5) {
-    Log().warn("saved progress: no device identifier ({}), the scrambler keeps its key", error);
+    // Values saved now are scrambled with the initial key; a later start that has the
+    // identifier still reads them (SaveLoadData::LoadData) and moves them to its key.
+    Log().warn("saved progress: no device identifier ({}), the scrambler keeps its initial key",
+               error);
+    SaveLoadData::khoaBiMat = SaveLoadData::InitialKey();
     return;
   }
   SaveLoadData::khoaBiMat = id.substr(0, 5);

@@ -219,6 +219,8 @@ class HeroController : public Component {
                   float speedAdd, float maxSpeed);
   float CallAniMenu(const std::string& clip, float speedAni, bool loopAni);
   bool CheckAniRunBasic() const;
+  // True while a power-up's start or end may play the run type's clip (during the run).
+  bool ItemClipsMayPlay() const;
   bool CheckAniAllowReturnRun() const;
   bool CheckAniAllowJump() const;
   bool CheckAniAllowDown() const;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/Modules.h"
@@ -45,6 +46,20 @@ void PanelEnd(HeroController& hero, TypeItems kind) {
       break;
     default:
       break;  // jetpack and head-start panels end nothing: the flight ends at its apex
+  }
+}
+
+// The power-ups that take the hero off the ground into a sequence of their own.
+bool MovesHero(TypeItems kind) {
+  switch (kind) {
+    case TypeItems::jetpack:
+    case TypeItems::trampoline:
+    case TypeItems::hoverbike:
+    case TypeItems::balloon:
+    case TypeItems::roadBonus:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -152,6 +167,14 @@ void HeroController::OnTriggerEnter(Collider* other) {
 // ---- effects --------------------------------------------------------------------------
 
 void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy) {
+  if (MovesHero(codeItem) && Modules::statusGame != StatusGame::play) {
+    // The flights, the balloon and the bonus road start from the run only (pickups and item
+    // buttons are taken there): begun during the balloon, the bonus road or a crash they
+    // would leave that sequence waiting for a state it never reaches.
+    Log().warn("RunFunctionItem: {} refused outside the run (status {})", EnumName(codeItem),
+               EnumName(Modules::statusGame));
+    return;
+  }
   switch (codeItem) {
     case TypeItems::coin:
       Modules::coinPlayer += 1;

@@ -490,6 +490,34 @@ TEST_F(SaveProgress, TamperedOrUnscramblableValuesReadAsDefaults) {
   EXPECT_EQ(DiskText("NetworkNamePlay"), "Two words");
 }
 
+TEST_F(SaveProgress, ValuesSavedWhileTheInstallIdCannotBeStoredSurviveItsLaterCreation) {
+  // The identifier's temporary file is a folder: the first start cannot store the identifier
+  // (as on a full disk) and scrambles with the initial key.
+  const std::filesystem::path blocker = dir_->path() / (std::string(kDeviceIdFileName) + ".tmp");
+  ASSERT_TRUE(std::filesystem::create_directory(blocker));
+  Start();
+  ASSERT_FALSE(std::filesystem::exists(dir_->path() / kDeviceIdFileName));
+  Modules::totalCoin = 4321;
+  Modules::SaveCoin();
+  Modules::codeHeroUse = "003";
+  Modules::SaveBodyHero();
+  Stop();
+  std::filesystem::remove(blocker);
+  // The next start stores a new identifier and scrambles with its key from now on.
+  Start();
+  ASSERT_TRUE(std::filesystem::exists(dir_->path() / kDeviceIdFileName));
+  EXPECT_NE(SaveLoadData::khoaBiMat, SaveLoadData::InitialKey());
+  EXPECT_EQ(Modules::totalCoin, 4321);
+  EXPECT_EQ(Modules::codeHeroUse, "003");
+  EXPECT_EQ(Scrambled("SaveCoin"), "4321");  // the copy moved to the install's key
+  Restart();
+  EXPECT_EQ(Modules::totalCoin, 4321);
+  // A value changed by hand still reads as its default, under either key.
+  EditStore([](Preferences& p) { p.SetString("SaveBodyHero", "002"); });
+  Start();
+  EXPECT_EQ(Modules::codeHeroUse, "001");
+}
+
 TEST_F(SaveProgress, DayChangeComparesTheWholeDate) {
   struct Case {
     const char* what;
