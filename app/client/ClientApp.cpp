@@ -191,7 +191,7 @@ bool ClientApp::RunCommand(const ScriptCommand& c) {
       in.PushPointer({PointerPhase::Up, mid, 0});
     }
   } else if (c.verb == "tap") {
-    Vec2 p{std::stof(c.args[0]), std::stof(c.args[1])};
+    Vec2 p{c.x, c.y};
     in.PushPointer({PointerPhase::Down, p, 0});
     in.PushPointer({PointerPhase::Up, p, 0});
   } else if (c.verb == "press") {
@@ -314,7 +314,10 @@ bool ClientApp::Setup() {
   // the main scene; so a run of the main scene starts with the loading scene.
   std::string first = FirstScene(opt_.scene);
   if (!scenes.LoadSceneNow(first)) {
-    bool unknown = !std::filesystem::exists(opt_.content + "/scenes/" + first + ".json");
+    auto has = [&](const std::string& dir) {
+      return !dir.empty() && std::filesystem::exists(dir + "/scenes/" + first + ".json");
+    };
+    bool unknown = !has(opt_.content) && !has(opt_.contentExtra);
     std::cerr << "tramzoom: " << scenes.lastError();
     exitCode_ = unknown ? 2 : 1;
     return false;
