@@ -250,7 +250,7 @@ bool ClientApp::RunCommand(const ScriptCommand& c) {
                  : c.args[0] == "foreground" ? AppEvent::Foreground
                                              : AppEvent::ContextLost;
     if (window_ && e == AppEvent::ContextLost) {
-      if (!window_->SimulateContextLoss(&why)) return fail(why);
+      loseContext_ = true;  // between frames, as a phone loses it while the app is away
     } else if (window_) {
       Window::PushAppEvent(e);
     } else if (e == AppEvent::Background) {
@@ -453,6 +453,14 @@ int ClientApp::Run() {
     if (window) {
       size_t keysBefore = input.keys().size(), pointersBefore = input.allPointerEvents().size();
       bool away = window->InBackground();
+      if (loseContext_) {
+        loseContext_ = false;
+        std::string err;
+        if (!window->SimulateContextLoss(&err)) {
+          exitCode_ = Fail(1, err);
+          break;
+        }
+      }
       if (!window->PollEvents(input)) break;
       if (!HandleAppEvents(input)) break;
       if (window->InBackground() && away) {

@@ -96,6 +96,7 @@ class ClientApp {
   int exitCode_ = 0;
   bool demoBot_ = false;
   bool flushPending_ = false;  // went to the background: flush the saved progress
+  bool loseContext_ = false;   // a script asked to lose the GL context before the next frame
   Autopilot* bot_ = nullptr;
   std::ofstream dumpFile_;
   std::ostream* dump_ = nullptr;

@@ -353,6 +353,10 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Init(std::string* error) {
+  // Errors raised before this renderer existed are not its own (the deletes of a renderer
+  // whose context was lost land in the new, empty one).
+  while (glGetError() != GL_NO_ERROR) {
+  }
   std::string prefix =
       window_.IsGles() ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
   if (!Link(scene_, prefix, kSceneVs, kSceneFs, error)) return false;
