@@ -7,9 +7,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Input.h"
 #include "game/core/Modules.h"
+#include "game/run/RunStarter.h"
 #include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
-#include "game/runner/RunStarter.h"
 #include "game/track/TerrainController.h"
 #include "game/track/TrackContents.h"
 

@@ -9,10 +9,10 @@
 #include "engine/ui/SpriteFromPicture.h"
 #include "game/core/Modules.h"
 #include "game/core/Texts.h"
+#include "game/run/TrackRunStarter.h"
 #include "game/runner/HeroController.h"
 #include "game/track/CreatePoolTerrains.h"
 #include "game/track/TerrainInformation.h"
-#include "game/track/TrackRunStarter.h"
 
 namespace tz {
 

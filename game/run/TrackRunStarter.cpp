@@ -1,9 +1,9 @@
-#include "game/track/TrackRunStarter.h"
+#include "game/run/TrackRunStarter.h"
 
 #include "game/core/Modules.h"
+#include "game/run/RunStarter.h"
 #include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
-#include "game/runner/RunStarter.h"
 #include "game/track/CreatePoolTerrains.h"
 #include "game/track/TerrainController.h"
 

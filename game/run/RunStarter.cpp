@@ -1,4 +1,4 @@
-#include "game/runner/RunStarter.h"
+#include "game/run/RunStarter.h"
 
 #include "engine/platform/Input.h"
 #include "engine/ui/Widgets.h"
