@@ -1,7 +1,7 @@
 #include "game/run/TrackRunStarter.h"
 
 #include "game/core/Modules.h"
-#include "game/run/RunStarter.h"
+#include "game/runner/BeginRun.h"
 #include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
 #include "game/track/CreatePoolTerrains.h"
@@ -42,7 +42,7 @@ void TrackRunStarter::Update() {
   CreatePoolTerrains* pool = Pool();
   if (!pool || pool->GetPercent() < 1.0f) return;
   runStarted = true;
-  RunStarter::BeginRun(hero, enemy, terrain);
+  BeginRun(hero, enemy, terrain);
 }
 
 }  // namespace tz
