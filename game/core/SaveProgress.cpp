@@ -13,7 +13,7 @@
 #include "engine/platform/Preferences.h"
 #include "game/core/Modules.h"
 #include "game/core/SaveLoadData.h"
-#include "game/i18n/Languages.h"
+#include "game/i18n/AllLanguages.h"
 #include "game/online/GetCountryPlayer.h"
 
 namespace tz {
@@ -321,10 +321,7 @@ void Modules::LoadDataSave() {
 
   bool detected = LoadLanguage();
   if (indexLanguage < 0) indexLanguage = 0;
-  if (fbName == "Null") {
-    size_t i = static_cast<size_t>(indexLanguage);
-    fbName = AllLanguages::topNoName[i < AllLanguages::topNoName.size() ? i : 0];
-  }
+  if (fbName == "Null") fbName = AllLanguages::Text("topNoName", indexLanguage);
 
   volumeBackground = LoadWhole("SaveSetVolumeBG", "1");
   volumeAction = LoadWhole("SaveSetVolumeAT", "1");
