@@ -25,6 +25,7 @@
 #include "game/core/LoadDataGame.h"
 #include "game/core/Modules.h"
 #include "game/core/SaveLoadData.h"
+#include "game/i18n/AllLanguages.h"
 #include "game/runner/Autopilot.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/EnemyController.h"
@@ -280,6 +281,15 @@ bool ClientApp::Setup() {
     if (!FontLibrary::Get().SetContentRoot(opt_.content, &err)) Log().error("text: {}", err);
   }
   RegisterLanguageFonts(*world_);
+  // The texts of every language, checked whole before anything shows one. A content folder
+  // without language files (test fixtures) shows keys; a damaged table stops the start.
+  AllLanguages::SetContentDir(opt_.content);
+  std::string textsError;
+  if (bool missing = false; !AllLanguages::Load(&textsError, &missing) && !missing) {
+    std::cerr << "tramzoom: " << textsError << "\n";
+    exitCode_ = 1;
+    return false;
+  }
   if (!opt_.clock.empty()) {
     std::string err;
     std::unique_ptr<WallClock> clock = MakeClockFromOption(opt_.clock, &err);
