@@ -12,6 +12,7 @@
 #include "game/runner/Autopilot.h"
 #include "game/runner/HeroController.h"
 #include "game/screens/InRunPanels.h"
+#include "game/screens/PageMainGame.h"
 #include "game/screens/SplashManager.h"
 #include "game/track/TerrainController.h"
 
@@ -32,6 +33,7 @@ void RegisterGameTypes() {
   RegisterTrackTypes();
   RegisterLoadingScreenTypes();
   RegisterInRunScreenTypes();
+  RegisterMenuScreenTypes();
 }
 
 }  // namespace tz::game
