@@ -41,7 +41,7 @@ void PagePlaceholder::CallStart() {
   bool run = Modules::showScorePlay;
   if (textScore) {
     textScore->gameObject()->SetActive(run);
-    textScore->text = Tr("playScore") + " " + Whole(Modules::scorePlayer);
+    textScore->text = Tr("topScore") + " " + Whole(Modules::scorePlayer);
   }
   if (textCoins) {
     textCoins->gameObject()->SetActive(run);
