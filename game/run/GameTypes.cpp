@@ -9,6 +9,9 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/GameEnums.h"
 #include "game/core/GameRecords.h"
+#include "game/run/GameLanguages.h"
+#include "game/run/RunStarter.h"
+#include "game/run/TrackRunStarter.h"
 #include "game/runner/Autopilot.h"
 #include "game/runner/HeroController.h"
 #include "game/screens/InRunPanels.h"
@@ -34,6 +37,10 @@ void RegisterGameTypes() {
   RegisterLoadingScreenTypes();
   RegisterInRunScreenTypes();
   RegisterMenuScreenTypes();
+  // The composition's own: the run starters and the language tables the saved progress reads.
+  RunStarter::StaticType();
+  TrackRunStarter::StaticType();
+  LanguageSource::Set(&GameLanguages::Instance());
 }
 
 }  // namespace tz::game
