@@ -8,6 +8,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/physics/Physics.h"
+#include "game/core/Counts.h"
 #include "game/core/Modules.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/ComponentLinks.h"
@@ -289,21 +290,21 @@ void HeroController::EatBonusBox() {
     // like every other change to it.
     switch (reward.kind) {
       case 1:
-        Modules::totalKey += reward.amount;
+        Modules::totalKey = AddCount(Modules::totalKey, reward.amount);
         Modules::SaveKey();
         break;
       case 2:
-        Modules::totalSkis = std::min(Modules::totalSkis + reward.amount, Modules::maxHoverboard);
+        Modules::totalSkis = AddCount(Modules::totalSkis, reward.amount, Modules::maxHoverboard);
         Modules::SaveSkis();
         break;
       case 3:
         Modules::totalHeadStart =
-            std::min(Modules::totalHeadStart + reward.amount, Modules::maxHeadstart);
+            AddCount(Modules::totalHeadStart, reward.amount, Modules::maxHeadstart);
         Modules::SaveHeadStart();
         break;
       case 4:
         Modules::totalScoreBooster =
-            std::min(Modules::totalScoreBooster + reward.amount, Modules::maxScorebooster);
+            AddCount(Modules::totalScoreBooster, reward.amount, Modules::maxScorebooster);
         Modules::SaveScoreBooster();
         break;
     }

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/Counts.h"
 #include "game/core/Modules.h"
 #include "game/core/Texts.h"
 #include "game/runner/ComponentLinks.h"
@@ -177,12 +178,12 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
   }
   switch (codeItem) {
     case TypeItems::coin:
-      Modules::coinPlayer += 1;
+      Modules::coinPlayer = AddCount(Modules::coinPlayer, 1);
       SetText(Modules::textCoinPlay, std::to_string(Modules::coinPlayer));
       break;
     case TypeItems::key:
       // Inventory is saved at once, like every other change to it.
-      Modules::totalKey += 1;
+      Modules::totalKey = AddCount(Modules::totalKey, 1);
       Modules::SaveKey();
       break;
     case TypeItems::sneaker:
@@ -230,7 +231,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
       Modules::SetPanelShowItem(TypeItems::xpoint, Icon(4));
       break;
     case TypeItems::hoverboard:
-      Modules::totalSkis = std::min(Modules::totalSkis + 1, Modules::maxHoverboard);
+      Modules::totalSkis = AddCount(Modules::totalSkis, 1, Modules::maxHoverboard);
       Modules::SaveSkis();
       break;
     case TypeItems::scoreBooster:
@@ -240,16 +241,16 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
         Invoke("UpdateXPoint", 0.3f);
       } else {
         Modules::totalScoreBooster =
-            std::min(Modules::totalScoreBooster + 1, Modules::maxScorebooster);
+            AddCount(Modules::totalScoreBooster, 1, Modules::maxScorebooster);
         Modules::SaveScoreBooster();
       }
       break;
     case TypeItems::headStart:
-      Modules::totalHeadStart = std::min(Modules::totalHeadStart + 1, Modules::maxHeadstart);
+      Modules::totalHeadStart = AddCount(Modules::totalHeadStart, 1, Modules::maxHeadstart);
       Modules::SaveHeadStart();
       break;
     case TypeItems::mysteryBox:
-      Modules::totalMysteryBox += 1;
+      Modules::totalMysteryBox = AddCount(Modules::totalMysteryBox, 1);
       break;
     case TypeItems::hoverbike:
       if (!Modules::useCable) AttachItem(Modules::itemCable, "Cable");

@@ -69,6 +69,15 @@ TEST(SceneLoader, WronglyTypedSettingsAreErrorsNamingFileAndSetting) {
   }
 }
 
+TEST(SceneLoader, AFolderNamedAsAFileIsAnErrorNotAnAbort) {
+  // An include or prefab path that names a folder: the folder opens like a file but reports
+  // an absurd size.
+  ContentDir content;
+  SceneLoader loader(content.path());
+  EXPECT_FALSE(loader.ReadJson("scenes"));
+  EXPECT_NE(loader.ErrorText().find("scenes"), std::string::npos) << loader.ErrorText();
+}
+
 TEST(SceneLoader, AWronglyTypedPrefabEntryNamesThePrefabFile) {
   ContentDir content;
   content.Prefab("crate", R"({"name": "Crate", "children": [{"active": 1}]})");

@@ -533,6 +533,48 @@ TEST_F(SaveProgress, ValuesSavedWhileTheInstallIdCannotBeStoredSurviveItsLaterCr
   EXPECT_EQ(Modules::codeHeroUse, "001");
 }
 
+TEST_F(SaveProgress, StoredNumbersAreKeptToTheirRangesAtLoad) {
+  Start();
+  // Values a damaged or hand-edited store may hold, each with a matching scrambled copy.
+  const std::pair<const char*, const char*> stored[] = {
+      {"SaveLevelMagnet", "1000000000"},
+      {"SaveLevelSkis", "11"},
+      {"SaveSkis", "50000"},
+      {"SaveHeadStart", "99"},
+      {"SaveScoreBooster", "70"},
+      {"SaveCoin", "99999999999"},
+      {"SaveSetVolumeBG", "7"},
+      {"SaveReducedEffect", "9"},
+      {"SaveCheckInviteFB", "999999"},
+      {"SaveBonusWinFirst", "5;9;1000"},
+      {"SaveCurvedWorld", "2"},
+  };
+  EditStore([&](Preferences& p) {
+    for (auto& [key, value] : stored) {
+      p.SetString(key, value);
+      p.SetString(std::string(key) + "mh",
+                  SaveLoadData::MaHoaVigenere(value, SaveLoadData::khoaBiMat));
+    }
+  });
+  Start();
+  EXPECT_EQ(Modules::levelUpgradeMagnet, Modules::maxLevelItem);
+  EXPECT_EQ(Modules::levelUpgradeSkis, Modules::maxLevelItem);
+  EXPECT_EQ(Modules::totalSkis, Modules::maxHoverboard);
+  EXPECT_EQ(Modules::totalHeadStart, Modules::maxHeadstart);
+  EXPECT_EQ(Modules::totalScoreBooster, Modules::maxScorebooster);
+  EXPECT_GE(Modules::totalCoin, 0);
+  EXPECT_EQ(Modules::volumeBackground, 1);
+  EXPECT_EQ(Modules::reducedEffect, 2);
+  EXPECT_EQ(Modules::coinMaxInvite, 5000);
+  EXPECT_EQ(Modules::bonusFirst, 1);
+  EXPECT_EQ(Modules::bonusWin, 3);
+  EXPECT_EQ(Modules::totalWin, 100);
+  EXPECT_EQ(Modules::curvedWorld, 1);
+  // The magnet's time from the kept level is a sane, whole number of seconds.
+  Vec2 t = Modules::GetTimeItemUse(TypeItems::magnet);
+  EXPECT_LT(t.y, 1000.0f);
+}
+
 TEST_F(SaveProgress, DayChangeComparesTheWholeDate) {
   struct Case {
     const char* what;
