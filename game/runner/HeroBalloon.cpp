@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "game/core/Counts.h"
 #include "game/core/Modules.h"
@@ -22,6 +23,9 @@ namespace {
 
 // The backdrop's state while it covers the whole screen.
 constexpr const char* kBackdropShown = "BGEffectBonusRoadShow";
+// The longest the hero waits for the backdrop to cover the screen; its opening takes a few
+// tenths of a second.
+constexpr float kBackdropWaitLimit = 3.0f;
 // The camera looks down on the bonus scene while its rewind starts.
 const Vec3 kBonusCameraPoint{0.0f, 19.5f, -5.5f};
 const Vec3 kBonusCameraAngle{25.0f, 0.0f, 0.0f};
@@ -49,6 +53,25 @@ bool BackdropCovers() {
 }
 
 }  // namespace
+
+bool HeroController::BackdropCoversOrLate(float waitedMore) {
+  if (BackdropCovers()) {
+    backdropWaited_ = 0.0f;
+    return true;
+  }
+  backdropWaited_ += waitedMore;
+  if (backdropWaited_ < kBackdropWaitLimit) return false;
+  GameObject* panel = Modules::panelBGEffectBonus;
+  auto* animator = panel ? panel->GetComponent<Animator>() : nullptr;
+  Log().warn(
+      "bonus road: the backdrop '{}' did not reach \"{}\" within {} s (it is {} in state "
+      "'{}'); going on as if it had",
+      panel ? panel->name() : std::string(), kBackdropShown, kBackdropWaitLimit,
+      panel && panel->activeInHierarchy() ? "showing" : "hidden",
+      animator ? animator->currentState() : std::string());
+  backdropWaited_ = 0.0f;
+  return true;
+}
 
 void HeroController::TriggerBonusBackdrop(const char* trigger) {
   GameObject* panel = Modules::panelBGEffectBonus;
@@ -190,6 +213,7 @@ void HeroController::SetFallBalloon() {
 }
 
 void HeroController::ResetBalloonAndBonus() {
+  backdropWaited_ = 0.0f;
   mesFlyBalloon = false;
   isFlying = false;
   runTimeFlying = 0.0f;
@@ -216,6 +240,7 @@ void HeroController::StartBonusRoad(float pointXItems) {
   Modules::SetAllowHoverbike(false);
   Modules::statusGame = StatusGame::bonusEffect;
   Modules::runAffterDownBonus = false;
+  backdropWaited_ = 0.0f;
   SetAniAddBonus();
   JumpHero();
 }
@@ -249,7 +274,7 @@ bool HeroController::BonusRoadApex() {
     ResetTimeFollow();
     return true;
   }
-  if (!hideMeshBonus && BackdropCovers()) {
+  if (!hideMeshBonus && BackdropCoversOrLate(world().clock().deltaTime())) {
     // Under the cover the hero vanishes, the chaser too, and the track lays the bonus scene.
     hideMeshBonus = true;
     hiddenForBonusObjects_.clear();
@@ -331,12 +356,14 @@ void HeroController::SetDownBonusRoad(int typeAni) {
       break;
   }
   TriggerBonusBackdrop("TriOpen");
+  backdropWaited_ = 0.0f;
   Invoke("CheckEffectBonusDone", 0.1f);
 }
 
 void HeroController::CheckEffectBonusDone() {
-  if (!BackdropCovers()) {
-    Invoke("CheckEffectBonusDone", 0.1f);
+  constexpr float kPoll = 0.1f;
+  if (!BackdropCoversOrLate(kPoll)) {
+    Invoke("CheckEffectBonusDone", kPoll);
     return;
   }
   RemoveSpeedSlow();

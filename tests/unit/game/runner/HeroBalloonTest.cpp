@@ -17,6 +17,7 @@
 #include "game/track/TerrainController.h"
 #include "game/track/TerrainInformation.h"
 #include "support/FlatScene.h"
+#include "unit/engine/platform/LogCapture.h"
 
 namespace tz {
 namespace {
@@ -395,6 +396,30 @@ TEST_F(BonusRoadFlat, ABackdropThatNeverCoversKeepsTheHeroWaiting) {
   // Once it covers, a poll returns the hero.
   animator->SetTrigger("TriOpen");
   ASSERT_TRUE(Until([] { return !Modules::useBonus; }, 0.6f));
+}
+
+TEST_F(BonusRoadFlat, ABackdropThatNeverCoversIsWaitedForAtMostThreeSeconds) {
+  // Its animator never reaches the covering state, at the entry's apex nor at the return: the
+  // trip goes on as if it had, with a warning that names the backdrop.
+  auto* animator = Backdrop()->GetComponent<Animator>();
+  auto hold = [&](float seconds, const std::function<bool()>& done) {
+    for (float t = 0.0f; t < seconds; t += kFrame) {
+      if (done()) return true;
+      animator->Play("BGEffectBonusRoadIdle");
+      world.Step(kFrame);
+    }
+    return done();
+  };
+  test::LogCapture log;
+  hero->RunFunctionItem(TypeItems::roadBonus, 0.0f, false);
+  ASSERT_EQ(Modules::statusGame, StatusGame::bonusEffect);
+  EXPECT_FALSE(hold(2.5f, [&] { return hero->hideMeshBonus; })) << "waits while it may open";
+  EXPECT_TRUE(hold(1.5f, [&] { return hero->hideMeshBonus; })) << "then goes on";
+  EXPECT_TRUE(log.Contains("backdrop '" + Backdrop()->name() + "' did not reach"));
+  OnBonusRoadAt(0.0f);
+  hero->SetDownBonusRoad(0);
+  EXPECT_TRUE(hold(3.5f, [] { return !Modules::useBonus; })) << "the return too";
+  EXPECT_EQ(Modules::statusGame, StatusGame::play);
 }
 
 TEST_F(BonusRoadFlat, ARewardBoxGrantsOneOfFourRewardsCappedAndDropsWithTheIdleClip) {
