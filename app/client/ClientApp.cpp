@@ -14,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/PictureDecoder.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/QuitRequest.h"
 #include "engine/platform/Window.h"
@@ -276,6 +277,8 @@ bool ClientApp::Setup() {
   world_ = std::make_unique<World>(opt_.seed);
   world_->profileSystems = opt_.profile;
   Modules::world = world_.get();
+  // Headless runs repeat exactly: a picture decoded off the frame arrives in the next frame.
+  if (opt_.headless) PictureDecoder::Of(*world_).waitEachFrame = true;
   // Icons drawn by code and the languages' fonts, so scenes can name them.
   RegisterIconSprites(*world_);
   // The fonts that ship in the content (a content folder without them, such as the authored

@@ -59,6 +59,9 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   const TypeInfo* base = nullptr;
+  // The type's own check of the values a file gave it: empty when they fit, otherwise what is
+  // wrong, naming the field (the loader adds the file and the object). Null: no check.
+  std::function<std::string(const Component&)> check;
 
   const FieldInfo* FindField(std::string_view n) const;
   const MethodInfo* FindMethod(std::string_view n) const;
@@ -310,6 +313,14 @@ class TypeBuilder {
       };
     }
     info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // The check of authored values (TypeInfo::check).
+  TypeBuilder& Check(std::function<std::string(const C&)> check) {
+    info_.check = [check = std::move(check)](const Component& c) {
+      return check(static_cast<const C&>(c));
+    };
     return *this;
   }
 

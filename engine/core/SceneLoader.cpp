@@ -143,6 +143,10 @@ void SceneLoader::ApplyComponent(World& world, GameObject* g, const Json& entry,
         pending_.push_back({c, f, value, fileRoot, at});
     }
   }
+  if (t->check) {
+    std::string wrong = t->check(*c);
+    if (!wrong.empty()) errors_.push_back(where + " " + typeName + ": " + wrong);
+  }
 }
 
 GameObject* SceneLoader::Build(World& world, const Json& entryIn, GameObject* parent,
