@@ -6,6 +6,7 @@
 // the runs.
 //
 //   build/bench/tz_render_bench [--scene track_test] [--seconds 10] [--runs 5] [--use-display]
+//                               [--autopilot]   (the bot plays from the menu on: the run itself)
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   double seconds = 10.0;
   int runs = 5;
   bool useDisplay = false;
+  bool autopilot = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -44,10 +46,12 @@ int main(int argc, char** argv) {
       seconds = std::atof(next().c_str());
     else if (a == "--runs")
       runs = std::max(1, std::atoi(next().c_str()));
+    else if (a == "--autopilot")
+      autopilot = true;
     else if (a == "--use-display")
       useDisplay = true;
     else {
-      std::fprintf(stderr, "usage: %s [--scene NAME] [--seconds S] [--runs N] [--use-display]\n",
+      std::fprintf(stderr, "usage: %s [--scene NAME] [--seconds S] [--runs N] [--use-display] [--autopilot]\n",
                    argv[0]);
       return 2;
     }
@@ -67,6 +71,7 @@ int main(int argc, char** argv) {
   for (int r = 0; r < runs; ++r) {
     tz::client::Options o;
     o.scene = scene;
+    o.autopilot = autopilot;
     o.seconds = seconds;
     o.frameDt = 1.0 / 60.0;
     o.fixedStepWindowed = true;
