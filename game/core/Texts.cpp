@@ -14,6 +14,7 @@ std::string LocalText(const std::string& key, int /*indexLanguage*/) {
       {"topLoading", "Loading"},
       {"playUseHoverboard", "Double tap to\nuse <color=lime>HOVERBOARD</color>"},
       {"playBeginMove", "Let's run!"},
+      {"playUseHoverbike", "To use <color=lime>HOVERBIKE</color>\nTap the button with the icon"},
       {"playStartIn", "Resume in"},
       {"playSetting", "Settings"},
       {"playGoHome", "Home"},
