@@ -19,6 +19,7 @@ class Autopilot;
 class LoopPilot;
 class Preferences;
 class Component;
+class Input;
 }  // namespace tz
 
 namespace tz::client {
@@ -48,6 +49,7 @@ struct Options {
   // Windowed runs step by `frameDt` instead of the wall clock (repeatable pictures).
   bool fixedStepWindowed = false;
   bool vsync = true;
+  bool gles = false;          // ask for an OpenGL ES 3.0 context only (the phone's API)
   bool hiddenWindow = false;  // tests: the window is not shown, the GL context still draws
   int windowWidth = 480, windowHeight = 800;
   // In-process measuring: each frame's wall time in seconds (the world's step, drawing and
@@ -76,6 +78,9 @@ class ClientApp {
                       std::string* why) const;
   int Fail(int code, const std::string& msg);
   bool SaveScreenshot(const std::string& path);
+  // The phone's lifecycle from the frame's input: a flush after going to the background, a
+  // new renderer after a lost context. False when drawing cannot go on.
+  bool HandleAppEvents(const Input& input);
 
   Options opt_;
   std::unique_ptr<Window> window_;
@@ -91,6 +96,8 @@ class ClientApp {
   bool quit_ = false;
   int exitCode_ = 0;
   bool demoBot_ = false;
+  bool flushPending_ = false;  // went to the background: flush the saved progress
+  bool loseContext_ = false;   // a script asked to lose the GL context before the next frame
   Autopilot* bot_ = nullptr;
   LoopPilot* loopBot_ = nullptr;
   std::ofstream dumpFile_;

@@ -16,7 +16,7 @@
 #include "game/core/LoadDataGame.h"
 #include "game/core/Modules.h"
 #include "game/core/SaveLoadData.h"
-#include "game/i18n/Languages.h"
+#include "game/i18n/AllLanguages.h"
 #include "support/HeadlessRun.h"
 #include "unit/engine/platform/TempDir.h"
 
