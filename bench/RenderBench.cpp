@@ -51,8 +51,10 @@ int main(int argc, char** argv) {
     else if (a == "--use-display")
       useDisplay = true;
     else {
-      std::fprintf(stderr, "usage: %s [--scene NAME] [--seconds S] [--runs N] [--use-display] [--autopilot]\n",
-                   argv[0]);
+      std::fprintf(
+          stderr,
+          "usage: %s [--scene NAME] [--seconds S] [--runs N] [--use-display] [--autopilot]\n",
+          argv[0]);
       return 2;
     }
   }
