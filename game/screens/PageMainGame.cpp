@@ -8,6 +8,7 @@
 #include "engine/platform/Input.h"
 #include "game/core/Modules.h"
 #include "game/core/Texts.h"
+#include "game/i18n/AllLanguages.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
@@ -695,6 +696,19 @@ void PageMainGame::ChangeAllLanguage() {
         Row{textButtonBonusFirst, "playBonusButton"}, Row{textNoteGetFree, "menuGetFree"}})
     SetText(r.text, Tr(r.key));
   SetText(textBestScore, Tr("playHighScore") + " " + Whole(Modules::totalScore));
+  // Every label of the page, its dialogs and pages, the guide and the pause dialog takes the
+  // language's title font; the body texts its text font.
+  World& w = world();
+  Font* a = AllLanguages::FontOf(w, Modules::indexLanguage, LangFont::A);
+  Font* b = AllLanguages::FontOf(w, Modules::indexLanguage, LangFont::B);
+  if (!a) return;
+  std::vector<Text*> texts;
+  for (GameObject* root : {containMainGame ? containMainGame->parent() : nullptr, panelGameGuide,
+                           mesPauseGame, mesCountTime})
+    if (root) root->GetComponentsInChildren<Text>(texts, true);
+  for (Text* t : texts) t->font = a;
+  for (Text* t : {textContentBonusFirst, textNoteGetFree})
+    if (t && b) t->font = b;
 }
 
 }  // namespace tz
