@@ -33,6 +33,12 @@ Vec3 Transform::position() const {
 void Transform::setPosition(Vec3 world) {
   Transform* p = parent();
   localPosition_ = p ? Vec3(glm::inverse(p->localToWorldMatrix()) * Vec4(world, 1.0f)) : world;
+  Changed();
+}
+
+void Transform::Queue() {
+  queued_ = true;
+  owner_->world().changed_.push_back(owner_);
 }
 
 Quat Transform::rotation() const {
@@ -44,6 +50,7 @@ Quat Transform::rotation() const {
 void Transform::setRotation(Quat world) {
   Transform* p = parent();
   localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+  Changed();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -120,6 +127,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   DetachFromParent();
   parent_ = parent;
   (parent ? parent->children_ : world_->roots_).push_back(this);
+  transform_.Changed();
   if (worldPositionStays) {
     transform_.setPosition(pos);
     transform_.setRotation(rot);

@@ -277,7 +277,15 @@ void World::DestroyComponent(Component* c) {
   componentDestroyQueue_.push_back(c);
 }
 
+void World::TakeChangedObjects(std::vector<GameObject*>& out) {
+  out.clear();
+  out.swap(changed_);
+  for (GameObject* g : out) g->transform_.queued_ = false;
+}
+
 void World::ReleaseObject(GameObject* g) {
+  if (g->transform_.queued_)  // a changed object that goes before anyone took the list
+    changed_.erase(std::remove(changed_.begin(), changed_.end(), g), changed_.end());
   std::vector<GameObject*> kids = g->children_;
   for (GameObject* ch : kids) ReleaseObject(ch);
   for (auto& c : g->components_) {
