@@ -71,7 +71,8 @@ class BoxCollider : public Collider {
     center = o.center;
     return *this;
   }
-  // Call after changing size, centre or the trigger flag at run time.
+  // Call after changing size, centre or the trigger flag at run time for a query to see the
+  // change before the next step (a step notices it by itself).
   void Refresh();
 };
 
