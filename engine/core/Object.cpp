@@ -111,7 +111,13 @@ void GameObject::SetActive(bool on) {
   world_->RunActivation(this);
 }
 
+void GameObject::setName(std::string n) {
+  name_ = std::move(n);
+  world_->NoteHierarchyChange();
+}
+
 void GameObject::DetachFromParent() {
+  world_->NoteHierarchyChange();
   auto& list = parent_ ? parent_->children_ : world_->roots_;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   parent_ = nullptr;
@@ -127,6 +133,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   DetachFromParent();
   parent_ = parent;
   (parent ? parent->children_ : world_->roots_).push_back(this);
+  world_->NoteHierarchyChange();
   transform_.Changed();
   if (worldPositionStays) {
     transform_.setPosition(pos);

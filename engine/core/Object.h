@@ -154,7 +154,7 @@ class GameObject {
   const std::string& name() const { return name_; }
   // A number unique within the world, given in creation order (stable across runs).
   uint64_t instanceId() const { return id_; }
-  void setName(std::string n) { name_ = std::move(n); }
+  void setName(std::string n);
   World& world() const { return *world_; }
 
   int layer() const { return layer_; }
