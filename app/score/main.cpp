@@ -21,6 +21,15 @@ int main(int argc, char** argv) {
   app.add_option("--database", o.database,
                  "PostgreSQL connection (postgresql://USER@HOST:PORT/DB); the environment "
                  "variable TZ_SCORE_DATABASE gives it without showing it in the process list");
+  std::string sync = "full";
+  app.add_option("--sqlite-sync", sync,
+                 "full: every commit is flushed to disk before \"Done\"; normal: handed to the "
+                 "system only (survives a crash of the service, not a power loss)")
+      ->check(CLI::IsMember({"full", "normal"}))
+      ->capture_default_str();
+  app.add_option("--list-cache-ms", r.listCacheMs,
+                 "reuse a top-list reply this long; a post through this instance renews it")
+      ->capture_default_str();
   app.add_option("--redis", o.redis, "redis://HOST:PORT: keep the live top lists in Redis");
   app.add_option("--redis-prefix", o.redisPrefix, "prefix of every Redis key")
       ->capture_default_str();
@@ -53,6 +62,7 @@ int main(int argc, char** argv) {
     int code = app.exit(e);
     return code == 0 ? 0 : 2;
   }
+  o.sqliteFsync = sync == "full";
   if (o.database.empty())
     if (const char* env = std::getenv("TZ_SCORE_DATABASE")) o.database = env;
   using tz::server::LogLevel;

@@ -41,7 +41,8 @@ ScoreRouter::ScoreRouter(ScoreStore& store, const Offers& offers, Metrics& metri
       settings_(std::move(settings)),
       live_(live),
       perAddress_(settings_.perAddressPerSecond, settings_.perAddressBurst),
-      perUser_(settings_.perUserPostsPerSecond, settings_.perUserPostsBurst) {
+      perUser_(settings_.perUserPostsPerSecond, settings_.perUserPostsBurst),
+      cache_(settings_.listCacheMs) {
   if (!settings_.today) settings_.today = DaysSinceEpoch;
 }
 
@@ -57,6 +58,18 @@ std::string ScoreRouter::ListReply(const std::vector<ListRow>& rows) {
     out += std::to_string(r.value);
   }
   return out;
+}
+
+void ScoreRouter::Committed(std::span<const ScorePost> posts) {
+  if (!cache_.enabled()) return;
+  bool racers = false;
+  std::string last;
+  for (const ScorePost& p : posts) {
+    if (p.country != last) cache_.Invalidate("c:" + p.country + ":");
+    last = p.country;
+    racers = racers || p.win + p.lose + p.fail > 0;
+  }
+  if (racers) cache_.Invalidate("r:");
 }
 
 RouteReply ScoreRouter::Error(int status, std::string why) {
@@ -195,6 +208,12 @@ Routed ScoreRouter::Form(Endpoint e, const RouteRequest& request) {
             400, !limit ? "limit is missing or out of range" : "country is missing or malformed");
         return out;
       }
+      std::string key = "c:" + *code + ":" + std::to_string(*limit);
+      if (auto kept = cache_.Get(key)) {
+        out.reply.body = std::move(*kept);
+        return out;
+      }
+      uint64_t generation = cache_.generation(key);
       std::optional<std::vector<ListRow>> rows;
       if (live_) rows = live_->TopCountry(*code, *limit);
       if (!rows) rows = store_.TopCountry(*code, *limit);
@@ -204,6 +223,7 @@ Routed ScoreRouter::Form(Endpoint e, const RouteRequest& request) {
         return out;
       }
       out.reply.body = ListReply(*rows);
+      cache_.Put(key, out.reply.body, generation);
       return out;
     }
     case Endpoint::Racers: {
@@ -212,6 +232,12 @@ Routed ScoreRouter::Form(Endpoint e, const RouteRequest& request) {
         out.reply = Error(400, "limit is missing or out of range");
         return out;
       }
+      std::string key = "r:" + std::to_string(*limit);
+      if (auto kept = cache_.Get(key)) {
+        out.reply.body = std::move(*kept);
+        return out;
+      }
+      uint64_t generation = cache_.generation(key);
       std::optional<std::vector<ListRow>> rows;
       if (live_) rows = live_->TopRacers(*limit);
       if (!rows) rows = store_.TopRacers(*limit);
@@ -221,6 +247,7 @@ Routed ScoreRouter::Form(Endpoint e, const RouteRequest& request) {
         return out;
       }
       out.reply.body = ListReply(*rows);
+      cache_.Put(key, out.reply.body, generation);
       return out;
     }
     default:

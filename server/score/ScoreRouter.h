@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "server/common/RateLimiter.h"
+#include "server/score/ListCache.h"
 #include "server/score/Metrics.h"
 #include "server/score/Offers.h"
 #include "server/score/RequestChecks.h"
@@ -24,6 +25,8 @@ struct RouterSettings {
   std::vector<std::string> tables = {"useTramzoom"};  // accepted values of "table"
   double perAddressPerSecond = 50, perAddressBurst = 200;
   double perUserPostsPerSecond = 1, perUserPostsBurst = 10;
+  // How long a top-list reply is reused (0: every request reads the store).
+  int listCacheMs = 1000;
   // Days since 1970 (UTC) of now; tests set a fixed day.
   std::function<int64_t()> today;
 };
@@ -61,6 +64,9 @@ class ScoreRouter {
   // or "null" when there are none.
   static std::string ListReply(const std::vector<ListRow>& rows);
 
+  // After a commit: the lists these posts changed are read afresh.
+  void Committed(std::span<const ScorePost> posts);
+
  private:
   Routed Form(Endpoint e, const RouteRequest& request);
   RouteReply Error(int status, std::string why);
@@ -71,6 +77,7 @@ class ScoreRouter {
   RouterSettings settings_;
   LiveLists* live_;
   server::RateLimiter perAddress_, perUser_;
+  ListCache cache_;
 };
 
 }  // namespace tz::score

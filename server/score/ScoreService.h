@@ -15,7 +15,10 @@ struct ScoreServiceOptions {
   std::string listen = "127.0.0.1:0";  // HOST:PORT; port 0 picks a free one
   std::string dataDir;                 // SQLite file DIR/scores.sqlite3 (the default store)
   std::string database;                // postgresql://... : PostgreSQL instead of SQLite
-  std::string redis;                   // redis://HOST:PORT: live top lists in Redis
+  // SQLite: flush every commit to disk before "Done" (true), or only hand it to the
+  // operating system (false: survives a crash of the service, not a power loss).
+  bool sqliteFsync = true;
+  std::string redis;  // redis://HOST:PORT: live top lists in Redis
   std::string redisPrefix = "tz:";
   std::string offersPath;  // the offer list (content/offers/offers.json)
   int threads = 0;         // HTTP threads; 0: the machine's cores, at most 8

@@ -39,8 +39,11 @@ class ScoreStore {
 // Opens (creating when needed) the SQLite file at `path` in WAL mode and applies the
 // migrations up to `targetVersion` (0: all). `readers`: connections kept for the reading
 // calls. Empty with `error` set when the file cannot be opened or migrated.
+// `fsyncEachCommit` false (synchronous=NORMAL): a commit is in the operating system before
+// the call returns, so it survives a crash of the service but not of the machine.
 std::unique_ptr<ScoreStore> OpenSqliteStore(const std::string& path, std::string& error,
-                                            int readers = 8, int targetVersion = 0);
+                                            int readers = 8, int targetVersion = 0,
+                                            bool fsyncEachCommit = true);
 // Connects to PostgreSQL (`conninfo`: a postgresql:// address or key=value settings) and
 // applies the migrations, several instances starting at once included.
 std::unique_ptr<ScoreStore> OpenPostgresStore(const std::string& conninfo, std::string& error,

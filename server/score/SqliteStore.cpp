@@ -74,7 +74,7 @@ sqlite3* OpenConnection(const std::string& path, bool readOnly, std::string& err
   }
   sqlite3_busy_timeout(db, 5000);
   sqlite3_extended_result_codes(db, 1);
-  if (readOnly && !Exec(db, "PRAGMA query_only=1", error)) {
+  if (readOnly && !Exec(db, "PRAGMA query_only=1; PRAGMA cache_size=-32768", error)) {
     sqlite3_close(db);
     return nullptr;
   }
@@ -103,11 +103,17 @@ class SqliteStore final : public ScoreStore {
     sqlite3_close(writer_);
   }
 
-  bool Open(const std::string& path, int readers, int target, std::string& error) {
+  bool Open(const std::string& path, int readers, int target, bool fsyncEachCommit,
+            std::string& error) {
     writer_ = OpenConnection(path, false, error);
     if (!writer_) return false;
     // WAL: readers never wait for the writer. FULL: a commit is flushed before it returns.
-    if (!Exec(writer_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", error)) return false;
+    std::string pragmas = std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=") +
+                          (fsyncEachCommit ? "FULL;" : "NORMAL;") +
+                          // A large page cache keeps the indexes of a million players in
+                          // memory.
+                          " PRAGMA cache_size=-65536;";
+    if (!Exec(writer_, pragmas, error)) return false;
     if (!Migrate(target, error)) return false;
     std::string upsert = std::string(sql::kUpsertHead) + sql::kUpsertBestSqlite;
     if (SchemaVersion() >= 2) {
@@ -313,10 +319,10 @@ class SqliteStore final : public ScoreStore {
 }  // namespace
 
 std::unique_ptr<ScoreStore> OpenSqliteStore(const std::string& path, std::string& error,
-                                            int readers, int targetVersion) {
+                                            int readers, int targetVersion, bool fsyncEachCommit) {
   auto store = std::make_unique<SqliteStore>();
   error.clear();
-  if (!store->Open(path, readers, targetVersion, error)) return nullptr;
+  if (!store->Open(path, readers, targetVersion, fsyncEachCommit, error)) return nullptr;
   return store;
 }
 

@@ -242,8 +242,10 @@ TEST(ScoreService, TwoInstancesOnOnePostgresSeeEachOthersPosts) {
   if (!pg) GTEST_SKIP() << "PostgreSQL not available: " << why;
   std::string db = pg->NewDatabase();
   ScoreProcess a, b;
-  ASSERT_TRUE(a.Start({"--database", db}));
-  ASSERT_TRUE(b.Start({"--database", db}));
+  // Each instance reuses its list replies for a second by default; off here, so one sees
+  // the other's posts at once.
+  ASSERT_TRUE(a.Start({"--database", db, "--list-cache-ms", "0"}));
+  ASSERT_TRUE(b.Start({"--database", db, "--list-cache-ms", "0"}));
   EXPECT_EQ(a.Post("/PostScoreTZ.php", PostBody("p1", "Ann", 500, "DE", 1)), "Done");
   EXPECT_EQ(b.Post("/PostScoreTZ.php", PostBody("p2", "Bo", 700, "DE", 0, 1)), "Done");
   EXPECT_EQ(b.Post("/PostScoreTZ.php", PostBody("p1", "Ann", 100, "DE", 1)), "Done");
@@ -267,8 +269,8 @@ TEST(ScoreService, LiveListsInRedisAreSharedAndFallBackToTheDatabase) {
     EXPECT_EQ(early.Post("/PostScoreTZ.php", PostBody("e1", "Early", 300, "JP", 2)), "Done");
   }
   ScoreProcess a, b;
-  ASSERT_TRUE(a.Start({"--database", db, "--redis", redis->address()}));
-  ASSERT_TRUE(b.Start({"--database", db, "--redis", redis->address()}));
+  ASSERT_TRUE(a.Start({"--database", db, "--redis", redis->address(), "--list-cache-ms", "0"}));
+  ASSERT_TRUE(b.Start({"--database", db, "--redis", redis->address(), "--list-cache-ms", "0"}));
   EXPECT_EQ(a.Post("/PostScoreTZ.php", PostBody("e2", "Second", 900, "JP", 1, 3)), "Done");
   EXPECT_EQ(b.Post("/PostScoreTZ.php", PostBody("e1", "Early", 100, "JP", 1)), "Done");
   EXPECT_EQ(Country(b, "JP"), "Second;Null;900\nEarly;Null;300");
@@ -283,7 +285,8 @@ TEST(ScoreService, LiveListsInRedisAreSharedAndFallBackToTheDatabase) {
   EXPECT_EQ(Country(a, "JP"), "Second;Null;900");
   EXPECT_EQ(a.Post("/PostScoreTZ.php", PostBody("e3", "Third", 1000, "JP")), "Done");
   EXPECT_EQ(Country(a, "JP"), "Third;Null;1000\nSecond;Null;900");
-  EXPECT_NE(a.Get("/metrics").find("tz_score_live_list_errors_total 0"), std::string::npos - 1);
+  EXPECT_EQ(a.Get("/metrics").find("tz_score_live_list_errors_total 0"), std::string::npos)
+      << "the failed Redis calls are counted";
 }
 
 }  // namespace tz::test
