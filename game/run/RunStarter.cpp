@@ -1,17 +1,12 @@
-#include "game/runner/RunStarter.h"
+#include "game/run/RunStarter.h"
 
 #include "engine/platform/Input.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/Modules.h"
-#include "game/runner/BonusBackdrop.h"
-#include "game/runner/CameraController.h"
-#include "game/runner/ComponentLinks.h"
+#include "game/runner/BeginRun.h"
 #include "game/runner/EnemyController.h"
-#include "game/runner/GestureInput.h"
 #include "game/runner/HeroController.h"
-#include "game/runner/MagnetController.h"
-#include "game/runner/SkisController.h"
-#include "game/track/TerrainController.h"
+#include "game/screens/PauseDialog.h"
 
 namespace tz {
 
@@ -45,41 +40,16 @@ void RunStarter::Start() {
   if (autoStart) BeginRun(hero, enemy, nullptr);
 }
 
-void RunStarter::BeginRun(HeroController* hero, EnemyController* enemy,
-                          TerrainController* terrain) {
-  Modules::ResetGame();
-  if (terrain) terrain->ResetTerrain();
-  if (hero) {
-    Modules::mainCharacter = hero->gameObject();
-    hero->gameObject()->SetActive(true);
-    hero->ReStart();
-  }
-  if (enemy) enemy->ReStart(false);
-  if (Modules::textCoinPlay) Modules::textCoinPlay->text = std::to_string(Modules::coinPlayer);
-  Modules::statusGame = StatusGame::play;
-}
-
 // After the frame's updates, so the dialog it opens does not read the same key press as its
 // own resume.
 void RunStarter::LateUpdate() {
   if (!mesPauseGame || mesPauseGame->activeSelf()) return;
   if (Modules::statusGame != StatusGame::play || world().clock().timeScale == 0.0f) return;
-  if (!Input::Of(world()).KeyPressed(Key::Back)) return;
-  ComponentLinks::Call(mesPauseGame, "MessagePauseGame", "ShowMessageBox", Json::array());
-}
-
-void RegisterRunnerTypes() {
-  HeroController::StaticType();
-  GestureInput::StaticType();
-  RunStarter::StaticType();
-  SkisController::StaticType();
-  PlaySparksSkis::StaticType();
-  CheckUseSkis::StaticType();
-  EnemyController::StaticType();
-  CameraController::StaticType();
-  MagnetController::StaticType();
-  MoveToMagnet::StaticType();
-  BonusBackdrop::StaticType();
+  // Going to the background pauses the run as the back key does (the dialog waits for the
+  // player's return); a dialog already open stays as it is.
+  Input& in = Input::Of(world());
+  if (!in.KeyPressed(Key::Back) && !in.AppEventHappened(AppEvent::Background)) return;
+  if (auto* dialog = mesPauseGame->GetComponent<MessagePauseGame>()) dialog->ShowMessageBox();
 }
 
 }  // namespace tz

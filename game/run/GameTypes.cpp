@@ -9,9 +9,13 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/GameEnums.h"
 #include "game/core/GameRecords.h"
+#include "game/run/GameLanguages.h"
+#include "game/run/RunStarter.h"
+#include "game/run/TrackRunStarter.h"
 #include "game/runner/Autopilot.h"
 #include "game/runner/HeroController.h"
 #include "game/screens/InRunPanels.h"
+#include "game/screens/PageMainGame.h"
 #include "game/screens/SplashManager.h"
 #include "game/track/TerrainController.h"
 
@@ -32,6 +36,11 @@ void RegisterGameTypes() {
   RegisterTrackTypes();
   RegisterLoadingScreenTypes();
   RegisterInRunScreenTypes();
+  RegisterMenuScreenTypes();
+  // The composition's own: the run starters and the language tables the saved progress reads.
+  RunStarter::StaticType();
+  TrackRunStarter::StaticType();
+  LanguageSource::Set(&GameLanguages::Instance());
 }
 
 }  // namespace tz::game

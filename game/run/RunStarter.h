@@ -34,10 +34,6 @@ class RunStarter : public Component {
 
   void Start() override;
   void LateUpdate() override;
-
-  // A run from its start: the run reset, the track laid from the saved place (when there is
-  // one), the hero switched on and started, the chaser restarted, the status `play`.
-  static void BeginRun(HeroController* hero, EnemyController* enemy, TerrainController* terrain);
 };
 
 }  // namespace tz

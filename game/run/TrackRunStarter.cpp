@@ -1,9 +1,9 @@
-#include "game/track/TrackRunStarter.h"
+#include "game/run/TrackRunStarter.h"
 
 #include "game/core/Modules.h"
+#include "game/runner/BeginRun.h"
 #include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
-#include "game/runner/RunStarter.h"
 #include "game/track/CreatePoolTerrains.h"
 #include "game/track/TerrainController.h"
 
@@ -42,7 +42,7 @@ void TrackRunStarter::Update() {
   CreatePoolTerrains* pool = Pool();
   if (!pool || pool->GetPercent() < 1.0f) return;
   runStarted = true;
-  RunStarter::BeginRun(hero, enemy, terrain);
+  BeginRun(hero, enemy, terrain);
 }
 
 }  // namespace tz
