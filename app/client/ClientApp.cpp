@@ -15,6 +15,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/QuitRequest.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/IconArt.h"
@@ -25,12 +26,15 @@
 #include "game/core/LoadDataGame.h"
 #include "game/core/Modules.h"
 #include "game/core/SaveLoadData.h"
+#include "game/i18n/AllLanguages.h"
 #include "game/runner/Autopilot.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
 #include "game/screens/InRunPanels.h"
+#include "game/screens/LoopPilot.h"
 #include "game/screens/PauseDialog.h"
+#include "game/screens/ScreenButtons.h"
 
 namespace tz::client {
 
@@ -196,10 +200,11 @@ bool ClientApp::RunCommand(const ScriptCommand& c) {
     in.PushPointer({PointerPhase::Down, p, 0});
     in.PushPointer({PointerPhase::Up, p, 0});
   } else if (c.verb == "press") {
-    GameObject* g = world_->Find(c.args[0]);
-    Button* b = g ? g->GetComponent<Button>() : nullptr;
-    if (!b) return fail("no button named '" + c.args[0] + "'");
-    b->Click();  // a dead button (not interactable, hidden) ignores it
+    // By the button's object name or its click handler; a button a finger could not reach now
+    // (hidden, covered, not interactable) ignores the press.
+    if (ScreenButtons::Find(*world_, c.args[0]).empty())
+      return fail("no button named '" + c.args[0] + "' and none whose click calls it");
+    ScreenButtons::Press(*world_, c.args[0]);
   } else if (c.verb == "key") {
     in.PushKey(Key::Back);
   } else if (c.verb == "set") {
@@ -280,6 +285,15 @@ bool ClientApp::Setup() {
     if (!FontLibrary::Get().SetContentRoot(opt_.content, &err)) Log().error("text: {}", err);
   }
   RegisterLanguageFonts(*world_);
+  // The texts of every language, checked whole before anything shows one. A content folder
+  // without language files (test fixtures) shows keys; a damaged table stops the start.
+  AllLanguages::SetContentDir(opt_.content);
+  std::string textsError;
+  if (bool missing = false; !AllLanguages::Load(&textsError, &missing) && !missing) {
+    std::cerr << "tramzoom: " << textsError << "\n";
+    exitCode_ = 1;
+    return false;
+  }
   if (!opt_.clock.empty()) {
     std::string err;
     std::unique_ptr<WallClock> clock = MakeClockFromOption(opt_.clock, &err);
@@ -341,15 +355,16 @@ bool ClientApp::Setup() {
     exitCode_ = unknown ? 2 : 1;
     return false;
   }
-  // A window without a script shows the demo until the main page exists: the bot plays until
-  // the player's first key, touch or click, which hands the run over.
-  demoBot_ = !opt_.headless && opt_.script.empty() && opt_.scriptText.empty() &&
-             !opt_.noAutopilot && !opt_.autopilot;
-  if (opt_.autopilot || demoBot_) {
+  // A window without a script shows the menu; --autopilot gives the demo, the bot playing the
+  // whole loop until the player's first key, touch or click hands it over.
+  demoBot_ = !opt_.headless && opt_.autopilot;
+  if (opt_.autopilot) {
     // The bot finds the hero through the registry once the run has one; it stays across
-    // scene loads (the loading scene hands over to the main scene).
+    // scene loads (the loading scene hands over to the main scene). Its screen side presses
+    // the menu's, the save-me dialog's and the end pages' buttons.
     GameObject* bot = world_->CreateObject("Autopilot");
     bot_ = bot->AddComponent<Autopilot>();
+    loopBot_ = bot->AddComponent<LoopPilot>();
     scenes.DontDestroyOnLoad(bot);
   }
   return true;
@@ -473,6 +488,7 @@ int ClientApp::Run() {
       if (demoBot_ && bot_ &&
           (input.keys().size() > keysBefore || input.allPointerEvents().size() > pointersBefore)) {
         bot_->setEnabled(false);
+        if (loopBot_) loopBot_->setEnabled(false);
         demoBot_ = false;
         std::cerr << "tramzoom: the demo hands the run over to you\n";
       }
@@ -488,6 +504,7 @@ int ClientApp::Run() {
       flushPending_ = false;
       if (prefs_ && !prefs_->Save()) std::cerr << "tramzoom: the saved progress was not written\n";
     }
+    if (QuitRequest::Of(*world_).requested()) quit_ = true;  // the settings dialog's quit
     if (const std::string& err = SceneManager::Of(*world_).lastError(); !err.empty()) {
       std::cerr << "tramzoom: " << err;
       exitCode_ = 1;

@@ -16,6 +16,7 @@ class Window;
 class Renderer;
 class HeroController;
 class Autopilot;
+class LoopPilot;
 class Preferences;
 class Component;
 class Input;
@@ -36,7 +37,7 @@ struct Options {
   std::string dump;
   std::string content;
   bool autopilot = false;    // a bot plays (demo mode, soak tests, benchmarks)
-  bool noAutopilot = false;  // a window without a script shows no demo bot
+  bool noAutopilot = false;  // kept for old command lines: a window shows the menu anyway
   bool profile = false;      // sum the physics step's wall time (benchmarks)
   std::string soundDir;      // folder of the synthesized sound files; empty: content/audio
   std::string contentExtra;  // searched after `content` (test fixture scenes)
@@ -98,6 +99,7 @@ class ClientApp {
   bool flushPending_ = false;  // went to the background: flush the saved progress
   bool loseContext_ = false;   // a script asked to lose the GL context before the next frame
   Autopilot* bot_ = nullptr;
+  LoopPilot* loopBot_ = nullptr;
   std::ofstream dumpFile_;
   std::ostream* dump_ = nullptr;
 };
