@@ -9,10 +9,9 @@
 #include "engine/ui/SpriteFromPicture.h"
 #include "game/core/Modules.h"
 #include "game/core/Texts.h"
-#include "game/runner/HeroController.h"
 #include "game/track/CreatePoolTerrains.h"
+#include "game/track/HeroGround.h"
 #include "game/track/TerrainInformation.h"
-#include "game/track/TrackRunStarter.h"
 
 namespace tz {
 
@@ -88,7 +87,6 @@ void RegisterTrackTypes() {
   TerrainInformation::StaticType();
   CreatePoolTerrains::StaticType();
   TerrainController::StaticType();
-  TrackRunStarter::StaticType();
 }
 
 TerrainInformation* TerrainController::Info(GameObject* g) {
@@ -465,7 +463,7 @@ Vec4 TerrainController::GetPointRunTerrain() {
   int y = runCodeTerrain - maxShowTerrainFront;
   float ground = 0.0f;
   if (Modules::mainCharacter)
-    if (auto* hero = Modules::mainCharacter->GetComponent<HeroController>())
+    if (auto* hero = Modules::mainCharacter->GetComponent<HeroGround>())
       ground = hero->GetGroundNear();
   listCodeTerrain.clear();
   if (y < 0)
