@@ -9,6 +9,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/GameEnums.h"
 #include "game/core/GameRecords.h"
+#include "game/i18n/MessageListLanguage.h"
 #include "game/run/GameLanguages.h"
 #include "game/run/RunStarter.h"
 #include "game/run/TrackRunStarter.h"
@@ -30,6 +31,7 @@ void RegisterGameTypes() {
   RegisterPhysics2DTypes();
   RegisterRenderTypes();
   RegisterCoreGameTypes();
+  RegisterLanguageTypes();
   RegisterRunnerTypes();
   RegisterAutopilotTypes();
   RegisterTrackTypes();
