@@ -16,6 +16,7 @@
 #include "game/runner/Autopilot.h"
 #include "game/runner/HeroController.h"
 #include "game/screens/InRunPanels.h"
+#include "game/screens/PageMainGame.h"
 #include "game/screens/SplashManager.h"
 #include "game/track/TerrainController.h"
 
@@ -37,6 +38,7 @@ void RegisterGameTypes() {
   RegisterTrackTypes();
   RegisterLoadingScreenTypes();
   RegisterInRunScreenTypes();
+  RegisterMenuScreenTypes();
   // The composition's own: the run starters and the language tables the saved progress reads.
   RunStarter::StaticType();
   TrackRunStarter::StaticType();

@@ -83,7 +83,7 @@ void MessagePauseGame::ShowMessageBox() {
 }
 
 void MessagePauseGame::UpdateLanguages() {
-  AllLanguages::SetLabel(textSetting, "playSetting", LangFont::A);
+  AllLanguages::SetLabel(textSetting, "playPause", LangFont::A);
   AllLanguages::SetLabel(textGoHome, "playGoHome", LangFont::A);
   AllLanguages::SetLabel(textButUpVideo, "menuUpVideo", LangFont::A);
 }

@@ -291,6 +291,21 @@ TEST_F(SaveProgress, DetectedLanguageStaysOnLaterStarts) {
   EXPECT_EQ(Modules::autoCheckLang, 0);
 }
 
+TEST_F(SaveProgress, ADamagedSensitivityFallsBackToTheDefault) {
+  struct Case {
+    const char* stored;
+    int value;
+  } cases[] = {{"75", 75}, {"0", 0},    {"100", 100}, {"101", 60}, {"9999", 60},
+               {"-5", 60}, {"abc", 60}, {"", 60},     {"4x", 60}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Start();
+    SaveLoadData::SaveData("SaveSensitivity", c.stored, true);
+    Restart();
+    EXPECT_EQ(Modules::valueSensitivity, c.value);
+  }
+}
+
 TEST_F(SaveProgress, StoredLanguageCodeChoosesTheLanguage) {
   struct Case {
     const char* stored;
