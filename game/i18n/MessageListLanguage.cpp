@@ -91,7 +91,12 @@ void MessageListLanguage::StartShowMessage() {
   for (size_t i = 0; i < kLanguageCount; ++i) {
     if (!AllLanguages::listSupport[i]) continue;
     int index = static_cast<int>(i);
-    GameObject* row = i == 0 ? item : world().Clone(item, contentList);
+    GameObject* row = item;
+    if (i > 0) {
+      // Each copy is named after its language ("ItemSA"), so a script can press one.
+      row = world().Clone(item, contentList);
+      row->setName("Item" + AllLanguages::listLangShort[i]);
+    }
     row->SetActive(true);
     if (GameObject* avatar = row->FindChild("Avatar"))
       if (auto* image = avatar->GetComponent<Image>())

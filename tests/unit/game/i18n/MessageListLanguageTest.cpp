@@ -19,6 +19,7 @@
 #include "game/i18n/ButtonLanguage.h"
 #include "game/i18n/MessageListLanguage.h"
 #include "game/screens/PauseDialog.h"
+#include "support/HeadlessRun.h"
 #include "unit/engine/platform/TempDir.h"
 
 namespace tz {
@@ -151,6 +152,48 @@ TEST_F(LanguageDialog, ALabelsBackgroundGrowsSevenUnitsPerCharacterItShows) {
     EXPECT_FLOAT_EQ(label->GetComponent<RectTransform>()->sizeDelta.x, width - 20.0f) << shown;
     EXPECT_FLOAT_EQ(bgRect->sizeDelta.y, 40.0f);
   }
+}
+
+// The way a player meets it: the main scene's settings dialog opens the list, a row out of
+// sight cannot be pressed until the list is scrolled to it, the choice re-labels the settings
+// dialog behind at once, and the next start on an English device keeps it.
+TEST(LanguageDialogInTheGame, ChosenFromTheSettingsAndKeptAfterARestart) {
+  const char* old = std::getenv("LANGUAGE");
+  std::string saved = old ? old : "";
+  ::setenv("LANGUAGE", "en_US", 1);  // a device language that detection does not take
+  std::string data = test::MakeTempDataDir();
+  test::RunPlace place;
+  place.dataDir = data;
+  auto r = test::RunHeadless(place, "main",
+                             "5 press ButtonSetting\n6 press ButtonLanguageClick\n"
+                             "6.4 press ItemVN\n6.5 dump unseen\n6.6 swipe up\n6.8 swipe up\n"
+                             "7.0 swipe up\n7.2 swipe up\n7.4 swipe up\n7.6 swipe up\n"
+                             "9 press ItemVN\n9.5 dump chosen\n",
+                             9.6);
+  ASSERT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.At("unseen")["Modules"]["indexLanguage"], 0) << "a row below the list's view";
+  auto chosen = r.At("chosen");
+  EXPECT_EQ(chosen["Modules"]["indexLanguage"], 10);
+  ASSERT_FALSE(chosen["dialogs"].empty());
+  EXPECT_EQ(chosen["dialogs"][0]["name"], "mesSetting") << "the settings dialog still shows";
+  EXPECT_EQ(chosen["dialogs"][0]["texts"][0], "CÀI ĐẶT");
+  // Later starts keep it; the back key over the list closes the list alone, no change made.
+  auto again =
+      test::RunHeadless(place, "main",
+                        "1 dump start\n5 press ButtonSetting\n6 press ButtonLanguageClick\n"
+                        "7 key back\n7.5 dump back\n8 press ItemSA\n8.5 dump gone\n",
+                        8.6);
+  EXPECT_EQ(again.At("start")["Modules"]["indexLanguage"], 10);
+  auto back = again.At("back");
+  EXPECT_EQ(back["Modules"]["indexLanguage"], 10);
+  ASSERT_FALSE(back["dialogs"].empty());
+  EXPECT_EQ(back["dialogs"][0]["name"], "mesSetting");
+  EXPECT_EQ(again.At("gone")["Modules"]["indexLanguage"], 10) << "the list is closed";
+  if (old)
+    ::setenv("LANGUAGE", saved.c_str(), 1);
+  else
+    ::unsetenv("LANGUAGE");
+  std::filesystem::remove_all(data);
 }
 
 }  // namespace
