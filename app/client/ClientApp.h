@@ -22,6 +22,10 @@ class Component;
 class Input;
 }  // namespace tz
 
+namespace tz::score {
+class ScoreService;
+}
+
 namespace tz::client {
 
 struct Options {
@@ -31,7 +35,9 @@ struct Options {
   double seconds = 0.0;  // 0: until quit (windowed) / 10 s (headless without a script end)
   double frameDt = 1.0 / 60.0;
   std::string dataDir;  // folder of the saved progress; empty: the platform's default folder
-  std::string clock;    // "YYYY-MM-DDTHH:MM:SS": the local clock starts there (empty: device)
+  // Base address of the score service; empty: the embedded one (EmbeddedScore.h).
+  std::string scoreService;
+  std::string clock;  // "YYYY-MM-DDTHH:MM:SS": the local clock starts there (empty: device)
   std::string script;
   std::string scriptText;  // a script given as text instead of a file
   std::string dump;
@@ -81,8 +87,12 @@ class ClientApp {
   // The phone's lifecycle from the frame's input: a flush after going to the background, a
   // new renderer after a lost context. False when drawing cannot go on.
   bool HandleAppEvents(const Input& input);
+  // The score service's base address: --score-service, else the embedded service.
+  void StartScoreService(const std::string& dataDir);
 
   Options opt_;
+  // Declared first so it goes last: the world's requests end before the service stops.
+  std::unique_ptr<score::ScoreService> scoreService_;
   std::unique_ptr<Window> window_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<World> world_;

@@ -9,6 +9,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/GameEnums.h"
 #include "game/core/GameRecords.h"
+#include "game/online/LoadListEnemy.h"
 #include "game/run/GameLanguages.h"
 #include "game/run/RunStarter.h"
 #include "game/run/TrackRunStarter.h"
@@ -37,6 +38,7 @@ void RegisterGameTypes() {
   RegisterLoadingScreenTypes();
   RegisterInRunScreenTypes();
   RegisterMenuScreenTypes();
+  RegisterOnlineTypes();
   // The composition's own: the run starters and the language tables the saved progress reads.
   RunStarter::StaticType();
   TrackRunStarter::StaticType();

@@ -1,0 +1,53 @@
+#include "EmbeddedScore.h"
+
+#include "server/common/JsonLog.h"
+
+namespace tz::client {
+
+EmbeddedScore StartEmbeddedScore(const std::filesystem::path& dataDir,
+                                 const std::string& contentDir, bool headless) {
+  EmbeddedScore e;
+  // The service's own lines would mix with the game's output; only its problems show.
+  server::SetLogLevel(server::LogLevel::Warn);
+  score::ScoreServiceOptions o;
+  o.listen = headless ? "127.0.0.1:0" : kEmbeddedScoreListen;
+  o.dataDir = dataDir.string();
+  o.offersPath = (std::filesystem::path(contentDir) / "offers" / "offers.json").string();
+  o.threads = 2;
+  o.dbReaders = 2;
+  o.maxQueue = 1000;
+  std::string error;
+  e.service = score::ScoreService::Start(o, error);
+  if (e.service) {
+    e.base = e.service->baseAddress();
+    e.note = "embedded score service on " + e.base;
+  } else if (!headless && error.find("cannot listen") != std::string::npos) {
+    // Another client's service holds the port: use it.
+    e.base = std::string("http://") + kEmbeddedScoreListen + "/";
+    e.note = "using the score service already on " + e.base + " (" + error + ")";
+  } else {
+    e.note = "no embedded score service: " + error;
+  }
+  return e;
+}
+
+}  // namespace tz::client
+
+#include "ClientApp.h"
+#include "engine/core/Log.h"
+#include "game/core/Modules.h"
+
+namespace tz::client {
+
+void ClientApp::StartScoreService(const std::string& dataDir) {
+  if (!opt_.scoreService.empty()) {
+    Modules::SetScoreServiceBase(opt_.scoreService);
+    return;
+  }
+  EmbeddedScore e = StartEmbeddedScore(dataDir, opt_.content, opt_.headless);
+  Log().info("{}", e.note);
+  scoreService_ = std::move(e.service);
+  if (!e.base.empty()) Modules::SetScoreServiceBase(e.base);
+}
+
+}  // namespace tz::client
