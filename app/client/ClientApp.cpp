@@ -318,7 +318,7 @@ bool ClientApp::Setup() {
     return false;
   }
   game::SaveLoadData::SetPreferences(prefs_.get());
-  StartScoreService(dataDir.string());
+  StartOnlineServices(dataDir.string());
   // Saved values are in the registry before any scene object is made.
   LoadDataGame::CreateStartup(*world_);
   SceneLoader loader(opt_.content);

@@ -37,7 +37,9 @@ struct Options {
   std::string dataDir;  // folder of the saved progress; empty: the platform's default folder
   // Base address of the score service; empty: the embedded one (EmbeddedScore.h).
   std::string scoreService;
-  std::string clock;  // "YYYY-MM-DDTHH:MM:SS": the local clock starts there (empty: device)
+  std::string geocoder;  // reverse-geocoding endpoint; empty: the built-in default
+  std::string location;  // "LAT,LON": the desktop's position, location access allowed
+  std::string clock;     // "YYYY-MM-DDTHH:MM:SS": the local clock starts there (empty: device)
   std::string script;
   std::string scriptText;  // a script given as text instead of a file
   std::string dump;
@@ -87,8 +89,9 @@ class ClientApp {
   // The phone's lifecycle from the frame's input: a flush after going to the background, a
   // new renderer after a lost context. False when drawing cannot go on.
   bool HandleAppEvents(const Input& input);
-  // The score service's base address: --score-service, else the embedded service.
-  void StartScoreService(const std::string& dataDir);
+  // The score service's base address (--score-service, else the embedded service), the
+  // geocoder's address and the desktop's position.
+  void StartOnlineServices(const std::string& dataDir);
 
   Options opt_;
   // Declared first so it goes last: the world's requests end before the service stops.

@@ -35,15 +35,24 @@ EmbeddedScore StartEmbeddedScore(const std::filesystem::path& dataDir,
 
 #include "ClientApp.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Location.h"
 #include "game/core/Modules.h"
+#include "game/online/GetCountryPlayer.h"
 
 namespace tz::client {
 
-void ClientApp::StartScoreService(const std::string& dataDir) {
-  if (!opt_.scoreService.empty()) {
+void ClientApp::StartOnlineServices(const std::string& dataDir) {
+  if (!opt_.geocoder.empty()) GetCountryPlayer::linkGeocode = opt_.geocoder;
+  SetDeviceLocation(ParseLocation(opt_.location));
+  if (!opt_.location.empty() && !DeviceLocation())
+    Log().warn("--location must be LAT,LON in degrees; location access stays off");
+  if (!opt_.scoreService.empty() && opt_.scoreService != "embedded") {
     Modules::SetScoreServiceBase(opt_.scoreService);
     return;
   }
+  // A headless run (tests, bots) keeps the default address, so its dumps repeat exactly,
+  // unless it asks for a service of its own with --score-service embedded.
+  if (opt_.headless && opt_.scoreService.empty()) return;
   EmbeddedScore e = StartEmbeddedScore(dataDir, opt_.content, opt_.headless);
   Log().info("{}", e.note);
   scoreService_ = std::move(e.service);

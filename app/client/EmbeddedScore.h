@@ -1,7 +1,7 @@
 // The score service the client runs in process when no service address is set: SQLite in the
 // data folder, on loopback. A window takes the default port (127.0.0.1:8787), so a second
-// client on the machine finds that port taken and uses the first one's service; a headless
-// run (tests, bots) takes a free port of its own.
+// client on the machine finds that port taken and uses the first one's service. A headless
+// run starts one only when asked (--score-service embedded), on a free port of its own.
 #pragma once
 #include <filesystem>
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/core/Modules.h"
+#include "game/online/GetCountryPlayer.h"
 
 namespace tz {
 
@@ -11,7 +12,10 @@ TZ_REFLECT(LoadListEnemy) {
       .Method("PostScoreWorld", &LoadListEnemy::PostScoreWorld);
 }
 
-void RegisterOnlineTypes() { LoadListEnemy::StaticType(); }
+void RegisterOnlineTypes() {
+  LoadListEnemy::StaticType();
+  GetCountryPlayer::StaticType();
+}
 
 void LoadListEnemy::CallStart() {
   statusPost = post_.statusPost = false;
