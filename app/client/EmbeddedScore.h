@@ -1,7 +1,9 @@
 // The score service the client runs in process when no service address is set: SQLite in the
-// data folder, on loopback. A window takes the default port (127.0.0.1:8787), so a second
-// client on the machine finds that port taken and uses the first one's service. A headless
-// run starts one only when asked (--score-service embedded), on a free port of its own.
+// data folder, on a free loopback port. A windowed client writes that address to
+// $XDG_RUNTIME_DIR/tramzoom/score-service (else /tmp/tramzoom-UID/score-service), so a second
+// client of the same user that finds the file and the port answering uses the first one's
+// service. A headless run starts one only when asked (--score-service embedded) and never
+// shares it.
 #pragma once
 #include <filesystem>
 #include <memory>
@@ -10,8 +12,6 @@
 #include "server/score/ScoreService.h"
 
 namespace tz::client {
-
-inline constexpr const char* kEmbeddedScoreListen = "127.0.0.1:8787";
 
 struct EmbeddedScore {
   std::unique_ptr<score::ScoreService> service;  // empty when another one is used
