@@ -9,6 +9,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/GameEnums.h"
 #include "game/core/GameRecords.h"
+#include "game/i18n/MessageListLanguage.h"
 #include "game/online/LoadListEnemy.h"
 #include "game/run/GameLanguages.h"
 #include "game/run/RunStarter.h"
@@ -32,6 +33,7 @@ void RegisterGameTypes() {
   RegisterPhysics2DTypes();
   RegisterRenderTypes();
   RegisterCoreGameTypes();
+  RegisterLanguageTypes();
   RegisterRunnerTypes();
   RegisterAutopilotTypes();
   RegisterTrackTypes();
