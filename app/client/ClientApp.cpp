@@ -450,13 +450,15 @@ int ClientApp::Run() {
     while (next_ < script_.size() && script_[next_].at <= now_ + 1e-9 && !quit_)
       RunCommand(script_[next_++]);
   };
-  // A headless run gathers the scene for the null renderer only when someone reads its
-  // figures (draw-call budgets); otherwise the frame ends with the canvases' draw list.
+  // A headless run gathers the scene and the canvases' quads for the null renderer only when
+  // someone reads its figures (draw-call budgets); otherwise the frame ends with the UI's
+  // layout pass alone (layout groups place their children), and no text is shaped.
   const bool gather = !opt_.headless || opt_.frameDrawCalls;
   world_->onRender = [&] {
+    if (!gather) return LayOutUi(*world_);
     UiDrawList& ui = ScreenUi::Of(*world_).drawList;
     BuildUiDrawList(*world_, ui);  // the canvases' quads, over the world
-    if (gather) renderer_->Render(*world_, &ui);
+    renderer_->Render(*world_, &ui);
   };
   Window* window = window_.get();
   const bool wallClock = window && !opt_.fixedStepWindowed;
@@ -529,6 +531,7 @@ int ClientApp::Run() {
       if (opt_.frameSeconds) opt_.frameSeconds->push_back(window->Seconds() - frameStart);
     }
     if (opt_.frameDrawCalls) opt_.frameDrawCalls->push_back(renderer_->figures().drawCalls);
+    if (opt_.onFrame && !opt_.onFrame(*world_)) break;
   }
   if (!shotDone) {  // the run ended before the moment asked for: the last picture
     if (!SaveScreenshot(opt_.screenshot)) exitCode_ = 1;

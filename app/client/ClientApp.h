@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -56,6 +57,9 @@ struct Options {
   // showing the picture) and its draw calls.
   std::vector<double>* frameSeconds = nullptr;
   std::vector<int>* frameDrawCalls = nullptr;
+  // In-process measuring: called after every frame of the loop (benchmarks read the world,
+  // or step it themselves); returning false ends the run there.
+  std::function<bool(World&)> onFrame;
 };
 
 // The scene a run starts with: the loading scene for the main scene, else the scene itself.

@@ -9,6 +9,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/GameEnums.h"
 #include "game/core/GameRecords.h"
+#include "game/i18n/MessageListLanguage.h"
 #include "game/run/GameLanguages.h"
 #include "game/run/RunStarter.h"
 #include "game/run/TrackRunStarter.h"
@@ -31,6 +32,7 @@ void RegisterGameTypes() {
   RegisterPhysics2DTypes();
   RegisterRenderTypes();
   RegisterCoreGameTypes();
+  RegisterLanguageTypes();
   RegisterRunnerTypes();
   RegisterAutopilotTypes();
   RegisterTrackTypes();

@@ -93,7 +93,9 @@ void MessageSetting::StartShowMessage() {
 }
 
 void MessageSetting::Update() {
-  // The back key while the dialog shows closes it (the main page leaves it alone then).
+  // The back key while the dialog shows closes it (the main page leaves it alone then); over
+  // the language list it closes only the list.
+  if (listLanguages && listLanguages->activeInHierarchy()) return;
   if (Input::Of(world()).KeyPressed(Key::Back)) ButtonCloseMessage();
 }
 
