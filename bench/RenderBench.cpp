@@ -7,6 +7,7 @@
 //
 //   build/bench/tz_render_bench [--scene track_test] [--seconds 10] [--runs 5] [--use-display]
 //                               [--gles]   (an OpenGL ES 3.0 context over EGL under Mesa)
+//                               [--autopilot]   (the bot plays from the menu on: the run itself)
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   int runs = 5;
   bool useDisplay = false;
   bool gles = false;
+  bool autopilot = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -46,13 +48,16 @@ int main(int argc, char** argv) {
       seconds = std::atof(next().c_str());
     else if (a == "--runs")
       runs = std::max(1, std::atoi(next().c_str()));
+    else if (a == "--autopilot")
+      autopilot = true;
     else if (a == "--use-display")
       useDisplay = true;
     else if (a == "--gles")
       gles = true;
     else {
       std::fprintf(stderr,
-                   "usage: %s [--scene NAME] [--seconds S] [--runs N] [--use-display] [--gles]\n",
+                   "usage: %s [--scene NAME] [--seconds S] [--runs N] [--use-display] [--gles] "
+                   "[--autopilot]\n",
                    argv[0]);
       return 2;
     }
@@ -77,6 +82,7 @@ int main(int argc, char** argv) {
   for (int r = 0; r < runs; ++r) {
     tz::client::Options o;
     o.scene = scene;
+    o.autopilot = autopilot;
     o.seconds = seconds;
     o.frameDt = 1.0 / 60.0;
     o.fixedStepWindowed = true;

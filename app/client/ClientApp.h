@@ -117,6 +117,7 @@ class ClientApp {
   bool loseContext_ = false;   // a script asked to lose the GL context before the next frame
   Autopilot* bot_ = nullptr;
   LoopPilot* loopBot_ = nullptr;
+  std::vector<std::string> pendingShots_;  // script screenshots, saved after the frame's draw
   std::ofstream dumpFile_;
   std::ostream* dump_ = nullptr;
 };
