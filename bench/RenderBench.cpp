@@ -6,6 +6,7 @@
 // the runs.
 //
 //   build/bench/tz_render_bench [--scene track_test] [--seconds 10] [--runs 5] [--use-display]
+//                               [--gles]   (an OpenGL ES 3.0 context over EGL under Mesa)
 //                               [--autopilot]   (the bot plays from the menu on: the run itself)
 #include <unistd.h>
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   double seconds = 10.0;
   int runs = 5;
   bool useDisplay = false;
+  bool gles = false;
   bool autopilot = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -50,13 +52,20 @@ int main(int argc, char** argv) {
       autopilot = true;
     else if (a == "--use-display")
       useDisplay = true;
+    else if (a == "--gles")
+      gles = true;
     else {
-      std::fprintf(
-          stderr,
-          "usage: %s [--scene NAME] [--seconds S] [--runs N] [--use-display] [--autopilot]\n",
-          argv[0]);
+      std::fprintf(stderr,
+                   "usage: %s [--scene NAME] [--seconds S] [--runs N] [--use-display] [--gles] "
+                   "[--autopilot]\n",
+                   argv[0]);
       return 2;
     }
+  }
+  if (gles) {
+    // An OpenGL ES 3.0 context only, over EGL under Mesa (the phone's API).
+    setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);
+    setenv("SDL_VIDEO_X11_FORCE_EGL", "1", 1);
   }
   tz::test::VirtualScreen screen;
   if (!useDisplay) {
@@ -78,6 +87,7 @@ int main(int argc, char** argv) {
     o.frameDt = 1.0 / 60.0;
     o.fixedStepWindowed = true;
     o.vsync = false;
+    o.gles = gles;
     o.content = TZ_TEST_CONTENT_DIR;
     o.dataDir = dataDir;
     o.clock = "2026-03-05T10:00:00";

@@ -35,6 +35,7 @@
 #include "game/screens/LoopPilot.h"
 #include "game/screens/PauseDialog.h"
 #include "game/screens/ScreenButtons.h"
+#include "server/score/ScoreService.h"
 
 namespace tz::client {
 
@@ -321,6 +322,7 @@ bool ClientApp::Setup() {
     return false;
   }
   game::SaveLoadData::SetPreferences(prefs_.get());
+  StartOnlineServices(dataDir.string());
   // Saved values are in the registry before any scene object is made.
   LoadDataGame::CreateStartup(*world_);
   SceneLoader loader(opt_.content);

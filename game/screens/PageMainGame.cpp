@@ -466,13 +466,17 @@ void PageMainGame::Update() {
 
 // The back key after the frame's updates, so a dialog that the key closes this frame (its own
 // Update reads it too) does not open again at once.
+// Going to the background pauses a run as the back key does; elsewhere (the menu, a dialog
+// already open) it changes nothing, so the player comes back to what was showing.
 void PageMainGame::LateUpdate() {
   if (world().clock().timeScale == 0.0f || backBlocked_) return;
-  if (!Input::Of(world()).KeyPressed(Key::Back)) return;
+  const Input& in = Input::Of(world());
+  bool away = in.AppEventHappened(AppEvent::Background);
+  if (!in.KeyPressed(Key::Back) && !away) return;
   if (!CheckNoMessageShow()) return;
   if (Modules::statusGame == StatusGame::play)
     ButtonPauseGameClick();
-  else if (Modules::statusGame == StatusGame::menu)
+  else if (Modules::statusGame == StatusGame::menu && !away)
     ButtonSettingClick();
 }
 

@@ -171,10 +171,15 @@ TEST(LanguageDialogInTheGame, ChosenFromTheSettingsAndKeptAfterARestart) {
                              "9 press ItemVN\n9.5 dump chosen\n",
                              9.6);
   ASSERT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.At("unseen")["Modules"]["indexLanguage"], 0) << "a row below the list's view";
+  auto unseen = r.At("unseen");
+  EXPECT_EQ(unseen["Modules"]["indexLanguage"], 0) << "a row below the list's view";
+  ASSERT_EQ(unseen["dialogs"].size(), 2u);
+  EXPECT_EQ(unseen["dialogs"][1]["name"], "listLanguageBox");
+  EXPECT_EQ(unseen["dialogs"][1]["texts"][0], "LANGUAGE");
+  EXPECT_EQ(unseen["dialogs"][1]["texts"][7], "عربى");
   auto chosen = r.At("chosen");
   EXPECT_EQ(chosen["Modules"]["indexLanguage"], 10);
-  ASSERT_FALSE(chosen["dialogs"].empty());
+  ASSERT_EQ(chosen["dialogs"].size(), 1u) << "the list closed";
   EXPECT_EQ(chosen["dialogs"][0]["name"], "mesSetting") << "the settings dialog still shows";
   EXPECT_EQ(chosen["dialogs"][0]["texts"][0], "CÀI ĐẶT");
   // Later starts keep it; the back key over the list closes the list alone, no change made.
@@ -186,7 +191,7 @@ TEST(LanguageDialogInTheGame, ChosenFromTheSettingsAndKeptAfterARestart) {
   EXPECT_EQ(again.At("start")["Modules"]["indexLanguage"], 10);
   auto back = again.At("back");
   EXPECT_EQ(back["Modules"]["indexLanguage"], 10);
-  ASSERT_FALSE(back["dialogs"].empty());
+  ASSERT_EQ(back["dialogs"].size(), 1u);
   EXPECT_EQ(back["dialogs"][0]["name"], "mesSetting");
   EXPECT_EQ(again.At("gone")["Modules"]["indexLanguage"], 10) << "the list is closed";
   if (old)
