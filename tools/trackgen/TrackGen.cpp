@@ -133,6 +133,8 @@ Json Model(const std::string& name, const std::string& prefab) {
 // Train heights: the wagons' roofs are at 4.25, a jump reaches 4.
 constexpr double kTrainHeight = 4.25;
 constexpr double kTrainWidth = 3.8;
+// Height of the airborne coin trail's centres (see Others()).
+constexpr double kTrailHeight = 21.0;
 
 class Generator {
  public:
@@ -717,7 +719,10 @@ class Generator {
       eatI.push_back("@./" + n);
     }
     return Json{{"name", "Others"},
+                // The trail runs where a flight holds the hero: a jetpack or trampoline flight
+                // keeps its feet at 20 and its body reaches 22, so the coins' centres are at 21.
                 {"components", Json::array({Json{{"type", "HighItemsController"},
+                                                 {"heighItems", kTrailHeight},
                                                  {"listCoins", coins},
                                                  {"listItems", items},
                                                  {"listParCoins", par},
