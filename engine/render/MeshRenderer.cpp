@@ -5,6 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CurvedWorld.h"
 #include "engine/render/RenderSettings.h"
 
 namespace tz {
@@ -15,7 +16,8 @@ TZ_REFLECT(MeshRenderer) {
       .Field("offset", &MeshRenderer::offset);
   t.Field("color", &MeshRenderer::color).Field("material", &MeshRenderer::material);
   t.Field("texture", &MeshRenderer::texture).Field("castShadow", &MeshRenderer::castShadow);
-  t.Field("visible", &MeshRenderer::visible);
+  t.Field("visible", &MeshRenderer::visible).Field("uvMapping", &MeshRenderer::uvMapping);
+  t.Field("uvTile", &MeshRenderer::uvTile);
 }
 
 TZ_REFLECT(ParticleSystem) {
@@ -90,6 +92,7 @@ void RegisterRenderTypes() {
   MeshRenderer::StaticType();
   ParticleSystem::StaticType();
   WorldLook::StaticType();
+  CurvedWorld::StaticType();
   RegisterCameraTypes();
 }
 

@@ -25,6 +25,7 @@ TZ_REFLECT(RunStarter) {
       .Field("panelShowEatItemsRight", &RunStarter::panelShowEatItemsRight)
       .Field("panelEffectAddPoint", &RunStarter::panelEffectAddPoint)
       .Field("itemMagnet", &RunStarter::itemMagnet)
+      .Field("parSpeedFly", &RunStarter::parSpeedFly)
       .Field("textScorePlay", &RunStarter::textScorePlay)
       .Field("textCoinPlay", &RunStarter::textCoinPlay)
       .Field("mesPauseGame", &RunStarter::mesPauseGame)
@@ -40,6 +41,7 @@ void RunStarter::Start() {
   Modules::panelShowEatItemsRight = panelShowEatItemsRight;
   Modules::panelEffectAddPoint = panelEffectAddPoint;
   if (itemMagnet) Modules::itemMagnet = itemMagnet;
+  if (parSpeedFly) Modules::parSpeedFly = parSpeedFly;
   if (textScorePlay) Modules::textScorePlay = textScorePlay;
   if (textCoinPlay) Modules::textCoinPlay = textCoinPlay;
   if (autoStart) BeginRun(hero, enemy, nullptr);

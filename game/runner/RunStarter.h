@@ -27,7 +27,8 @@ class RunStarter : public Component {
   GameObject* panelShowEatItemsRight = nullptr;
   GameObject* panelEffectAddPoint = nullptr;
   GameObject* itemMagnet = nullptr;
-  Text* textScorePlay = nullptr;  // the head-up score and coin counts
+  GameObject* parSpeedFly = nullptr;  // the flight's speed lines
+  Text* textScorePlay = nullptr;      // the head-up score and coin counts
   Text* textCoinPlay = nullptr;
   GameObject* mesPauseGame = nullptr;  // the pause dialog the back key opens, if any
   bool autoStart = true;               // false: a TrackRunStarter begins the run

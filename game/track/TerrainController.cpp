@@ -13,6 +13,7 @@
 #include "game/track/CreatePoolTerrains.h"
 #include "game/track/TerrainInformation.h"
 #include "game/track/TrackRunStarter.h"
+#include "game/track/WorldLookTypes.h"
 
 namespace tz {
 
@@ -89,6 +90,7 @@ void RegisterTrackTypes() {
   CreatePoolTerrains::StaticType();
   TerrainController::StaticType();
   TrackRunStarter::StaticType();
+  RegisterWorldLookTypes();
 }
 
 TerrainInformation* TerrainController::Info(GameObject* g) {
