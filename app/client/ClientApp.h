@@ -16,8 +16,10 @@ class Window;
 class Renderer;
 class HeroController;
 class Autopilot;
+class LoopPilot;
 class Preferences;
 class Component;
+class Input;
 }  // namespace tz
 
 namespace tz::client {
@@ -35,7 +37,7 @@ struct Options {
   std::string dump;
   std::string content;
   bool autopilot = false;    // a bot plays (demo mode, soak tests, benchmarks)
-  bool noAutopilot = false;  // a window without a script shows no demo bot
+  bool noAutopilot = false;  // kept for old command lines: a window shows the menu anyway
   bool profile = false;      // sum the physics step's wall time (benchmarks)
   std::string soundDir;      // folder of the synthesized sound files; empty: content/audio
   std::string contentExtra;  // searched after `content` (test fixture scenes)
@@ -47,6 +49,7 @@ struct Options {
   // Windowed runs step by `frameDt` instead of the wall clock (repeatable pictures).
   bool fixedStepWindowed = false;
   bool vsync = true;
+  bool gles = false;          // ask for an OpenGL ES 3.0 context only (the phone's API)
   bool hiddenWindow = false;  // tests: the window is not shown, the GL context still draws
   int windowWidth = 480, windowHeight = 800;
   // In-process measuring: each frame's wall time in seconds (the world's step, drawing and
@@ -75,6 +78,9 @@ class ClientApp {
                       std::string* why) const;
   int Fail(int code, const std::string& msg);
   bool SaveScreenshot(const std::string& path);
+  // The phone's lifecycle from the frame's input: a flush after going to the background, a
+  // new renderer after a lost context. False when drawing cannot go on.
+  bool HandleAppEvents(const Input& input);
 
   Options opt_;
   std::unique_ptr<Window> window_;
@@ -90,7 +96,10 @@ class ClientApp {
   bool quit_ = false;
   int exitCode_ = 0;
   bool demoBot_ = false;
+  bool flushPending_ = false;  // went to the background: flush the saved progress
+  bool loseContext_ = false;   // a script asked to lose the GL context before the next frame
   Autopilot* bot_ = nullptr;
+  LoopPilot* loopBot_ = nullptr;
   std::ofstream dumpFile_;
   std::ostream* dump_ = nullptr;
 };

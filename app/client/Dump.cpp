@@ -22,6 +22,7 @@
 #include "game/runner/MagnetController.h"
 #include "game/screens/InRunPanels.h"
 #include "game/screens/PauseDialog.h"
+#include "game/screens/ScreenDump.h"
 #include "game/track/CreatePoolTerrains.h"
 #include "game/track/TerrainController.h"
 #include "game/track/TerrainInformation.h"
@@ -243,6 +244,9 @@ void ClientApp::WriteDump(const std::string& label) {
       break;
     }
   DumpRunPieces(*world_, line);
+  // The main page's screens: the page that shows and the open dialogs.
+  if (nlohmann::ordered_json screens = DumpScreens(*world_); screens.is_object())
+    line.update(screens);
   // A stored text may hold any bytes: ones that are not UTF-8 are replaced, not thrown on.
   (*dump_) << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   dump_->flush();

@@ -50,7 +50,7 @@ bool SplitWords(const std::string& s, std::vector<std::string>& out, std::string
 
 bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string* error) {
   static const std::set<std::string> verbs = {"swipe", "doubletap", "tap",  "press", "key",
-                                              "set",   "call",      "dump", "quit"};
+                                              "set",   "call",      "dump", "quit",  "app"};
   std::istringstream in(text);
   std::string raw;
   int lineNo = 0;
@@ -90,6 +90,10 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
       if (n != 1) return fail("press takes an object name");
     } else if (c.verb == "key") {
       if (n != 1 || c.args[0] != "back") return fail("key takes back");
+    } else if (c.verb == "app") {
+      if (n != 1 ||
+          (c.args[0] != "background" && c.args[0] != "foreground" && c.args[0] != "contextlost"))
+        return fail("app takes background, foreground or contextlost");
     } else if (c.verb == "set") {
       if (n != 2) return fail("set takes FIELD VALUE");
     } else if (c.verb == "call") {

@@ -11,10 +11,9 @@
 #include "engine/core/World.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Preferences.h"
+#include "game/core/LanguageSource.h"
 #include "game/core/Modules.h"
 #include "game/core/SaveLoadData.h"
-#include "game/i18n/Languages.h"
-#include "game/online/GetCountryPlayer.h"
 
 namespace tz {
 
@@ -154,20 +153,23 @@ void SetScramblerKeyFromDevice() {
 // Returns true when the language was taken from the device.
 bool LoadLanguage() {
   Modules::autoCheckLang = LoadWhole("SaveCheckLanguage", "1");
+  const LanguageSource* langs = LanguageSource::Get();
+  if (!langs) {
+    Log().warn("saved progress: no language tables, the language stays at {}",
+               Modules::indexLanguage);
+    return false;
+  }
   if (Modules::autoCheckLang == 1) {
-    std::string code = GetCountryPlayer::ToCountryCode(SystemLanguage());
-    int index = AllLanguages::IndexOfLangShort(code);
-    if (index >= 0 && AllLanguages::listSupport[static_cast<size_t>(index)]) {
+    int index = langs->IndexOfCode(langs->CodeOfSystemLanguage(SystemLanguage()));
+    if (index >= 0 && langs->Offered(index)) {
       Modules::indexLanguage = index;
       Modules::autoCheckLang = 0;
       return true;
     }
   }
-  int index = AllLanguages::IndexOfLangShort(LoadText("SaveSetLanguage", "EN"));
+  int index = langs->IndexOfCode(LoadText("SaveSetLanguage", "EN"));
   if (index < 0) index = 0;
-  if (static_cast<size_t>(index) < AllLanguages::listSupport.size() &&
-      AllLanguages::listSupport[static_cast<size_t>(index)])
-    Modules::indexLanguage = index;
+  if (langs->Offered(index)) Modules::indexLanguage = index;
   return false;
 }
 
@@ -230,8 +232,9 @@ void Modules::SaveListSkisUnlock() { SaveText("SaveSkisUnlock", JoinList(listSki
 void Modules::SaveBonusFacebook() { SaveText("SaveBonusFacebook", bonusFacebook); }
 
 void Modules::SaveSettingValue() {
-  if (indexLanguage >= 0 && static_cast<size_t>(indexLanguage) < AllLanguages::listLangShort.size())
-    SaveText("SaveSetLanguage", AllLanguages::listLangShort[static_cast<size_t>(indexLanguage)]);
+  const LanguageSource* langs = LanguageSource::Get();
+  if (std::string code = langs ? langs->Code(indexLanguage) : std::string(); !code.empty())
+    SaveText("SaveSetLanguage", code);
   else  // no such language: keep the stored choice rather than index past the list
     Log().warn("SaveSettingValue: indexLanguage {} is not a language, language not saved",
                indexLanguage);
@@ -322,14 +325,19 @@ void Modules::LoadDataSave() {
   bool detected = LoadLanguage();
   if (indexLanguage < 0) indexLanguage = 0;
   if (fbName == "Null") {
-    size_t i = static_cast<size_t>(indexLanguage);
-    fbName = AllLanguages::topNoName[i < AllLanguages::topNoName.size() ? i : 0];
+    if (const LanguageSource* langs = LanguageSource::Get()) fbName = langs->NoName(indexLanguage);
   }
 
   volumeBackground = LoadWhole("SaveSetVolumeBG", "1");
   volumeAction = LoadWhole("SaveSetVolumeAT", "1");
   reducedEffect = LoadWhole("SaveReducedEffect", "0");
-  valueSensitivity = LoadWhole("SaveSensitivity", "60");
+  // The slider gives 0 to 100: anything else (a damaged store) would turn every touch into a
+  // swipe or none into one, so it falls back to the default.
+  std::string sensitivity = LoadText("SaveSensitivity", "60");
+  bool digits = !sensitivity.empty() && sensitivity.size() <= 3 &&
+                sensitivity.find_first_not_of("0123456789") == std::string::npos;
+  valueSensitivity = digits ? IntParseFast(sensitivity) : 60;
+  if (valueSensitivity > 100) valueSensitivity = 60;
   countryEnemy = LoadWhole("SaveCountryEnemy", "1");
   curvedWorld = LoadWhole("SaveCurvedWorld", "1");
   clickRate = LoadWhole("SaveRateGame", "0");

@@ -7,9 +7,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Input.h"
 #include "game/core/Modules.h"
+#include "game/runner/BeginRun.h"
 #include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
-#include "game/runner/RunStarter.h"
 #include "game/track/TerrainController.h"
 #include "game/track/TrackContents.h"
 
@@ -285,7 +285,7 @@ void Autopilot::RestartRun() {
     hero->transform().setPosition(startPoint_);
     if (auto* body = hero->gameObject()->GetComponent<RigidBody>()) body->setVelocity(Vec3{0.0f});
   }
-  RunStarter::BeginRun(hero, EnemyController::Find(world()), Terrain());
+  BeginRun(hero, EnemyController::Find(world()), Terrain());
 }
 
 void Autopilot::Update() {
@@ -304,6 +304,7 @@ void Autopilot::Update() {
   if (!playing && wasPlaying_ &&
       (Modules::statusGame == StatusGame::over || Modules::statusGame == StatusGame::stop)) {
     ++crashes;
+    bestScore = std::max(bestScore, Modules::scorePlayer);  // a continue may raise it later
     overTime_ = 0.0f;
   }
   wasPlaying_ = playing;

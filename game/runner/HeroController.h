@@ -11,10 +11,11 @@
 #include "engine/physics/Physics.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/GameEnums.h"
+#include "game/track/HeroGround.h"
 
 namespace tz {
 
-class HeroController : public Component {
+class HeroController : public Component, public HeroGround {
   TZ_COMPONENT(HeroController)
  public:
   // ---- tuning (scene data may override) --------------------------------------------
@@ -141,7 +142,7 @@ class HeroController : public Component {
   void MoveRight(bool checkMoreMove);
   void MoveUp(bool checkMoreMove);
   void MoveDown(bool checkMoreMove);
-  float GetGroundNear();
+  float GetGroundNear() override;
   Vec3 GetOldPoint() const { return oldPointBefore; }
   void SetLaneFollowItem(float pointItems);
   void BackHero(float timeMore);

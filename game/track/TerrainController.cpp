@@ -9,10 +9,9 @@
 #include "engine/ui/SpriteFromPicture.h"
 #include "game/core/Modules.h"
 #include "game/core/Texts.h"
-#include "game/runner/HeroController.h"
 #include "game/track/CreatePoolTerrains.h"
+#include "game/track/HeroGround.h"
 #include "game/track/TerrainInformation.h"
-#include "game/track/TrackRunStarter.h"
 #include "game/track/WorldLookTypes.h"
 
 namespace tz {
@@ -89,7 +88,6 @@ void RegisterTrackTypes() {
   TerrainInformation::StaticType();
   CreatePoolTerrains::StaticType();
   TerrainController::StaticType();
-  TrackRunStarter::StaticType();
   RegisterWorldLookTypes();
 }
 
@@ -467,7 +465,7 @@ Vec4 TerrainController::GetPointRunTerrain() {
   int y = runCodeTerrain - maxShowTerrainFront;
   float ground = 0.0f;
   if (Modules::mainCharacter)
-    if (auto* hero = Modules::mainCharacter->GetComponent<HeroController>())
+    if (auto* hero = Modules::mainCharacter->GetComponent<HeroGround>())
       ground = hero->GetGroundNear();
   listCodeTerrain.clear();
   if (y < 0)

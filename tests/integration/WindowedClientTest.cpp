@@ -10,15 +10,16 @@
 #include <iterator>
 
 #include "engine/platform/Image.h"
+#include "support/GlesMode.h"
 #include "support/HeadlessRun.h"
 #include "support/VirtualScreen.h"
 
 namespace tz {
 namespace {
 
-int RunClient(const std::string& args) {
-  std::string cmd = std::string(TZ_CLIENT_BIN) + " --content " TZ_TEST_CONTENT_DIR " " + args +
-                    " >/dev/null 2>&1";
+int RunClient(const std::string& args, const std::string& env = "") {
+  std::string cmd = env + " " + TZ_CLIENT_BIN + " --content " TZ_TEST_CONTENT_DIR " " + args +
+                    (test::WantGles() ? " --gles" : "") + " >/dev/null 2>&1";
   int status = std::system(cmd.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -72,6 +73,40 @@ TEST_F(WindowedClient, SecondsEndAWallClockRunWithItsLastPicture) {
   EXPECT_GE(took, 1.5) << "the wall clock decides the length";
   EXPECT_LT(took, 60.0);
   ASSERT_TRUE(ReadPng(shot));
+}
+
+// The main scene at the same moment of a fixed-step run on desktop GL and on OpenGL ES 3.0
+// over EGL (Mesa): the same shaders with another version line draw the same picture, but
+// for a few pixels that round differently.
+TEST_F(WindowedClient, MainSceneOnGlesDrawsAsOnDesktopGl) {
+  if (test::WantGles()) GTEST_SKIP() << "compares desktop GL with ES: run on desktop GL";
+  auto shot = [&](const std::string& env, const std::string& extra, const std::string& name) {
+    std::string file = dir_ + "/" + name;
+    std::filesystem::remove(dir_ + "/preferences.txt");
+    EXPECT_EQ(RunClient("--scene main --frame-dt 0.0333333 --seconds 6 --no-vsync --seed 4"
+                        " --clock 2026-03-05T10:00:00 --screenshot " +
+                            file + " --data-dir " + dir_ + extra,
+                        env),
+              0)
+        << name;
+    return ReadPng(file);
+  };
+  std::optional<Picture> gl = shot("", "", "gl.png");
+  std::optional<Picture> es =
+      shot("MESA_GLES_VERSION_OVERRIDE=3.0 SDL_VIDEO_X11_FORCE_EGL=1", " --gles", "es.png");
+  ASSERT_TRUE(gl && es);
+  ASSERT_EQ(gl->rgba.size(), es->rgba.size());
+  size_t differ = 0;
+  int worst = 0;
+  for (size_t i = 0; i < gl->rgba.size(); i += 4) {
+    int d = 0;
+    for (int c = 0; c < 3; ++c)
+      d = std::max(d, std::abs(int(gl->rgba[i + c]) - int(es->rgba[i + c])));
+    if (d > 0) ++differ;
+    worst = std::max(worst, d);
+  }
+  EXPECT_LT(differ, gl->rgba.size() / 4 / 1000) << differ << " pixels differ, at most by " << worst;
+  EXPECT_LE(worst, 16);
 }
 
 TEST_F(WindowedClient, ScreenshotIsRefusedInAHeadlessRun) {

@@ -1,0 +1,46 @@
+#include "game/GameTypes.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics2d/Physics2D.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Widgets.h"
+#include "game/core/GameEnums.h"
+#include "game/core/GameRecords.h"
+#include "game/run/GameLanguages.h"
+#include "game/run/RunStarter.h"
+#include "game/run/TrackRunStarter.h"
+#include "game/runner/Autopilot.h"
+#include "game/runner/HeroController.h"
+#include "game/screens/InRunPanels.h"
+#include "game/screens/PageMainGame.h"
+#include "game/screens/SplashManager.h"
+#include "game/track/TerrainController.h"
+
+namespace tz::game {
+
+void RegisterGameTypes() {
+  SetEnumNameLookup(&ParseEnumMember);
+  RegisterUiTypes();
+  RegisterAnimTypes();
+  RegisterAnimatorTypes();
+  RegisterAudioTypes();
+  RegisterPhysicsTypes();
+  RegisterPhysics2DTypes();
+  RegisterRenderTypes();
+  RegisterCoreGameTypes();
+  RegisterRunnerTypes();
+  RegisterAutopilotTypes();
+  RegisterTrackTypes();
+  RegisterLoadingScreenTypes();
+  RegisterInRunScreenTypes();
+  RegisterMenuScreenTypes();
+  // The composition's own: the run starters and the language tables the saved progress reads.
+  RunStarter::StaticType();
+  TrackRunStarter::StaticType();
+  LanguageSource::Set(&GameLanguages::Instance());
+}
+
+}  // namespace tz::game
