@@ -10,21 +10,23 @@ namespace tz {
 namespace {
 
 TEST(AirTrail, AJetpackFlightCollectsTrailCoins) {
-  // The run starts by itself about 3 s in; the jetpack is given at 6 s, and the flight is
+  // The bot presses play on the menu and runs; the jetpack is given at 10 s, and the flight is
   // sampled once a second while it lasts.
   std::string script =
       "0.0 set gameGuide \"NO\"\n"
-      "6.0 call hero.RunFunctionItem TypeItems.jetpack 0 false\n"
-      "6.0 dump given\n";
-  for (int t = 7; t <= 20; ++t)
+      "10.0 call hero.RunFunctionItem TypeItems.jetpack 0 false\n"
+      "10.0 dump given\n";
+  for (int t = 11; t <= 24; ++t)
     script += std::to_string(t) + ".0 dump t" + std::to_string(t) + "\n";
-  test::RunResult r = test::RunHeadless({}, "main", script, 21.0, 3);
+  test::RunPlace place;
+  place.autopilot = true;
+  test::RunResult r = test::RunHeadless(place, "main", script, 25.0, 3);
   ASSERT_EQ(r.exitCode, 0) << r.raw.substr(0, 2000);
   nlohmann::json given = r.At("given");
   ASSERT_TRUE(given.is_object());
   int before = given["Modules"]["coinPlayer"].get<int>();
   int flying = 0, gained = 0, prev = before;
-  for (int t = 7; t <= 20; ++t) {
+  for (int t = 11; t <= 24; ++t) {
     nlohmann::json d = r.At("t" + std::to_string(t));
     ASSERT_TRUE(d.is_object()) << t;
     int coins = d["Modules"]["coinPlayer"].get<int>();

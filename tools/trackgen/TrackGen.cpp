@@ -403,8 +403,8 @@ class Generator {
         info[left ? "isWallLeft" : "isWallRight"] = true;
         info["supportSkis"] = true;
         w["components"].push_back(info);
-        w["components"].push_back(Textured(Mesh("box", V3(1.0, height, len), Tint(look.side, 1.6)),
-                                           "facade_" + look.style, "box", 4.0, 4.0));
+        w["components"].push_back(Textured(Mesh("box", V3(1.0, height, len), Tint(look.side, 1.5)),
+                                           "platform", "box", 2.0, 2.0));
         b.fixed.push_back(w);
       };
       if (kind == "wall") {
