@@ -4,11 +4,13 @@
 # Each run has its own data folder and a fixed step and seed, so the pictures repeat; the bot
 # plays, a short script picks the theme or gives the power-up.
 #
-#   scripts/readme-screenshots.sh [OUT_DIR]     (default docs/screenshots)
+#   scripts/readme-screenshots.sh [OUT_DIR [NAME...]]   (default docs/screenshots, every picture)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out=${1:-$root/docs/screenshots}
+shift || true
+only=("$@")
 bin=$root/build/app/tramzoom
 [[ -x $bin ]] || { echo "readme-screenshots: build first (ninja -C build)" >&2; exit 1; }
 command -v xvfb-run >/dev/null || { echo "readme-screenshots: xvfb-run is missing (package xvfb)" >&2; exit 1; }
@@ -19,6 +21,7 @@ trap 'rm -rf "$work"' EXIT
 # shot NAME AT SCRIPT: a picture at AT seconds of a run that replays SCRIPT.
 shot() {
   local name=$1 at=$2 script=$3
+  if ((${#only[@]})) && [[ " ${only[*]} " != *" $name "* ]]; then return; fi
   printf '%b' "$script" > "$work/$name.txt"
   mkdir -p "$work/$name-data"
   xvfb-run -a -s "-screen 0 480x800x24" "$bin" --scene main --autopilot --seed 5 \
@@ -35,4 +38,4 @@ shot yard 15 "${guide}0.2 set indexTypeTerrain 0\n"
 shot downtown 15 "${guide}0.2 set indexTypeTerrain 1\n"
 shot harbour 15 "${guide}0.2 set indexTypeTerrain 2\n"
 shot flight 15.5 "${guide}0.2 set indexTypeTerrain 2\n12 call hero.RunFunctionItem TypeItems.jetpack 0 false\n"
-shot balloon 18 "${guide}0.2 set indexTypeTerrain 1\n12 call hero.RunFunctionItem TypeItems.balloon 0 false\n"
+shot balloon 14.5 "${guide}0.2 set indexTypeTerrain 1\n12 call hero.RunFunctionItem TypeItems.balloon 0 false\n"
