@@ -36,6 +36,7 @@
 #include "game/screens/LoopPilot.h"
 #include "game/screens/PauseDialog.h"
 #include "game/screens/ScreenButtons.h"
+#include "server/score/ScoreService.h"
 
 namespace tz::client {
 
@@ -265,6 +266,10 @@ bool ClientApp::RunCommand(const ScriptCommand& c) {
     }
   } else if (c.verb == "dump") {
     WriteDump(c.args.empty() ? std::string() : c.args[0]);
+  } else if (c.verb == "screenshot") {
+    // The picture of this frame, read once it is drawn; a headless run has none.
+    if (!window_) return fail("screenshot needs a window with GL (run without --headless)");
+    pendingShots_.push_back(c.args[0]);
   } else if (c.verb == "quit") {
     quit_ = true;
   }
@@ -320,6 +325,7 @@ bool ClientApp::Setup() {
     return false;
   }
   game::SaveLoadData::SetPreferences(prefs_.get());
+  StartOnlineServices(dataDir.string());
   // Saved values are in the registry before any scene object is made.
   LoadDataGame::CreateStartup(*world_);
   SceneLoader loader(opt_.content);
@@ -457,13 +463,15 @@ int ClientApp::Run() {
     while (next_ < script_.size() && script_[next_].at <= now_ + 1e-9 && !quit_)
       RunCommand(script_[next_++]);
   };
-  // A headless run gathers the scene for the null renderer only when someone reads its
-  // figures (draw-call budgets); otherwise the frame ends with the canvases' draw list.
+  // A headless run gathers the scene and the canvases' quads for the null renderer only when
+  // someone reads its figures (draw-call budgets); otherwise the frame ends with the UI's
+  // layout pass alone (layout groups place their children), and no text is shaped.
   const bool gather = !opt_.headless || opt_.frameDrawCalls;
   world_->onRender = [&] {
+    if (!gather) return LayOutUi(*world_);
     UiDrawList& ui = ScreenUi::Of(*world_).drawList;
     BuildUiDrawList(*world_, ui);  // the canvases' quads, over the world
-    if (gather) renderer_->Render(*world_, &ui);
+    renderer_->Render(*world_, &ui);
   };
   Window* window = window_.get();
   const bool wallClock = window && !opt_.fixedStepWindowed;
@@ -526,6 +534,9 @@ int ClientApp::Run() {
         shotDone = true;
         if (!SaveScreenshot(opt_.screenshot)) exitCode_ = 1;
       }
+      for (const std::string& shot : pendingShots_)
+        if (!SaveScreenshot(shot)) exitCode_ = 1;
+      pendingShots_.clear();
       if (window->TakeScreenshotRequest()) {
         std::time_t tt = std::time(nullptr);
         char name[64];
@@ -536,6 +547,7 @@ int ClientApp::Run() {
       if (opt_.frameSeconds) opt_.frameSeconds->push_back(window->Seconds() - frameStart);
     }
     if (opt_.frameDrawCalls) opt_.frameDrawCalls->push_back(renderer_->figures().drawCalls);
+    if (opt_.onFrame && !opt_.onFrame(*world_)) break;
   }
   if (!shotDone) {  // the run ended before the moment asked for: the last picture
     if (!SaveScreenshot(opt_.screenshot)) exitCode_ = 1;

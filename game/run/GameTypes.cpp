@@ -9,6 +9,8 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/GameEnums.h"
 #include "game/core/GameRecords.h"
+#include "game/i18n/MessageListLanguage.h"
+#include "game/online/LoadListEnemy.h"
 #include "game/run/GameLanguages.h"
 #include "game/run/RunStarter.h"
 #include "game/run/TrackRunStarter.h"
@@ -31,12 +33,14 @@ void RegisterGameTypes() {
   RegisterPhysics2DTypes();
   RegisterRenderTypes();
   RegisterCoreGameTypes();
+  RegisterLanguageTypes();
   RegisterRunnerTypes();
   RegisterAutopilotTypes();
   RegisterTrackTypes();
   RegisterLoadingScreenTypes();
   RegisterInRunScreenTypes();
   RegisterMenuScreenTypes();
+  RegisterOnlineTypes();
   // The composition's own: the run starters and the language tables the saved progress reads.
   RunStarter::StaticType();
   TrackRunStarter::StaticType();
