@@ -13,6 +13,7 @@
 #include "game/track/CreatePoolTerrains.h"
 #include "game/track/HeroGround.h"
 #include "game/track/TerrainInformation.h"
+#include "game/track/WorldLookTypes.h"
 
 namespace tz {
 
@@ -88,6 +89,7 @@ void RegisterTrackTypes() {
   TerrainInformation::StaticType();
   CreatePoolTerrains::StaticType();
   TerrainController::StaticType();
+  RegisterWorldLookTypes();
 }
 
 TerrainInformation* TerrainController::Info(GameObject* g) {
