@@ -205,6 +205,10 @@ class World {
   void ForgetComponent(Component* c);  // before it is freed: out of every run list
   friend class Transform;
   std::vector<GameObject*> changed_;  // see TakeChangedObjects
+  // Every object by its name (views of the objects' own names): Find by a plain name looks at
+  // the few objects of that name instead of walking the whole tree.
+  std::unordered_multimap<std::string_view, GameObject*> names_;
+  void Unname(GameObject* g);
   uint64_t hierarchyVersion_ = 0;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
