@@ -54,12 +54,12 @@ void PageOpenMysteryBox::CallStart() {
   if (textKey) textKey->text = std::to_string(Modules::totalKey);
   if (textCoin) textCoin->text = std::to_string(Modules::totalCoin);
   if (textBox) textBox->text = std::to_string(BoxesWaiting());
-  GameObject* holder = gameObject()->parent();
+  // Copies go beside their templates, which the layout keeps under the page's tap area.
   if (mysteryBoxUse) world().Destroy(mysteryBoxUse);
-  mysteryBoxUse = mysteryBox ? world().Clone(mysteryBox, holder) : nullptr;
+  mysteryBoxUse = mysteryBox ? world().Clone(mysteryBox, mysteryBox->parent()) : nullptr;
   if (mysteryBoxUse) mysteryBoxUse->SetActive(true);
   if (effectAuraUse) world().Destroy(effectAuraUse);
-  effectAuraUse = effectAura ? world().Clone(effectAura, holder) : nullptr;
+  effectAuraUse = effectAura ? world().Clone(effectAura, effectAura->parent()) : nullptr;
   if (effectAuraUse) effectAuraUse->SetActive(true);
   if (itemBonus) world().Destroy(itemBonus);
   itemBonus = nullptr;
