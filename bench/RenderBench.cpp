@@ -1,11 +1,13 @@
-// Frame time and draw calls of the running world in a 480 x 800 window: the client's own
-// windowed loop (a fixed 1/60 s step so every run shows the same frames, no vsync) on a
-// private Xvfb screen, so the GL is Mesa's software renderer (llvmpipe) as on CI. Each run
-// reports the median and 90th percentile frame time (world step, drawing and showing the
-// picture) and the median and largest draw calls per frame; the summary is the median over
-// the runs.
+// Frame time and draw calls of the running world in a 480 x 800 window (or --size): the client's
+// own windowed loop (a fixed 1/60 s step so every run shows the same frames, no vsync) on a private
+// Xvfb screen, so the GL is Mesa's software renderer (llvmpipe) as on CI. Each run reports the
+// median and 90th percentile frame time (world step, drawing and showing the picture) and the
+// median and largest draw calls per frame; the summary is the median over the runs.
 //
-//   build/bench/tz_render_bench [--scene track_test] [--seconds 10] [--runs 5] [--use-display]
+//   build/bench/tz_render_bench [--scene track_test] [--seconds 10] [--runs 5] [--size 480x800]
+//                               [--use-display]
+//                               [--gles]   (an OpenGL ES 3.0 context over EGL under Mesa)
+//                               [--autopilot]   (the bot plays from the menu on: the run itself)
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,6 +37,9 @@ int main(int argc, char** argv) {
   double seconds = 10.0;
   int runs = 5;
   bool useDisplay = false;
+  int width = 480, height = 800;
+  bool gles = false;
+  bool autopilot = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -44,18 +49,32 @@ int main(int argc, char** argv) {
       seconds = std::atof(next().c_str());
     else if (a == "--runs")
       runs = std::max(1, std::atoi(next().c_str()));
+    else if (a == "--autopilot")
+      autopilot = true;
     else if (a == "--use-display")
       useDisplay = true;
+    else if (a == "--size" && std::sscanf(next().c_str(), "%dx%d", &width, &height) == 2 &&
+             width > 0 && height > 0)
+      continue;
+    else if (a == "--gles")
+      gles = true;
     else {
-      std::fprintf(stderr, "usage: %s [--scene NAME] [--seconds S] [--runs N] [--use-display]\n",
+      std::fprintf(stderr,
+                   "usage: %s [--scene NAME] [--seconds S] [--runs N] [--size WxH] [--use-display] "
+                   "[--gles] [--autopilot]\n",
                    argv[0]);
       return 2;
     }
   }
+  if (gles) {
+    // An OpenGL ES 3.0 context only, over EGL under Mesa (the phone's API).
+    setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);
+    setenv("SDL_VIDEO_X11_FORCE_EGL", "1", 1);
+  }
   tz::test::VirtualScreen screen;
   if (!useDisplay) {
     std::string why;
-    if (!screen.Start(480, 800, &why)) {
+    if (!screen.Start(width, height, &why)) {
       std::fprintf(stderr, "tz_render_bench: %s\n", why.c_str());
       return 1;
     }
@@ -67,12 +86,16 @@ int main(int argc, char** argv) {
   for (int r = 0; r < runs; ++r) {
     tz::client::Options o;
     o.scene = scene;
+    o.autopilot = autopilot;
     o.seconds = seconds;
     o.frameDt = 1.0 / 60.0;
     o.fixedStepWindowed = true;
     o.vsync = false;
+    o.gles = gles;
     o.content = TZ_TEST_CONTENT_DIR;
     o.dataDir = dataDir;
+    o.windowWidth = width;
+    o.windowHeight = height;
     o.clock = "2026-03-05T10:00:00";
     std::vector<double> frames;
     std::vector<int> calls;
@@ -105,9 +128,9 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);
   std::printf(
-      "%s at 480x800, %d runs of %.0f s: frame time median %.2f ms (p90 %.2f ms), "
+      "%s at %dx%d, %d runs of %.0f s: frame time median %.2f ms (p90 %.2f ms), "
       "draw calls median %.0f, max %.0f\n",
-      scene.c_str(), runs, seconds, Quantile(medians, 0.5), Quantile(p90s, 0.5),
+      scene.c_str(), width, height, runs, seconds, Quantile(medians, 0.5), Quantile(p90s, 0.5),
       Quantile(callMedians, 0.5), *std::max_element(callMax.begin(), callMax.end()));
   return 0;
 }

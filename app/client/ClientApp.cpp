@@ -35,6 +35,7 @@
 #include "game/screens/LoopPilot.h"
 #include "game/screens/PauseDialog.h"
 #include "game/screens/ScreenButtons.h"
+#include "server/score/ScoreService.h"
 
 namespace tz::client {
 
@@ -264,6 +265,10 @@ bool ClientApp::RunCommand(const ScriptCommand& c) {
     }
   } else if (c.verb == "dump") {
     WriteDump(c.args.empty() ? std::string() : c.args[0]);
+  } else if (c.verb == "screenshot") {
+    // The picture of this frame, read once it is drawn; a headless run has none.
+    if (!window_) return fail("screenshot needs a window with GL (run without --headless)");
+    pendingShots_.push_back(c.args[0]);
   } else if (c.verb == "quit") {
     quit_ = true;
   }
@@ -317,6 +322,7 @@ bool ClientApp::Setup() {
     return false;
   }
   game::SaveLoadData::SetPreferences(prefs_.get());
+  StartOnlineServices(dataDir.string());
   // Saved values are in the registry before any scene object is made.
   LoadDataGame::CreateStartup(*world_);
   SceneLoader loader(opt_.content);
@@ -521,6 +527,9 @@ int ClientApp::Run() {
         shotDone = true;
         if (!SaveScreenshot(opt_.screenshot)) exitCode_ = 1;
       }
+      for (const std::string& shot : pendingShots_)
+        if (!SaveScreenshot(shot)) exitCode_ = 1;
+      pendingShots_.clear();
       if (window->TakeScreenshotRequest()) {
         std::time_t tt = std::time(nullptr);
         char name[64];

@@ -23,6 +23,10 @@ class Component;
 class Input;
 }  // namespace tz
 
+namespace tz::score {
+class ScoreService;
+}
+
 namespace tz::client {
 
 struct Options {
@@ -32,7 +36,11 @@ struct Options {
   double seconds = 0.0;  // 0: until quit (windowed) / 10 s (headless without a script end)
   double frameDt = 1.0 / 60.0;
   std::string dataDir;  // folder of the saved progress; empty: the platform's default folder
-  std::string clock;    // "YYYY-MM-DDTHH:MM:SS": the local clock starts there (empty: device)
+  // Base address of the score service; empty: the embedded one (EmbeddedScore.h).
+  std::string scoreService;
+  std::string geocoder;  // reverse-geocoding endpoint; empty: the built-in default
+  std::string location;  // "LAT,LON": the desktop's position, location access allowed
+  std::string clock;     // "YYYY-MM-DDTHH:MM:SS": the local clock starts there (empty: device)
   std::string script;
   std::string scriptText;  // a script given as text instead of a file
   std::string dump;
@@ -85,8 +93,13 @@ class ClientApp {
   // The phone's lifecycle from the frame's input: a flush after going to the background, a
   // new renderer after a lost context. False when drawing cannot go on.
   bool HandleAppEvents(const Input& input);
+  // The score service's base address (--score-service, else the embedded service), the
+  // geocoder's address and the desktop's position.
+  void StartOnlineServices(const std::string& dataDir);
 
   Options opt_;
+  // Declared first so it goes last: the world's requests end before the service stops.
+  std::unique_ptr<score::ScoreService> scoreService_;
   std::unique_ptr<Window> window_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<World> world_;
@@ -104,6 +117,7 @@ class ClientApp {
   bool loseContext_ = false;   // a script asked to lose the GL context before the next frame
   Autopilot* bot_ = nullptr;
   LoopPilot* loopBot_ = nullptr;
+  std::vector<std::string> pendingShots_;  // script screenshots, saved after the frame's draw
   std::ofstream dumpFile_;
   std::ostream* dump_ = nullptr;
 };

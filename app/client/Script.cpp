@@ -49,8 +49,9 @@ bool SplitWords(const std::string& s, std::vector<std::string>& out, std::string
 }  // namespace
 
 bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string* error) {
-  static const std::set<std::string> verbs = {"swipe", "doubletap", "tap",  "press", "key",
-                                              "set",   "call",      "dump", "quit",  "app"};
+  static const std::set<std::string> verbs = {"swipe", "doubletap", "tap",       "press",
+                                              "key",   "set",       "call",      "dump",
+                                              "quit",  "app",       "screenshot"};
   std::istringstream in(text);
   std::string raw;
   int lineNo = 0;
@@ -100,6 +101,8 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
       if (n < 1) return fail("call takes an operation name");
     } else if (c.verb == "dump") {
       if (n > 1) return fail("dump takes at most one label");
+    } else if (c.verb == "screenshot") {
+      if (n != 1) return fail("screenshot takes a file name");
     } else if (n != 0) {
       return fail(c.verb + " takes no arguments");
     }

@@ -27,6 +27,14 @@ TZ_MAIN(int argc, char** argv) {
   app.add_option("--data-dir", o.dataDir,
                  "folder of the saved progress (default: $XDG_DATA_HOME/tramzoom or "
                  "~/.local/share/tramzoom)");
+  app.add_option("--score-service", o.scoreService,
+                 "base address of the score service (http://HOST:PORT/), or \"embedded\": a "
+                 "service in this process on loopback with its SQLite file in the data folder "
+                 "(the default of a windowed run)");
+  app.add_option("--geocoder", o.geocoder,
+                 "reverse-geocoding endpoint the player's country is asked from (XML replies)");
+  app.add_option("--location", o.location,
+                 "LAT,LON: this machine's position, which allows the country lookup");
   app.add_option("--clock", o.clock,
                  "local date-time the game's clock starts at, like 2026-03-05T10:00:00");
   app.add_option("--script", o.script, "input script to replay");
@@ -37,7 +45,8 @@ TZ_MAIN(int argc, char** argv) {
   app.add_flag("--autopilot", o.autopilot,
                "a bot plays the run (and starts a new one after a crash)");
   app.add_flag("--no-autopilot", o.noAutopilot,
-               "a window without a script starts with no demo bot (it plays until you touch)");
+               "kept for old command lines: a window opens on the menu without the bot anyway "
+               "(--autopilot gives the demo)");
   app.add_option("--sound-dir", o.soundDir,
                  "folder of the sound files the build synthesized (default: audio in the "
                  "content folder found beside the program)");

@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 
+#include "engine/core/ContentFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Widgets.h"
@@ -82,8 +83,8 @@ bool AllLanguages::Load(std::string* error, bool* missing) {
   TableState& s = State();
   if (!s.tried) {
     s.tried = true;
-    std::string dir = s.contentDir + "/i18n";
-    s.missing = !std::filesystem::exists(dir + "/" + listLangShort[0] + ".json");
+    std::string dir = ContentPath(s.contentDir, "i18n");
+    s.missing = !ContentFileExists(dir, listLangShort[0] + ".json");
     LanguageTable::Composition compose{std::string(gameName), Modules::coinBonusInvite};
     std::string why;
     if (std::optional<LanguageTable> t =

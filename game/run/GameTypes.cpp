@@ -10,6 +10,7 @@
 #include "game/core/GameEnums.h"
 #include "game/core/GameRecords.h"
 #include "game/i18n/MessageListLanguage.h"
+#include "game/online/LoadListEnemy.h"
 #include "game/progression/ProgressionTypes.h"
 #include "game/run/GameLanguages.h"
 #include "game/run/RunStarter.h"
@@ -41,6 +42,7 @@ void RegisterGameTypes() {
   RegisterInRunScreenTypes();
   RegisterMenuScreenTypes();
   RegisterProgressionTypes();
+  RegisterOnlineTypes();
   // The composition's own: the run starters and the language tables the saved progress reads.
   RunStarter::StaticType();
   TrackRunStarter::StaticType();

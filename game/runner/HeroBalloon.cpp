@@ -12,6 +12,8 @@
 #include "game/runner/CameraController.h"
 #include "game/runner/ComponentLinks.h"
 #include "game/runner/HeroController.h"
+#include "game/track/ChangeHeightFog.h"
+#include "game/track/ShadowFixed.h"
 #include "game/track/TerrainController.h"
 #include "game/track/TrackContents.h"
 
@@ -30,6 +32,16 @@ constexpr float kPitchDownSpeed = 70.0f;
 TerrainController* Terrain(World& world) {
   GameObject* cam = world.Find("MainCamera");
   return cam ? cam->GetComponent<TerrainController>() : nullptr;
+}
+
+// The camera's height fog (Part of the world look): on for the balloon climb, reset and off
+// when the balloon lands.
+void SetHeightFog(World& world, bool on) {
+  GameObject* cam = world.Find("MainCamera");
+  auto* fog = cam ? cam->GetComponent<ChangeHeightFog>() : nullptr;
+  if (!fog) return;
+  if (!on) fog->ResetValue();
+  fog->setEnabled(on);
 }
 
 Transform* MusicHolder(World& world) {
@@ -101,7 +113,14 @@ void HeroController::FlyBalloon() {
     body_->setInterpolate(false);
   }
   mesFlyBalloon = true;
+  SetHeightFog(world(), true);
   runTimeFlying = 0.0f;
+}
+
+void HeroController::LandBalloonFog() { SetHeightFog(world(), false); }
+
+void HeroController::SetShadow(bool on) {
+  if (auto* shadow = gameObject()->GetComponent<ShadowFixed>()) shadow->SetActiveShadow(on);
 }
 
 void HeroController::RunFlyBalloon() {
@@ -193,6 +212,7 @@ void HeroController::ResetBalloonAndBonus() {
   isFlying = false;
   runTimeFlying = 0.0f;
   if (myHotAirBalloon && myHotAirBalloon->parent() == gameObject()) DestroyBalloon();
+  SetHeightFog(world(), false);
   if (hideMeshBonus) ShowBonusHidden();
   hiddenForBonusObjects_.clear();
 }
@@ -243,6 +263,7 @@ bool HeroController::BonusRoadApex() {
     Modules::startBonusRoad = false;
     mesStartMove = mesStartBack = false;
     doneMoveLeftRight = doneBackHero = true;
+    SetShadow(true);
     ShowBonusHidden();
     SetAniFalling();
     ResetTimeFollow();
@@ -251,6 +272,7 @@ bool HeroController::BonusRoadApex() {
   if (!hideMeshBonus && BackdropCovers()) {
     // Under the cover the hero vanishes, the chaser too, and the track lays the bonus scene.
     hideMeshBonus = true;
+    SetShadow(false);
     hiddenForBonusObjects_.clear();
     // Only what shows now is hidden (and shown again later): helpers that are off stay off.
     for (GameObject* child : gameObject()->children())

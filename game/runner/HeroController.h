@@ -173,6 +173,10 @@ class HeroController : public Component, public HeroGround {
   // ---- balloon and bonus road (HeroBalloon.cpp) ---------------------------------------
   void StartBalloon(float pointXItems);
   void FlyBalloon();
+  // The balloon has landed: the camera's height fog is reset and switched off.
+  void LandBalloonFog();
+  // The hero's blob shadow (its ShadowFixed) on or off, around the bonus road.
+  void SetShadow(bool on);
   void RunFlyBalloon();
   void SetFallBalloon();
   // A run that starts while a balloon flight or the bonus transition was under way (left

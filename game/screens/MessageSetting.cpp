@@ -63,8 +63,7 @@ void MessageSetting::UpdateLabels() {
   bool known = lang >= 0 && lang < static_cast<int>(kLanguageCount);
   Set(valueLanguage, known ? AllLanguages::listLangShort[lang] : std::string("?"));
   if (iconFlag && known)
-    if (auto* flag = world().assets().Find<Sprite>("Flag" + AllLanguages::listLangShort[lang]))
-      iconFlag->sprite = flag;
+    if (Sprite* flag = AllLanguages::Flag(world(), lang)) iconFlag->sprite = flag;
   Set(valueVolumeBG, OnOff(Modules::volumeBackground));
   Set(valueVolumeAT, OnOff(Modules::volumeAction));
   int fx = Modules::reducedEffect;
@@ -87,6 +86,8 @@ void MessageSetting::StartShowMessage() {
   Set(textButtonPrivacyPolicy, Tr("menuPrivacyPolicy"));
   Set(textButtonQuitGame, Tr("menuQuitGame"));
   UpdateLabels();
+  // The language may have changed since the main page set the fonts.
+  if (PageMainGame* page = PageMainGame::Find(world())) page->ChangeAllLanguage();
   if (sliderSensitivity)
     sliderSensitivity->SetValueWithoutNotify(static_cast<float>(Modules::valueSensitivity) /
                                              100.0f);

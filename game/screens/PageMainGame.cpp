@@ -8,12 +8,15 @@
 #include "engine/platform/Input.h"
 #include "game/core/Modules.h"
 #include "game/core/Texts.h"
+#include "game/i18n/AllLanguages.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
+#include "game/runner/SkisController.h"
 #include "game/screens/InRunPanels.h"
 #include "game/screens/MessageSetting.h"
 #include "game/screens/PagePlaceholder.h"
+#include "game/track/ChangeHeightFog.h"
 #include "game/track/TerrainController.h"
 
 namespace tz {
@@ -77,6 +80,7 @@ TZ_REFLECT(PageMainGame) {
       .Field("policeCar", &PageMainGame::policeCar)
       .Field("pointPoliceCar", &PageMainGame::pointPoliceCar)
       .Field("parentCam", &PageMainGame::parentCam)
+      .Field("listSkisUse", &PageMainGame::listSkisUse)
       .Field("itemShoeLeft", &PageMainGame::itemShoeLeft)
       .Field("itemShoeRight", &PageMainGame::itemShoeRight)
       .Field("itemMagnet", &PageMainGame::itemMagnet)
@@ -231,6 +235,7 @@ void PageMainGame::Awake() {
   Modules::resultOnlineBox = resultOnlineBox;
   Modules::parentResultOnline = parentResultOnline;
   Modules::panelFakeCity = panelFakeCity;
+  if (!listSkisUse.empty()) Modules::listSkisUse = listSkisUse;
   if (hero) Modules::mainCharacter = hero->gameObject();
   Modules::UpdateValueSensitivity();
   ChangeAllLanguage();
@@ -265,6 +270,10 @@ void PageMainGame::ResetGame() {
   Modules::ResetGame();
   if (auto* terrain = gameObject()->GetComponent<TerrainController>()) terrain->ResetTerrain();
   if (auto* cam = gameObject()->GetComponent<CameraController>()) cam->CallStart();
+  if (auto* fog = gameObject()->GetComponent<ChangeHeightFog>()) {
+    fog->ResetValue();
+    fog->setEnabled(false);
+  }
   CreateCharacters();
   CheckTapNow();
 }
@@ -281,6 +290,14 @@ void PageMainGame::CreateCharacters() {
     if (RigidBody* body = hero->body()) body->setVelocity(Vec3{0.0f});
     hero->CallAniMenu(hero->aniActionMenu.empty() ? hero->aniIdleMenu : hero->aniActionMenu, 1.0f,
                       true);
+    // The hoverboard of the chosen design, under the hero's feet while the menu shows.
+    for (GameObject* board : Modules::listSkisUse)
+      if (auto* s = board ? board->GetComponent<SkisController>() : nullptr;
+          s && s->idSkis == Modules::codeSkisUse)
+        hero->mySkis = board;
+    Modules::RemoveModelUseItem(&hero->transform(), "Skis");
+    if (hero->mySkis)
+      Modules::SetModelUseItem(&hero->transform(), hero->codeBody, hero->mySkis, "Skis", true);
   }
   CancelInvoke("HideCarPolice");
   if (carPolice) {
@@ -454,13 +471,17 @@ void PageMainGame::Update() {
 
 // The back key after the frame's updates, so a dialog that the key closes this frame (its own
 // Update reads it too) does not open again at once.
+// Going to the background pauses a run as the back key does; elsewhere (the menu, a dialog
+// already open) it changes nothing, so the player comes back to what was showing.
 void PageMainGame::LateUpdate() {
   if (world().clock().timeScale == 0.0f || backBlocked_) return;
-  if (!Input::Of(world()).KeyPressed(Key::Back)) return;
+  const Input& in = Input::Of(world());
+  bool away = in.AppEventHappened(AppEvent::Background);
+  if (!in.KeyPressed(Key::Back) && !away) return;
   if (!CheckNoMessageShow()) return;
   if (Modules::statusGame == StatusGame::play)
     ButtonPauseGameClick();
-  else if (Modules::statusGame == StatusGame::menu)
+  else if (Modules::statusGame == StatusGame::menu && !away)
     ButtonSettingClick();
 }
 
@@ -684,6 +705,19 @@ void PageMainGame::ChangeAllLanguage() {
         Row{textButtonBonusFirst, "playBonusButton"}, Row{textNoteGetFree, "menuGetFree"}})
     SetText(r.text, Tr(r.key));
   SetText(textBestScore, Tr("playHighScore") + " " + Whole(Modules::totalScore));
+  // Every label of the page, its dialogs and pages, the guide and the pause dialog takes the
+  // language's title font; the body texts its text font.
+  World& w = world();
+  Font* a = AllLanguages::FontOf(w, Modules::indexLanguage, LangFont::A);
+  Font* b = AllLanguages::FontOf(w, Modules::indexLanguage, LangFont::B);
+  if (!a) return;
+  std::vector<Text*> texts;
+  for (GameObject* root : {containMainGame ? containMainGame->parent() : nullptr, panelGameGuide,
+                           mesPauseGame, mesCountTime})
+    if (root) root->GetComponentsInChildren<Text>(texts, true);
+  for (Text* t : texts) t->font = a;
+  for (Text* t : {textContentBonusFirst, textNoteGetFree})
+    if (t && b) t->font = b;
 }
 
 }  // namespace tz

@@ -6,6 +6,7 @@
 // registry when it is created.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Reflection.h"
 #include "engine/ui/Widgets.h"
@@ -86,6 +87,7 @@ class PageMainGame : public Component {
   GameObject* policeCar = nullptr;  // template
   Vec3 pointPoliceCar{4.0f, 0.0f, -8.0f};
   GameObject* parentCam = nullptr;
+  std::vector<GameObject*> listSkisUse;  // the hoverboard designs, one of them worn by its code
 
   // ---- power-up models, effects --------------------------------------------------------
   GameObject* itemShoeLeft = nullptr;

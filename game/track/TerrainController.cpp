@@ -7,11 +7,13 @@
 #include "engine/core/World.h"
 #include "engine/net/Http.h"
 #include "engine/ui/SpriteFromPicture.h"
+#include "game/core/AvatarAddress.h"
 #include "game/core/Modules.h"
 #include "game/core/Texts.h"
 #include "game/track/CreatePoolTerrains.h"
 #include "game/track/HeroGround.h"
 #include "game/track/TerrainInformation.h"
+#include "game/track/WorldLookTypes.h"
 
 namespace tz {
 
@@ -87,6 +89,7 @@ void RegisterTrackTypes() {
   TerrainInformation::StaticType();
   CreatePoolTerrains::StaticType();
   TerrainController::StaticType();
+  RegisterWorldLookTypes();
 }
 
 TerrainInformation* TerrainController::Info(GameObject* g) {
@@ -335,7 +338,11 @@ Task TerrainController::LoadImageTask(std::string url) {
   float now = world().clock().time();
   if (now - oldTimeLoad < 0.2f) co_return;
   oldTimeLoad = now;
-  HttpRequest request = HttpClient::Of(world()).GetImage(url);
+  // Addresses come from other players: only http(s), and a bounded reply.
+  if (!IsAvatarAddress(url)) co_return;
+  HttpRequestOptions options;
+  options.maxResponseBytes = kAvatarMaxBytes;
+  HttpRequest request = HttpClient::Of(world()).GetImage(url, options);
   // Every request ends, by its reply or by the client's time-out.
   while (!request.done()) co_await WaitForSeconds(world(), 0.1f);
   if (!request.ok() || url == "Null") co_return;

@@ -105,6 +105,32 @@ TEST(PhoneLifecycle, BackgroundPausesTheRunAndFlushesTheProgress) {
   EXPECT_TRUE(back["pause"]["countShown"]);
 }
 
+// The game itself: a run the bot plays is paused by going away; on the menu nothing opens
+// (the back key there would open the settings), so the player comes back to the menu.
+TEST(PhoneLifecycle, MainScenePausesARunAndLeavesTheMenu) {
+  struct Case {
+    bool autopilot;
+    double at;
+    bool paused;
+  } cases[] = {{true, 10.0, true}, {false, 5.0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.autopilot ? "run" : "menu");
+    test::RunPlace place;
+    place.autopilot = c.autopilot;
+    std::string at = std::to_string(c.at);
+    test::RunResult r = test::RunHeadless(
+        place, "main", at + " app background\n" + std::to_string(c.at + 0.5) + " dump away\n",
+        c.at + 1.0);
+    ASSERT_EQ(r.exitCode, 0);
+    nlohmann::json away = r.At("away");
+    ASSERT_FALSE(away.is_null());
+    EXPECT_EQ(away["scene"], "main");
+    EXPECT_EQ(away["Modules"]["statusGame"], c.paused ? 2 : 0);
+    EXPECT_EQ(away["pause"]["shown"], c.paused);
+    EXPECT_EQ(away["pause"]["timeScale"], c.paused ? 0.0 : 1.0);
+  }
+}
+
 class WindowedLifecycle : public ::testing::Test {
  protected:
   void SetUp() override {
