@@ -111,5 +111,31 @@ TEST(Shop, UpgradesDoubleRefusalsChangeNothingAndAPaidBoxSurvivesARestart) {
   EXPECT_EQ((*Row(third.At("s"), "items", 3))["line"], "Use right after purchase");
 }
 
+TEST(Shop, AConsumableStopsAtItsCapAndTheCoinTestComesFirst) {
+  auto r = test::RunHeadless("main",
+                             "0 set gameGuide \"NO\"\n0 set totalCoin 700\n0 set totalSkis 9998\n"
+                             "4.5 press ButtonShopClick\n4.6 press BuyHoverboard\n4.7 dump last\n"
+                             "4.8 press BuyHoverboard\n4.9 dump cap\n6.0 dump back\n"
+                             "6.1 set totalCoin 100\n6.2 press BuyHoverboard\n6.3 dump short\n",
+                             6.5);
+  ASSERT_EQ(r.exitCode, 0);
+  struct Step {
+    const char* label;
+    int count, coins;
+    const char* line;
+  } steps[] = {{"last", 9999, 400, "Total: 9999"},
+               {"cap", 9999, 400, "Maximum number"},
+               {"back", 9999, 400, "Total: 9999"},
+               {"short", 9999, 100, "Not enough coin"}};
+  for (const Step& s : steps) {
+    auto d = r.At(s.label);
+    const json* row = Row(d, "items", 2);
+    ASSERT_TRUE(row) << s.label;
+    EXPECT_EQ((*row)["count"], s.count) << s.label;
+    EXPECT_EQ((*row)["line"], s.line) << s.label;
+    EXPECT_EQ(d["Modules"]["totalCoin"], s.coins) << s.label;
+  }
+}
+
 }  // namespace
 }  // namespace tz
