@@ -41,7 +41,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
   GameObject* raw = obj.get();
   raw->id_ = nextObjectId_++;
   objects_[raw] = std::move(obj);
-  names_.emplace(raw->name_, raw);
+  Name(raw);
   raw->parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(raw);
   ++hierarchyVersion_;
@@ -357,13 +357,13 @@ void World::FlushDestroyQueue() {
   }
 }
 
+void World::Name(GameObject* g) { names_[g->name_].insert(g); }
+
 void World::Unname(GameObject* g) {
-  auto [lo, hi] = names_.equal_range(g->name_);
-  for (auto it = lo; it != hi; ++it)
-    if (it->second == g) {
-      names_.erase(it);
-      return;
-    }
+  auto it = names_.find(g->name_);
+  if (it == names_.end()) return;
+  it->second.erase(g);
+  if (it->second.empty()) names_.erase(it);
 }
 
 GameObject* World::Find(std::string_view path) const {
@@ -371,10 +371,10 @@ GameObject* World::Find(std::string_view path) const {
   if (slash == std::string_view::npos) {
     // One object of that name that is reachable (no destroyed ancestor) is what the walk
     // below would find; none means none. Several: the walk decides which comes first.
-    auto [lo, hi] = names_.equal_range(path);
-    if (lo == hi) return nullptr;
-    if (std::next(lo) == hi) {
-      GameObject* only = lo->second;
+    auto it = names_.find(std::string(path));
+    if (it == names_.end()) return nullptr;
+    if (it->second.size() == 1) {
+      GameObject* only = *it->second.begin();
       bool reachable = true;
       for (const GameObject* g = only; g && reachable; g = g->parent_)
         if (g->destroyed_) reachable = false;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -205,9 +206,11 @@ class World {
   void ForgetComponent(Component* c);  // before it is freed: out of every run list
   friend class Transform;
   std::vector<GameObject*> changed_;  // see TakeChangedObjects
-  // Every object by its name (views of the objects' own names): Find by a plain name looks at
-  // the few objects of that name instead of walking the whole tree.
-  std::unordered_multimap<std::string_view, GameObject*> names_;
+  // Every object by its name: Find by a plain name looks at the objects of that name instead of
+  // walking the whole tree. A set per name, so naming or destroying one of many objects of the
+  // same name (a large prefab's children) costs the same as one alone.
+  std::unordered_map<std::string, std::unordered_set<GameObject*>> names_;
+  void Name(GameObject* g);
   void Unname(GameObject* g);
   uint64_t hierarchyVersion_ = 0;
   std::vector<GameObject*> destroyQueue_;
