@@ -168,9 +168,11 @@ struct JsonValue<std::vector<T>> {
 
 // ---- the builder ------------------------------------------------------------------------
 
+// A call's argument as a value: a parameter taken by reference (`const std::string&`) binds
+// to the returned value for the length of the call.
 template <class T>
 struct ArgFrom {
-  static T Get(const Json& j) {
+  static std::decay_t<T> Get(const Json& j) {
     std::decay_t<T> v{};
     JsonValue<std::decay_t<T>>::From(j, v);
     return v;

@@ -590,9 +590,10 @@ TEST(CityContent, ALongRunLaysValidTouchingSegmentsAndCreatesNothing) {
         if (lay.first != info->restartCount()) lay = {info->restartCount(), frame};
         size_t entries = info->listDisplays.size() + info->listInsteads.size() + 1;
         int needed = static_cast<int>((entries + 9) / 10);
-        if (frame - lay.second > needed)
+        if (frame - lay.second > needed) {
           EXPECT_FALSE(info->startReset) << info->codeTerrain << " laid " << frame - lay.second
                                          << " frames ago, " << entries << " entries";
+        }
       }
       if (shown.back() != lastBack) {
         lastBack = shown.back();
