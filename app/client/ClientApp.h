@@ -14,7 +14,6 @@ namespace tz {
 class World;
 class Window;
 class Renderer;
-class HeroController;
 class Autopilot;
 class Preferences;
 class Component;
@@ -70,7 +69,7 @@ class ClientApp {
   bool Setup();
   bool RunCommand(const ScriptCommand& c);
   void WriteDump(const std::string& label);
-  HeroController* Hero() const;
+  Component* Hero() const;  // the target of "hero.NAME"
   bool FindCallTarget(const std::string& name, Component*& target, std::string& method,
                       std::string* why) const;
   int Fail(int code, const std::string& msg);

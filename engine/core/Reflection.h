@@ -56,6 +56,9 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   const TypeInfo* base = nullptr;
+  // The world keeps a list of this type's components (World::InstancesInTreeOrder), so the
+  // pieces a dump or a script call reaches are found without walking the scene tree.
+  bool listInstances = false;
 
   const FieldInfo* FindField(std::string_view n) const;
   const MethodInfo* FindMethod(std::string_view n) const;
@@ -306,6 +309,12 @@ class TypeBuilder {
       return Accepts<A...>(args, badArg, std::index_sequence_for<A...>{});
     };
     info_.methods.push_back(std::move(m));
+    return *this;
+  }
+
+  // See TypeInfo::listInstances.
+  TypeBuilder& ListInstances() {
+    info_.listInstances = true;
     return *this;
   }
 

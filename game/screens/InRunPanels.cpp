@@ -12,6 +12,7 @@
 #include "game/core/Modules.h"
 #include "game/core/Texts.h"
 #include "game/screens/PauseDialog.h"
+#include "game/screens/ScreensInspect.h"
 
 namespace tz {
 
@@ -344,6 +345,7 @@ void RegisterInRunScreenTypes() {
   EffectUpScore::StaticType();
   RunEffectPanel::StaticType();
   RegisterPauseTypes();
+  RegisterScreensInspect();
 }
 
 }  // namespace tz

@@ -12,6 +12,7 @@
 #include "game/track/CreatePoolTerrains.h"
 #include "game/track/HeroGround.h"
 #include "game/track/TerrainInformation.h"
+#include "game/track/TrackInspect.h"
 
 namespace tz {
 
@@ -45,6 +46,7 @@ bool Showing(const GameObject* g) { return g && g->activeInHierarchy(); }
 }  // namespace
 
 TZ_REFLECT(TerrainController) {
+  t.ListInstances();  // dumps and script calls find it without a tree walk
   t.Field("indexScenesNow", &TerrainController::indexScenesNow)
       .Field("listIndexScenesNormal", &TerrainController::listIndexScenesNormal)
       .Field("listIndexScenesBonus", &TerrainController::listIndexScenesBonus)
@@ -84,6 +86,7 @@ void RegisterTrackContentTypes();
 
 void RegisterTrackTypes() {
   RegisterTrackContentTypes();
+  RegisterTrackInspect();
   TerrainInformation::StaticType();
   CreatePoolTerrains::StaticType();
   TerrainController::StaticType();
