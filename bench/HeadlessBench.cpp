@@ -11,6 +11,7 @@
 
 #include "client/ClientApp.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics.h"
 #include "game/GameTypes.h"
 
 namespace {
@@ -54,8 +55,8 @@ void BM_FlatSceneBusyHero(benchmark::State& state) {
 // A whole autopilot run: the bot reads the lanes with ray casts every frame and plays for two
 // minutes of game time, on the obstacle course and on the real city (the main scene after the
 // loading scene). Reports simulated frames per second
-// and the per-frame cost split into the physics step and the rest (game logic, the bot,
-// the stream).
+// and the per-frame cost split into physics (the steps and every query) and the rest (game
+// logic, the bot, the stream), all in wall time, start-up included.
 void BM_AutopilotRun(benchmark::State& state) {
   const double seconds = 120.0;
   int64_t frames = 0;
@@ -78,7 +79,10 @@ void BM_AutopilotRun(benchmark::State& state) {
     tz::client::ClientApp app(o);
     if (app.Run() != 0) state.SkipWithError("the run failed");
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    // The physics step with its contact events, and the ray casts and overlap queries of the
+    // bot, the hero and the game between steps.
     physics += app.world()->systemStepSeconds();
+    if (auto* p = app.world()->GetSystem<tz::PhysicsWorld>()) physics += p->querySeconds();
     frames += static_cast<int64_t>(seconds * 60.0);
   }
   std::error_code ec;
@@ -93,11 +97,13 @@ BENCHMARK(BM_AutopilotRun)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 BENCHMARK(BM_FlatSceneBusyHero)
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 

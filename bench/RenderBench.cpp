@@ -6,6 +6,8 @@
 // the runs.
 //
 //   build/bench/tz_render_bench [--scene track_test] [--seconds 10] [--runs 5] [--use-display]
+//                               [--gles]   (an OpenGL ES 3.0 context over EGL under Mesa)
+//                               [--autopilot]   (the bot plays from the menu on: the run itself)
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
   double seconds = 10.0;
   int runs = 5;
   bool useDisplay = false;
+  bool gles = false;
+  bool autopilot = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -44,13 +48,24 @@ int main(int argc, char** argv) {
       seconds = std::atof(next().c_str());
     else if (a == "--runs")
       runs = std::max(1, std::atoi(next().c_str()));
+    else if (a == "--autopilot")
+      autopilot = true;
     else if (a == "--use-display")
       useDisplay = true;
+    else if (a == "--gles")
+      gles = true;
     else {
-      std::fprintf(stderr, "usage: %s [--scene NAME] [--seconds S] [--runs N] [--use-display]\n",
+      std::fprintf(stderr,
+                   "usage: %s [--scene NAME] [--seconds S] [--runs N] [--use-display] [--gles] "
+                   "[--autopilot]\n",
                    argv[0]);
       return 2;
     }
+  }
+  if (gles) {
+    // An OpenGL ES 3.0 context only, over EGL under Mesa (the phone's API).
+    setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);
+    setenv("SDL_VIDEO_X11_FORCE_EGL", "1", 1);
   }
   tz::test::VirtualScreen screen;
   if (!useDisplay) {
@@ -67,10 +82,12 @@ int main(int argc, char** argv) {
   for (int r = 0; r < runs; ++r) {
     tz::client::Options o;
     o.scene = scene;
+    o.autopilot = autopilot;
     o.seconds = seconds;
     o.frameDt = 1.0 / 60.0;
     o.fixedStepWindowed = true;
     o.vsync = false;
+    o.gles = gles;
     o.content = TZ_TEST_CONTENT_DIR;
     o.dataDir = dataDir;
     o.clock = "2026-03-05T10:00:00";

@@ -1,14 +1,25 @@
-// The segment pool's build in the loading scene (physics steps and wall time) and the track
-// stream's cost per frame in the main scene.
+// The segment pool's build in the loading scene (physics steps and wall time), and in the
+// client's main scene with the bot playing the track stream's step and a whole frame.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <sstream>
+#include <string>
 
+#include "client/ClientApp.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/IconArt.h"
+#include "engine/ui/Widgets.h"
 #include "game/core/Modules.h"
+#include "game/runner/Autopilot.h"
 #include "game/track/CreatePoolTerrains.h"
 #include "game/track/TerrainController.h"
 
@@ -20,6 +31,13 @@ std::unique_ptr<tz::World> LoadingWorld() {
   tz::Modules::ResetStatics();
   auto w = std::make_unique<tz::World>(1);
   tz::Modules::world = w.get();
+  // The assets the client registers before any scene: the scenes name these sprites and fonts.
+  tz::RegisterIconSprites(*w);
+  tz::RegisterLanguageFonts(*w);
+  w->AddSystem(std::make_unique<tz::AudioSystem>(*w, tz::MakeNullAudioBackend()));
+  tz::SceneLoader loader(TZ_TEST_CONTENT_DIR);
+  if (auto clips = loader.ReadJson("audio/clips.json"))
+    tz::AudioSystem::Of(*w).LoadClips(*w, *clips, std::string(TZ_TEST_CONTENT_DIR) + "/audio");
   tz::SceneManager& scenes = tz::SceneManager::Of(*w);
   scenes.SetContentDir(TZ_TEST_CONTENT_DIR);
   scenes.onBeforeUnload.push_back(
@@ -32,7 +50,7 @@ std::unique_ptr<tz::World> LoadingWorld() {
 }
 
 // The loading scene's pool, with its scene lists repeated `copies` times: fixed steps and
-// wall time from CallStart to a full bar.
+// wall time from the moment the loading scene starts it (after its wait) to a full bar.
 void BM_PoolBuild(benchmark::State& state) {
   const int copies = static_cast<int>(state.range(0));
   double steps = 0, objects = 0;
@@ -47,7 +65,7 @@ void BM_PoolBuild(benchmark::State& state) {
     auto lists = pool->listSceneTerrain;
     for (int i = 1; i < copies; ++i)
       pool->listSceneTerrain.insert(pool->listSceneTerrain.end(), lists.begin(), lists.end());
-    pool->CallStart();
+    while (!pool->mesStart) w->Step(0.02f);
     uint64_t s0 = w->clock().fixedStepCount();
     state.ResumeTiming();
     while (pool->GetPercent() < 1.0f) w->Step(0.02f);
@@ -68,52 +86,74 @@ BENCHMARK(BM_PoolBuild)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// The main scene after the loading scene, a run going: the stream's own late-frame step
-// (movement, recycling, score) and a whole frame, per frame.
-struct MainRun {
-  std::unique_ptr<tz::World> w;
-  tz::TerrainController* terrain = nullptr;
-  bool Start() {
-    w = LoadingWorld();
-    if (!w) return false;
-    tz::Modules::gameGuide = "NO";
-    for (int i = 0; i < 600 && tz::SceneManager::Of(*w).activeScene() != "main"; ++i) w->Step(kDt);
-    for (int i = 0; i < 10; ++i) w->Step(kDt);
-    tz::GameObject* cam = w->Find("MainCamera");
-    terrain = cam ? cam->GetComponent<tz::TerrainController>() : nullptr;
-    return terrain && tz::Modules::statusGame == tz::StatusGame::play;
+// The client itself, headless on the main scene (the loading scene first) with the bot
+// playing, as `tramzoom --headless --autopilot` runs it; `body` gets the world one second
+// into the first run and measures there (the bot keeps playing: a crash starts a new run).
+void InMainRun(benchmark::State& state, const std::function<void(tz::World&)>& body) {
+  std::string dataDir =
+      (std::filesystem::temp_directory_path() / ("tz-bench-main-" + std::to_string(getpid())))
+          .string();
+  tz::client::Options o;
+  o.headless = true;
+  o.scene = "main";
+  o.autopilot = true;
+  o.seconds = 600.0;
+  o.content = TZ_TEST_CONTENT_DIR;
+  o.dataDir = dataDir;
+  o.clock = "2026-03-05T10:00:00";
+  std::ostringstream sink;
+  o.dumpStream = &sink;
+  int playing = 0;
+  bool measured = false;
+  o.onFrame = [&](tz::World& w) {
+    if (tz::SceneManager::Of(w).activeScene() != "main" ||
+        tz::Modules::statusGame != tz::StatusGame::play || ++playing < 60)
+      return true;
+    body(w);
+    measured = true;
+    return false;
+  };
+  {
+    tz::client::ClientApp app(o);
+    app.Run();
   }
-  ~MainRun() {
-    tz::Modules::world = nullptr;
-    w.reset();
-    tz::Modules::ResetStatics();
-  }
-};
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir, ec);
+  if (!measured) state.SkipWithError("no run in the main scene");
+}
 
+// The stream's own late-frame step (movement, recycling, score) in the main scene.
 void BM_StreamLateUpdate(benchmark::State& state) {
-  MainRun run;
-  if (!run.Start()) {
-    state.SkipWithError("no run in the main scene");
-    return;
-  }
-  for (auto _ : state) run.terrain->LateUpdate();
-  state.counters["score"] = tz::Modules::scorePlayer;
+  InMainRun(state, [&](tz::World& w) {
+    tz::GameObject* cam = w.Find("MainCamera");
+    auto* terrain = cam ? cam->GetComponent<tz::TerrainController>() : nullptr;
+    if (!terrain) return state.SkipWithError("no track in the main scene");
+    for (auto _ : state) terrain->LateUpdate();
+    state.counters["score"] = tz::Modules::scorePlayer;
+  });
 }
 BENCHMARK(BM_StreamLateUpdate)
     ->Unit(benchmark::kNanosecond)
+    ->UseRealTime()
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// A whole frame of the client (input, fixed steps, the bot, the stream, the UI's layout) while
+// the bot plays the main scene: the steady frame cost of a headless run.
 void BM_MainSceneFrame(benchmark::State& state) {
-  MainRun run;
-  if (!run.Start()) {
-    state.SkipWithError("no run in the main scene");
-    return;
-  }
-  for (auto _ : state) run.w->Step(kDt);
+  InMainRun(state, [&](tz::World& w) {
+    uint64_t f0 = w.clock().frameCount();
+    for (auto _ : state) w.Step(kDt);
+    state.counters["frames/s"] = benchmark::Counter(
+        static_cast<double>(w.clock().frameCount() - f0), benchmark::Counter::kIsRate);
+    if (tz::GameObject* bot = w.Find("Autopilot"))
+      if (auto* ap = bot->GetComponent<tz::Autopilot>())
+        state.counters["bot runs"] = static_cast<double>(ap->runs);
+  });
 }
 BENCHMARK(BM_MainSceneFrame)
     ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/ContentFile.h"
 #include "engine/core/Inspect.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
@@ -15,6 +16,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/QuitRequest.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/IconArt.h"
@@ -25,7 +27,11 @@
 #include "game/core/LoadDataGame.h"
 #include "game/core/Modules.h"
 #include "game/core/SaveLoadData.h"
+#include "game/i18n/AllLanguages.h"
 #include "game/runner/Autopilot.h"
+#include "game/screens/LoopPilot.h"
+#include "game/screens/ScreenButtons.h"
+#include "server/score/ScoreService.h"
 
 namespace tz::client {
 
@@ -155,10 +161,11 @@ bool ClientApp::RunCommand(const ScriptCommand& c) {
     in.PushPointer({PointerPhase::Down, p, 0});
     in.PushPointer({PointerPhase::Up, p, 0});
   } else if (c.verb == "press") {
-    GameObject* g = world_->Find(c.args[0]);
-    Button* b = g ? g->GetComponent<Button>() : nullptr;
-    if (!b) return fail("no button named '" + c.args[0] + "'");
-    b->Click();  // a dead button (not interactable, hidden) ignores it
+    // By the button's object name or its click handler; a button a finger could not reach now
+    // (hidden, covered, not interactable) ignores the press.
+    if (ScreenButtons::Find(*world_, c.args[0]).empty())
+      return fail("no button named '" + c.args[0] + "' and none whose click calls it");
+    ScreenButtons::Press(*world_, c.args[0]);
   } else if (c.verb == "key") {
     in.PushKey(Key::Back);
   } else if (c.verb == "set") {
@@ -202,8 +209,26 @@ bool ClientApp::RunCommand(const ScriptCommand& c) {
                                                : Modules::CallByName(name, args, &err);
       if (!ok) return fail(err);
     }
+  } else if (c.verb == "app") {
+    // The phone's lifecycle. In a window through SDL's own queue, as the system sends it;
+    // headless straight to the frame's input (no GPU: a lost context costs nothing).
+    AppEvent e = c.args[0] == "background"   ? AppEvent::Background
+                 : c.args[0] == "foreground" ? AppEvent::Foreground
+                                             : AppEvent::ContextLost;
+    if (window_ && e == AppEvent::ContextLost) {
+      loseContext_ = true;  // between frames, as a phone loses it while the app is away
+    } else if (window_) {
+      Window::PushAppEvent(e);
+    } else if (e == AppEvent::Background) {
+      in.PushAppEvent(e);
+      flushPending_ = true;
+    }
   } else if (c.verb == "dump") {
     WriteDump(c.args.empty() ? std::string() : c.args[0]);
+  } else if (c.verb == "screenshot") {
+    // The picture of this frame, read once it is drawn; a headless run has none.
+    if (!window_) return fail("screenshot needs a window with GL (run without --headless)");
+    pendingShots_.push_back(c.args[0]);
   } else if (c.verb == "quit") {
     quit_ = true;
   }
@@ -218,7 +243,22 @@ bool ClientApp::Setup() {
   Modules::world = world_.get();
   // Icons drawn by code and the languages' fonts, so scenes can name them.
   RegisterIconSprites(*world_);
+  // The fonts that ship in the content (a content folder without them, such as the authored
+  // tree alone, leaves the desktop's installed fonts).
+  if (ContentFileExists(opt_.content, FontLibrary::kFontTable)) {
+    std::string err;
+    if (!FontLibrary::Get().SetContentRoot(opt_.content, &err)) Log().error("text: {}", err);
+  }
   RegisterLanguageFonts(*world_);
+  // The texts of every language, checked whole before anything shows one. A content folder
+  // without language files (test fixtures) shows keys; a damaged table stops the start.
+  AllLanguages::SetContentDir(opt_.content);
+  std::string textsError;
+  if (bool missing = false; !AllLanguages::Load(&textsError, &missing) && !missing) {
+    std::cerr << "tramzoom: " << textsError << "\n";
+    exitCode_ = 1;
+    return false;
+  }
   if (!opt_.clock.empty()) {
     std::string err;
     std::unique_ptr<WallClock> clock = MakeClockFromOption(opt_.clock, &err);
@@ -242,6 +282,7 @@ bool ClientApp::Setup() {
     return false;
   }
   game::SaveLoadData::SetPreferences(prefs_.get());
+  StartOnlineServices(dataDir.string());
   // Saved values are in the registry before any scene object is made.
   LoadDataGame::CreateStartup(*world_);
   SceneLoader loader(opt_.content);
@@ -252,10 +293,11 @@ bool ClientApp::Setup() {
   world_->AddSystem(std::make_unique<AudioSystem>(
       *world_, opt_.headless ? MakeNullAudioBackend() : MakeSdlMixerAudioBackend()));
   if (!opt_.contentExtra.empty()) loader.AddFolder(opt_.contentExtra);
-  if (std::filesystem::exists(opt_.content + "/audio/clips.json"))
+  if (ContentFileExists(opt_.content, "audio/clips.json"))
     if (auto clips = loader.ReadJson("audio/clips.json"))
       AudioSystem::Of(*world_).LoadClips(
-          *world_, *clips, opt_.soundDir.empty() ? opt_.content + "/audio" : opt_.soundDir);
+          *world_, *clips,
+          opt_.soundDir.empty() ? ContentPath(opt_.content, "audio") : opt_.soundDir);
   // Scenes come and go through the scene manager: each file's gravity is applied before it
   // is built, and the registry forgets the objects of a scene that is replaced.
   SceneManager& scenes = SceneManager::Of(*world_);
@@ -274,22 +316,43 @@ bool ClientApp::Setup() {
   // the main scene; so a run of the main scene starts with the loading scene.
   std::string first = FirstScene(opt_.scene);
   if (!scenes.LoadSceneNow(first)) {
-    bool unknown = !std::filesystem::exists(opt_.content + "/scenes/" + first + ".json");
+    bool unknown = !ContentFileExists(opt_.content, "scenes/" + first + ".json");
     std::cerr << "tramzoom: " << scenes.lastError();
     exitCode_ = unknown ? 2 : 1;
     return false;
   }
-  // A window without a script shows the demo until the main page exists: the bot plays until
-  // the player's first key, touch or click, which hands the run over.
-  demoBot_ = !opt_.headless && opt_.script.empty() && opt_.scriptText.empty() &&
-             !opt_.noAutopilot && !opt_.autopilot;
-  if (opt_.autopilot || demoBot_) {
+  // A window without a script shows the menu; --autopilot gives the demo, the bot playing the
+  // whole loop until the player's first key, touch or click hands it over.
+  demoBot_ = !opt_.headless && opt_.autopilot;
+  if (opt_.autopilot) {
     // The bot finds the hero through the registry once the run has one; it stays across
-    // scene loads (the loading scene hands over to the main scene).
+    // scene loads (the loading scene hands over to the main scene). Its screen side presses
+    // the menu's, the save-me dialog's and the end pages' buttons.
     GameObject* bot = world_->CreateObject("Autopilot");
     bot_ = bot->AddComponent<Autopilot>();
+    loopBot_ = bot->AddComponent<LoopPilot>();
     scenes.DontDestroyOnLoad(bot);
   }
+  return true;
+}
+
+bool ClientApp::HandleAppEvents(const Input& input) {
+  if (input.AppEventHappened(AppEvent::Background)) flushPending_ = true;
+  if (!input.AppEventHappened(AppEvent::ContextLost)) return true;
+  // Every GPU object went with the old context: a new renderer makes them again from the
+  // CPU-side data (meshes, pictures, glyph atlases), each the first time it is drawn. The old
+  // renderer's deletes reach the new, empty context, which ignores them.
+  renderer_.reset();
+  std::string err;
+  RendererOptions ro;
+  ro.contentDir = opt_.content;
+  renderer_ = MakeGlRenderer(*window_, ro, &err);
+  if (!renderer_) {
+    std::cerr << "tramzoom: cannot draw after the GL context was lost: " << err << "\n";
+    exitCode_ = 1;
+    return false;
+  }
+  std::cerr << "tramzoom: the GL context was lost; every GPU object was made again\n";
   return true;
 }
 
@@ -331,6 +394,7 @@ int ClientApp::Run() {
     WindowOptions wo;
     wo.hidden = opt_.hiddenWindow;
     wo.vsync = opt_.vsync;
+    wo.gles = opt_.gles;
     window_ = Window::Open("Tramzoom", opt_.windowWidth, opt_.windowHeight, &err, wo);
     if (!window_) return Fail(1, err);
     RendererOptions ro;
@@ -352,13 +416,15 @@ int ClientApp::Run() {
     while (next_ < script_.size() && script_[next_].at <= now_ + 1e-9 && !quit_)
       RunCommand(script_[next_++]);
   };
-  // A headless run gathers the scene for the null renderer only when someone reads its
-  // figures (draw-call budgets); otherwise the frame ends with the canvases' draw list.
+  // A headless run gathers the scene and the canvases' quads for the null renderer only when
+  // someone reads its figures (draw-call budgets); otherwise the frame ends with the UI's
+  // layout pass alone (layout groups place their children), and no text is shaped.
   const bool gather = !opt_.headless || opt_.frameDrawCalls;
   world_->onRender = [&] {
+    if (!gather) return LayOutUi(*world_);
     UiDrawList& ui = ScreenUi::Of(*world_).drawList;
     BuildUiDrawList(*world_, ui);  // the canvases' quads, over the world
-    if (gather) renderer_->Render(*world_, &ui);
+    renderer_->Render(*world_, &ui);
   };
   Window* window = window_.get();
   const bool wallClock = window && !opt_.fixedStepWindowed;
@@ -369,10 +435,28 @@ int ClientApp::Run() {
     double dt = opt_.frameDt;
     if (window) {
       size_t keysBefore = input.keys().size(), pointersBefore = input.allPointerEvents().size();
+      bool away = window->InBackground();
+      if (loseContext_) {
+        loseContext_ = false;
+        std::string err;
+        if (!window->SimulateContextLoss(&err)) {
+          exitCode_ = Fail(1, err);
+          break;
+        }
+      }
       if (!window->PollEvents(input)) break;
+      if (!HandleAppEvents(input)) break;
+      if (window->InBackground() && away) {
+        // Away from the screen nothing is stepped or drawn (a phone has no surface then);
+        // the loop waits for the events that bring the app back.
+        window->WaitForEvent(0.1);
+        continue;
+      }
+      if (input.AppEventHappened(AppEvent::Foreground)) last = window->Seconds();
       if (demoBot_ && bot_ &&
           (input.keys().size() > keysBefore || input.allPointerEvents().size() > pointersBefore)) {
         bot_->setEnabled(false);
+        if (loopBot_) loopBot_->setEnabled(false);
         demoBot_ = false;
         std::cerr << "tramzoom: the demo hands the run over to you\n";
       }
@@ -382,6 +466,13 @@ int ClientApp::Run() {
     }
     world_->Step(static_cast<float>(dt));
     ++frame_;
+    if (flushPending_) {
+      // Sent to the background: the saved progress goes to disk now (the system may end the
+      // process without another word), after the frame that paused the run.
+      flushPending_ = false;
+      if (prefs_ && !prefs_->Save()) std::cerr << "tramzoom: the saved progress was not written\n";
+    }
+    if (QuitRequest::Of(*world_).requested()) quit_ = true;  // the settings dialog's quit
     if (const std::string& err = SceneManager::Of(*world_).lastError(); !err.empty()) {
       std::cerr << "tramzoom: " << err;
       exitCode_ = 1;
@@ -396,6 +487,9 @@ int ClientApp::Run() {
         shotDone = true;
         if (!SaveScreenshot(opt_.screenshot)) exitCode_ = 1;
       }
+      for (const std::string& shot : pendingShots_)
+        if (!SaveScreenshot(shot)) exitCode_ = 1;
+      pendingShots_.clear();
       if (window->TakeScreenshotRequest()) {
         std::time_t tt = std::time(nullptr);
         char name[64];
@@ -406,6 +500,7 @@ int ClientApp::Run() {
       if (opt_.frameSeconds) opt_.frameSeconds->push_back(window->Seconds() - frameStart);
     }
     if (opt_.frameDrawCalls) opt_.frameDrawCalls->push_back(renderer_->figures().drawCalls);
+    if (opt_.onFrame && !opt_.onFrame(*world_)) break;
   }
   if (!shotDone) {  // the run ended before the moment asked for: the last picture
     if (!SaveScreenshot(opt_.screenshot)) exitCode_ = 1;

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -15,9 +16,15 @@ class World;
 class Window;
 class Renderer;
 class Autopilot;
+class LoopPilot;
 class Preferences;
 class Component;
+class Input;
 }  // namespace tz
+
+namespace tz::score {
+class ScoreService;
+}
 
 namespace tz::client {
 
@@ -28,13 +35,17 @@ struct Options {
   double seconds = 0.0;  // 0: until quit (windowed) / 10 s (headless without a script end)
   double frameDt = 1.0 / 60.0;
   std::string dataDir;  // folder of the saved progress; empty: the platform's default folder
-  std::string clock;    // "YYYY-MM-DDTHH:MM:SS": the local clock starts there (empty: device)
+  // Base address of the score service; empty: the embedded one (EmbeddedScore.h).
+  std::string scoreService;
+  std::string geocoder;  // reverse-geocoding endpoint; empty: the built-in default
+  std::string location;  // "LAT,LON": the desktop's position, location access allowed
+  std::string clock;     // "YYYY-MM-DDTHH:MM:SS": the local clock starts there (empty: device)
   std::string script;
   std::string scriptText;  // a script given as text instead of a file
   std::string dump;
   std::string content;
   bool autopilot = false;    // a bot plays (demo mode, soak tests, benchmarks)
-  bool noAutopilot = false;  // a window without a script shows no demo bot
+  bool noAutopilot = false;  // kept for old command lines: a window shows the menu anyway
   bool profile = false;      // sum the physics step's wall time (benchmarks)
   std::string soundDir;      // folder of the synthesized sound files; empty: content/audio
   std::string contentExtra;  // searched after `content` (test fixture scenes)
@@ -46,12 +57,16 @@ struct Options {
   // Windowed runs step by `frameDt` instead of the wall clock (repeatable pictures).
   bool fixedStepWindowed = false;
   bool vsync = true;
+  bool gles = false;          // ask for an OpenGL ES 3.0 context only (the phone's API)
   bool hiddenWindow = false;  // tests: the window is not shown, the GL context still draws
   int windowWidth = 480, windowHeight = 800;
   // In-process measuring: each frame's wall time in seconds (the world's step, drawing and
   // showing the picture) and its draw calls.
   std::vector<double>* frameSeconds = nullptr;
   std::vector<int>* frameDrawCalls = nullptr;
+  // In-process measuring: called after every frame of the loop (benchmarks read the world,
+  // or step it themselves); returning false ends the run there.
+  std::function<bool(World&)> onFrame;
 };
 
 // The scene a run starts with: the loading scene for the main scene, else the scene itself.
@@ -74,8 +89,16 @@ class ClientApp {
                       std::string* why) const;
   int Fail(int code, const std::string& msg);
   bool SaveScreenshot(const std::string& path);
+  // The phone's lifecycle from the frame's input: a flush after going to the background, a
+  // new renderer after a lost context. False when drawing cannot go on.
+  bool HandleAppEvents(const Input& input);
+  // The score service's base address (--score-service, else the embedded service), the
+  // geocoder's address and the desktop's position.
+  void StartOnlineServices(const std::string& dataDir);
 
   Options opt_;
+  // Declared first so it goes last: the world's requests end before the service stops.
+  std::unique_ptr<score::ScoreService> scoreService_;
   std::unique_ptr<Window> window_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<World> world_;
@@ -89,7 +112,11 @@ class ClientApp {
   bool quit_ = false;
   int exitCode_ = 0;
   bool demoBot_ = false;
+  bool flushPending_ = false;  // went to the background: flush the saved progress
+  bool loseContext_ = false;   // a script asked to lose the GL context before the next frame
   Autopilot* bot_ = nullptr;
+  LoopPilot* loopBot_ = nullptr;
+  std::vector<std::string> pendingShots_;  // script screenshots, saved after the frame's draw
   std::ofstream dumpFile_;
   std::ostream* dump_ = nullptr;
 };

@@ -49,8 +49,9 @@ bool SplitWords(const std::string& s, std::vector<std::string>& out, std::string
 }  // namespace
 
 bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string* error) {
-  static const std::set<std::string> verbs = {"swipe", "doubletap", "tap",  "press", "key",
-                                              "set",   "call",      "dump", "quit"};
+  static const std::set<std::string> verbs = {"swipe", "doubletap", "tap",       "press",
+                                              "key",   "set",       "call",      "dump",
+                                              "quit",  "app",       "screenshot"};
   std::istringstream in(text);
   std::string raw;
   int lineNo = 0;
@@ -90,12 +91,18 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
       if (n != 1) return fail("press takes an object name");
     } else if (c.verb == "key") {
       if (n != 1 || c.args[0] != "back") return fail("key takes back");
+    } else if (c.verb == "app") {
+      if (n != 1 ||
+          (c.args[0] != "background" && c.args[0] != "foreground" && c.args[0] != "contextlost"))
+        return fail("app takes background, foreground or contextlost");
     } else if (c.verb == "set") {
       if (n != 2) return fail("set takes FIELD VALUE");
     } else if (c.verb == "call") {
       if (n < 1) return fail("call takes an operation name");
     } else if (c.verb == "dump") {
       if (n > 1) return fail("dump takes at most one label");
+    } else if (c.verb == "screenshot") {
+      if (n != 1) return fail("screenshot takes a file name");
     } else if (n != 0) {
       return fail(c.verb + " takes no arguments");
     }

@@ -1,15 +1,20 @@
 // tramzoom: the game client. Windowed by default; --headless runs the same frame loop with a
 // fixed frame time and no window, sound or GPU, for tests, bots and benchmarks.
+#include "engine/platform/Main.h"
+
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "ClientApp.h"
+#include "engine/core/ContentFile.h"
+#include "engine/platform/Platform.h"
 
-int main(int argc, char** argv) {
+TZ_MAIN(int argc, char** argv) {
+  tz::RouteLogToSystem();
   tz::client::Options o;
-  o.content = TZ_DEFAULT_CONTENT_DIR;
-  o.soundDir = TZ_DEFAULT_SOUND_DIR;
   CLI::App app{"Tramzoom, an endless runner"};
   app.add_flag("--headless", o.headless, "run without window, sound or GPU (fixed frame time)");
   app.add_option("--scene", o.scene, "scene to load (content/scenes/NAME.json)");
@@ -22,18 +27,28 @@ int main(int argc, char** argv) {
   app.add_option("--data-dir", o.dataDir,
                  "folder of the saved progress (default: $XDG_DATA_HOME/tramzoom or "
                  "~/.local/share/tramzoom)");
+  app.add_option("--score-service", o.scoreService,
+                 "base address of the score service (http://HOST:PORT/), or \"embedded\": a "
+                 "service in this process on loopback with its SQLite file in the data folder "
+                 "(the default of a windowed run)");
+  app.add_option("--geocoder", o.geocoder,
+                 "reverse-geocoding endpoint the player's country is asked from (XML replies)");
+  app.add_option("--location", o.location,
+                 "LAT,LON: this machine's position, which allows the country lookup");
   app.add_option("--clock", o.clock,
                  "local date-time the game's clock starts at, like 2026-03-05T10:00:00");
   app.add_option("--script", o.script, "input script to replay");
   app.add_option("--dump", o.dump, "write registry dumps to FILE (- for standard output)");
-  app.add_option("--content", o.content, "folder of the authored content");
+  auto* content = app.add_option("--content", o.content,
+                                 "content folder (default: `content` beside the program, else "
+                                 "one folder up: the build tree's build/content)");
   app.add_flag("--autopilot", o.autopilot,
                "a bot plays the run (and starts a new one after a crash)");
   app.add_flag("--no-autopilot", o.noAutopilot,
                "a window without a script starts with no demo bot (it plays until you touch)");
   app.add_option("--sound-dir", o.soundDir,
-                 "folder of the sound files the build synthesized (default: the build tree's "
-                 "content/audio)");
+                 "folder of the sound files the build synthesized (default: audio in the "
+                 "content folder found beside the program)");
   app.add_option("--content-extra", o.contentExtra,
                  "another content folder, searched after --content (test fixture scenes)");
   app.add_option("--screenshot", o.screenshot,
@@ -41,6 +56,7 @@ int main(int argc, char** argv) {
   app.add_option("--at", o.screenshotAt,
                  "when to take the --screenshot, in seconds (default: the last frame)")
       ->check(CLI::NonNegativeNumber);
+  app.add_flag("--gles", o.gles, "ask for an OpenGL ES 3.0 context only (the phone's API)");
   bool noVsync = false;
   app.add_flag("--no-vsync", noVsync, "do not wait for the display between frames");
   try {
@@ -48,6 +64,18 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     int code = app.exit(e);
     return code == 0 ? 0 : 2;
+  }
+  // The content root beside the program (or the package's assets on a phone) unless given;
+  // the sounds come from the same root unless --sound-dir says otherwise.
+  if (content->count() == 0 || o.soundDir.empty()) {
+    std::string err;
+    std::optional<std::string> root = tz::FindContentRoot(&err);
+    if (!root && content->count() == 0) {
+      std::fprintf(stderr, "tramzoom: %s\n", err.c_str());
+      return 1;
+    }
+    if (content->count() == 0) o.content = *root;
+    if (root && o.soundDir.empty()) o.soundDir = tz::ContentPath(*root, "audio");
   }
   o.fixedStepWindowed = frameDt->count() > 0;
   o.vsync = !noVsync;

@@ -435,6 +435,18 @@ GameObject* Animation::FindBone(const std::string& path) const {
   return bone;
 }
 
+GameObject* Animation::BoneOf(size_t i, size_t k) {
+  if (boneOf_.size() <= i) boneOf_.resize(tracks_.size());
+  std::vector<BoneRef>& refs = boneOf_[i];
+  if (refs.size() <= k) refs.resize(tracks_[i].size());
+  BoneRef& r = refs[k];
+  if (!r.found) {
+    r.bone = FindBone(tracks_[i][k].path);
+    r.found = true;
+  }
+  return r.bone;
+}
+
 Animation::BonePose Animation::Read(GameObject* bone, TrackProperty p) {
   BonePose v;
   switch (p) {
@@ -483,6 +495,11 @@ void Animation::ApplyPose(float dt) {
     for (size_t b = a; b > 0 && states_[playing[b - 1]].layer > states_[playing[b]].layer; --b)
       std::swap(playing[b - 1], playing[b]);
   if (restOf_.size() < tracks_.size()) restOf_.resize(tracks_.size());
+  // Objects made, moved in the tree, renamed or destroyed since the last pose: look again.
+  if (uint64_t v = world().hierarchyVersion(); v != bonesVersion_) {
+    bonesVersion_ = v;
+    boneOf_.clear();
+  }
   written_.clear();
   for (size_t i : playing) {
     const ClipState& s = states_[i];
@@ -502,7 +519,7 @@ void Animation::ApplyPose(float dt) {
     if (rests.size() < tracks_[i].size()) rests.resize(tracks_[i].size(), nullptr);
     for (size_t k = 0; k < tracks_[i].size(); ++k) {
       const ClipTrack& t = tracks_[i][k];
-      GameObject* bone = FindBone(t.path);
+      GameObject* bone = BoneOf(i, k);
       if (!bone || bone == gameObject()) continue;  // the animated object itself is never posed
       RestEntry*& rest = rests[k];
       if (!rest) {

@@ -104,11 +104,18 @@ class Animation : public Component {
     BonePose rest;  // the pose before any clip moved it
     bool moved = false;
   };
+  // A track's bone as found by name, kept while the world's hierarchy stays the same.
+  struct BoneRef {
+    GameObject* bone = nullptr;
+    bool found = false;  // looked up (bone may be null: no such object)
+  };
 
   void LoadAuthoredClips();
   void LoadTracks(size_t index, const Json& list, const std::string& clip);
   bool StartClip(std::string_view name, float fade);
   GameObject* FindBone(const std::string& path) const;
+  // The bone of track `k` of state `i`, looked up once per hierarchy version.
+  GameObject* BoneOf(size_t i, size_t k);
   static BonePose Read(GameObject* bone, TrackProperty p);
   static void Write(GameObject* bone, TrackProperty p, const BonePose& v);
   ClipState* Find(std::string_view name);
@@ -136,6 +143,8 @@ class Animation : public Component {
   std::vector<const RestEntry*> written_;
   // Per state and track: the track's rest entry once it has posed its bone.
   std::vector<std::vector<RestEntry*>> restOf_;
+  std::vector<std::vector<BoneRef>> boneOf_;  // per state and track
+  uint64_t bonesVersion_ = 0;
   uint64_t plays_ = 0;
   bool loaded_ = false;
 };

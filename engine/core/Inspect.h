@@ -59,6 +59,7 @@ class Inspect {
     kCamera = 90,
     kPause = 100,
     kCoins = 110,
+    kScreens = 120,
   };
 
   static void AddSection(int order, std::string name, Writer write);

@@ -33,6 +33,12 @@ Vec3 Transform::position() const {
 void Transform::setPosition(Vec3 world) {
   Transform* p = parent();
   localPosition_ = p ? Vec3(glm::inverse(p->localToWorldMatrix()) * Vec4(world, 1.0f)) : world;
+  Changed();
+}
+
+void Transform::Queue() {
+  queued_ = true;
+  owner_->world().changed_.push_back(owner_);
 }
 
 Quat Transform::rotation() const {
@@ -44,6 +50,7 @@ Quat Transform::rotation() const {
 void Transform::setRotation(Quat world) {
   Transform* p = parent();
   localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+  Changed();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -104,7 +111,13 @@ void GameObject::SetActive(bool on) {
   world_->RunActivation(this);
 }
 
+void GameObject::setName(std::string n) {
+  name_ = std::move(n);
+  world_->NoteHierarchyChange();
+}
+
 void GameObject::DetachFromParent() {
+  world_->NoteHierarchyChange();
   auto& list = parent_ ? parent_->children_ : world_->roots_;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   parent_ = nullptr;
@@ -121,6 +134,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   DetachFromParent();
   parent_ = parent;
   (parent ? parent->children_ : world_->roots_).push_back(this);
+  world_->NoteHierarchyChange();
+  transform_.Changed();
   if (worldPositionStays) {
     transform_.setPosition(pos);
     transform_.setRotation(rot);

@@ -25,13 +25,25 @@ class Transform {
   Transform* parent() const;
 
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  void setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    Changed();
+  }
   Quat localRotation() const { return localRotation_; }
-  void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+  void setLocalRotation(Quat q) {
+    localRotation_ = glm::normalize(q);
+    Changed();
+  }
   Vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
-  void setLocalEulerAngles(Vec3 deg) { localRotation_ = QuatFromEuler(deg); }
+  void setLocalEulerAngles(Vec3 deg) {
+    localRotation_ = QuatFromEuler(deg);
+    Changed();
+  }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    Changed();
+  }
 
   Vec3 position() const;
   void setPosition(Vec3 world);
@@ -50,7 +62,17 @@ class Transform {
   void Translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
 
  private:
+  friend class GameObject;
+  friend class World;
+  // A watched object joins the world's list of changed objects once per change batch.
+  void Changed() {
+    if (watched_ && !queued_) Queue();
+  }
+  void Queue();
+
   GameObject* owner_;
+  bool watched_ = false;  // someone (the physics) mirrors this object's placement
+  bool queued_ = false;   // in the world's list of changed objects
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
@@ -132,11 +154,18 @@ class GameObject {
   const std::string& name() const { return name_; }
   // A number unique within the world, given in creation order (stable across runs).
   uint64_t instanceId() const { return id_; }
-  void setName(std::string n) { name_ = std::move(n); }
+  void setName(std::string n);
   World& world() const { return *world_; }
 
   int layer() const { return layer_; }
-  void setLayer(int layer) { layer_ = layer; }
+  void setLayer(int layer) {
+    layer_ = layer;
+    transform_.Changed();
+  }
+  // A watched object is listed in World::TakeChangedObjects after its transform, its parent
+  // or its layer changes (the physics watches the objects its colliders hang from).
+  void setChangesWatched(bool on) { transform_.watched_ = on; }
+  bool changesWatched() const { return transform_.watched_; }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;

@@ -1,26 +1,24 @@
 #include "engine/core/SceneLoader.h"
 
-#include <fstream>
 #include <sstream>
 
+#include "engine/core/ContentFile.h"
 #include "engine/core/Log.h"
 
 namespace tz {
 
 std::optional<Json> SceneLoader::ReadJson(const std::string& relPath) {
-  std::string path = dir_ + "/" + relPath;
-  std::ifstream in(path);
-  for (size_t i = 0; !in && i < more_.size(); ++i) {
-    std::string other = more_[i] + "/" + relPath;
-    in.clear();
-    in.open(other);
-    if (in) path = other;
+  std::string path = ContentPath(dir_, relPath);
+  std::optional<std::string> text = ReadContentFile(dir_, relPath);
+  for (size_t i = 0; !text && i < more_.size(); ++i) {
+    text = ReadContentFile(more_[i], relPath);
+    if (text) path = ContentPath(more_[i], relPath);
   }
-  if (!in) {
+  if (!text) {
     errors_.push_back(path + ": cannot be read");
     return std::nullopt;
   }
-  Json j = Json::parse(in, nullptr, false, true);
+  Json j = Json::parse(*text, nullptr, false, true);
   if (j.is_discarded()) {
     errors_.push_back(path + ": not valid JSON");
     return std::nullopt;

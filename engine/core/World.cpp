@@ -43,6 +43,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
   raw->parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(raw);
   ++treeVersion_;
+  ++hierarchyVersion_;
   return raw;
 }
 
@@ -324,6 +325,7 @@ void World::Destroy(GameObject* obj) {
   };
   disable(obj);
   mark(obj);
+  ++hierarchyVersion_;
   destroyQueue_.push_back(obj);
 }
 
@@ -350,7 +352,16 @@ void World::DestroyComponent(Component* c) {
   componentDestroyQueue_.push_back(c);
 }
 
+void World::TakeChangedObjects(std::vector<GameObject*>& out) {
+  out.clear();
+  out.swap(changed_);
+  for (GameObject* g : out) g->transform_.queued_ = false;
+}
+
 void World::ReleaseObject(GameObject* g) {
+  if (g->transform_.queued_)  // a changed object that goes before anyone took the list
+    changed_.erase(std::remove(changed_.begin(), changed_.end(), g), changed_.end());
+  ++hierarchyVersion_;
   std::vector<GameObject*> kids = g->children_;
   for (GameObject* ch : kids) ReleaseObject(ch);
   for (auto& c : g->components_) {

@@ -108,6 +108,16 @@ class World {
   }
   GameObject* Find(std::string_view pathOrName) const;  // "A/B/C" from a root, or any name
   size_t liveObjectCount() const { return objects_.size(); }
+  // The watched objects (GameObject::setChangesWatched) whose transform, parent or layer
+  // changed since the last call, each once, in the order of their first change; the list
+  // starts again empty. For the one system that mirrors placements (the physics), so that it
+  // re-reads what moved instead of every object it holds.
+  void TakeChangedObjects(std::vector<GameObject*>& out);
+  // Grows whenever what a search by name below an object may find changes: an object made,
+  // re-parented, renamed or destroyed. Lookups by name (bones of an animation) are kept
+  // while it stays the same.
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  void NoteHierarchyChange() { ++hierarchyVersion_; }
 
   // ---- layers ----------------------------------------------------------------------
   int LayerFromName(std::string_view name);  // adds the layer on first use; -1 when full
@@ -217,6 +227,9 @@ class World {
   void RunStarts();
   void ForgetComponent(Component* c);  // before it is freed: out of every run list
   std::vector<Component*> SortInTreeOrder(const std::vector<Component*>& list) const;
+  friend class Transform;
+  std::vector<GameObject*> changed_;  // see TakeChangedObjects
+  uint64_t hierarchyVersion_ = 0;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   struct LateDestroy {

@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/Http.h"
+#include "engine/platform/Platform.h"
 
 namespace tz {
 
@@ -135,6 +136,9 @@ class CurlHttpBackend final : public HttpBackend {
         std::max(1L, static_cast<long>(r.connectTimeoutSeconds * 1000.0)));
     set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxResponseBytes));
     set(CURLOPT_NOSIGNAL, 1L);
+    // The system's trusted certificates where libcurl has no built-in path (Android).
+    static const std::string certificates = CertificateFolder();
+    if (!certificates.empty()) set(CURLOPT_CAPATH, certificates.c_str());
     set(CURLOPT_WRITEFUNCTION, &OnData);
     set(CURLOPT_WRITEDATA, static_cast<void*>(&t));
     set(CURLOPT_ERRORBUFFER, t.errorBuffer);

@@ -7,6 +7,13 @@
 // of a second compound that follows the body and never responds. Membership and structure
 // are resolved lazily, at the next step or query; transforms are compared with what was
 // last given to Bullet and only the changed ones are written.
+//
+// A sync re-reads only what may have changed: every record watches the objects its
+// placement is composed from (a body: its object and all ancestors; a collider: its object
+// and the ancestors below its body), and the world lists the watched objects whose
+// transform, parent or layer changed (World::TakeChangedObjects). Bodies are few and their
+// settings are plain fields, so every body's settings are compared at every sync; the
+// colliders' size, centre and trigger flag at every step (and at once after Refresh).
 #include "engine/physics/Physics.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
@@ -14,6 +21,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -101,6 +109,15 @@ enum class Kind : uint8_t { Static, Kinematic, Dynamic, Trigger };
 struct Part;
 struct BodyRec;
 
+// The objects a record's placement is read from, and whether it must be read again.
+struct Watching {
+  std::vector<GameObject*> objects;
+  uint64_t key = 0;  // the chain hash and its end the list was made from
+  const GameObject* stop = nullptr;
+  bool listed = false;
+  bool dirty = false;
+};
+
 // One registered BoxCollider.
 struct ColRec {
   BoxCollider* c = nullptr;
@@ -119,6 +136,8 @@ struct ColRec {
   Quat rot{1.0f, 0.0f, 0.0f, 0.0f};
   bool placed = false;
   uint64_t chain = 0;
+  Vec3 size{0.0f}, center{0.0f};  // the component's settings at the last sync
+  Watching watch;
 };
 
 // One Bullet collision object: a lone static/trigger box, a body, or a body's triggers.
@@ -151,6 +170,14 @@ struct BodyRec {
   bool freezeZ = false;
   TRS last;  // the object's world placement as last read or written
   bool placed = false;
+  Watching watch;
+};
+
+// What watches an object: a collider or a body.
+struct Watcher {
+  ColRec* col = nullptr;
+  BodyRec* body = nullptr;
+  bool operator==(const Watcher& o) const { return col == o.col && body == o.body; }
 };
 
 Part* PartOf(const btCollisionObject* o) { return static_cast<Part*>(o->getUserPointer()); }
@@ -257,6 +284,11 @@ struct PhysicsWorld::Impl {
   std::vector<BodyRec*> bodies;
   std::unordered_map<const GameObject*, BodyRec*> bodyAt;
   std::vector<Part*> dirty;
+  std::unordered_map<const GameObject*, std::vector<Watcher>> watchers;
+  std::vector<ColRec*> dirtyCols;  // colliders to read again at the next sync
+  std::vector<GameObject*> changed;
+  double querySeconds = 0.0;
+  bool stepping = false;
   uint64_t nextSeq = 1;
   bool membershipDirty = false;
   bool filtersDirty = false;
@@ -400,6 +432,71 @@ struct PhysicsWorld::Impl {
     return nullptr;
   }
 
+  // ---- change tracking -------------------------------------------------------------------
+
+  void MarkDirty(ColRec* r) {
+    if (!r->watch.dirty) {
+      r->watch.dirty = true;
+      dirtyCols.push_back(r);
+    }
+  }
+
+  void Unwatch(Watching& w, Watcher who) {
+    for (GameObject* o : w.objects) {
+      // Only the table is touched: an object left behind by a re-parenting may be gone.
+      auto it = watchers.find(o);
+      if (it == watchers.end()) continue;
+      auto& list = it->second;
+      auto at = std::find(list.begin(), list.end(), who);
+      if (at != list.end()) {
+        *at = list.back();
+        list.pop_back();
+      }
+      if (list.empty()) watchers.erase(it);
+    }
+    w.objects.clear();
+    w.listed = false;
+  }
+
+  // Watches `g` and its ancestors below `stop` (g itself always: its layer counts).
+  void Rewatch(Watching& w, Watcher who, GameObject* g, const GameObject* stop, uint64_t key) {
+    Unwatch(w, who);
+    for (GameObject* o = g; o && (o != stop || o == g); o = o->parent()) {
+      w.objects.push_back(o);
+      watchers[o].push_back(who);
+      o->setChangesWatched(true);
+      if (o == stop) break;
+    }
+    w.key = key;
+    w.stop = stop;
+    w.listed = true;
+  }
+
+  // The records that watch an object the game changed are read again at this sync.
+  void TakeChanges() {
+    world.TakeChangedObjects(changed);
+    for (GameObject* o : changed) {
+      auto it = watchers.find(o);
+      if (it == watchers.end()) {
+        o->setChangesWatched(false);  // its watchers left
+        continue;
+      }
+      for (const Watcher& w : it->second) {
+        if (w.col) MarkDirty(w.col);
+        if (w.body) w.body->watch.dirty = true;
+      }
+    }
+    changed.clear();
+  }
+
+  // Size, centre and trigger flag are plain fields: compared once a step.
+  void CheckColliderSettings() {
+    for (ColRec* r : cols) {
+      const BoxCollider* c = r->c;
+      if (c->size != r->size || c->center != r->center || c->isTrigger != r->trigger) MarkDirty(r);
+    }
+  }
+
   // ---- bodies ----------------------------------------------------------------------------
 
   void ApplyKind(BodyRec* b) {
@@ -440,7 +537,8 @@ struct PhysicsWorld::Impl {
     delete b;
   }
 
-  void SyncBody(BodyRec* b) {
+  // The settings always; the placement when `placement` (its objects changed).
+  void SyncBody(BodyRec* b, bool placement) {
     RigidBody* rb = b->rb;
     btRigidBody* bt = b->bt;
     float mass = std::max(rb->mass, 1e-4f);
@@ -468,10 +566,19 @@ struct PhysicsWorld::Impl {
     }
     b->applied = true;
     if (b->freeze && !b->kinematic) bt->setAngularVelocity(btVector3(0, 0, 0));
+    if (!placement) return;
+    b->watch.dirty = false;
 
     TRS w;
     uint64_t h;
     Chain(b->go, nullptr, w, h);
+    if (!b->watch.listed || b->watch.key != h) Rewatch(b->watch, {nullptr, b}, b->go, nullptr, h);
+    // Its colliders are placed in its scaled frame: a new scale moves them all.
+    if (b->placed && w.s != b->last.s) {
+      for (ColRec* r : b->main.cols) MarkDirty(r);
+      if (b->triggers)
+        for (ColRec* r : b->triggers->cols) MarkDirty(r);
+    }
     bool moved = !b->placed || w.p != b->last.p || w.r != b->last.r;
     if (moved) {
       btTransform t = ToBt(w.p, w.r);
@@ -502,7 +609,10 @@ struct PhysicsWorld::Impl {
   }
 
   void SyncCollider(ColRec* r) {
+    r->watch.dirty = false;
     BoxCollider* c = r->c;
+    r->size = c->size;
+    r->center = c->center;
     GameObject* g = c->gameObject();
     int layer = g->layer();
     bool trig = c->isTrigger;
@@ -523,6 +633,9 @@ struct PhysicsWorld::Impl {
       }
       Chain(g, b ? b->go : nullptr, rel, h);
       r->chain = h;
+      const GameObject* stop = b ? b->go : nullptr;
+      if (!r->watch.listed || r->watch.key != h || r->watch.stop != stop)
+        Rewatch(r->watch, {r, nullptr}, g, stop, h);
     }
 
     Vec3 pos, half;
@@ -647,9 +760,22 @@ struct PhysicsWorld::Impl {
       }
       filtersDirty = false;
     }
-    for (BodyRec* b : bodies) SyncBody(b);
+    TakeChanges();
+    // A body that joined or left changes which body every collider belongs to: all are
+    // resolved again. Otherwise only what changed, in the same order as a whole pass.
+    bool all = membershipDirty;
+    for (BodyRec* b : bodies) SyncBody(b, all || b->watch.dirty);
     gravityDirty = false;
-    for (size_t i = 0; i < cols.size(); ++i) SyncCollider(cols[i]);
+    if (all) {
+      for (ColRec* r : dirtyCols) r->watch.dirty = false;
+      dirtyCols.clear();
+      for (size_t i = 0; i < cols.size(); ++i) SyncCollider(cols[i]);
+    } else if (!dirtyCols.empty()) {
+      std::sort(dirtyCols.begin(), dirtyCols.end(),
+                [](const ColRec* a, const ColRec* b) { return a->index < b->index; });
+      for (size_t i = 0; i < dirtyCols.size(); ++i) SyncCollider(dirtyCols[i]);
+      dirtyCols.clear();
+    }
     membershipDirty = false;
     for (size_t i = 0; i < dirty.size(); ++i) Finalize(dirty[i]);
     dirty.clear();
@@ -913,13 +1039,35 @@ bool PhysicsWorld::LayersCollide(int a, int b) const { return impl_->Collide(a, 
 
 size_t PhysicsWorld::colliderCount() const { return impl_->cols.size(); }
 
+double PhysicsWorld::querySeconds() const { return impl_->querySeconds; }
+
+namespace {
+// Adds a query's wall time to the profile when the world profiles and no step runs.
+struct QueryTimer {
+  double* sum = nullptr;
+  std::chrono::steady_clock::time_point t0;
+  QueryTimer(World& w, bool stepping, double& total) {
+    if (w.profileSystems && !stepping) {
+      sum = &total;
+      t0 = std::chrono::steady_clock::now();
+    }
+  }
+  ~QueryTimer() {
+    if (sum) *sum += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+};
+}  // namespace
+
 void PhysicsWorld::FixedStep(float dt) {
   Impl& m = *impl_;
+  m.stepping = true;
+  m.CheckColliderSettings();
   m.Sync();
   if (dt > 0.0f) m.dw->stepSimulation(dt, 0, dt);
   m.WriteBack();
   m.Gather();
   m.Deliver();
+  m.stepping = false;
 }
 
 void PhysicsWorld::AddCollider(BoxCollider* c) {
@@ -932,6 +1080,7 @@ void PhysicsWorld::AddCollider(BoxCollider* c) {
   r->shape = new btBoxShape(btVector3(0.5f, 0.5f, 0.5f));
   r->shape->setUserPointer(r);
   impl_->cols.push_back(r);
+  impl_->MarkDirty(r);
   c->handle_ = r;
 }
 
@@ -940,6 +1089,9 @@ void PhysicsWorld::RemoveCollider(BoxCollider* c) {
   Impl& m = *impl_;
   auto* r = static_cast<ColRec*>(c->handle_);
   m.Detach(r);
+  m.Unwatch(r->watch, {r, nullptr});
+  if (r->watch.dirty)
+    m.dirtyCols.erase(std::remove(m.dirtyCols.begin(), m.dirtyCols.end(), r), m.dirtyCols.end());
   m.DropPairs(r->seq);  // no exit for a collider that leaves: it may be gone by then
   size_t i = r->index;
   if (i + 1 != m.cols.size()) {
@@ -1012,6 +1164,7 @@ void PhysicsWorld::RemoveBody(RigidBody* rb) {
     m.bodies[i]->index = i;
   }
   m.bodies.pop_back();
+  m.Unwatch(b->watch, {nullptr, b});
   m.DeleteBody(b);
   m.membershipDirty = true;
   rb->handle_ = nullptr;
@@ -1021,6 +1174,7 @@ void PhysicsWorld::RemoveBody(RigidBody* rb) {
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
                            uint32_t layerMask, bool hitTriggers) {
   Impl& m = *impl_;
+  QueryTimer timer(m.world, m.stepping, m.querySeconds);
   m.Sync();
   float len = glm::length(direction);
   if (!(len > 1e-12f) || !(maxDistance >= 0.0f)) return false;
@@ -1105,6 +1259,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, uint32_t layerMask,
                                                    bool hitTriggers) {
   Impl& m = *impl_;
+  QueryTimer timer(m.world, m.stepping, m.querySeconds);
   m.Sync();
   std::vector<Collider*> out;
   if (!(radius >= 0.0f)) return out;
@@ -1179,7 +1334,8 @@ void BoxCollider::OnDisable() {
 }
 
 void BoxCollider::Refresh() {
-  // Size, centre and the trigger flag are read at every sync: nothing to do eagerly.
+  // Read again at the next query (a step compares them anyway).
+  if (auto* r = static_cast<ColRec*>(handle_)) r->impl->MarkDirty(r);
 }
 
 namespace {

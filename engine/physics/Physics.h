@@ -71,7 +71,8 @@ class BoxCollider : public Collider {
     center = o.center;
     return *this;
   }
-  // Call after changing size, centre or the trigger flag at run time.
+  // Call after changing size, centre or the trigger flag at run time for a query to see the
+  // change before the next step (a step notices it by itself).
   void Refresh();
 };
 
@@ -177,6 +178,10 @@ class PhysicsWorld : public System {
                                        bool hitTriggers = true);
 
   void FixedStep(float dt) override;
+  // While the world profiles its systems (World::profileSystems, benchmarks): the wall time
+  // of the ray casts and overlap queries made outside a step (those inside one are part of
+  // the step's own time), so that a frame's physics cost counts its queries too.
+  double querySeconds() const;
 
   // Used by the components.
   void AddCollider(BoxCollider* c);

@@ -1,9 +1,5 @@
 #include "engine/platform/Device.h"
 
-#include <fcntl.h>
-#include <sys/random.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,42 +10,11 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/Preferences.h"
 
 namespace tz {
 namespace {
-
-bool FillRandom(unsigned char* buf, size_t size, std::string* error) {
-  size_t done = 0;
-  while (done < size) {
-    ssize_t n = ::getrandom(buf + done, size - done, 0);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (done == size) return true;
-  // Kernels without getrandom: the same pool through the device file.
-  int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (error) *error = std::string("no cryptographic random source: ") + std::strerror(errno);
-    return false;
-  }
-  done = 0;
-  while (done < size) {
-    ssize_t n = ::read(fd, buf + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (error) *error = "cannot read /dev/urandom";
-      ::close(fd);
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  ::close(fd);
-  return true;
-}
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -140,16 +105,6 @@ std::unique_ptr<WallClock>& ClockSlot() {
 
 }  // namespace
 
-std::filesystem::path DefaultDataDir() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && xdg[0] == '/') return std::filesystem::path(xdg) / "tramzoom";
-  const char* home = std::getenv("HOME");
-  if (home && home[0] != '\0') return std::filesystem::path(home) / ".local/share/tramzoom";
-  std::error_code ec;
-  std::filesystem::path here = std::filesystem::current_path(ec);
-  return (ec ? std::filesystem::path(".") : here) / "tramzoom-data";
-}
-
 bool IsValidDeviceId(std::string_view id) {
   if (id.size() != kDeviceIdLength) return false;
   for (char c : id) {
@@ -166,7 +121,7 @@ std::string MakeDeviceId(std::string* error) {
   std::string id;
   unsigned char buf[64];
   while (id.size() < kDeviceIdLength) {
-    if (!FillRandom(buf, sizeof buf, error)) return {};
+    if (!FillRandomBytes(buf, sizeof buf, error)) return {};
     for (unsigned char b : buf) {
       if (b >= limit || id.size() == kDeviceIdLength) continue;
       id += kDeviceIdAlphabet[b % n];
@@ -236,8 +191,21 @@ std::string SystemLanguage(const std::function<const char*(const char*)>& getEnv
   return "Unknown";
 }
 
+std::string SystemLanguage(const std::function<const char*(const char*)>& getEnv,
+                           const std::vector<std::string>& preferred, bool environmentFirst) {
+  std::string fromEnv = environmentFirst ? SystemLanguage(getEnv) : std::string("Unknown");
+  if (fromEnv != "Unknown") return fromEnv;
+  for (const std::string& locale : preferred)
+    if (std::string name = LanguageNameFromLocale(locale); name != "Unknown") return name;
+  return SystemLanguage(getEnv);
+}
+
 std::string SystemLanguage() {
-  return SystemLanguage([](const char* name) { return std::getenv(name); });
+  // A desktop's SDL reads the same environment (LANG before LANGUAGE), so the environment in
+  // gettext's order decides there and SDL's list only fills in; a phone's list is the
+  // user's setting and decides.
+  return SystemLanguage([](const char* name) { return std::getenv(name); }, PreferredLocales(),
+                        !OnAndroid());
 }
 
 bool IsValidDateTime(const LocalDateTime& t) {

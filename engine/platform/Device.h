@@ -10,12 +10,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/platform/Platform.h"
 
 namespace tz {
 
-// $XDG_DATA_HOME/tramzoom when XDG_DATA_HOME is an absolute path, else
-// $HOME/.local/share/tramzoom (the client's --data-dir overrides it).
-std::filesystem::path DefaultDataDir();
+// DefaultDataDir() (the folder of the saved progress; the client's --data-dir overrides it)
+// is in Platform.h with the other differences between desktop and phone.
 
 // ---- Unique identifier ----
 
@@ -49,7 +51,12 @@ std::string LanguageNameFromLocale(std::string_view locale);
 // The system language from the environment, in the order gettext uses for messages: the first
 // entry of LANGUAGE, then LC_ALL, LC_MESSAGES, LANG. `getEnv` returns null for an unset name.
 std::string SystemLanguage(const std::function<const char*(const char*)>& getEnv);
-std::string SystemLanguage();  // from the process environment
+// The first known language of `preferred` (the system's preferred locales), with the
+// environment before it when `environmentFirst` and after it otherwise.
+std::string SystemLanguage(const std::function<const char*(const char*)>& getEnv,
+                           const std::vector<std::string>& preferred, bool environmentFirst);
+// The device's language: the process environment and SDL's preferred locales (Platform.h).
+std::string SystemLanguage();
 
 // ---- Local date and time ----
 

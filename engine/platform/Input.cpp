@@ -13,4 +13,8 @@ bool Input::KeyPressed(Key k) const {
   return std::find(keys_.begin(), keys_.end(), k) != keys_.end();
 }
 
+bool Input::AppEventHappened(AppEvent e) const {
+  return std::find(appEvents_.begin(), appEvents_.end(), e) != appEvents_.end();
+}
+
 }  // namespace tz

@@ -20,6 +20,10 @@ struct PointerEvent {
 
 enum class Key { Left, Right, Up, Down, DoubleTap, Back, Backspace, Enter };
 
+// The app's life on a phone: sent to the background (another app, the home key, the screen
+// off), back in front, and the GL context lost while away (every GPU object is gone).
+enum class AppEvent { Background, Foreground, ContextLost };
+
 class Input : public System {
  public:
   static Input& Of(World& world);  // made on first use
@@ -44,6 +48,9 @@ class Input : public System {
   void PushKeyNextFrame(Key k) { nextKeys_.push_back(k); }
   const std::vector<Key>& keys() const { return keys_; }
   bool KeyPressed(Key k) const;
+  void PushAppEvent(AppEvent e) { appEvents_.push_back(e); }
+  const std::vector<AppEvent>& appEvents() const { return appEvents_; }
+  bool AppEventHappened(AppEvent e) const;
 
   // Screen size in pixels (the reference 480 x 800 unless a window says otherwise).
   Vec2 screenSize{480.0f, 800.0f};
@@ -56,6 +63,7 @@ class Input : public System {
     keys_.clear();
     game_.clear();
     text_.clear();
+    appEvents_.clear();
     uiTook_ = false;
     keys_.swap(nextKeys_);
   }
@@ -64,6 +72,7 @@ class Input : public System {
   std::vector<PointerEvent> pointers_;
   std::vector<PointerEvent> game_;
   std::vector<Key> keys_;
+  std::vector<AppEvent> appEvents_;
   std::string text_;
   bool uiTook_ = false;
   std::vector<Key> nextKeys_;

@@ -18,17 +18,12 @@ struct Window::Impl {
   bool fullscreen = false;
   int windowedW = 0, windowedH = 0;  // the size to come back to from fullscreen
   bool screenshot = false;
+  bool background = false;
   std::vector<SDL_GameController*> controllers;
   // The left stick as a swipe: a push past the outer threshold swipes once, and the stick
   // must come back near the middle before it swipes again. Per controller: x and y held.
   std::map<SDL_JoystickID, std::pair<bool, bool>> stickHeld;
 };
-
-bool DisplayAvailable() {
-  const char* x = std::getenv("DISPLAY");
-  const char* w = std::getenv("WAYLAND_DISPLAY");
-  return (x && *x) || (w && *w);
-}
 
 Window::~Window() {
   if (!impl_) return;
@@ -40,6 +35,7 @@ Window::~Window() {
 
 std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height,
                                      std::string* error, WindowOptions options) {
+  ApplyPhoneHints();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
     if (error) *error = std::string("no display: ") + SDL_GetError();
     return nullptr;
@@ -198,7 +194,21 @@ bool Window::PollEvents(Input& input) {
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
+      case SDL_APP_TERMINATING:
         return false;
+      case SDL_APP_WILLENTERBACKGROUND:
+      case SDL_APP_DIDENTERBACKGROUND:
+        if (!impl_->background) input.PushAppEvent(AppEvent::Background);
+        impl_->background = true;
+        break;
+      case SDL_APP_WILLENTERFOREGROUND:
+      case SDL_APP_DIDENTERFOREGROUND:
+        if (impl_->background) input.PushAppEvent(AppEvent::Foreground);
+        impl_->background = false;
+        break;
+      case SDL_RENDER_DEVICE_RESET:
+        input.PushAppEvent(AppEvent::ContextLost);
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_RESIZED)
@@ -298,6 +308,48 @@ bool Window::PollEvents(Input& input) {
 }
 
 void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
+
+bool Window::InBackground() const { return impl_->background; }
+
+void Window::WaitForEvent(double seconds) {
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000.0));
+}
+
+void Window::PushAppEvent(AppEvent e) {
+  auto push = [](Uint32 type) {
+    SDL_Event ev{};
+    ev.type = type;
+    SDL_PushEvent(&ev);
+  };
+  switch (e) {
+    case AppEvent::Background:
+      push(SDL_APP_WILLENTERBACKGROUND);
+      push(SDL_APP_DIDENTERBACKGROUND);
+      break;
+    case AppEvent::Foreground:
+      push(SDL_APP_WILLENTERFOREGROUND);
+      push(SDL_APP_DIDENTERFOREGROUND);
+      break;
+    case AppEvent::ContextLost:
+      push(SDL_RENDER_DEVICE_RESET);
+      break;
+  }
+}
+
+bool Window::SimulateContextLoss(std::string* error) {
+  // The new context first (same attributes, still set), then the old one goes with every
+  // object in it: what is left is what a phone leaves after a lost EGL context.
+  SDL_GLContext fresh = SDL_GL_CreateContext(impl_->window);
+  if (!fresh) {
+    if (error) *error = std::string("cannot make a new GL context: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_DeleteContext(impl_->gl);
+  impl_->gl = fresh;
+  SDL_GL_MakeCurrent(impl_->window, impl_->gl);
+  PushAppEvent(AppEvent::ContextLost);
+  return true;
+}
 
 double Window::Seconds() const {
   return static_cast<double>(SDL_GetPerformanceCounter()) /

@@ -9,6 +9,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Platform.h"  // DisplayAvailable
 
 namespace tz {
 
@@ -43,13 +44,25 @@ class Window {
   // True when the context is OpenGL ES (shaders take the ES version line).
   bool IsGles() const;
 
+  // Lifecycle. PollEvents turns SDL's app events into Input's AppEvents: Background (once,
+  // at the first of "will" / "did enter background"), Foreground likewise, ContextLost when
+  // SDL reports that the GL context was made anew (SDL_RENDER_DEVICE_RESET: Android after a
+  // lost EGL context). Between Background and Foreground InBackground() is true.
+  bool InBackground() const;
+  // Waits up to `seconds` for the next event (a loop in the background draws nothing).
+  void WaitForEvent(double seconds);
+  // The same events pushed into SDL's queue, as the system sends them (scripts and tests on a
+  // desktop): Background and Foreground as SDL's pair of app events.
+  static void PushAppEvent(AppEvent e);
+  // What a phone does to a paused app: the GL context is replaced by a new, empty one, and
+  // SDL_RENDER_DEVICE_RESET is queued. False, with `error` set, when no new context can be
+  // made.
+  bool SimulateContextLoss(std::string* error);
+
  private:
   Window() = default;
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
-
-// True when a display server is reachable (DISPLAY or WAYLAND_DISPLAY set).
-bool DisplayAvailable();
 
 }  // namespace tz

@@ -2,8 +2,6 @@
 // only their version line changes. Every MeshRenderer batch (same mesh, material, texture) is
 // one instanced draw; blob shadows are one more, each particle texture one more, the sky one,
 // and each UI batch one.
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -14,11 +12,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/ContentFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Renderer.h"
@@ -353,6 +353,10 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Init(std::string* error) {
+  // Errors raised before this renderer existed are not its own (the deletes of a renderer
+  // whose context was lost land in the new, empty one).
+  while (glGetError() != GL_NO_ERROR) {
+  }
   std::string prefix =
       window_.IsGles() ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
   if (!Link(scene_, prefix, kSceneVs, kSceneFs, error)) return false;
@@ -487,17 +491,15 @@ GLuint GlRenderer::TextureFor(World& world, const std::string& name) {
   // Not an asset: a picture of that name in the content folder, read once.
   t.missing = true;
   // Only names inside the textures folder: no parent steps, no absolute paths.
-  if (options_.contentDir.empty() || name.find("..") != std::string::npos || name[0] == '/' ||
-      name.find('\\') != std::string::npos)
-    return 0;
-  std::filesystem::path path =
-      std::filesystem::path(options_.contentDir) / "textures" / (name + ".png");
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    Log().warn("renderer: no texture '{}' ({})", name, path.string());
+  if (!IsContentRelativePath(name)) return 0;
+  std::string why;
+  std::optional<std::string> file =
+      ReadContentFile(options_.contentDir, "textures/" + name + ".png", &why);
+  if (!file) {
+    Log().warn("renderer: no texture '{}' ({})", name, why);
     return 0;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes(file->begin(), file->end());
   std::optional<Picture> img = DecodeImage(bytes);
   if (!img) {
     Log().warn("renderer: texture '{}' is not a picture it can read", name);

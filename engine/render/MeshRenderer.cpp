@@ -5,6 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CurvedWorld.h"
 #include "engine/render/RenderSettings.h"
 
 namespace tz {
@@ -90,6 +91,7 @@ void RegisterRenderTypes() {
   MeshRenderer::StaticType();
   ParticleSystem::StaticType();
   WorldLook::StaticType();
+  CurvedWorld::StaticType();
   RegisterCameraTypes();
 }
 

@@ -12,6 +12,7 @@ namespace tz {
 class FontFace {
  public:
   std::string file;
+  std::string bytes;  // the file's content; FreeType and HarfBuzz read it in place
   int index = 0;
   std::string family;
   FT_Face ft = nullptr;

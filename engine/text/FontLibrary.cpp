@@ -1,6 +1,8 @@
 #include "engine/text/FontLibrary.h"
 
+#if defined(TZ_HAVE_FONTCONFIG)
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +10,9 @@
 #include <map>
 #include <set>
 
+#include "engine/core/ContentFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/text/Ascii.h"
 #include "engine/text/FontFacePrivate.h"
 
@@ -33,6 +37,13 @@ const FontFace* FontChain::FaceFor(uint32_t codePoint) const {
 }
 
 struct FontLibrary::Impl {
+  // The bundled fonts: family -> (weight -> file and face index), from fonts/fonts.json.
+  struct Bundled {
+    int weight = 400;
+    std::string file;  // a content path, read through the content file layer
+    int index = 0;
+  };
+  std::map<std::string, std::vector<Bundled>> bundled;
   std::map<std::pair<std::string, int>, std::unique_ptr<FontFace>> faces;
   std::vector<std::unique_ptr<FontChain>> chains;
   std::set<std::string> reported;
@@ -48,11 +59,22 @@ struct FontLibrary::Impl {
     face->file = m.file;
     face->index = m.index;
     face->family = m.family;
-    if (FT_New_Face(lib, m.file.c_str(), m.index, &face->ft) != 0) {
+    // The whole file in memory, shared by FreeType and HarfBuzz: the same code reads a
+    // desktop's font folder and a phone's packaged assets.
+    std::string why;
+    std::optional<std::string> bytes = ReadContentFile("", m.file, &why);
+    if (!bytes || bytes->empty()) {
+      Log().error("text: cannot read font file {} {}", m.file, why);
+      return nullptr;
+    }
+    face->bytes = std::move(*bytes);
+    if (FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(face->bytes.data()),
+                           static_cast<FT_Long>(face->bytes.size()), m.index, &face->ft) != 0) {
       Log().error("text: cannot open font file {}", m.file);
       return nullptr;
     }
-    hb_blob_t* blob = hb_blob_create_from_file(m.file.c_str());
+    hb_blob_t* blob = hb_blob_create(face->bytes.data(), static_cast<unsigned>(face->bytes.size()),
+                                     HB_MEMORY_MODE_READONLY, nullptr, nullptr);
     hb_face_t* hface = hb_face_create(blob, static_cast<unsigned>(m.index));
     hb_blob_destroy(blob);
     face->hb = hb_font_create(hface);
@@ -87,9 +109,65 @@ FontLibrary& FontLibrary::Get() {
 
 size_t FontLibrary::openFaceCount() const { return impl_->faces.size(); }
 
+bool FontLibrary::SetContentRoot(const std::string& root, std::string* error) {
+  std::string why;
+  std::optional<std::string> text = ReadContentFile(root, kFontTable, &why);
+  if (!text) {
+    if (error) *error = why;
+    return false;
+  }
+  Json table = Json::parse(*text, nullptr, false, true);
+  std::map<std::string, std::vector<Impl::Bundled>> bundled;
+  bool ok = table.is_object();
+  for (auto it = table.begin(); ok && it != table.end(); ++it) {
+    if (!it.value().is_object()) ok = false;
+    for (auto w = it.value().begin(); ok && w != it.value().end(); ++w) {
+      const Json& e = w.value();
+      int weight = std::atoi(w.key().c_str());
+      if (weight <= 0 || !e.is_object() || !e.contains("file") || !e["file"].is_string() ||
+          !IsContentRelativePath(e["file"].get<std::string>()) ||
+          (e.contains("index") && !e["index"].is_number_integer())) {
+        ok = false;
+        break;
+      }
+      Impl::Bundled b;
+      b.weight = weight;
+      b.file = ContentPath(root, "fonts/" + e["file"].get<std::string>());
+      b.index = e.value("index", 0);
+      bundled[it.key()].push_back(b);
+    }
+  }
+  if (!ok) {
+    if (error)
+      *error = ContentPath(root, kFontTable) +
+               ": wants {family: {weight: {\"file\": NAME, \"index\"?: N}}}";
+    return false;
+  }
+  impl_->bundled = std::move(bundled);
+  return true;
+}
+
+FontLibrary::Match FontLibrary::FindBundled(const std::string& family, int weight) const {
+  Match out;
+  for (const auto& [name, files] : impl_->bundled) {
+    if (!EqualsNoCase(name, family) || files.empty()) continue;
+    // The nearest weight the table has (the heavier one on a tie).
+    const Impl::Bundled* best = &files.front();
+    for (const Impl::Bundled& b : files) {
+      int d = std::abs(b.weight - weight), bestD = std::abs(best->weight - weight);
+      if (d < bestD || (d == bestD && b.weight > best->weight)) best = &b;
+    }
+    out.file = best->file;
+    out.index = best->index;
+    out.family = name;
+  }
+  return out;
+}
+
 FontLibrary::Match FontLibrary::FindFamily(const std::string& family, int weight,
                                            const std::string& language) {
   Match out;
+#if defined(TZ_HAVE_FONTCONFIG)
   // fontconfig's configuration lives until the process ends, then is given back.
   static bool ready = [] {
     if (FcInit() != FcTrue) return false;
@@ -127,6 +205,7 @@ FontLibrary::Match FontLibrary::FindFamily(const std::string& family, int weight
     if (FcPatternGetInteger(found, FC_INDEX, 0, &index) == FcResultMatch) out.index = index;
   }
   FcPatternDestroy(found);
+#endif
   return out;
 }
 
@@ -136,13 +215,19 @@ const FontChain& FontLibrary::Resolve(const FontSpec& fontSpec) {
   auto chain = std::make_unique<FontChain>();
   chain->fontSpec = fontSpec;
   for (const std::string& fam : fontSpec.families) {
-    Match m = FindFamily(fam, fontSpec.weight, fontSpec.language);
+    // The fonts that ship with the game first; the system's (fontconfig) only where the
+    // table has no such family or its file cannot be opened.
+    Match m = FindBundled(fam, fontSpec.weight);
     const FontFace* f = m.file.empty() ? nullptr : impl_->Open(m);
+    if (!f) {
+      m = FindFamily(fam, fontSpec.weight, fontSpec.language);
+      f = m.file.empty() ? nullptr : impl_->Open(m);
+    }
     if (f) {
       if (std::find(chain->faces.begin(), chain->faces.end(), f) == chain->faces.end())
         chain->faces.push_back(f);
     } else if (impl_->reported.insert(fam).second) {
-      Log().error("text: font family '{}' is not installed (fonts-noto-core, fonts-noto-cjk)", fam);
+      Log().error("text: font family '{}' is neither bundled ({}) nor installed", fam, kFontTable);
     }
   }
   impl_->chains.push_back(std::move(chain));

@@ -1,6 +1,7 @@
 // Fonts: a font is a list of families tried in order (the language's own face first, then
-// faces that cover what it lacks), a weight and a language. Families are found through
-// fontconfig among the installed fonts (Debian's Noto fonts), each file opened once for the
+// faces that cover what it lacks), a weight and a language. Families are found in the fonts
+// that ship in the content (fonts/fonts.json maps a family and weight to a file), on a
+// desktop also through fontconfig among the installed fonts; each file is read once for the
 // whole process and shared by every font that names it.
 #pragma once
 #include <cstdint>
@@ -40,13 +41,23 @@ class FontLibrary {
   // chain stays valid for the life of the process.
   const FontChain& Resolve(const FontSpec& fontSpec);
 
-  // The file and face index fontconfig picked for a family, or empty when it has none.
+  // The file and face index for a family, or an empty file when there is none.
   struct Match {
     std::string file;
     int index = 0;
     std::string family;  // the family name the file declares
   };
+  // The bundled fonts' table, `root`/fonts/fonts.json: {"Noto Sans": {"400": {"file":
+  // "NotoSans-Regular.ttf"}, "700": {...}}, "Noto Sans CJK JP": {"400": {"file": "...ttc",
+  // "index": 0}}}, files in the same folder. False, with `error` set and the table unchanged,
+  // when it is missing or malformed. Called at start, before any text is laid out: fonts
+  // already resolved keep the faces they found.
+  bool SetContentRoot(const std::string& root, std::string* error);
+  // The bundled file of the nearest weight for a family (case-blind), or an empty file.
+  Match FindBundled(const std::string& family, int weight) const;
+  // What fontconfig picked for a family (desktop builds with fontconfig), or an empty file.
   static Match FindFamily(const std::string& family, int weight, const std::string& language);
+  static constexpr const char* kFontTable = "fonts/fonts.json";
 
   size_t openFaceCount() const;
 

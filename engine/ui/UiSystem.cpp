@@ -391,4 +391,8 @@ void BuildUiDrawList(World& world, UiDrawList& out) {
   out.Clear();
 }
 
+void LayOutUi(World& world) {
+  if (UiSystem* s = world.GetSystem<UiSystem>()) s->Layout();
+}
+
 }  // namespace tz

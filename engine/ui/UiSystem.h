@@ -105,5 +105,8 @@ class UiSystem : public System {
 
 // Lays out the world's canvases and fills the draw list; an empty list without canvases.
 void BuildUiDrawList(World& world, UiDrawList& out);
+// The layout pass of BuildUiDrawList without the quads (a headless run that draws nothing):
+// layout groups and widgets leave the same state as after a drawn frame.
+void LayOutUi(World& world);
 
 }  // namespace tz

@@ -200,8 +200,12 @@ bool SameSettings(const TextSettings& a, const TextSettings& b) {
   return a.font == b.font && a.fontSize == b.fontSize && a.lineSpacing == b.lineSpacing &&
          a.box == b.box && a.alignment == b.alignment && a.wrap == b.wrap &&
          a.richText == b.richText && a.bestFit == b.bestFit && a.minSize == b.minSize &&
-         a.maxSize == b.maxSize && a.color == b.color && a.rasterScale == b.rasterScale;
+         a.maxSize == b.maxSize && a.rasterScale == b.rasterScale;
 }
+
+// Laid out with this colour, a glyph that no colour tag covers keeps it, so a change of the
+// text's colour (a fade, a tint) recolours the glyphs without shaping the text again.
+const Vec4 kUntinted{-1.0f, -1.0f, -1.0f, 1.0f};
 
 const FontChain& DefaultFont() {
   static const FontChain* f = &FontLibrary::Get().Resolve(FindLanguageFonts("EN")->fontB);
@@ -231,8 +235,21 @@ void Text::Populate(UiMesh& mesh, Vec2 min, Vec2 max, float rasterScale) {
     c.atlasGeneration = atlas.generation();
     c.text = text;
     c.settings = s;
-    c.result = LayoutText(text, s);
+    TextSettings untinted = s;
+    untinted.color = kUntinted;
+    c.result = LayoutText(text, untinted);
+    c.tagColors.clear();
+    for (const LaidGlyph& g : c.result.glyphs) c.tagColors.push_back(g.color);
     c.valid = true;
+    c.colored = false;
+  }
+  if (!c.colored || c.color != s.color) {
+    c.color = s.color;
+    c.colored = true;
+    for (size_t i = 0; i < c.result.glyphs.size(); ++i) {
+      Vec4 tag = c.tagColors[i];
+      c.result.glyphs[i].color = tag.x < 0 ? s.color : Vec4(Vec3(tag), tag.w * s.color.w);
+    }
   }
   const auto& pages = atlas.pages();
   for (const LaidGlyph& g : c.result.glyphs) {

@@ -73,8 +73,12 @@ class Text : public Graphic {
     TextSettings settings;
     const FontChain* chain = nullptr;
     TextLayoutResult result;
+    // Each glyph's colour from its colour tag (x < 0: none, the text's own colour).
+    std::vector<Vec4> tagColors;
+    Vec4 color{1.0f};  // the colour the glyphs of `result` carry
     uint64_t atlasGeneration = 0;
     bool valid = false;
+    bool colored = false;
   };
   // Copies of a Text (clones) lay out again rather than share a layout.
   struct NoCopyCache {

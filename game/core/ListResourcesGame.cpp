@@ -17,7 +17,11 @@ TZ_REFLECT(ListResourcesGame) {
 #undef TZ_CLIP_REFLECT
 }
 
-void ListResourcesGame::Awake() { CopyToModules(); }
+void ListResourcesGame::Awake() {
+  CopyToModules();
+  // The run reset reaches this object's other components (the ghost-opponent loader).
+  Modules::listResources = gameObject();
+}
 
 void ListResourcesGame::CopyToModules() const {
   std::vector<AudioSource*> pool;

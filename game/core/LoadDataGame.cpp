@@ -39,7 +39,7 @@ void LoadDataGame::Awake() {
 
     Modules::LoadDataSave();
   }
-  Modules::listResources = listResources;
+  if (listResources) Modules::listResources = listResources;
 }
 
 LoadDataGame* LoadDataGame::CreateStartup(World& world) {

@@ -25,6 +25,8 @@ class World;
 inline constexpr const char* kDefaultScoreServiceBase = "http://127.0.0.1:8787/";
 // Default store page and shared picture; a deployment sets its own.
 inline constexpr const char* kDefaultStorePage = "https://tramzoom.example/store";
+// Default privacy-policy page, opened from the settings dialog; a deployment sets its own.
+inline constexpr const char* kDefaultPrivacyPage = "https://tramzoom.example/privacy";
 
 // Every plain-value field as X(kind, type, name, initial value). The initial values live here
 // only: the declarations and ResetStatics() are both made from this list, so they cannot
@@ -174,6 +176,7 @@ inline constexpr const char* kDefaultStorePage = "https://tramzoom.example/store
   X(String, std::string, linkChange, kDefaultStorePage)                                         \
   X(String, std::string, linkStoreGame, "?index=0")                                             \
   X(String, std::string, linkIconGame, kDefaultStorePage)                                       \
+  X(String, std::string, linkPrivacyPolicy, kDefaultPrivacyPage)                                \
   /* J: adverts, rewards and page flow */                                                       \
   X(String, std::string, itemBonusViewAds, "Skis")                                              \
   X(Vec2, Vec2, numberSkisBonus, (Vec2(1.0f, 3.0f)))                                            \

@@ -331,7 +331,13 @@ void Modules::LoadDataSave() {
   volumeBackground = LoadWhole("SaveSetVolumeBG", "1");
   volumeAction = LoadWhole("SaveSetVolumeAT", "1");
   reducedEffect = LoadWhole("SaveReducedEffect", "0");
-  valueSensitivity = LoadWhole("SaveSensitivity", "60");
+  // The slider gives 0 to 100: anything else (a damaged store) would turn every touch into a
+  // swipe or none into one, so it falls back to the default.
+  std::string sensitivity = LoadText("SaveSensitivity", "60");
+  bool digits = !sensitivity.empty() && sensitivity.size() <= 3 &&
+                sensitivity.find_first_not_of("0123456789") == std::string::npos;
+  valueSensitivity = digits ? IntParseFast(sensitivity) : 60;
+  if (valueSensitivity > 100) valueSensitivity = 60;
   countryEnemy = LoadWhole("SaveCountryEnemy", "1");
   curvedWorld = LoadWhole("SaveCurvedWorld", "1");
   clickRate = LoadWhole("SaveRateGame", "0");

@@ -1,6 +1,6 @@
 #include "game/run/GameLanguages.h"
 
-#include "game/i18n/Languages.h"
+#include "game/i18n/AllLanguages.h"
 #include "game/online/GetCountryPlayer.h"
 
 namespace tz {
@@ -22,7 +22,7 @@ std::string GameLanguages::Code(int index) const {
 }
 
 std::string GameLanguages::NoName(int index) const {
-  return AllLanguages::topNoName[InRange(index) ? static_cast<size_t>(index) : 0];
+  return AllLanguages::Text("topNoName", index);
 }
 
 std::string GameLanguages::CodeOfSystemLanguage(std::string_view systemLanguage) const {

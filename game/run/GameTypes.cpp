@@ -9,12 +9,15 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/GameEnums.h"
 #include "game/core/GameRecords.h"
+#include "game/i18n/MessageListLanguage.h"
+#include "game/online/LoadListEnemy.h"
 #include "game/run/GameLanguages.h"
 #include "game/run/RunStarter.h"
 #include "game/run/TrackRunStarter.h"
 #include "game/runner/Autopilot.h"
 #include "game/runner/HeroController.h"
 #include "game/screens/InRunPanels.h"
+#include "game/screens/PageMainGame.h"
 #include "game/screens/SplashManager.h"
 #include "game/track/TerrainController.h"
 
@@ -30,11 +33,14 @@ void RegisterGameTypes() {
   RegisterPhysics2DTypes();
   RegisterRenderTypes();
   RegisterCoreGameTypes();
+  RegisterLanguageTypes();
   RegisterRunnerTypes();
   RegisterAutopilotTypes();
   RegisterTrackTypes();
   RegisterLoadingScreenTypes();
   RegisterInRunScreenTypes();
+  RegisterMenuScreenTypes();
+  RegisterOnlineTypes();
   // The composition's own: the run starters and the language tables the saved progress reads.
   RunStarter::StaticType();
   TrackRunStarter::StaticType();

@@ -45,7 +45,10 @@ void RunStarter::Start() {
 void RunStarter::LateUpdate() {
   if (!mesPauseGame || mesPauseGame->activeSelf()) return;
   if (Modules::statusGame != StatusGame::play || world().clock().timeScale == 0.0f) return;
-  if (!Input::Of(world()).KeyPressed(Key::Back)) return;
+  // Going to the background pauses the run as the back key does (the dialog waits for the
+  // player's return); a dialog already open stays as it is.
+  Input& in = Input::Of(world());
+  if (!in.KeyPressed(Key::Back) && !in.AppEventHappened(AppEvent::Background)) return;
   if (auto* dialog = mesPauseGame->GetComponent<MessagePauseGame>()) dialog->ShowMessageBox();
 }
 

@@ -305,6 +305,7 @@ void Autopilot::Update() {
   if (!playing && wasPlaying_ &&
       (Modules::statusGame == StatusGame::over || Modules::statusGame == StatusGame::stop)) {
     ++crashes;
+    bestScore = std::max(bestScore, Modules::scorePlayer);  // a continue may raise it later
     overTime_ = 0.0f;
   }
   wasPlaying_ = playing;

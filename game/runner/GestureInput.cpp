@@ -10,7 +10,8 @@ TZ_REFLECT(GestureInput) {
   t.Field("hero", &GestureInput::hero)
       .Field("swipeDistance", &GestureInput::swipeDistance)
       .Field("doubleTapTime", &GestureInput::doubleTapTime)
-      .Field("doubleTaps", &GestureInput::doubleTaps);
+      .Field("doubleTaps", &GestureInput::doubleTaps)
+      .Field("readPointers", &GestureInput::readPointers);
 }
 
 void GestureInput::Command(int dir, bool first) {
@@ -37,6 +38,7 @@ void GestureInput::Update() {
   Input& in = Input::Of(world());
   Vec2 scale = Vec2(480.0f, 800.0f) / glm::max(in.screenSize, Vec2(1.0f));
   for (const PointerEvent& e : in.pointerEvents()) {
+    if (!readPointers) break;
     Vec2 p = e.position * scale;
     switch (e.phase) {
       case PointerPhase::Down:

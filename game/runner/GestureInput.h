@@ -16,6 +16,9 @@ class GestureInput : public Component {
   float swipeDistance = 40.0f;  // in pixels of the 480 x 800 reference screen
   float doubleTapTime = 0.3f;
   int doubleTaps = 0;  // double taps seen
+  // False where the main page reads the touches itself (with the saved sensitivity): only
+  // the keys and the controller are read here then.
+  bool readPointers = true;
 
   void Update() override;
 

@@ -267,8 +267,9 @@ void HeroController::Update() {
   if (p.y < -50.0f || p.x > 10.0f || p.x < -10.0f) {
     Modules::startViewOnline = false;
     Modules::statusGame = StatusGame::over;
-    // The run ends at once, without the save-me offer; the game-over sequence and the room
-    // reset hook in here when the run-end screens exist.
+    // The run ends at once, without the save-me offer: the game-over sequence of the run-end
+    // screens (a registry operation by name; scenes without them just stop here).
+    Modules::CallByName("HandleGameOver", Json::array(), nullptr);
   }
 }
 

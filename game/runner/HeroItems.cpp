@@ -26,7 +26,12 @@ void SetText(Text* t, std::string value) {
   if (t) t->text = std::move(value);
 }
 
-std::string XPointText() { return "x" + std::to_string(Modules::xPointPlayer); }
+// Appended rather than "x" + text: GCC 12 warns falsely (-Wrestrict) on the inlined insert.
+std::string XPointText() {
+  std::string out = "x";
+  out += std::to_string(Modules::xPointPlayer);
+  return out;
+}
 
 // The effect a timer panel of this kind runs when it closes with its effect.
 void PanelEnd(HeroController& hero, TypeItems kind) {
@@ -91,7 +96,11 @@ void HeroController::OnTriggerEnter(Collider* other) {
       transform().setPosition(at);
       DestroyBalloon();
       GameObject* copy = world().Clone(obj);
-      copy->SetParent(gameObject(), true);
+      // Under the hero, its basket floor at his feet: it carries him (the pickup itself
+      // was met a little ahead of him).
+      copy->SetParent(gameObject(), false);
+      copy->transform().setLocalPosition({0.0f, -0.25f, 0.0f});
+      copy->transform().setLocalRotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
       std::vector<BoxCollider*> boxes;
       copy->GetComponentsInChildren<BoxCollider>(boxes, true);
       for (BoxCollider* b : boxes) b->setEnabled(false);

@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
 #include "game/core/Modules.h"
-#include "game/core/Texts.h"
+#include "game/i18n/AllLanguages.h"
 #include "game/screens/InRunPanels.h"
 #include "game/track/TrackPlace.h"
 
@@ -21,6 +21,7 @@ TZ_REFLECT(MessagePauseGame) {
       .Field("textGoHome", &MessagePauseGame::textGoHome)
       .Field("textButUpVideo", &MessagePauseGame::textButUpVideo)
       .Method("ShowMessageBox", &MessagePauseGame::ShowMessageBox)
+      .Method("UpdateLanguages", &MessagePauseGame::UpdateLanguages)
       .Method("ButtonCloseClick", &MessagePauseGame::ButtonCloseClick)
       .Method("ButtonHomeClick", &MessagePauseGame::ButtonHomeClick)
       .Method("HideMessageBox", &MessagePauseGame::HideMessageBox);
@@ -79,11 +80,14 @@ void MessagePauseGame::ShowMessageBox() {
   gameObject()->SetActive(true);
   FireTrigger(gameObject(), "TriOpen");
   CallSceneComponent(world(), "Recorder", "SetStatusButShareVideo");
-  int lang = Modules::indexLanguage;
-  if (textSetting) textSetting->text = LocalText("playSetting", lang);
-  if (textGoHome) textGoHome->text = LocalText("playGoHome", lang);
-  if (textButUpVideo) textButUpVideo->text = LocalText("menuUpVideo", lang);
+  UpdateLanguages();
   world().clock().timeScale = 0.0f;
+}
+
+void MessagePauseGame::UpdateLanguages() {
+  AllLanguages::SetLabel(textSetting, "playPause", LangFont::A);
+  AllLanguages::SetLabel(textGoHome, "playGoHome", LangFont::A);
+  AllLanguages::SetLabel(textButUpVideo, "menuUpVideo", LangFont::A);
 }
 
 void MessagePauseGame::ButtonCloseClick() {
@@ -123,7 +127,7 @@ void MessagePauseGame::ButtonHomeClick() {
 // ---- the count ----------------------------------------------------------------------
 
 void MessageTimeCount::StartCount() {
-  if (textStartIn) textStartIn->text = LocalText("playStartIn", Modules::indexLanguage);
+  AllLanguages::SetLabel(textStartIn, "playStartIn", LangFont::B);
   if (!effectTimeShow) {
     world().clock().timeScale = 1.0f;  // nothing to count with: resume at once
     gameObject()->SetActive(false);

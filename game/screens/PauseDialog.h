@@ -19,6 +19,8 @@ class MessagePauseGame : public Component {
 
   void Update() override;
   void ShowMessageBox();
+  // Sets the dialog's texts and fonts in the current language (also while it shows).
+  void UpdateLanguages();
   void ButtonCloseClick();
   void ButtonHomeClick();
   // The end of the dialog's close animation.

@@ -10,6 +10,7 @@
 #include "game/core/Modules.h"
 #include "game/screens/InRunPanels.h"
 #include "game/screens/PauseDialog.h"
+#include "game/screens/ScreenDump.h"
 
 namespace tz {
 
@@ -114,6 +115,11 @@ void RegisterScreensInspect() {
   Inspect::AddSection(Inspect::kPanels, "panels", WritePanels);
   Inspect::AddSection(Inspect::kButtons, "buttons", WriteButtons);
   Inspect::AddSection(Inspect::kPause, "pause", WritePause);
+  // The main page's screens: the page that shows and the open dialogs ("page", "layer",
+  // "dialogs", "loop" at the top of the line).
+  Inspect::AddSection(Inspect::kScreens, "screens", [](World& w, Line& line) {
+    if (Line screens = DumpScreens(w); screens.is_object()) line.update(screens);
+  });
   Inspect::AddRoute("pause", false, [](World& w, std::string_view, std::string*) -> Component* {
     std::vector<MessagePauseGame*> all = w.InstancesInTreeOrder<MessagePauseGame>();
     return all.empty() ? nullptr : all.front();

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/net/Http.h"
 #include "engine/ui/SpriteFromPicture.h"
+#include "game/core/AvatarAddress.h"
 #include "game/core/Modules.h"
 #include "game/core/Texts.h"
 #include "game/track/CreatePoolTerrains.h"
@@ -338,7 +339,11 @@ Task TerrainController::LoadImageTask(std::string url) {
   float now = world().clock().time();
   if (now - oldTimeLoad < 0.2f) co_return;
   oldTimeLoad = now;
-  HttpRequest request = HttpClient::Of(world()).GetImage(url);
+  // Addresses come from other players: only http(s), and a bounded reply.
+  if (!IsAvatarAddress(url)) co_return;
+  HttpRequestOptions options;
+  options.maxResponseBytes = kAvatarMaxBytes;
+  HttpRequest request = HttpClient::Of(world()).GetImage(url, options);
   // Every request ends, by its reply or by the client's time-out.
   while (!request.done()) co_await WaitForSeconds(world(), 0.1f);
   if (!request.ok() || url == "Null") co_return;

@@ -187,24 +187,25 @@ TEST(MainScene, LoadsThroughTheLoadingSceneAndRunsFiveMinutesOnTouchingSegments)
 }
 
 TEST(MainScene, TheRunHasItsChaserFollowingCameraPanelsAndPause) {
-  // The bot plays; the script gives the hero a magnet, pauses with the back key, resumes with
-  // a tap on the dialog's resume button, and pauses again with a tap on the pause button.
+  // The bot presses play on the menu and plays; the script gives the hero a magnet, pauses
+  // with the back key, resumes with a tap on the dialog's resume button, and pauses again
+  // with a tap on the pause button.
   std::string script = "0 set gameGuide \"NO\"\n";
   for (int i = 0; i < 40; ++i)
-    script += std::to_string(4.0 + i * 0.15) + " dump c" + std::to_string(i) + "\n";
+    script += std::to_string(8.0 + i * 0.15) + " dump c" + std::to_string(i) + "\n";
   script +=
-      "10 call hero.RunFunctionItem TypeItems.magnet 0 false\n"
-      "10.4 dump magnet\n"
-      "10.5 key back\n"
-      "10.8 dump paused\n"
-      "11 tap 240 355\n"
-      "11.5 dump counting\n"
-      "15 dump resumed\n"
-      "15.5 tap 448 32\n"
-      "16 dump pausedAgain\n";
+      "14 call hero.RunFunctionItem TypeItems.magnet 0 false\n"
+      "14.4 dump magnet\n"
+      "14.5 key back\n"
+      "14.8 dump paused\n"
+      "15 tap 240 355\n"
+      "15.5 dump counting\n"
+      "19 dump resumed\n"
+      "19.5 tap 448 32\n"
+      "20 dump pausedAgain\n";
   test::RunPlace place;
   place.autopilot = true;
-  auto r = test::RunHeadless(place, "main", script, 16.2);
+  auto r = test::RunHeadless(place, "main", script, 20.2);
   ASSERT_EQ(r.exitCode, 0);
 
   // The camera follows the hero across the lanes and the chaser runs behind him.

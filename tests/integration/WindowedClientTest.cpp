@@ -10,15 +10,16 @@
 #include <iterator>
 
 #include "engine/platform/Image.h"
+#include "support/GlesMode.h"
 #include "support/HeadlessRun.h"
 #include "support/VirtualScreen.h"
 
 namespace tz {
 namespace {
 
-int RunClient(const std::string& args) {
-  std::string cmd = std::string(TZ_CLIENT_BIN) + " --content " TZ_TEST_CONTENT_DIR " " + args +
-                    " >/dev/null 2>&1";
+int RunClient(const std::string& args, const std::string& env = "") {
+  std::string cmd = env + " " + TZ_CLIENT_BIN + " --content " TZ_TEST_CONTENT_DIR " " + args +
+                    (test::WantGles() ? " --gles" : "") + " >/dev/null 2>&1";
   int status = std::system(cmd.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -74,12 +75,91 @@ TEST_F(WindowedClient, SecondsEndAWallClockRunWithItsLastPicture) {
   ASSERT_TRUE(ReadPng(shot));
 }
 
+// The main scene at the same moment of a fixed-step run on desktop GL and on OpenGL ES 3.0
+// over EGL (Mesa): the same shaders with another version line draw the same picture, but
+// for a few pixels that round differently.
+TEST_F(WindowedClient, MainSceneOnGlesDrawsAsOnDesktopGl) {
+  if (test::WantGles()) GTEST_SKIP() << "compares desktop GL with ES: run on desktop GL";
+  auto shot = [&](const std::string& env, const std::string& extra, const std::string& name) {
+    std::string file = dir_ + "/" + name;
+    std::filesystem::remove(dir_ + "/preferences.txt");
+    EXPECT_EQ(RunClient("--scene main --frame-dt 0.0333333 --seconds 6 --no-vsync --seed 4"
+                        " --clock 2026-03-05T10:00:00 --screenshot " +
+                            file + " --data-dir " + dir_ + extra,
+                        env),
+              0)
+        << name;
+    return ReadPng(file);
+  };
+  std::optional<Picture> gl = shot("", "", "gl.png");
+  std::optional<Picture> es =
+      shot("MESA_GLES_VERSION_OVERRIDE=3.0 SDL_VIDEO_X11_FORCE_EGL=1", " --gles", "es.png");
+  ASSERT_TRUE(gl && es);
+  ASSERT_EQ(gl->rgba.size(), es->rgba.size());
+  size_t differ = 0;
+  int worst = 0;
+  for (size_t i = 0; i < gl->rgba.size(); i += 4) {
+    int d = 0;
+    for (int c = 0; c < 3; ++c)
+      d = std::max(d, std::abs(int(gl->rgba[i + c]) - int(es->rgba[i + c])));
+    if (d > 0) ++differ;
+    worst = std::max(worst, d);
+  }
+  EXPECT_LT(differ, gl->rgba.size() / 4 / 1000) << differ << " pixels differ, at most by " << worst;
+  EXPECT_LE(worst, 16);
+}
+
 TEST_F(WindowedClient, ScreenshotIsRefusedInAHeadlessRun) {
   std::string shot = dir_ + "/none.png";
   EXPECT_EQ(
       RunClient("--headless --scene flat --seconds 1 --screenshot " + shot + " --data-dir " + dir_),
       2);
   EXPECT_FALSE(std::filesystem::exists(shot));
+}
+
+}  // namespace
+}  // namespace tz
+
+namespace tz {
+namespace {
+
+// The screens over the world, as a script's screenshots catch them: the menu's tap-to-play
+// line, the save-me dialog's dark plate with its bright countdown, the settings' plate; and a
+// screenshot asked of a headless run is refused.
+TEST_F(WindowedClient, MenuSaveMeAndSettingsDrawOverTheWorld) {
+  std::ofstream(dir_ + "/shots.txt")
+      << "0 set gameGuide \"NO\"\n0 set totalKey 3\n"
+      << "4.5 screenshot " << dir_ << "/menu.png\n"
+      << "4.6 key back\n5.3 screenshot " << dir_ << "/settings.png\n5.4 key back\n6 tap 240 560\n"
+      << "10 call hero.ColliderWithBarrier TypeFalling.front\n"
+      << "11.8 screenshot " << dir_ << "/saveme.png\n";
+  ASSERT_EQ(RunClient("--scene main --frame-dt 0.0166667 --seconds 12 --no-vsync --script " + dir_ +
+                      "/shots.txt --data-dir " + dir_),
+            0);
+  auto at = [](const Picture& p, int x, int y) { return &p.rgba[(y * p.width + x) * 4]; };
+  auto bright = [](const uint8_t* px) { return px[0] > 200 && px[1] > 200 && px[2] > 200; };
+  std::optional<Picture> menu = ReadPng(dir_ + "/menu.png");
+  ASSERT_TRUE(menu);
+  int white = 0;  // "Tap to play" in white across the lower middle
+  for (int y = 610; y < 650; ++y)
+    for (int x = 140; x < 340; ++x) white += bright(at(*menu, x, y));
+  EXPECT_GT(white, 300);
+  for (const char* name : {"settings.png", "saveme.png"}) {
+    std::optional<Picture> p = ReadPng(dir_ + "/" + name);
+    ASSERT_TRUE(p) << name;
+    const uint8_t* plate = at(*p, 60, 400);  // the dialog's dark blue plate
+    EXPECT_GT(plate[2], plate[0]) << name;
+    EXPECT_LT(plate[0], 80) << name;
+  }
+  std::optional<Picture> saveme = ReadPng(dir_ + "/saveme.png");
+  const uint8_t* fill = at(*saveme, 270, 400);  // the countdown's light blue
+  EXPECT_GT(fill[2], 200);
+  EXPECT_GT(fill[1], 150);
+}
+
+TEST(ClientScript, AScreenshotOfAHeadlessRunIsRefused) {
+  auto r = test::RunHeadless("flat", "0.5 screenshot /tmp/never.png\n", 1.0);
+  EXPECT_EQ(r.exitCode, 2);
 }
 
 }  // namespace

@@ -397,6 +397,32 @@ TEST(Animation, TracksThatNameNoBoneOrTheObjectItselfAreSkipped) {
   EXPECT_EQ(g->FindChild("Arm")->transform().localPosition(), Vec3(1, 2, 3));
 }
 
+// Bones are looked up once, and again after the tree under the figure changes: a model swapped
+// for a new one with the same bone names, a bone added later, a bone renamed away.
+TEST(Animation, BonesAreFoundAgainAfterTheTreeChanges) {
+  World w;
+  GameObject* fig = MakeFigure(w);
+  ASSERT_NE(fig, nullptr);
+  auto* a = fig->GetComponent<Animation>();
+  w.Step(0.05f);
+  ASSERT_TRUE(a->Play("idle"));
+  w.Step(0.05f);
+  EXPECT_NEAR(fig->FindChild("Hips")->transform().localEulerAngles().y, 30.0f, 1e-3f);
+  // A new model in place of the old one.
+  w.DestroyImmediate(fig->FindChild("Model"));
+  GameObject* model = w.CreateObject("Model", fig);
+  GameObject* hips = w.CreateObject("Hips", model);
+  w.Step(0.05f);
+  EXPECT_NEAR(hips->transform().localEulerAngles().y, 30.0f, 1e-3f);
+  // Renamed away: no longer posed; a new bone of that name is.
+  hips->setName("Pelvis");
+  hips->transform().setLocalEulerAngles(Vec3(0.0f));
+  GameObject* later = w.CreateObject("Hips", model);
+  w.Step(0.05f);
+  EXPECT_NEAR(hips->transform().localEulerAngles().y, 0.0f, 1e-3f);
+  EXPECT_NEAR(later->transform().localEulerAngles().y, 30.0f, 1e-3f);
+}
+
 TEST(Animation, PosingAndSwitchingClipsAllocateNothingOnceWarm) {
   World w;
   GameObject* fig = MakeFigure(w, 0.2f);

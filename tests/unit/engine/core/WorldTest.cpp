@@ -166,6 +166,30 @@ TEST(World, FixedStepsFollowTheClockAndStopAtTimeScaleZero) {
   EXPECT_NEAR(w.clock().unscaledTime(), 2.0f, 1e-4);
 }
 
+TEST(World, WatchedObjectsAreListedOnceAfterAChangeAndForgottenWhenDestroyed) {
+  World w;
+  GameObject* a = w.CreateObject("A");
+  GameObject* b = w.CreateObject("B");
+  GameObject* quiet = w.CreateObject("Quiet");
+  a->setChangesWatched(true);
+  b->setChangesWatched(true);
+  std::vector<GameObject*> list;
+  quiet->transform().setPosition({1, 0, 0});
+  b->transform().setLocalScale({2, 2, 2});
+  a->transform().setLocalPosition({1, 0, 0});
+  b->transform().setPosition({0, 1, 0});
+  w.TakeChangedObjects(list);
+  EXPECT_EQ(list, (std::vector<GameObject*>{b, a}));
+  w.TakeChangedObjects(list);
+  EXPECT_TRUE(list.empty());
+  // Re-parenting and a layer change count as changes; a destroyed object leaves the list.
+  a->SetParent(quiet, true);
+  b->setLayer(3);
+  w.DestroyImmediate(a);
+  w.TakeChangedObjects(list);
+  EXPECT_EQ(list, (std::vector<GameObject*>{b}));
+}
+
 TEST(World, TimedCallsByName) {
   World w;
   auto* p = w.CreateObject("G")->AddComponent<Probe>();

@@ -407,6 +407,93 @@ TEST_F(PhysicsTest, AColliderUnderAParentMovedByTheGameIsSeenAtOnce) {
   EXPECT_NEAR(box->transform().position().y, 3.3f, 0.03f);
 }
 
+// Queries read again only what the game changed since the last one: every way a collider's
+// placement can change between two queries, each checked against the collider's own world
+// bounds (a ray straight down onto the middle of each box finds its top).
+TEST_F(PhysicsTest, QueriesSeeEveryChangeMadeBetweenThemAndNothingStale) {
+  GameObject* root = world.CreateObject("Root");
+  GameObject* mid = world.CreateObject("Mid", root);
+  GameObject* leaf = world.CreateObject("Leaf", mid);
+  leaf->transform().setLocalPosition({0, 1, 0});
+  BoxCollider* leafBox = Box(leaf);
+  GameObject* seg = world.CreateObject("Segment");
+  seg->transform().setPosition({20, 0, 0});
+  seg->AddComponent<RigidBody>()->isKinematic = true;
+  GameObject* piece = world.CreateObject("Piece", seg);
+  piece->transform().setLocalPosition({0, 0.5f, 2});
+  BoxCollider* pieceBox = Box(piece, {2, 1, 2});
+  GameObject* other = world.CreateObject("Other");
+  other->transform().setPosition({-20, 3, 0});
+
+  auto topOf = [&](BoxCollider* c, uint32_t mask = kAllLayers) {
+    Bounds b = c->bounds();
+    RaycastHit hit;
+    Vec3 from{b.center.x, 50.0f, b.center.z};
+    if (!physics().Raycast(from, {0, -1, 0}, hit, kInfinity, mask)) return -1.0f;
+    EXPECT_EQ(hit.collider, c);
+    return hit.point.y;
+  };
+  auto expectTops = [&](const char* after) {
+    SCOPED_TRACE(after);
+    EXPECT_NEAR(topOf(leafBox), leafBox->bounds().max().y, 1e-3f);
+    EXPECT_NEAR(topOf(pieceBox), pieceBox->bounds().max().y, 1e-3f);
+  };
+  expectTops("the first query");
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"a grandparent moves",
+       [&] {
+         root->transform().setPosition({3, 2, 1});
+       }},
+      {"a parent turns",
+       [&] {
+         mid->transform().setLocalEulerAngles({0, 90, 0});
+       }},
+      {"a grandparent grows",
+       [&] {
+         root->transform().setLocalScale({1, 2, 1});
+       }},
+      {"re-parented under another object", [&] { leaf->SetParent(other, false); }},
+      {"that object moves",
+       [&] {
+         other->transform().Translate({0, 4, 0});
+       }},
+      {"the body moves",
+       [&] {
+         seg->transform().setPosition({25, 1, 5});
+       }},
+      {"the body grows",
+       [&] {
+         seg->transform().setLocalScale({1, 3, 1});
+       }},
+      {"a piece of the body moves",
+       [&] {
+         piece->transform().setLocalPosition({0, 2, 0});
+       }},
+      {"the piece leaves the body", [&] { piece->SetParent(other, true); }},
+      {"and comes back", [&] { piece->SetParent(seg, false); }},
+      {"an object switched off and on",
+       [&] {
+         leaf->SetActive(false);
+         leaf->transform().setPosition({-30, 0, 0});
+         leaf->SetActive(true);
+       }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    expectTops(what);
+  }
+  // A layer change counts at once: the ray on the old layer no longer finds the box.
+  leaf->setLayer(4);
+  EXPECT_LT(topOf(leafBox, 1u << 0), 0.0f);
+  EXPECT_NEAR(topOf(leafBox, 1u << 4), leafBox->bounds().max().y, 1e-3f);
+  // An object destroyed while its move is pending leaves nothing behind.
+  other->transform().Translate({0, 1, 0});
+  world.DestroyImmediate(other);
+  RaycastHit hit;
+  EXPECT_FALSE(physics().Raycast({-30, 50, 0}, {0, -1, 0}, hit));
+  Steps(2);
+}
+
 TEST_F(PhysicsTest, SizeCentreAndTriggerFlagChangesAreSeenAtTheNextStepOrQuery) {
   GameObject* ground = Static("Ground", {0, -0.5f, 0}, {10, 1, 10});
   auto* box = ground->GetComponent<BoxCollider>();

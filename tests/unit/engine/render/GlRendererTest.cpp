@@ -19,6 +19,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiDrawList.h"
+#include "support/GlesMode.h"
 #include "support/HeadlessRun.h"
 #include "support/VirtualScreen.h"
 
@@ -48,7 +49,8 @@ class GlRendererTest : public ::testing::Test {
     std::string why;
     if (!test::VirtualScreen::Installed()) GTEST_SKIP() << "Xvfb is not installed (package xvfb)";
     ASSERT_TRUE(screen_.Start(480, 800, &why)) << why;
-    window_ = Window::Open("render test", 480, 800, &why, {.hidden = false, .vsync = false});
+    window_ = Window::Open("render test", 480, 800, &why,
+                           {.hidden = false, .vsync = false, .gles = test::WantGles()});
     ASSERT_TRUE(window_) << why;
     renderer_ = MakeGlRenderer(*window_, {}, &why);
     ASSERT_TRUE(renderer_) << why;
@@ -121,6 +123,7 @@ TEST_F(GlRendererTest, ReferenceFrameOfAFixedScene) {
   o.seconds = 1.0;
   o.screenshot = shot.string();
   o.screenshotAt = 0.5;
+  o.gles = test::WantGles();  // the ES picture against the same (desktop GL) reference
   std::ostringstream sink;
   o.dumpStream = &sink;
   {
@@ -473,6 +476,7 @@ TEST_F(GlRendererTest, DrawsUiListsWithTexturesClipsAndVersions) {
 // The phone's API: the same shaders with the ES version line draw the same picture on an
 // OpenGL ES 3.0 context as on desktop GL.
 TEST_F(GlRendererTest, OpenGlEsContextDrawsTheSamePicture) {
+  if (test::WantGles()) GTEST_SKIP() << "compares desktop GL with ES: run on desktop GL";
   RenderSettings& rs = RenderSettings::Of(world_);
   rs.fog = {true, 20, 80, {0.8f, 0.7f, 0.6f, 1}};
   rs.bend = {1.0f, 0.5f, 5, 5};

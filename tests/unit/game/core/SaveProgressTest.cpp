@@ -16,7 +16,7 @@
 #include "game/core/LoadDataGame.h"
 #include "game/core/Modules.h"
 #include "game/core/SaveLoadData.h"
-#include "game/i18n/Languages.h"
+#include "game/i18n/AllLanguages.h"
 #include "support/HeadlessRun.h"
 #include "unit/engine/platform/TempDir.h"
 
@@ -289,6 +289,21 @@ TEST_F(SaveProgress, DetectedLanguageStaysOnLaterStarts) {
   Restart();
   EXPECT_EQ(Modules::indexLanguage, 10);
   EXPECT_EQ(Modules::autoCheckLang, 0);
+}
+
+TEST_F(SaveProgress, ADamagedSensitivityFallsBackToTheDefault) {
+  struct Case {
+    const char* stored;
+    int value;
+  } cases[] = {{"75", 75}, {"0", 0},    {"100", 100}, {"101", 60}, {"9999", 60},
+               {"-5", 60}, {"abc", 60}, {"", 60},     {"4x", 60}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Start();
+    SaveLoadData::SaveData("SaveSensitivity", c.stored, true);
+    Restart();
+    EXPECT_EQ(Modules::valueSensitivity, c.value);
+  }
 }
 
 TEST_F(SaveProgress, StoredLanguageCodeChoosesTheLanguage) {

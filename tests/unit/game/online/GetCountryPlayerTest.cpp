@@ -3,7 +3,7 @@
 #include <set>
 
 #include "engine/platform/Device.h"
-#include "game/i18n/Languages.h"
+#include "game/i18n/AllLanguages.h"
 #include "game/online/GetCountryPlayer.h"
 
 namespace tz {

@@ -334,7 +334,7 @@ TEST_F(PanelScene, TheHeadStartEndsTheGuideAndTheBoosterWaitsForIt) {
   EXPECT_EQ(Modules::totalHeadStart, 1);
   EXPECT_EQ(rec->calls, (std::vector<std::string>{"RunFunctionItem 11 true"}));
   EXPECT_EQ(Modules::panelGameGuide->FindChild("TextGuide")->GetComponent<Text>()->text,
-            "Let's run!");
+            "Gorgeous moves!\n<color=lime>Let's GO!</color>");
   Step(60);
   EXPECT_FALSE(Modules::panelGameGuide->activeSelf()) << "the guide goes a second later";
 }

@@ -112,13 +112,13 @@ TEST(LoadController, TheBarFollowsThePoolThenTheMainSceneTakesOverWithThePool) {
   ASSERT_NE(Modules::textDebug, nullptr);
   EXPECT_EQ(Modules::textDebug->gameObject(), g.world->Find("Canvas/TextDebug"));
 
-  // The main scene's stream lays from the kept pool and the run starts by itself.
+  // The main scene's stream lays from the kept pool; the menu shows over the laid track.
   Modules::gameGuide = "NO";
   for (int i = 0; i < 10; ++i) g.Step();
   auto* terrain = g.world->Find("MainCamera")->GetComponent<TerrainController>();
   ASSERT_TRUE(terrain);
   EXPECT_EQ(terrain->poolTerrains, pool);
-  EXPECT_EQ(Modules::statusGame, StatusGame::play);
+  EXPECT_EQ(Modules::statusGame, StatusGame::menu);
   ASSERT_EQ(terrain->listShowTerrain.size(), 5u);
   for (GameObject* seg : terrain->listShowTerrain) EXPECT_EQ(seg->parent(), poolObj);
 }

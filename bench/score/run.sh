@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The score service under wrk beside nginx on this machine: keep-alive, 64 connections,
+# the country top-30 and the score post against a store of PLAYERS players, and nginx
+# answering a static reply of the same size. Prints the median of ROUNDS runs of each.
+#   bench/score/run.sh [BUILD_DIR]      (env: PLAYERS=1000000 ROUNDS=3 SECONDS_EACH=10
+#                                        THREADS=4 WRK_THREADS=4 CONNECTIONS=64 SYNC=full|normal)
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+build=${1:-$here/../../build}
+players=${PLAYERS:-1000000}
+rounds=${ROUNDS:-3}
+secs=${SECONDS_EACH:-10}
+threads=${THREADS:-4}
+wthreads=${WRK_THREADS:-4}
+conns=${CONNECTIONS:-64}
+sync=${SYNC:-full}
+work=$(mktemp -d /tmp/tz-score-bench-XXXXXX)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+
+echo "seeding $players players..." >&2
+"$build/bench/tz_score_seed" "$work" "$players" 2>/dev/null
+
+"$build/app/tramzoom-score" --listen 127.0.0.1:0 --data-dir "$work" --threads "$threads" \
+  --rate-per-address 0 --posts-per-player 0 --sqlite-sync "$sync" --log-level warn >"$work/score.out" 2>"$work/score.err" &
+pids+=($!)
+score_pid=$!
+for _ in $(seq 100); do grep -q ready "$work/score.out" && break; sleep 0.1; done
+base=$(sed -n 's/.*ready on \([^ ]*\).*/\1/p' "$work/score.out")
+reply=$(curl -s -d 'table=useTramzoom&limit=30&country=VN' "${base}GetScoreCountryTZ.php")
+
+nport=$(free_port)
+mkdir -p "$work/nginx"
+printf '%s' "$reply" >"$work/nginx/reply.txt"
+cat >"$work/nginx.conf" <<CONF
+daemon off;
+worker_processes $threads;
+pid $work/nginx.pid;
+error_log $work/nginx-error.log;
+events { worker_connections 1024; }
+http {
+  access_log off;
+  client_body_temp_path $work/nginx;
+  server {
+    listen 127.0.0.1:$nport;
+    location / { default_type text/plain; return 200 '$(sed "s/'/\\\\'/g" "$work/nginx/reply.txt")'; }
+  }
+}
+CONF
+nginx -c "$work/nginx.conf" -p "$work" &
+pids+=($!)
+sleep 0.5
+
+median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+# One wrk run; prints "rps p99_ms".
+run() {
+  local out
+  out=$(wrk -t"$wthreads" -c"$conns" -d"${secs}s" --latency -s "$here/$1" "$2" 2>&1)
+  local rps p99
+  rps=$(awk '/^Requests\/sec/ {print $2}' <<<"$out")
+  p99=$(awk '$1 == "99%" {v=$2; if (v ~ /us$/) {sub(/us/,"",v); v=v/1000} else if (v ~ /ms$/) {sub(/ms/,"",v)} else if (v ~ /s$/) {sub(/s/,"",v); v=v*1000}; print v}' <<<"$out")
+  echo "$rps $p99"
+}
+declare -A rps p99
+for r in $(seq "$rounds"); do
+  for kind in nginx country post; do
+    case $kind in
+      nginx) res=$(run static.lua "http://127.0.0.1:$nport/") ;;
+      country) res=$(run country.lua "${base}") ;;
+      post) res=$(run post.lua "${base}") ;;
+    esac
+    rps[$kind]+="${res% *} "
+    p99[$kind]+="${res#* } "
+    echo "round $r $kind: $res" >&2
+  done
+done
+rss=$(awk '/VmRSS/ {print $2}' "/proc/$score_pid/status")
+n_rps=$(tr ' ' '\n' <<<"${rps[nginx]}" | grep . | median)
+for kind in nginx country post; do
+  m=$(tr ' ' '\n' <<<"${rps[$kind]}" | grep . | median)
+  p=$(tr ' ' '\n' <<<"${p99[$kind]}" | grep . | median)
+  ratio=$(awk -v a="$m" -v b="$n_rps" 'BEGIN {printf "%.2f", a / b}')
+  printf '%-8s median %10.0f req/s  p99 %7.2f ms  ratio to nginx %s\n' "$kind" "$m" "$p" "$ratio"
+done
+echo "tramzoom-score resident memory with $players players: $((rss / 1024)) MiB"
+grep -E 'tz_score_(posts_stored|commit_batches)_total ' <(curl -s "${base}metrics") || true

@@ -1,0 +1,176 @@
+#include "game/screens/MessageSetting.h"
+
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/World.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/OpenAddress.h"
+#include "engine/platform/QuitRequest.h"
+#include "game/core/Modules.h"
+#include "game/i18n/Languages.h"
+#include "game/screens/InRunPanels.h"
+#include "game/screens/PageMainGame.h"
+
+namespace tz {
+
+TZ_REFLECT(MessageSetting) {
+  t.Field("valueLanguage", &MessageSetting::valueLanguage)
+      .Field("valueVolumeBG", &MessageSetting::valueVolumeBG)
+      .Field("valueVolumeAT", &MessageSetting::valueVolumeAT)
+      .Field("valueReducedEffect", &MessageSetting::valueReducedEffect)
+      .Field("valueSkyEffect", &MessageSetting::valueSkyEffect)
+      .Field("valueCountryEnemy", &MessageSetting::valueCountryEnemy)
+      .Field("valueCurvedWorld", &MessageSetting::valueCurvedWorld)
+      .Field("iconFlag", &MessageSetting::iconFlag)
+      .Field("sliderSensitivity", &MessageSetting::sliderSensitivity)
+      .Field("listLanguages", &MessageSetting::listLanguages)
+      .Field("curvedWorld", &MessageSetting::curvedWorld)
+      .Field("textTitle", &MessageSetting::textTitle)
+      .Field("textLanguage", &MessageSetting::textLanguage)
+      .Field("textBGMusic", &MessageSetting::textBGMusic)
+      .Field("textAGMusic", &MessageSetting::textAGMusic)
+      .Field("textLevelEffect", &MessageSetting::textLevelEffect)
+      .Field("textSkyEffect", &MessageSetting::textSkyEffect)
+      .Field("textSensitivity", &MessageSetting::textSensitivity)
+      .Field("textCompetitor", &MessageSetting::textCompetitor)
+      .Field("textCurvedWorld", &MessageSetting::textCurvedWorld)
+      .Field("textButtonPrivacyPolicy", &MessageSetting::textButtonPrivacyPolicy)
+      .Field("textButtonQuitGame", &MessageSetting::textButtonQuitGame)
+      .Method("StartShowMessage", &MessageSetting::StartShowMessage)
+      .Method("ButtonLanguageClick", &MessageSetting::ButtonLanguageClick)
+      .Method("ButtonVolumeBGClick", &MessageSetting::ButtonVolumeBGClick)
+      .Method("ButtonVolumeATClick", &MessageSetting::ButtonVolumeATClick)
+      .Method("ButtonReducedEffects", &MessageSetting::ButtonReducedEffects)
+      .Method("SliderSensitivity", &MessageSetting::SliderSensitivity)
+      .Method("ButtonCountryEnemy", &MessageSetting::ButtonCountryEnemy)
+      .Method("ButtonCurvedWorld", &MessageSetting::ButtonCurvedWorld)
+      .Method("ButtonCloseMessage", &MessageSetting::ButtonCloseMessage)
+      .Method("ButtonPrivacyPolicy", &MessageSetting::ButtonPrivacyPolicy)
+      .Method("ButtonQuitGame", &MessageSetting::ButtonQuitGame)
+      .Method("HideMessageBox", &MessageSetting::HideMessageBox);
+}
+
+namespace {
+void Set(Text* t, const std::string& s) {
+  if (t) t->text = s;
+}
+std::string OnOff(int v) { return Tr(v == 1 ? "menuOn" : "menuOff"); }
+}  // namespace
+
+void MessageSetting::UpdateLabels() {
+  int lang = Modules::indexLanguage;
+  bool known = lang >= 0 && lang < static_cast<int>(kLanguageCount);
+  Set(valueLanguage, known ? AllLanguages::listLangShort[lang] : std::string("?"));
+  if (iconFlag && known)
+    if (Sprite* flag = AllLanguages::Flag(world(), lang)) iconFlag->sprite = flag;
+  Set(valueVolumeBG, OnOff(Modules::volumeBackground));
+  Set(valueVolumeAT, OnOff(Modules::volumeAction));
+  int fx = Modules::reducedEffect;
+  Set(valueReducedEffect, Tr(fx == 2 ? "menuLow" : fx == 1 ? "menuMedium" : "menuHigh"));
+  Set(valueSkyEffect, OnOff(Modules::skyEffect));
+  Set(valueCountryEnemy, Tr(Modules::countryEnemy == 1 ? "menuCountry" : "menuFriend"));
+  Set(valueCurvedWorld, OnOff(Modules::curvedWorld));
+}
+
+void MessageSetting::StartShowMessage() {
+  Set(textTitle, Tr("menuSetting"));
+  Set(textLanguage, Tr("menuLanguage"));
+  Set(textBGMusic, Tr("menuBGMusic"));
+  Set(textAGMusic, Tr("menuActionSound"));
+  Set(textLevelEffect, Tr("menuLevelEffect"));
+  Set(textSkyEffect, Tr("menuSkyEffect"));
+  Set(textSensitivity, Tr("menuSensitivity"));
+  Set(textCompetitor, Tr("menuCompititor"));
+  Set(textCurvedWorld, Tr("menuCurvedWorld"));
+  Set(textButtonPrivacyPolicy, Tr("menuPrivacyPolicy"));
+  Set(textButtonQuitGame, Tr("menuQuitGame"));
+  UpdateLabels();
+  // The language may have changed since the main page set the fonts.
+  if (PageMainGame* page = PageMainGame::Find(world())) page->ChangeAllLanguage();
+  if (sliderSensitivity)
+    sliderSensitivity->SetValueWithoutNotify(static_cast<float>(Modules::valueSensitivity) /
+                                             100.0f);
+}
+
+void MessageSetting::Update() {
+  // The back key while the dialog shows closes it (the main page leaves it alone then); over
+  // the language list it closes only the list.
+  if (listLanguages && listLanguages->activeInHierarchy()) return;
+  if (Input::Of(world()).KeyPressed(Key::Back)) ButtonCloseMessage();
+}
+
+void MessageSetting::ButtonLanguageClick() {
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  if (!listLanguages) return;
+  OpenDialog(listLanguages);
+  SendToComponents(listLanguages, "StartShowMessage", Json::array());
+}
+
+void MessageSetting::ButtonVolumeBGClick() {
+  Modules::volumeBackground = Modules::volumeBackground == 1 ? 0 : 1;
+  UpdateLabels();
+  // The menu music again, at the new volume.
+  if (GameObject* cam = world().Find("MainCamera"))
+    Modules::PlayAudioClipLoop(Modules::audioBackgrond, &cam->transform());
+  Modules::SaveSettingValue();
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+}
+
+void MessageSetting::ButtonVolumeATClick() {
+  Modules::volumeAction = Modules::volumeAction == 1 ? 0 : 1;
+  UpdateLabels();
+  Modules::SaveSettingValue();
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+}
+
+void MessageSetting::ButtonReducedEffects() {
+  int& fx = Modules::reducedEffect;
+  fx = fx == 2 ? 1 : fx == 1 ? 0 : 2;
+  UpdateLabels();
+  Modules::SaveSettingValue();
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+}
+
+void MessageSetting::SliderSensitivity() {
+  if (!sliderSensitivity) return;
+  Modules::valueSensitivity =
+      static_cast<int>(std::nearbyint(static_cast<double>(sliderSensitivity->value) * 100.0));
+  Modules::UpdateValueSensitivity();
+  Modules::SaveSettingValue();
+}
+
+void MessageSetting::ButtonCountryEnemy() {
+  Modules::countryEnemy = Modules::countryEnemy == 0 ? 1 : 0;
+  UpdateLabels();
+  Modules::SaveSettingValue();
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+}
+
+void MessageSetting::ButtonCurvedWorld() {
+  Modules::curvedWorld = Modules::curvedWorld == 1 ? 0 : 1;
+  if (curvedWorld) curvedWorld->SetActive(Modules::curvedWorld == 1);
+  UpdateLabels();
+  Modules::SaveSettingValue();
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+}
+
+void MessageSetting::ButtonCloseMessage() {
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  FireTrigger(gameObject(), "TriClose");
+  if (!gameObject()->GetComponent<Animator>()) HideMessageBox();
+}
+
+void MessageSetting::HideMessageBox() { gameObject()->SetActive(false); }
+
+void MessageSetting::ButtonPrivacyPolicy() {
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  OpenAddress(Modules::linkPrivacyPolicy);
+}
+
+void MessageSetting::ButtonQuitGame() {
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  QuitRequest::Of(world()).Request();
+}
+
+}  // namespace tz

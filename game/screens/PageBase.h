@@ -1,0 +1,19 @@
+// A page of the game other than the main page (results, new best score, characters, shop,
+// mystery box). Each page container holds a child named "MainCamera" whose page component
+// starts when the container is switched to; a page goes home through the main page's reset.
+#pragma once
+#include "engine/core/Reflection.h"
+
+namespace tz {
+
+class PageBase : public Component {
+ public:
+  // Fills the page each time it is shown.
+  virtual void CallStart() = 0;
+};
+
+// Starts the page of a container (its "MainCamera" child's page component). False when the
+// container has none.
+bool StartPage(GameObject* container);
+
+}  // namespace tz

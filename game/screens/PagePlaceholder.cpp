@@ -1,0 +1,74 @@
+#include "game/screens/PagePlaceholder.h"
+
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/platform/Input.h"
+#include "game/core/Modules.h"
+#include "game/screens/PageMainGame.h"
+
+namespace tz {
+
+TZ_REFLECT(PagePlaceholder) {
+  t.Field("keyTitle", &PagePlaceholder::keyTitle)
+      .Field("textTitle", &PagePlaceholder::textTitle)
+      .Field("textScore", &PagePlaceholder::textScore)
+      .Field("textCoins", &PagePlaceholder::textCoins)
+      .Field("textBest", &PagePlaceholder::textBest)
+      .Field("textButtonHome", &PagePlaceholder::textButtonHome)
+      .Field("textButtonPlay", &PagePlaceholder::textButtonPlay)
+      .Field("shown", &PagePlaceholder::shown)
+      .Method("CallStart", &PagePlaceholder::CallStart)
+      .Method("ButtonBackClick", &PagePlaceholder::ButtonBackClick)
+      .Method("ButtonPlayClick", &PagePlaceholder::ButtonPlayClick);
+}
+
+bool StartPage(GameObject* container) {
+  GameObject* cam = container ? container->FindChild("MainCamera") : nullptr;
+  auto* page = cam ? cam->GetComponent<PageBase>() : nullptr;
+  if (!page) return false;
+  page->CallStart();
+  return true;
+}
+
+namespace {
+std::string Whole(float v) { return std::to_string(static_cast<long long>(std::floor(v))); }
+}  // namespace
+
+void PagePlaceholder::CallStart() {
+  ++shown;
+  if (textTitle && !keyTitle.empty()) textTitle->text = Tr(keyTitle.c_str());
+  bool run = Modules::showScorePlay;
+  if (textScore) {
+    textScore->gameObject()->SetActive(run);
+    textScore->text = Tr("topScore") + " " + Whole(Modules::scorePlayer);
+  }
+  if (textCoins) {
+    textCoins->gameObject()->SetActive(run);
+    textCoins->text = Tr("playCoins") + " " + std::to_string(Modules::coinPlayer);
+  }
+  if (textBest) textBest->text = Tr("playHighScore") + " " + Whole(Modules::totalScore);
+  if (textButtonHome) textButtonHome->text = Tr("playGoHome");
+  if (textButtonPlay) textButtonPlay->text = Tr("menuTapToPlay");
+}
+
+void PagePlaceholder::Update() {
+  // The back key goes home while this page shows (and nothing is open over it).
+  GameObject* container = gameObject()->parent();
+  if (!container || !container->activeInHierarchy()) return;
+  if (Input::Of(world()).KeyPressed(Key::Back)) ButtonBackClick();
+}
+
+void PagePlaceholder::ButtonBackClick() {
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  Modules::autoTapPlay = false;
+  if (PageMainGame* main = PageMainGame::Find(world())) main->ResetGame();
+}
+
+void PagePlaceholder::ButtonPlayClick() {
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  Modules::autoTapPlay = true;
+  if (PageMainGame* main = PageMainGame::Find(world())) main->ResetGame();
+}
+
+}  // namespace tz

@@ -1,0 +1,60 @@
+#include "game/screens/ScreenButtons.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/Widgets.h"
+
+namespace tz {
+
+namespace {
+
+bool HandlerIs(const Button* b, const std::string& name) {
+  const std::string& h = b->onClick;
+  if (h.empty()) return false;
+  if (h == name) return true;
+  size_t dot = h.find('.');
+  return dot != std::string::npos && h.compare(dot + 1, std::string::npos, name) == 0;
+}
+
+// The object that takes a press landing on `hit`: the nearest one upwards with a handler.
+GameObject* PressTaker(GameObject* hit) {
+  for (GameObject* g = hit; g; g = g->parent())
+    for (auto& c : g->components()) {
+      if (c->destroyed() || !c->enabled()) continue;
+      if (auto* h = dynamic_cast<UiHandler*>(c.get()); h && h->TakesPress()) return g;
+    }
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<Button*> ScreenButtons::Find(World& world, const std::string& name) {
+  std::vector<Button*> all, out;
+  for (GameObject* r : world.roots())
+    if (!r->destroyed()) r->GetComponentsInChildren<Button>(all, true);
+  for (Button* b : all)
+    if (!b->destroyed() && (b->gameObject()->name() == name || HandlerIs(b, name)))
+      out.push_back(b);
+  return out;
+}
+
+bool ScreenButtons::Reachable(World& world, Button* b) {
+  GameObject* g = b->gameObject();
+  if (!b->interactable || !b->enabled() || !g->activeInHierarchy()) return false;
+  UiSystem& ui = UiSystem::Of(world);
+  ui.Layout();
+  const UiNode* n = ui.NodeOf(g);
+  if (!n || !n->interactable || !n->blocksRaycasts) return false;
+  Vec4 box = n->Bounds();
+  Vec2 centre{(box.x + box.z) * 0.5f, (box.y + box.w) * 0.5f};
+  return PressTaker(ui.Raycast(centre)) == g;
+}
+
+bool ScreenButtons::Press(World& world, const std::string& name) {
+  for (Button* b : Find(world, name))
+    if (Reachable(world, b)) return b->Click();
+  return false;
+}
+
+}  // namespace tz

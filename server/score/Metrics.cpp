@@ -1,0 +1,96 @@
+#include "server/score/Metrics.h"
+
+namespace tz::score {
+
+const char* EndpointName(Endpoint e) {
+  switch (e) {
+    case Endpoint::Post:
+      return "post_score";
+    case Endpoint::Score:
+      return "get_score";
+    case Endpoint::Country:
+      return "country_top";
+    case Endpoint::Racers:
+      return "racers_top";
+    case Endpoint::Missions:
+      return "missions";
+    case Endpoint::Challenge:
+      return "challenge";
+    case Endpoint::Health:
+      return "health";
+    case Endpoint::Metrics:
+      return "metrics";
+    case Endpoint::Other:
+      return "other";
+  }
+  return "other";
+}
+
+void Metrics::Request(Endpoint e, int status, int64_t micros) {
+  PerEndpoint& p = endpoints_[static_cast<size_t>(e)];
+  int cls = status / 100;
+  if (cls >= 1 && cls <= 5) p.byClass[cls]++;
+  size_t b = 0;
+  while (b < kBucketsUs.size() && micros > kBucketsUs[b]) ++b;
+  p.buckets[b]++;
+  p.sumUs += static_cast<uint64_t>(micros < 0 ? 0 : micros);
+  p.count++;
+}
+
+uint64_t Metrics::requests(Endpoint e, int statusClass) const {
+  if (statusClass < 1 || statusClass > 5) return 0;
+  return endpoints_[static_cast<size_t>(e)].byClass[statusClass];
+}
+
+std::string Metrics::Render() const {
+  std::string out;
+  auto line = [&](const std::string& s) {
+    out += s;
+    out += '\n';
+  };
+  line("# HELP tz_score_requests_total Requests answered, by endpoint and status class.");
+  line("# TYPE tz_score_requests_total counter");
+  for (size_t i = 0; i < kEndpointCount; ++i)
+    for (int c = 1; c <= 5; ++c)
+      if (uint64_t n = endpoints_[i].byClass[c])
+        line("tz_score_requests_total{endpoint=\"" +
+             std::string(EndpointName(static_cast<Endpoint>(i))) + "\",code=\"" +
+             std::to_string(c) + "xx\"} " + std::to_string(n));
+  line("# HELP tz_score_request_seconds Time from a whole request read to its reply queued.");
+  line("# TYPE tz_score_request_seconds histogram");
+  for (size_t i = 0; i < kEndpointCount; ++i) {
+    const PerEndpoint& p = endpoints_[i];
+    if (!p.count) continue;
+    std::string name = EndpointName(static_cast<Endpoint>(i));
+    uint64_t cumulative = 0;
+    for (size_t b = 0; b <= kBucketsUs.size(); ++b) {
+      cumulative += p.buckets[b];
+      std::string le = b < kBucketsUs.size() ? std::to_string(kBucketsUs[b] / 1e6) : "+Inf";
+      line("tz_score_request_seconds_bucket{endpoint=\"" + name + "\",le=\"" + le + "\"} " +
+           std::to_string(cumulative));
+    }
+    line("tz_score_request_seconds_sum{endpoint=\"" + name + "\"} " +
+         std::to_string(p.sumUs / 1e6));
+    line("tz_score_request_seconds_count{endpoint=\"" + name + "\"} " +
+         std::to_string(p.count.load()));
+  }
+  auto counter = [&](const char* name, const char* help, uint64_t v) {
+    line(std::string("# HELP ") + name + " " + help);
+    line(std::string("# TYPE ") + name + " counter");
+    line(std::string(name) + " " + std::to_string(v));
+  };
+  counter("tz_score_db_errors_total", "Database calls that failed.", dbErrors_);
+  counter("tz_score_rate_limited_total", "Requests refused by a rate limit.", rateLimited_);
+  counter("tz_score_post_queue_full_total", "Posts refused because the writer was behind.",
+          queueFull_);
+  counter("tz_score_posts_stored_total", "Posts committed.", postsStored_);
+  counter("tz_score_commit_batches_total", "Transactions that committed posts.", batches_);
+  counter("tz_score_live_list_errors_total", "Failed calls to the shared live lists (Redis).",
+          liveErrors_);
+  line("# HELP tz_score_connections Open client connections.");
+  line("# TYPE tz_score_connections gauge");
+  line("tz_score_connections " + std::to_string(connections_.load()));
+  return out;
+}
+
+}  // namespace tz::score

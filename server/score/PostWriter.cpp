@@ -1,0 +1,64 @@
+#include "server/score/PostWriter.h"
+
+#include <vector>
+
+#include "server/score/ScoreStore.h"
+
+namespace tz::score {
+
+PostWriter::PostWriter(ScoreStore& store, size_t maxBatch, size_t maxQueue, AfterCommit after)
+    : store_(store),
+      maxBatch_(std::max<size_t>(1, maxBatch)),
+      maxQueue_(std::max<size_t>(1, maxQueue)),
+      after_(std::move(after)),
+      thread_([this] { Run(); }) {}
+
+PostWriter::~PostWriter() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  cv_.notify_all();
+  thread_.join();
+}
+
+bool PostWriter::Submit(ScorePost post, Done done) {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_ || queue_.size() >= maxQueue_) return false;
+    queue_.push_back({std::move(post), std::move(done)});
+  }
+  cv_.notify_one();
+  return true;
+}
+
+size_t PostWriter::queued() const {
+  std::lock_guard lock(mutex_);
+  return queue_.size();
+}
+
+void PostWriter::Run() {
+  std::vector<Job> batch;
+  std::vector<ScorePost> posts;
+  for (;;) {
+    {
+      std::unique_lock lock(mutex_);
+      cv_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+      if (queue_.empty()) return;  // stopping, and everything queued is stored
+      size_t n = std::min(maxBatch_, queue_.size());
+      batch.clear();
+      for (size_t i = 0; i < n; ++i) {
+        batch.push_back(std::move(queue_.front()));
+        queue_.pop_front();
+      }
+    }
+    posts.clear();
+    for (auto& j : batch) posts.push_back(j.post);
+    bool ok = store_.ApplyPosts(posts);
+    ++batches_;
+    if (ok && after_) after_(posts);
+    for (auto& j : batch) j.done(ok);
+  }
+}
+
+}  // namespace tz::score

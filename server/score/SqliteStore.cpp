@@ -1,0 +1,329 @@
+// The SQLite store: one file in WAL mode, one writing connection, a pool of reading ones.
+// Commits use synchronous=FULL, so a committed post is on disk before the service answers.
+#include <sqlite3.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "server/common/JsonLog.h"
+#include "server/score/Migrations.h"
+#include "server/score/ScoreStore.h"
+#include "server/score/SqlText.h"
+
+namespace tz::score {
+
+namespace {
+
+// One prepared statement; reset after every use.
+class Statement {
+ public:
+  Statement() = default;
+  Statement(sqlite3* db, const std::string& text, std::string& error) {
+    if (sqlite3_prepare_v3(db, text.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s_, nullptr) !=
+        SQLITE_OK)
+      error = sqlite3_errmsg(db);
+  }
+  Statement(Statement&& o) noexcept : s_(o.s_) { o.s_ = nullptr; }
+  Statement& operator=(Statement&& o) noexcept {
+    std::swap(s_, o.s_);
+    return *this;
+  }
+  ~Statement() { sqlite3_finalize(s_); }
+  sqlite3_stmt* get() const { return s_; }
+  // Binds by the parameter's name ("$1"), so a text may use one parameter twice.
+  void Bind(const char* name, const std::string& v) {
+    sqlite3_bind_text(s_, sqlite3_bind_parameter_index(s_, name), v.data(),
+                      static_cast<int>(v.size()), SQLITE_TRANSIENT);
+  }
+  void Bind(const char* name, int64_t v) {
+    sqlite3_bind_int64(s_, sqlite3_bind_parameter_index(s_, name), v);
+  }
+  void Reset() {
+    sqlite3_reset(s_);
+    sqlite3_clear_bindings(s_);
+  }
+
+ private:
+  sqlite3_stmt* s_ = nullptr;
+};
+
+std::string Column(sqlite3_stmt* s, int i) {
+  const unsigned char* t = sqlite3_column_text(s, i);
+  return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(s, i))
+           : std::string();
+}
+
+bool Exec(sqlite3* db, const std::string& text, std::string& error) {
+  char* msg = nullptr;
+  if (sqlite3_exec(db, text.c_str(), nullptr, nullptr, &msg) == SQLITE_OK) return true;
+  error = msg ? msg : "sqlite error";
+  sqlite3_free(msg);
+  return false;
+}
+
+sqlite3* OpenConnection(const std::string& path, bool readOnly, std::string& error) {
+  sqlite3* db = nullptr;
+  // Readers open the file read-write (WAL readers update the shared index) but refuse writes.
+  int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    error = db ? sqlite3_errmsg(db) : "cannot open the database";
+    sqlite3_close(db);
+    return nullptr;
+  }
+  sqlite3_busy_timeout(db, 5000);
+  sqlite3_extended_result_codes(db, 1);
+  if (readOnly && !Exec(db, "PRAGMA query_only=1; PRAGMA cache_size=-32768", error)) {
+    sqlite3_close(db);
+    return nullptr;
+  }
+  return db;
+}
+
+struct Reader {
+  sqlite3* db = nullptr;
+  Statement topCountry, topRacers, player, playersAfter;
+};
+
+class SqliteStore final : public ScoreStore {
+ public:
+  ~SqliteStore() override {
+    for (auto& r : readers_) {
+      r.topCountry = {};
+      r.topRacers = {};
+      r.player = {};
+      r.playersAfter = {};
+      sqlite3_close(r.db);
+    }
+    upsert_ = {};
+    begin_ = {};
+    commit_ = {};
+    rollback_ = {};
+    sqlite3_close(writer_);
+  }
+
+  bool Open(const std::string& path, int readers, int target, bool fsyncEachCommit,
+            std::string& error) {
+    writer_ = OpenConnection(path, false, error);
+    if (!writer_) return false;
+    // WAL: readers never wait for the writer. FULL: a commit is flushed before it returns.
+    std::string pragmas = std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=") +
+                          (fsyncEachCommit ? "FULL;" : "NORMAL;") +
+                          // A large page cache keeps the indexes of a million players in
+                          // memory.
+                          " PRAGMA cache_size=-65536;";
+    if (!Exec(writer_, pragmas, error)) return false;
+    if (!Migrate(target, error)) return false;
+    std::string upsert = std::string(sql::kUpsertHead) + sql::kUpsertBestSqlite;
+    if (SchemaVersion() >= 2) {
+      upsert_ = Statement(writer_, upsert, error);
+      if (!error.empty()) return false;
+    }
+    begin_ = Statement(writer_, "BEGIN IMMEDIATE", error);
+    commit_ = Statement(writer_, "COMMIT", error);
+    rollback_ = Statement(writer_, "ROLLBACK", error);
+    if (!error.empty()) return false;
+    readers_.resize(std::max(1, readers));
+    for (auto& r : readers_) {
+      r.db = OpenConnection(path, true, error);
+      if (!r.db) return false;
+      if (SchemaVersion() >= 2) {
+        r.topCountry = Statement(r.db, sql::kTopCountry, error);
+        r.topRacers = Statement(r.db, sql::kTopRacers, error);
+        r.player = Statement(r.db, sql::kPlayer, error);
+        r.playersAfter = Statement(r.db, sql::kPlayersAfter, error);
+        if (!error.empty()) return false;
+      }
+      free_.push_back(&r);
+    }
+    return true;
+  }
+
+  bool ApplyPosts(std::span<const ScorePost> posts) override {
+    std::lock_guard lock(writeMutex_);
+    if (!upsert_.get()) return false;
+    if (!Step(begin_)) return Fail("begin");
+    for (const ScorePost& p : posts) {
+      upsert_.Bind("$1", p.idUser);
+      upsert_.Bind("$2", p.name);
+      upsert_.Bind("$3", p.avatar);
+      upsert_.Bind("$4", p.country);
+      upsert_.Bind("$5", p.score);
+      upsert_.Bind("$6", p.atMs);
+      upsert_.Bind("$7", int64_t{p.win});
+      upsert_.Bind("$8", int64_t{p.lose});
+      upsert_.Bind("$9", int64_t{p.fail});
+      if (!Step(upsert_)) {
+        Step(rollback_);
+        return Fail("upsert");
+      }
+    }
+    if (!Step(commit_)) {
+      Step(rollback_);
+      return Fail("commit");
+    }
+    return true;
+  }
+
+  std::optional<std::vector<ListRow>> TopCountry(const std::string& country, int limit) override {
+    auto r = Acquire();
+    Statement& s = r.reader->topCountry;
+    s.Bind("$1", country);
+    s.Bind("$2", int64_t{limit});
+    return ReadRows(s);
+  }
+
+  std::optional<std::vector<ListRow>> TopRacers(int limit) override {
+    auto r = Acquire();
+    Statement& s = r.reader->topRacers;
+    s.Bind("$1", int64_t{limit});
+    return ReadRows(s);
+  }
+
+  std::optional<std::optional<PlayerRow>> Player(const std::string& idUser) override {
+    auto r = Acquire();
+    Statement& s = r.reader->player;
+    s.Bind("$1", idUser);
+    auto rows = ReadPlayers(s);
+    if (!rows) return std::nullopt;
+    if (rows->empty()) return std::optional<PlayerRow>{};
+    return std::optional<PlayerRow>{rows->front()};
+  }
+
+  std::optional<std::vector<PlayerRow>> PlayersAfter(const std::string& afterId,
+                                                     int pageSize) override {
+    auto r = Acquire();
+    Statement& s = r.reader->playersAfter;
+    s.Bind("$1", afterId);
+    s.Bind("$2", int64_t{pageSize});
+    return ReadPlayers(s);
+  }
+
+  bool Ping() override {
+    auto r = Acquire();
+    std::string error;
+    return Exec(r.reader->db, "SELECT 1", error);
+  }
+
+  int SchemaVersion() override {
+    std::lock_guard lock(versionMutex_);
+    return version_;
+  }
+
+  const char* kind() const override { return "sqlite"; }
+
+ private:
+  struct Lease {
+    SqliteStore* store;
+    Reader* reader;
+    ~Lease() { store->Release(reader); }
+  };
+
+  Lease Acquire() {
+    std::unique_lock lock(poolMutex_);
+    poolCv_.wait(lock, [&] { return !free_.empty(); });
+    Reader* r = free_.back();
+    free_.pop_back();
+    return Lease{this, r};
+  }
+  void Release(Reader* r) {
+    {
+      std::lock_guard lock(poolMutex_);
+      free_.push_back(r);
+    }
+    poolCv_.notify_one();
+  }
+
+  bool Step(Statement& s) {
+    int rc = sqlite3_step(s.get());
+    s.Reset();
+    return rc == SQLITE_DONE || rc == SQLITE_ROW;
+  }
+
+  bool Fail(const char* what) {
+    server::LogEvent(server::LogLevel::Error, "db_error",
+                     {{"store", "sqlite"}, {"step", what}, {"error", sqlite3_errmsg(writer_)}});
+    return false;
+  }
+
+  std::optional<std::vector<ListRow>> ReadRows(Statement& s) {
+    std::vector<ListRow> rows;
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW)
+      rows.push_back({Column(s.get(), 0), Column(s.get(), 1), sqlite3_column_int64(s.get(), 2)});
+    s.Reset();
+    if (rc != SQLITE_DONE) return std::nullopt;
+    return rows;
+  }
+
+  std::optional<std::vector<PlayerRow>> ReadPlayers(Statement& s) {
+    std::vector<PlayerRow> rows;
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+      sqlite3_stmt* q = s.get();
+      rows.push_back({Column(q, 0), Column(q, 1), Column(q, 2), Column(q, 3),
+                      sqlite3_column_int64(q, 4), sqlite3_column_int64(q, 5),
+                      sqlite3_column_int64(q, 6), sqlite3_column_int64(q, 7)});
+    }
+    s.Reset();
+    if (rc != SQLITE_DONE) return std::nullopt;
+    return rows;
+  }
+
+  bool Migrate(int target, std::string& error) {
+    if (!Exec(writer_,
+              "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY,"
+              " applied_at INTEGER NOT NULL)",
+              error))
+      return false;
+    for (const Migration& m : Migrations()) {
+      if (target > 0 && m.version > target) break;
+      // BEGIN IMMEDIATE takes the write lock first, so two processes starting on one file
+      // apply each step once.
+      if (!Exec(writer_, "BEGIN IMMEDIATE", error)) return false;
+      Statement has(writer_, "SELECT 1 FROM schema_migrations WHERE version = $1", error);
+      if (!error.empty()) return false;
+      has.Bind("$1", int64_t{m.version});
+      bool done = sqlite3_step(has.get()) == SQLITE_ROW;
+      has = {};
+      if (!done) {
+        std::string record = "INSERT INTO schema_migrations VALUES (" + std::to_string(m.version) +
+                             ", CAST(strftime('%s','now') AS INTEGER))";
+        if (!Exec(writer_, m.sqlite, error) || !Exec(writer_, record, error)) {
+          std::string ignored;
+          Exec(writer_, "ROLLBACK", ignored);
+          error = "migration " + std::to_string(m.version) + ": " + error;
+          return false;
+        }
+        server::LogEvent(server::LogLevel::Info, "migration_applied",
+                         {{"store", "sqlite"}, {"version", m.version}, {"what", m.what}});
+      }
+      if (!Exec(writer_, "COMMIT", error)) return false;
+      version_ = m.version;
+    }
+    return true;
+  }
+
+  sqlite3* writer_ = nullptr;
+  std::mutex writeMutex_;
+  Statement upsert_, begin_, commit_, rollback_;
+  std::vector<Reader> readers_;
+  std::vector<Reader*> free_;
+  std::mutex poolMutex_;
+  std::condition_variable poolCv_;
+  std::mutex versionMutex_;
+  int version_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<ScoreStore> OpenSqliteStore(const std::string& path, std::string& error,
+                                            int readers, int targetVersion, bool fsyncEachCommit) {
+  auto store = std::make_unique<SqliteStore>();
+  error.clear();
+  if (!store->Open(path, readers, targetVersion, fsyncEachCommit, error)) return nullptr;
+  return store;
+}
+
+}  // namespace tz::score

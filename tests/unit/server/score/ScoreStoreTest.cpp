@@ -1,0 +1,171 @@
+// The two stores through the same cases: SQLite in a temporary folder, and PostgreSQL on a
+// real server started for the test (skipped with the reason when it cannot run here).
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "server/score/ScoreStore.h"
+#include "support/DbServers.h"
+
+namespace tz::score {
+
+namespace {
+
+ScorePost P(std::string id, std::string name, int64_t score, std::string country = "VN",
+            int win = 0, int lose = 0, int fail = 0, int64_t at = 1) {
+  ScorePost p;
+  p.idUser = std::move(id);
+  p.name = std::move(name);
+  p.avatar = "Null";
+  p.country = std::move(country);
+  p.score = score;
+  p.win = win;
+  p.lose = lose;
+  p.fail = fail;
+  p.atMs = at;
+  return p;
+}
+
+std::string Names(const std::optional<std::vector<ListRow>>& rows) {
+  std::string s;
+  if (!rows) return "<error>";
+  for (const auto& r : *rows) s += r.name + "=" + std::to_string(r.value) + " ";
+  return s;
+}
+
+class ScoreStoreTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    kind_ = GetParam();
+    if (kind_ == std::string("postgresql")) {
+      std::string why;
+      auto* pg = test::TempPostgres::Shared(&why);
+      if (!pg) GTEST_SKIP() << "PostgreSQL not available: " << why;
+      address_ = pg->NewDatabase();
+    } else {
+      std::string pattern = (std::filesystem::temp_directory_path() / "tz-store-XXXXXX").string();
+      ASSERT_TRUE(::mkdtemp(pattern.data()));
+      dir_ = pattern;
+      address_ = dir_ + "/scores.sqlite3";
+    }
+  }
+  void TearDown() override {
+    std::error_code ec;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+  }
+  std::unique_ptr<ScoreStore> Open(int target = 0) {
+    std::string error;
+    auto s = kind_ == std::string("postgresql") ? OpenPostgresStore(address_, error, 2, target)
+                                                : OpenSqliteStore(address_, error, 2, target);
+    EXPECT_TRUE(s) << error;
+    return s;
+  }
+  // A statement outside the store (a row written by an older service version).
+  void Raw(const std::string& text) {
+    if (kind_ == std::string("postgresql")) {
+      PGconn* c = PQconnectdb(address_.c_str());
+      PGresult* r = PQexec(c, text.c_str());
+      EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQresultErrorMessage(r);
+      PQclear(r);
+      PQfinish(c);
+    } else {
+      sqlite3* db = nullptr;
+      sqlite3_open(address_.c_str(), &db);
+      EXPECT_EQ(sqlite3_exec(db, text.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+          << sqlite3_errmsg(db);
+      sqlite3_close(db);
+    }
+  }
+  std::string kind_, dir_, address_;
+};
+
+}  // namespace
+
+TEST_P(ScoreStoreTest, KeepsTheBestScoreAndAddsTheRaceCounters) {
+  auto s = Open();
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->SchemaVersion(), LatestSchemaVersion());
+  ASSERT_TRUE(s->ApplyPosts(std::vector{P("a", "Ann", 500, "VN", 1, 0, 0)}));
+  ASSERT_TRUE(s->ApplyPosts(
+      std::vector{P("a", "Ann B", 300, "VN", 2, 1, 1), P("b", "Bo", 700, "VN", 0, 3, 0)}));
+  auto a = s->Player("a");
+  ASSERT_TRUE(a && *a);
+  EXPECT_EQ((*a)->score, 500) << "a lower post does not lower the best score";
+  EXPECT_EQ((*a)->name, "Ann B") << "the profile follows the latest post";
+  EXPECT_EQ((*a)->win, 3);
+  EXPECT_EQ((*a)->lose, 1);
+  EXPECT_EQ((*a)->fail, 1);
+  EXPECT_EQ(Names(s->TopCountry("VN", 30)), "Bo=700 Ann B=500 ");
+  EXPECT_EQ(Names(s->TopRacers(30)), "Ann B=3 Bo=0 ");
+  auto none = s->Player("nobody");
+  ASSERT_TRUE(none);
+  EXPECT_FALSE(*none);
+}
+
+TEST_P(ScoreStoreTest, TopListsAreOrderedBoundedAndPerCountry) {
+  auto s = Open();
+  ASSERT_TRUE(s);
+  std::vector<ScorePost> posts;
+  for (int i = 0; i < 40; ++i)
+    posts.push_back(P("p" + std::to_string(i), "n" + std::to_string(i), 100 + i % 10,
+                      i % 2 ? "FR" : "VN", i % 5, i % 3, 0, 1000 + i));
+  ASSERT_TRUE(s->ApplyPosts(posts));
+  auto fr = s->TopCountry("FR", 30);
+  ASSERT_TRUE(fr);
+  ASSERT_EQ(fr->size(), 20u);
+  for (size_t i = 1; i < fr->size(); ++i) EXPECT_GE((*fr)[i - 1].value, (*fr)[i].value);
+  // Equal scores: the player who reached it first comes first.
+  EXPECT_EQ((*fr)[0].name, "n9");
+  EXPECT_EQ((*fr)[1].name, "n19");
+  EXPECT_EQ(s->TopCountry("VN", 5)->size(), 5u);
+  EXPECT_TRUE(s->TopCountry("DE", 30)->empty());
+  // Moving to another country takes the best score along.
+  ASSERT_TRUE(s->ApplyPosts(std::vector{P("p9", "n9", 0, "DE")}));
+  EXPECT_EQ(Names(s->TopCountry("DE", 30)), "n9=109 ");
+  auto racers = s->TopRacers(3);
+  ASSERT_TRUE(racers);
+  ASSERT_EQ(racers->size(), 3u);
+  EXPECT_EQ((*racers)[0].value, 4);
+}
+
+TEST_P(ScoreStoreTest, StoresHostileTextExactly) {
+  auto s = Open();
+  ASSERT_TRUE(s);
+  std::string name = "x'); DELETE FROM players; -- \"\\ %_ \xE6\x97\xA5\xE6\x9C\xAC";
+  ASSERT_TRUE(s->ApplyPosts(std::vector{P("id' OR '1'='1", name, 10), P("z", "z", 5)}));
+  auto rows = s->TopCountry("VN", 30);
+  ASSERT_TRUE(rows);
+  ASSERT_EQ(rows->size(), 2u);
+  EXPECT_EQ((*rows)[0].name, name);
+  EXPECT_TRUE(*s->Player("id' OR '1'='1"));
+}
+
+TEST_P(ScoreStoreTest, MigratesFromThePreviousSchema) {
+  {
+    auto v1 = Open(1);
+    ASSERT_TRUE(v1);
+    EXPECT_EQ(v1->SchemaVersion(), 1);
+  }
+  Raw("INSERT INTO players (id_user, name, avatar, country, score, score_at, updated_at)"
+      " VALUES ('old', 'Old Timer', 'Null', 'VN', 900, 1, 1)");
+  auto s = Open();
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->SchemaVersion(), LatestSchemaVersion());
+  auto old = s->Player("old");
+  ASSERT_TRUE(old && *old);
+  EXPECT_EQ((*old)->score, 900);
+  EXPECT_EQ((*old)->win, 0);
+  ASSERT_TRUE(s->ApplyPosts(std::vector{P("old", "Old Timer", 100, "VN", 2)}));
+  EXPECT_EQ(Names(s->TopRacers(30)), "Old Timer=2 ");
+  // Opening again applies nothing twice.
+  s.reset();
+  EXPECT_TRUE(Open());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, ScoreStoreTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace tz::score
