@@ -1,5 +1,6 @@
 #include "ClientApp.h"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -55,6 +56,16 @@ bool ClientApp::SaveScreenshot(const std::string& path) {
   }
   std::cerr << "tramzoom: screenshot " << path << "\n";
   return true;
+}
+
+std::string FreshScreenshotName(std::time_t when,
+                                const std::function<bool(const std::string&)>& taken) {
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&when));
+  std::string base = std::string("tramzoom-") + stamp;
+  std::string name = base + ".png";
+  for (int n = 2; taken(name); ++n) name = base + "-" + std::to_string(n) + ".png";
+  return name;
 }
 
 int ClientApp::Fail(int code, const std::string& msg) {
@@ -410,7 +421,14 @@ int ClientApp::Run() {
     return exitCode_;
   }
 
-  double limit = opt_.seconds > 0 ? opt_.seconds : (opt_.headless ? 10.0 : 1e300);
+  // Without --seconds: a window runs until it is closed, a headless run until its script's
+  // last line has run (or its `quit`), and a headless run without a script for 10 s.
+  double lastLine = 0.0;
+  for (const ScriptCommand& c : script_) lastLine = std::max(lastLine, c.at);
+  double limit = opt_.seconds > 0  ? opt_.seconds
+                 : !opt_.headless  ? 1e300
+                 : script_.empty() ? 10.0
+                                   : lastLine + opt_.frameDt;
   Input& input = Input::Of(*world_);
   world_->onInput = [&] {
     while (next_ < script_.size() && script_[next_].at <= now_ + 1e-9 && !quit_)
@@ -491,10 +509,8 @@ int ClientApp::Run() {
         if (!SaveScreenshot(shot)) exitCode_ = 1;
       pendingShots_.clear();
       if (window->TakeScreenshotRequest()) {
-        std::time_t tt = std::time(nullptr);
-        char name[64];
-        std::strftime(name, sizeof name, "tramzoom-%Y%m%d-%H%M%S.png", std::localtime(&tt));
-        SaveScreenshot(name);
+        SaveScreenshot(FreshScreenshotName(
+            std::time(nullptr), [](const std::string& n) { return std::filesystem::exists(n); }));
       }
       window->Present();
       if (opt_.frameSeconds) opt_.frameSeconds->push_back(window->Seconds() - frameStart);
