@@ -1,11 +1,11 @@
-// Frame time and draw calls of the running world in a 480 x 800 window: the client's own
-// windowed loop (a fixed 1/60 s step so every run shows the same frames, no vsync) on a
-// private Xvfb screen, so the GL is Mesa's software renderer (llvmpipe) as on CI. Each run
-// reports the median and 90th percentile frame time (world step, drawing and showing the
-// picture) and the median and largest draw calls per frame; the summary is the median over
-// the runs.
+// Frame time and draw calls of the running world in a 480 x 800 window (or --size): the client's
+// own windowed loop (a fixed 1/60 s step so every run shows the same frames, no vsync) on a private
+// Xvfb screen, so the GL is Mesa's software renderer (llvmpipe) as on CI. Each run reports the
+// median and 90th percentile frame time (world step, drawing and showing the picture) and the
+// median and largest draw calls per frame; the summary is the median over the runs.
 //
-//   build/bench/tz_render_bench [--scene track_test] [--seconds 10] [--runs 5] [--use-display]
+//   build/bench/tz_render_bench [--scene track_test] [--seconds 10] [--runs 5] [--size 480x800]
+//                               [--use-display]
 //                               [--gles]   (an OpenGL ES 3.0 context over EGL under Mesa)
 //                               [--autopilot]   (the bot plays from the menu on: the run itself)
 #include <unistd.h>
@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
   double seconds = 10.0;
   int runs = 5;
   bool useDisplay = false;
+  int width = 480, height = 800;
   bool gles = false;
   bool autopilot = false;
   for (int i = 1; i < argc; ++i) {
@@ -52,12 +53,15 @@ int main(int argc, char** argv) {
       autopilot = true;
     else if (a == "--use-display")
       useDisplay = true;
+    else if (a == "--size" && std::sscanf(next().c_str(), "%dx%d", &width, &height) == 2 &&
+             width > 0 && height > 0)
+      continue;
     else if (a == "--gles")
       gles = true;
     else {
       std::fprintf(stderr,
-                   "usage: %s [--scene NAME] [--seconds S] [--runs N] [--use-display] [--gles] "
-                   "[--autopilot]\n",
+                   "usage: %s [--scene NAME] [--seconds S] [--runs N] [--size WxH] [--use-display] "
+                   "[--gles] [--autopilot]\n",
                    argv[0]);
       return 2;
     }
@@ -70,7 +74,7 @@ int main(int argc, char** argv) {
   tz::test::VirtualScreen screen;
   if (!useDisplay) {
     std::string why;
-    if (!screen.Start(480, 800, &why)) {
+    if (!screen.Start(width, height, &why)) {
       std::fprintf(stderr, "tz_render_bench: %s\n", why.c_str());
       return 1;
     }
@@ -90,6 +94,8 @@ int main(int argc, char** argv) {
     o.gles = gles;
     o.content = TZ_TEST_CONTENT_DIR;
     o.dataDir = dataDir;
+    o.windowWidth = width;
+    o.windowHeight = height;
     o.clock = "2026-03-05T10:00:00";
     std::vector<double> frames;
     std::vector<int> calls;
@@ -122,9 +128,9 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);
   std::printf(
-      "%s at 480x800, %d runs of %.0f s: frame time median %.2f ms (p90 %.2f ms), "
+      "%s at %dx%d, %d runs of %.0f s: frame time median %.2f ms (p90 %.2f ms), "
       "draw calls median %.0f, max %.0f\n",
-      scene.c_str(), runs, seconds, Quantile(medians, 0.5), Quantile(p90s, 0.5),
+      scene.c_str(), width, height, runs, seconds, Quantile(medians, 0.5), Quantile(p90s, 0.5),
       Quantile(callMedians, 0.5), *std::max_element(callMax.begin(), callMax.end()));
   return 0;
 }

@@ -16,6 +16,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/PictureDecoder.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/QuitRequest.h"
 #include "engine/platform/Window.h"
@@ -168,7 +169,7 @@ bool ClientApp::RunCommand(const ScriptCommand& c) {
       in.PushPointer({PointerPhase::Up, mid, 0});
     }
   } else if (c.verb == "tap") {
-    Vec2 p{std::stof(c.args[0]), std::stof(c.args[1])};
+    Vec2 p{c.x, c.y};
     in.PushPointer({PointerPhase::Down, p, 0});
     in.PushPointer({PointerPhase::Up, p, 0});
   } else if (c.verb == "press") {
@@ -252,6 +253,8 @@ bool ClientApp::Setup() {
   world_ = std::make_unique<World>(opt_.seed);
   world_->profileSystems = opt_.profile;
   Modules::world = world_.get();
+  // Headless runs repeat exactly: a picture decoded off the frame arrives in the next frame.
+  if (opt_.headless) PictureDecoder::Of(*world_).waitEachFrame = true;
   // Icons drawn by code and the languages' fonts, so scenes can name them.
   RegisterIconSprites(*world_);
   // The fonts that ship in the content (a content folder without them, such as the authored
@@ -327,7 +330,11 @@ bool ClientApp::Setup() {
   // the main scene; so a run of the main scene starts with the loading scene.
   std::string first = FirstScene(opt_.scene);
   if (!scenes.LoadSceneNow(first)) {
-    bool unknown = !ContentFileExists(opt_.content, "scenes/" + first + ".json");
+    // A scene found in neither folder is unknown (2); one found but damaged is an error (1).
+    auto has = [&](const std::string& dir) {
+      return !dir.empty() && ContentFileExists(dir, "scenes/" + first + ".json");
+    };
+    bool unknown = !has(opt_.content) && !has(opt_.contentExtra);
     std::cerr << "tramzoom: " << scenes.lastError();
     exitCode_ = unknown ? 2 : 1;
     return false;

@@ -32,10 +32,15 @@ void ClientApp::WriteDump(const std::string& label) {
   // The client's own sections sit between the game's, at their place in the order.
   auto writeOwn = [&] {
     // Every stored key, the scrambled copies too: texts as texts, plain integers as numbers.
+    // The store's keys are unique and in order already: each is appended, not looked up (an
+    // ordered object's lookup is a linear search, which made a large store's dump quadratic).
     nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
-    if (const Preferences* store = game::SaveLoadData::GetPreferences())
+    auto& entries = prefs.get_ref<nlohmann::ordered_json::object_t&>();
+    if (const Preferences* store = game::SaveLoadData::GetPreferences()) {
+      entries.reserve(store->Values().size());
       for (const auto& [key, value] : store->Values())
-        std::visit([&, &k = key](const auto& v) { prefs[k] = v; }, value);
+        std::visit([&, &k = key](const auto& v) { entries.emplace_back(k, v); }, value);
+    }
     line["prefs"] = prefs;
     // Headless runs: the sounds played since the previous dump, in order, as the silent
     // backend recorded them (clip, unscaled time, volume after the clip's own level, pitch,

@@ -1,7 +1,9 @@
 #include "Script.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -46,7 +48,25 @@ bool SplitWords(const std::string& s, std::vector<std::string>& out, std::string
   return true;
 }
 
+// The longest a script may wait for a line: a year of play.
+constexpr double kMaxTime = 365.0 * 24.0 * 3600.0;
+
 }  // namespace
+
+bool ParseFiniteNumber(const std::string& word, double lo, double hi, double& out) {
+  if (word.empty() || std::isspace(static_cast<unsigned char>(word[0]))) return false;
+  // strtod also reads "nan", "inf" and hexadecimal forms: only a plain decimal number is a
+  // script number.
+  for (char ch : word)
+    if (!std::isdigit(static_cast<unsigned char>(ch)) && ch != '.' && ch != '-' && ch != '+' &&
+        ch != 'e' && ch != 'E')
+      return false;
+  char* end = nullptr;
+  double v = std::strtod(word.c_str(), &end);
+  if (end == word.c_str() || *end != '\0' || !std::isfinite(v) || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
 
 bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string* error) {
   static const std::set<std::string> verbs = {"swipe", "doubletap", "tap",       "press",
@@ -67,10 +87,9 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
     if (words.empty()) continue;
     ScriptCommand c;
     c.line = lineNo;
-    char* end = nullptr;
-    c.at = std::strtod(words[0].c_str(), &end);
-    if (end == words[0].c_str() || *end != '\0' || c.at < 0)
-      return fail("a line starts with its time in seconds, not '" + words[0] + "'");
+    if (!ParseFiniteNumber(words[0], 0.0, kMaxTime, c.at))
+      return fail("a line starts with its time in seconds (0 to " +
+                  std::to_string(static_cast<long>(kMaxTime)) + "), not '" + words[0] + "'");
     if (words.size() < 2) return fail("a command is missing after the time");
     c.verb = words[1];
     if (!verbs.count(c.verb)) return fail("unknown command '" + c.verb + "'");
@@ -82,11 +101,13 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
         return fail("swipe takes left, right, up or down");
     } else if (c.verb == "tap") {
       if (n != 2) return fail("tap takes X Y");
-      for (auto& a : c.args) {
-        char* e = nullptr;
-        std::strtod(a.c_str(), &e);
-        if (e == a.c_str() || *e) return fail("tap takes numbers, not '" + a + "'");
-      }
+      constexpr double kFar = std::numeric_limits<float>::max();
+      double xy[2];
+      for (size_t i = 0; i < 2; ++i)
+        if (!ParseFiniteNumber(c.args[i], -kFar, kFar, xy[i]))
+          return fail("tap takes finite numbers, not '" + c.args[i] + "'");
+      c.x = static_cast<float>(xy[0]);
+      c.y = static_cast<float>(xy[1]);
     } else if (c.verb == "press") {
       if (n != 1) return fail("press takes an object name");
     } else if (c.verb == "key") {

@@ -11,7 +11,12 @@ struct ScriptCommand {
   int line = 0;
   std::string verb;               // swipe, doubletap, tap, press, key, set, call, dump, quit
   std::vector<std::string> args;  // words; a quoted text stays one argument, with its quotes
+  float x = 0.0f, y = 0.0f;       // tap: the place, parsed once here
 };
+
+// A whole decimal number that is finite and within [lo, hi], from the whole word; false for
+// anything else (an empty word, trailing characters, nan, inf, out of range).
+bool ParseFiniteNumber(const std::string& word, double lo, double hi, double& out);
 
 // Parses a whole script. On a bad line returns false with "line N: reason" in `error`.
 bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string* error);

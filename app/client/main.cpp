@@ -81,7 +81,8 @@ TZ_MAIN(int argc, char** argv) {
   app.add_flag("--autopilot", o.autopilot,
                "a bot plays the run (and starts a new one after a crash)");
   app.add_flag("--no-autopilot", o.noAutopilot,
-               "a window without a script starts with no demo bot (it plays until you touch)");
+               "kept for old command lines: a window opens on the menu without the bot anyway "
+               "(--autopilot gives the demo)");
   app.add_option("--sound-dir", o.soundDir,
                  "folder of the sound files the build synthesized (default: audio in the "
                  "content folder found beside the program)");

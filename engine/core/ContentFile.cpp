@@ -22,7 +22,9 @@ std::optional<std::string> ReadContentFile(std::string_view root, std::string_vi
   }
   std::string bytes;
   Sint64 size = SDL_RWsize(f);
-  if (size > 0) bytes.reserve(static_cast<size_t>(size));
+  // The size is only a hint for the buffer: a folder opened by mistake reports an absurd one.
+  constexpr Sint64 kLargestHint = Sint64{1} << 28;
+  if (size > 0 && size <= kLargestHint) bytes.reserve(static_cast<size_t>(size));
   char buf[65536];
   bool failed = false;
   for (;;) {

@@ -2,7 +2,10 @@
 // so scene files can set tuning fields by name, timed calls find methods by name, tests and
 // dumps read fields back, and clones copy every field.
 #pragma once
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -59,6 +62,9 @@ struct TypeInfo {
   // The world keeps a list of this type's components (World::InstancesInTreeOrder), so the
   // pieces a dump or a script call reaches are found without walking the scene tree.
   bool listInstances = false;
+  // The type's own check of the values a file gave it: empty when they fit, otherwise what is
+  // wrong, naming the field (the loader adds the file and the object). Null: no check.
+  std::function<std::string(const Component&)> check;
 
   const FieldInfo* FindField(std::string_view n) const;
   const MethodInfo* FindMethod(std::string_view n) const;
@@ -86,6 +92,36 @@ using EnumNameLookup = bool (*)(std::string_view text, int& value);
 void SetEnumNameLookup(EnumNameLookup lookup);
 bool LookupEnumName(std::string_view text, int& value);
 
+// True when the JSON number `j` is finite and within T's range, so that converting it to T is
+// defined and keeps its size (a float field given 1e308 would become infinite).
+template <class T>
+bool JsonNumberFits(const Json& j) {
+  using L = std::numeric_limits<T>;
+  if (j.is_number_unsigned()) {
+    if constexpr (std::is_floating_point_v<T>)
+      return true;
+    else
+      return j.get<uint64_t>() <= static_cast<uint64_t>(L::max());
+  }
+  if (j.is_number_integer()) {
+    if constexpr (std::is_floating_point_v<T>) {
+      return true;
+    } else {
+      int64_t n = j.get<int64_t>();
+      if (n < 0) return std::is_signed_v<T> && n >= static_cast<int64_t>(L::lowest());
+      return static_cast<uint64_t>(n) <= static_cast<uint64_t>(L::max());
+    }
+  }
+  if (!j.is_number_float()) return false;
+  double d = j.get<double>();
+  if (!std::isfinite(d)) return false;
+  if constexpr (std::is_floating_point_v<T>)
+    return std::fabs(d) <= static_cast<double>(L::max());
+  else
+    // Whole-number fields take the whole part of a fraction, so the bounds are open.
+    return d > static_cast<double>(L::lowest()) - 1.0 && d < static_cast<double>(L::max()) + 1.0;
+}
+
 template <class T>
 struct JsonValue {
   static Json To(const T& v) {
@@ -97,7 +133,7 @@ struct JsonValue {
   static bool From(const Json& j, T& v) {
     if constexpr (std::is_enum_v<T>) {
       int n = 0;
-      if (j.is_number_integer())
+      if (j.is_number_integer() && JsonNumberFits<int>(j))
         n = j.get<int>();
       else if (!j.is_string() || !LookupEnumName(j.get_ref<const std::string&>(), n))
         return false;
@@ -114,7 +150,7 @@ struct JsonValue {
     } else if constexpr (std::is_arithmetic_v<T>) {
       if (j.is_boolean())
         v = j.get<bool>() ? 1 : 0;
-      else if (j.is_number())
+      else if (j.is_number() && JsonNumberFits<T>(j))
         v = j.get<T>();
       else
         return false;
@@ -144,10 +180,12 @@ struct JsonValue<glm::vec<N, float, glm::defaultp>> {
   }
   static bool From(const Json& j, V& v) {
     if (!j.is_array() || j.size() != static_cast<size_t>(N)) return false;
+    V out;
     for (glm::length_t i = 0; i < N; ++i) {
-      if (!j[i].is_number()) return false;
-      v[i] = j[i].get<float>();
+      if (!j[i].is_number() || !JsonNumberFits<float>(j[i])) return false;
+      out[i] = j[i].get<float>();
     }
+    v = out;
     return true;
   }
 };
@@ -280,6 +318,14 @@ class TypeBuilder {
       };
     }
     info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // The check of authored values (TypeInfo::check).
+  TypeBuilder& Check(std::function<std::string(const C&)> check) {
+    info_.check = [check = std::move(check)](const Component& c) {
+      return check(static_cast<const C&>(c));
+    };
     return *this;
   }
 

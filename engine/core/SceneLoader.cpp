@@ -1,11 +1,33 @@
 #include "engine/core/SceneLoader.h"
 
+#include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "engine/core/ContentFile.h"
 #include "engine/core/Log.h"
 
 namespace tz {
+
+namespace {
+
+// A short form of a wrong value for a message: long values are cut.
+std::string Shown(const Json& j) {
+  std::string text = j.dump();
+  return text.size() > 40 ? text.substr(0, 37) + "..." : text;
+}
+
+// True for [x, y, z] of finite numbers that fit a float.
+bool IsVec3(const Json& j) {
+  if (!j.is_array() || j.size() != 3) return false;
+  for (const Json& e : j)
+    if (!e.is_number() || !std::isfinite(e.get<double>()) ||
+        std::fabs(e.get<double>()) > std::numeric_limits<float>::max())
+      return false;
+  return true;
+}
+
+}  // namespace
 
 std::optional<Json> SceneLoader::ReadJson(const std::string& relPath) {
   std::string path = ContentPath(dir_, relPath);
@@ -121,17 +143,53 @@ void SceneLoader::ApplyComponent(World& world, GameObject* g, const Json& entry,
         pending_.push_back({c, f, value, fileRoot, at});
     }
   }
+  if (t->check) {
+    std::string wrong = t->check(*c);
+    if (!wrong.empty()) errors_.push_back(where + " " + typeName + ": " + wrong);
+  }
 }
 
 GameObject* SceneLoader::Build(World& world, const Json& entryIn, GameObject* parent,
                                GameObject* fileRoot, std::vector<GameObject*>& built, int depth) {
   std::string where = file_;
+  if (tooMany_) return nullptr;
   if (depth > 32) {
     errors_.push_back(where + ": prefabs nest too deeply");
     return nullptr;
   }
   if (!entryIn.is_object()) {
     errors_.push_back(where + ": an object entry must be a JSON object");
+    return nullptr;
+  }
+  // Every setting of the entry has its JSON kind; a wrong one is named with its value.
+  std::string named = where;
+  if (entryIn.contains("name") && entryIn["name"].is_string())
+    named += ": '" + entryIn["name"].get<std::string>() + "'";
+  auto wrong = [&](const char* key, const char* what) {
+    errors_.push_back(named + ": \"" + key + "\" is " + what + ", not " + Shown(entryIn[key]));
+    return false;
+  };
+  bool kindsOk = true;
+  if (entryIn.contains("prefab") &&
+      (!entryIn["prefab"].is_string() || entryIn["prefab"].get_ref<const std::string&>().empty()))
+    kindsOk = wrong("prefab", "the name of a prefab");
+  if (entryIn.contains("name") && !entryIn["name"].is_string()) kindsOk = wrong("name", "a text");
+  if (entryIn.contains("active") && !entryIn["active"].is_boolean())
+    kindsOk = wrong("active", "true or false");
+  if (entryIn.contains("layer") && !entryIn["layer"].is_string())
+    kindsOk = wrong("layer", "the name of a layer");
+  for (const char* key : {"position", "rotation", "scale"})
+    if (entryIn.contains(key) && !IsVec3(entryIn[key]))
+      kindsOk = wrong(key, "[x, y, z] of finite numbers");
+  for (const char* key : {"components", "children"})
+    if (entryIn.contains(key) && !entryIn[key].is_array()) kindsOk = wrong(key, "an array");
+  if (!kindsOk) return nullptr;
+  if (built.size() >= kMaxObjectsPerLoad) {
+    // A prefab that holds itself more than once grows by a factor at every level: the depth
+    // limit alone would let it make billions of objects.
+    errors_.push_back(where + ": more than " + std::to_string(kMaxObjectsPerLoad) +
+                      " objects in one load (does a prefab contain itself?)");
+    tooMany_ = true;
     return nullptr;
   }
   GameObject* g = nullptr;
@@ -155,7 +213,11 @@ GameObject* SceneLoader::Build(World& world, const Json& entryIn, GameObject* pa
   if (entryIn.contains("active")) g->activeSelf_ = entryIn["active"].get<bool>();
   if (entryIn.contains("layer")) {
     int l = world.LayerFromName(entryIn["layer"].get<std::string>());
-    if (l >= 0) g->setLayer(l);
+    if (l >= 0)
+      g->setLayer(l);
+    else
+      errors_.push_back(where + ": no room for layer '" + entryIn["layer"].get<std::string>() +
+                        "'");
   }
   Vec3 v;
   if (entryIn.contains("position") && JsonValue<Vec3>::From(entryIn["position"], v))
@@ -213,8 +275,14 @@ GameObject* SceneLoader::Finish(World& world, GameObject* root, std::vector<Game
 GameObject* SceneLoader::Instantiate(World& world, const Json& entry, GameObject* parent) {
   std::vector<GameObject*> built;
   file_ = "(object)";
+  tooMany_ = false;
   GameObject* g = Build(world, entry, parent, nullptr, built, 0);
   Finish(world, g, built);
+  if (g && tooMany_) {
+    // What was made before the limit is of no use.
+    world.Destroy(g);
+    return nullptr;
+  }
   if (g) world.RunActivation(g);
   return g;
 }
@@ -238,10 +306,22 @@ bool SceneLoader::LoadSceneFrom(World& world, std::string_view name, const Json&
     errors_.push_back(file_ + ": a scene file is a JSON object");
     return false;
   }
+  for (const char* key : {"layers", "objects"})
+    if (j->contains(key) && !(*j)[key].is_array()) {
+      errors_.push_back(file_ + ": \"" + key + "\" is an array, not " + Shown((*j)[key]));
+      return false;
+    }
   if (j->contains("layers"))
-    for (auto& l : (*j)["layers"]) world.LayerFromName(l.get<std::string>());
+    for (auto& l : (*j)["layers"]) {
+      if (!l.is_string()) {
+        errors_.push_back(file_ + ": a layer is named by a text, not " + Shown(l));
+        return false;
+      }
+      world.LayerFromName(l.get<std::string>());
+    }
   std::vector<GameObject*> built;
   std::vector<GameObject*> roots;
+  tooMany_ = false;
   if (j->contains("objects"))
     for (auto& o : (*j)["objects"]) {
       file_ = "scenes/" + std::string(name) + ".json";

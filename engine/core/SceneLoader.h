@@ -21,6 +21,9 @@ namespace tz {
 
 class SceneLoader {
  public:
+  // The most objects one scene or one instantiated entry may make, prefabs included.
+  static constexpr size_t kMaxObjectsPerLoad = 100000;
+
   explicit SceneLoader(std::string contentDir) : dir_(std::move(contentDir)) {}
   const std::string& contentDir() const { return dir_; }
   // Another folder of the same layout, searched after the content folder for files the
@@ -60,6 +63,8 @@ class SceneLoader {
   std::vector<std::string> errors_;
   std::vector<PendingRef> pending_;
   std::string file_;
+  // The current load reached kMaxObjectsPerLoad: nothing more is built.
+  bool tooMany_ = false;
 };
 
 }  // namespace tz

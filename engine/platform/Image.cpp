@@ -22,7 +22,21 @@ struct TjHandleCloser {
 };
 using TjHandle = std::unique_ptr<void, TjHandleCloser>;
 
-std::optional<Picture> DecodeJpeg(std::span<const uint8_t> bytes) {
+// JPEG decodes at 1/1, 1/2, 1/4 or 1/8 of its size: the smallest of these whose sides both
+// stay at least `wantSide` (when 0, the full size).
+void ScaleForJpeg(int& width, int& height, int wantSide) {
+  if (wantSide <= 0) return;
+  for (int denom : {8, 4, 2}) {
+    int w = (width + denom - 1) / denom, h = (height + denom - 1) / denom;
+    if (w >= wantSide && h >= wantSide) {
+      width = w;
+      height = h;
+      return;
+    }
+  }
+}
+
+std::optional<Picture> DecodeJpeg(std::span<const uint8_t> bytes, const DecodeBounds& bounds) {
   TjHandle tj(tjInitDecompress());
   if (!tj) return std::nullopt;
   int width = 0, height = 0, subsamp = 0, colorspace = 0;
@@ -30,6 +44,8 @@ std::optional<Picture> DecodeJpeg(std::span<const uint8_t> bytes) {
                           &height, &subsamp, &colorspace) != 0)
     return std::nullopt;
   if (!SideOk(width) || !SideOk(height)) return std::nullopt;
+  ScaleForJpeg(width, height, bounds.wantSide);
+  if (width > bounds.maxSide || height > bounds.maxSide) return std::nullopt;
   Picture out;
   out.width = width;
   out.height = height;
@@ -43,7 +59,7 @@ std::optional<Picture> DecodeJpeg(std::span<const uint8_t> bytes) {
   return out;
 }
 
-std::optional<Picture> DecodePng(std::span<const uint8_t> bytes) {
+std::optional<Picture> DecodePng(std::span<const uint8_t> bytes, const DecodeBounds& bounds) {
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
@@ -52,7 +68,9 @@ std::optional<Picture> DecodePng(std::span<const uint8_t> bytes) {
     return std::nullopt;
   }
   // Only the header has been read: check the size before taking memory for the pixels.
-  if (!SideOk(png.width) || !SideOk(png.height)) {
+  if (!SideOk(png.width) || !SideOk(png.height) ||
+      png.width > static_cast<png_uint_32>(std::max(bounds.maxSide, 0)) ||
+      png.height > static_cast<png_uint_32>(std::max(bounds.maxSide, 0))) {
     png_image_free(&png);
     return std::nullopt;
   }
@@ -84,11 +102,15 @@ ImageFormat DetectImageFormat(std::span<const uint8_t> bytes) {
 }
 
 std::optional<Picture> DecodeImage(std::span<const uint8_t> bytes) {
+  return DecodeImage(bytes, DecodeBounds{});
+}
+
+std::optional<Picture> DecodeImage(std::span<const uint8_t> bytes, const DecodeBounds& bounds) {
   switch (DetectImageFormat(bytes)) {
     case ImageFormat::Png:
-      return DecodePng(bytes);
+      return DecodePng(bytes, bounds);
     case ImageFormat::Jpeg:
-      return DecodeJpeg(bytes);
+      return DecodeJpeg(bytes, bounds);
     case ImageFormat::Unknown:
       break;
   }

@@ -36,6 +36,16 @@ ImageFormat DetectImageFormat(std::span<const uint8_t> bytes);
 // picture).
 std::optional<Picture> DecodeImage(std::span<const uint8_t> bytes);
 
+// Limits of a decode for pictures shown small (avatars): the sides are read from the header
+// first, and a picture whose decoded sides would pass maxSide is refused before any pixel is
+// decoded. A JPEG is decoded at a reduced scale (1/2, 1/4, 1/8) when its sides stay at least
+// wantSide, so a large photo decodes to a small picture.
+struct DecodeBounds {
+  int maxSide = kMaxImageSide;
+  int wantSide = 0;  // 0: full size
+};
+std::optional<Picture> DecodeImage(std::span<const uint8_t> bytes, const DecodeBounds& bounds);
+
 // Encodes to JPEG with quality 1..100 (clamped), 4:2:0 chroma; the alpha channel is dropped.
 // Empty when the image is not valid().
 std::vector<uint8_t> EncodeJpeg(const Picture& image, int quality);

@@ -9,7 +9,7 @@ TZ_REFLECT(CurvedWorld) {
   t.Field("xBias", &CurvedWorld::xBias).Field("yBias", &CurvedWorld::yBias);
 }
 
-void CurvedWorld::OnEnable() { RenderSettings::Of(world()).bend = {xBend, yBend, xBias, yBias}; }
+void CurvedWorld::Apply() { RenderSettings::Of(world()).bend = {xBend, yBend, xBias, yBias}; }
 
 void CurvedWorld::OnDisable() { RenderSettings::Of(world()).bend = {}; }
 

@@ -1,5 +1,6 @@
-// The curved-world bend as a switch: while this component's object is on, the world is drawn
-// bent by its values; switched off, it is drawn flat. The settings dialog switches it.
+// The curved-world rendering's controller: the four parameters the vertex shader bends the
+// world with (see BendSettings). While it is on and enabled it hands them to RenderSettings
+// every frame; switched off, the world is drawn flat. Game code drives the four values.
 #pragma once
 #include "engine/core/Reflection.h"
 
@@ -8,10 +9,15 @@ namespace tz {
 class CurvedWorld : public Component {
   TZ_COMPONENT(CurvedWorld)
  public:
-  float xBend = 0.0f, yBend = 0.0f, xBias = 0.0f, yBias = 0.0f;
+  float xBend = 0.0f;  // the far track drops
+  float yBend = 0.0f;  // the far track sways sideways
+  float xBias = 0.0f;  // distance ahead before the X bend starts
+  float yBias = 0.0f;  // distance ahead before the Y bend starts
 
-  void OnEnable() override;
+  void OnEnable() override { Apply(); }
+  void LateUpdate() override { Apply(); }
   void OnDisable() override;
+  void Apply();
 };
 
 }  // namespace tz

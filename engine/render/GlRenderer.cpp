@@ -39,13 +39,18 @@ layout(location = 5) in vec4 iModel1;
 layout(location = 6) in vec4 iModel2;
 layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iUv;  // units per repeat across and up, mapping, unused
 uniform mat4 uViewProj;
 uniform vec3 uCamPos;
 uniform vec4 uBend;  // bend about X, bend about Y, bias of the X bend, bias of the Y bend
+uniform int uBendOn;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vRel;  // from the camera, before the bend: its length is the fog distance
+out vec3 vSized;  // the point in the object's frame, from its lowest corner, in world units
+out vec3 vFace;   // the shape's own normal, which picks the face a tiling lies on
+out vec4 vTile;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 wp = model * vec4(aPos, 1.0);
@@ -53,13 +58,18 @@ void main() {
   vec3 s2 = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz),
                  dot(model[2].xyz, model[2].xyz));
   vNormal = mat3(model) * (aNormal / max(s2, vec3(1e-8)));
+  vSized = (aPos + 0.5) * sqrt(s2);
+  vFace = aNormal;
+  vTile = iUv;
   vRel = wp.xyz - uCamPos;
-  // The curved world: the farther ahead, the lower and the more to the side.
-  float ahead = wp.z - uCamPos.z;
-  float dx = max(ahead - uBend.z, 0.0);
-  float dy = max(ahead - uBend.w, 0.0);
-  wp.y -= uBend.x * 0.001 * dx * dx;
-  wp.x += uBend.y * 0.001 * dy * dy;
+  if (uBendOn == 1) {
+    // The curved world: the farther ahead, the lower and the more to the side.
+    float ahead = wp.z - uCamPos.z;
+    float dx = max(ahead - uBend.z, 0.0);
+    float dy = max(ahead - uBend.w, 0.0);
+    wp.y -= uBend.x * 0.001 * dx * dx;
+    wp.x += uBend.y * 0.001 * dy * dy;
+  }
   vUv = aUv;
   vColor = aColor * iColor;
   gl_Position = uViewProj * wp;
@@ -71,12 +81,16 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vRel;
+in vec3 vSized;
+in vec3 vFace;
+in vec4 vTile;
 uniform int uLit;
 uniform int uUseTex;
 uniform sampler2D uTex;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+uniform vec3 uAmbient;        // from the sky, on faces turned up
+uniform vec3 uAmbientGround;  // from the ground, on faces turned down
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, end, 1 when on
 uniform float uFogAmount;
@@ -84,13 +98,33 @@ uniform float uBoost;
 out vec4 fragColor;
 void main() {
   vec4 c = vColor;
-  if (uUseTex == 1) c *= texture(uTex, vUv);
+  if (uUseTex == 1) {
+    vec2 uv = vUv;
+    vec3 a = abs(vFace);
+    bool top = a.y > a.x && a.y > a.z;
+    // Across a face: z on the sides facing x, x on those facing z and on tops.
+    float across = a.x > a.z ? vSized.z : vSized.x;
+    if (vTile.z > 1.5) {
+      // A facade: a ground floor, then upper floors repeating; roofs untextured.
+      if (top) {
+        c.rgb *= 0.78;
+      } else {
+        float floorN = vSized.y / vTile.y;
+        float v = floorN < 1.0 ? floorN * 0.5 : 0.5 + fract(floorN - 1.0) * 0.5;
+        c *= texture(uTex, vec2(across / vTile.x, v));
+      }
+    } else {
+      if (vTile.z > 0.5) uv = top ? vec2(vSized.x, vSized.z) / vTile.xy : vec2(across, vSized.y) / vTile.xy;
+      c *= texture(uTex, uv);
+    }
+  }
   if (c.a < 0.004) discard;
   if (uLit == 1) {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float d = max(dot(n, -uLightDir), 0.0);
-    c.rgb *= uAmbient + uLightColor * d;
+    vec3 ambient = mix(uAmbientGround, uAmbient, n.y * 0.5 + 0.5);
+    c.rgb *= ambient + uLightColor * d;
   }
   c.rgb *= uBoost;
   float f = 1.0;
@@ -318,6 +352,11 @@ class GlRenderer : public Renderer {
   std::unordered_map<std::string, GpuTexture> textures_;
   std::unordered_map<uint64_t, GpuTexture> uiTextures_;
   std::unordered_map<Camera*, Target> targets_;
+  // The multisampled picture the window's cameras and the UI draw into, resolved into the
+  // window at the end of the frame (none with one sample).
+  void PrepareMultisample(int width, int height);
+  GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
+  int msWidth_ = 0, msHeight_ = 0, samples_ = 1;
   SceneGatherer gatherer_;
   FrameScene frame_;
   std::vector<Camera*> screenCams_, targetCams_;
@@ -345,6 +384,9 @@ GlRenderer::~GlRenderer() {
     glDeleteTextures(1, &t.color);
     glDeleteRenderbuffers(1, &t.depth);
   }
+  glDeleteFramebuffers(1, &msFbo_);
+  glDeleteRenderbuffers(1, &msColor_);
+  glDeleteRenderbuffers(1, &msDepth_);
   glDeleteTextures(1, &white_);
   glDeleteTextures(1, &blob_);
   glDeleteProgram(scene_.id);
@@ -402,12 +444,16 @@ bool GlRenderer::Init(std::string* error) {
   white_ = Upload(white, false, 0, false);
   blob_ = Upload(BlobImage(), false, 0, false);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  GLint maxSamples = 1;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  samples_ = std::clamp(options_.samples, 1, std::max(1, static_cast<int>(maxSamples)));
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {
     if (error) *error = "GL error " + std::to_string(e) + " while setting up the renderer";
     return false;
   }
-  Log().info("renderer: {} ({})", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-             reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  Log().info("renderer: {} ({}), {} samples per pixel",
+             reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+             reinterpret_cast<const char*>(glGetString(GL_VERSION)), samples_);
   return true;
 }
 
@@ -458,7 +504,7 @@ GpuMesh* GlRenderer::MeshFor(const std::string& name, const MeshData* data) {
   glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<void*>(offsetof(MeshVertex, color)));
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 6; ++i) {
     glEnableVertexAttribArray(4 + i);
     glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
                           reinterpret_cast<void*>(sizeof(Vec4) * i));
@@ -535,6 +581,43 @@ Target& GlRenderer::TargetFor(Camera* c) {
   return t;
 }
 
+void GlRenderer::PrepareMultisample(int width, int height) {
+  if (samples_ <= 1) return;
+  if (msFbo_ && msWidth_ == width && msHeight_ == height) return;
+  if (!msFbo_) {
+    glGenFramebuffers(1, &msFbo_);
+    glGenRenderbuffers(1, &msColor_);
+    glGenRenderbuffers(1, &msDepth_);
+  }
+  msWidth_ = width;
+  msHeight_ = height;
+  // The resolve copies into the window's picture, which must have the same format under
+  // OpenGL ES: with or without alpha as the window has it.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  GLint alphaBits = 8;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, window_.IsGles() ? GL_BACK : GL_BACK_LEFT,
+                                        GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
+  glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, alphaBits > 0 ? GL_RGBA8 : GL_RGB8,
+                                   width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    // Without a usable multisampled picture the window is drawn into directly.
+    Log().warn("renderer: no {}-sample picture of {}x{}; edges stay sharp", samples_, width,
+               height);
+    glDeleteFramebuffers(1, &msFbo_);
+    glDeleteRenderbuffers(1, &msColor_);
+    glDeleteRenderbuffers(1, &msDepth_);
+    msFbo_ = msColor_ = msDepth_ = 0;
+    samples_ = 1;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void GlRenderer::Render(World& world, const UiDrawList* ui) {
   counting_ = {};
   counting_.frames = figures_.frames + 1;
@@ -577,6 +660,8 @@ void GlRenderer::Render(World& world, const UiDrawList* ui) {
   Vec2 px = window_.DrawablePixels();
   screenW_ = std::max(1, static_cast<int>(px.x));
   screenH_ = std::max(1, static_cast<int>(px.y));
+  PrepareMultisample(screenW_, screenH_);
+  glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
   glViewport(0, 0, screenW_, screenH_);
   float aspect = float(screenW_) / float(screenH_);
   if (screenCams_.empty()) {
@@ -589,6 +674,13 @@ void GlRenderer::Render(World& world, const UiDrawList* ui) {
     }
   }
   if (ui) DrawUi(*ui, screenW_, screenH_);
+  if (msFbo_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, screenW_, screenH_, 0, 0, screenW_, screenH_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
   glBindVertexArray(0);
   figures_ = counting_;
   RenderSettings::Of(world).frame = counting_;
@@ -616,6 +708,8 @@ void GlRenderer::DrawScene(World& world, const ViewParams& v, int width, int hei
   glUniform3fv(scene_.U("uLightDir"), 1, &ld[0]);
   glUniform3f(scene_.U("uLightColor"), rs.light.color.x, rs.light.color.y, rs.light.color.z);
   glUniform3f(scene_.U("uAmbient"), rs.light.ambient.x, rs.light.ambient.y, rs.light.ambient.z);
+  const Vec4& ag = rs.light.groundAmbient;
+  glUniform3f(scene_.U("uAmbientGround"), ag.x, ag.y, ag.z);
   glUniform3f(scene_.U("uFogColor"), rs.fog.color.x, rs.fog.color.y, rs.fog.color.z);
   glUniform3f(scene_.U("uFog"), rs.fog.start, rs.fog.end, rs.fog.enabled ? 1.0f : 0.0f);
   glUniform1i(scene_.U("uTex"), 0);
@@ -651,8 +745,12 @@ void GlRenderer::DrawBatches(std::vector<DrawBatch>& batches, World& world, bool
         !special && (b.material == MaterialKind::Lit || b.material == MaterialKind::Transparent);
     glUniform1i(scene_.U("uLit"), lit ? 1 : 0);
     glUniform1i(scene_.U("uUseTex"), tex ? 1 : 0);
+    bool backdrop = b.material == MaterialKind::Backdrop;
+    glUniform1i(scene_.U("uBendOn"), backdrop ? 0 : 1);
     glUniform1f(scene_.U("uBoost"), b.material == MaterialKind::Emissive ? 1.2f : 1.0f);
-    glUniform1f(scene_.U("uFogAmount"), b.material == MaterialKind::Emissive ? 0.5f : 1.0f);
+    // Emissive things glow through half the fog; the backdrop shows faintly through it.
+    float fogAmount = b.material == MaterialKind::Emissive ? 0.5f : backdrop ? 0.62f : 1.0f;
+    glUniform1f(scene_.U("uFogAmount"), fogAmount);
     glBindTexture(GL_TEXTURE_2D, tex ? tex : white_);
     glBindVertexArray(m->vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);

@@ -16,7 +16,8 @@ TZ_REFLECT(MeshRenderer) {
       .Field("offset", &MeshRenderer::offset);
   t.Field("color", &MeshRenderer::color).Field("material", &MeshRenderer::material);
   t.Field("texture", &MeshRenderer::texture).Field("castShadow", &MeshRenderer::castShadow);
-  t.Field("visible", &MeshRenderer::visible);
+  t.Field("visible", &MeshRenderer::visible).Field("uvMapping", &MeshRenderer::uvMapping);
+  t.Field("uvTile", &MeshRenderer::uvTile);
 }
 
 TZ_REFLECT(ParticleSystem) {

@@ -21,10 +21,20 @@ class MeshRenderer : public Component {
   Vec3 size{1.0f};
   Vec3 offset{0.0f};
   Vec4 color{1.0f};
-  // "lit" (vertex colour with simple lighting), "unlit", "transparent", "emissive".
+  // "lit" (vertex colour with simple lighting), "unlit", "transparent", "emissive", or
+  // "backdrop" (far scenery: unlit, not bent by the curved world, seen through the fog, and
+  // blended so it can fade).
   std::string material = "lit";
   // Optional texture asset name drawn over the colour (empty: none).
   std::string texture;
+  // How the texture lies on the shape: "mesh" (the shape's own coordinates, the picture
+  // stretched over each face), "box" (every face tiled by its size: one repeat per `uvTile`
+  // units across and up, tops and bottoms across and along) or "facade" (the sides tiled like
+  // a building's floors: the picture's lower half is the ground floor, its upper half one
+  // repeated upper floor, each `uvTile.y` high; tops and bottoms untextured, a little darker
+  // as roofs). Tiling follows the object's size, so moving it never slides the picture.
+  std::string uvMapping = "mesh";
+  Vec2 uvTile{4.0f, 4.0f};
   bool castShadow = false;  // draws a blob shadow on the ground below
   bool visible = true;
 };

@@ -16,7 +16,14 @@ MaterialKind MaterialFromName(const std::string& name) {
   if (name == "unlit") return MaterialKind::Unlit;
   if (name == "emissive") return MaterialKind::Emissive;
   if (name == "transparent") return MaterialKind::Transparent;
+  if (name == "backdrop") return MaterialKind::Backdrop;
   return MaterialKind::Lit;
+}
+
+float UvMappingCode(const std::string& name) {
+  if (name == "box") return 1.0f;
+  if (name == "facade") return 2.0f;
+  return 0.0f;
 }
 
 static void FinishView(ViewParams& v, float aspect) {
@@ -92,7 +99,7 @@ Vec3 BendOffset(const BendSettings& bend, float ahead) {
 
 DrawBatch& SceneGatherer::BatchFor(FrameScene& out, const std::string& mesh, MaterialKind m,
                                    const std::string& texture, bool billboard) {
-  bool see = m == MaterialKind::Transparent;
+  bool see = IsBlended(m);
   auto& index = see ? transparentIndex_ : opaqueIndex_;
   auto& list = see ? out.transparent : out.opaque;
   std::string key = mesh;
@@ -122,11 +129,12 @@ struct GatherContext {
 
 // True when a sphere around `centre` may show: not wholly behind the camera, not past the
 // far plane, and not far outside the sides once the bend has moved it.
-bool MayShow(const GatherContext& g, Vec3 centre, float radius) {
+bool MayShow(const GatherContext& g, Vec3 centre, float radius, bool bent = true) {
   Vec3 rel = centre - g.view->position;
   float z = glm::dot(rel, g.view->forward);
   if (z + radius < 0.0f || z - radius > g.view->farClip) return false;
-  Vec3 shifted = rel + BendOffset(*g.bend, std::max(centre.z - g.view->position.z, 0.0f));
+  Vec3 shifted = rel;
+  if (bent) shifted += BendOffset(*g.bend, std::max(centre.z - g.view->position.z, 0.0f));
   float zs = std::max(glm::dot(shifted, g.view->forward), 0.0f);
   float x = std::fabs(glm::dot(shifted, g.view->right));
   float y = std::fabs(glm::dot(shifted, g.view->up));
@@ -167,11 +175,14 @@ void SceneGatherer::Gather(World& world, const ViewParams& view, FrameScene& out
         float radius =
             0.5f * glm::length(Vec3(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
                                     glm::length(Vec3(model[2]))));
-        bool shows = MayShow(g, centre, radius);
         MaterialKind m = MaterialFromName(mr->material);
+        bool shows = MayShow(g, centre, radius, m != MaterialKind::Backdrop);
         if (shows) {
           DrawBatch& b = BatchFor(out, mr->mesh, m, mr->texture, false);
-          b.instances.push_back({model, mr->color});
+          float mapping = mr->texture.empty() ? 0.0f : UvMappingCode(mr->uvMapping);
+          b.instances.push_back(
+              {model, mr->color,
+               Vec4(std::max(mr->uvTile.x, 1e-3f), std::max(mr->uvTile.y, 1e-3f), mapping, 0.0f)});
         }
         if (mr->castShadow) {
           // The ground under the object: a ray straight down from just above its origin, on

@@ -17,13 +17,21 @@ class World;
 class Camera;
 struct UiDrawList;
 
-enum class MaterialKind { Lit = 0, Unlit = 1, Emissive = 2, Transparent = 3 };
-// "lit", "unlit", "emissive", "transparent"; anything else is lit.
+enum class MaterialKind { Lit = 0, Unlit = 1, Emissive = 2, Transparent = 3, Backdrop = 4 };
+// "lit", "unlit", "emissive", "transparent", "backdrop"; anything else is lit.
 MaterialKind MaterialFromName(const std::string& name);
+// Transparent and backdrop batches are blended and drawn after the opaque ones.
+inline bool IsBlended(MaterialKind m) {
+  return m == MaterialKind::Transparent || m == MaterialKind::Backdrop;
+}
+
+// MeshRenderer::uvMapping as the shader's number: 0 mesh, 1 box, 2 facade.
+float UvMappingCode(const std::string& name);
 
 struct DrawInstance {
   Mat4 model;
   Vec4 color;
+  Vec4 uv{0.0f};  // texture tiling: units per repeat across and up, the mapping code, unused
 };
 
 struct DrawBatch {

@@ -17,7 +17,8 @@ TZ_REFLECT(WorldLook) {
   t.Field("skyRotation", &WorldLook::skyRotation).Field("cloudiness", &WorldLook::cloudiness);
   t.Field("sunDirection", &WorldLook::sunDirection).Field("skyTexture", &WorldLook::skyTexture);
   t.Field("lightDirection", &WorldLook::lightDirection).Field("lightColor", &WorldLook::lightColor);
-  t.Field("ambientColor", &WorldLook::ambientColor);
+  t.Field("ambientColor", &WorldLook::ambientColor)
+      .Field("groundAmbientColor", &WorldLook::groundAmbientColor);
   t.Method("Apply", &WorldLook::Apply);
 }
 
@@ -33,7 +34,7 @@ void WorldLook::Apply() {
   s.sky.cloudiness = cloudiness;
   s.sky.sunDirection = sunDirection;
   s.sky.texture = skyTexture;
-  s.light = {lightDirection, lightColor, ambientColor};
+  s.light = {lightDirection, lightColor, ambientColor, groundAmbientColor};
 }
 
 }  // namespace tz

@@ -43,7 +43,9 @@ struct SkySettings {
 struct LightSettings {
   Vec3 direction{-0.35f, -1.0f, 0.45f};  // the way the light travels
   Vec4 color{1.0f, 0.97f, 0.92f, 1.0f};
-  Vec4 ambient{0.50f, 0.53f, 0.60f, 1.0f};
+  Vec4 ambient{0.50f, 0.53f, 0.60f, 1.0f};  // light from the sky, on faces turned up
+  // Light bounced from the ground, on faces turned down (sides get the mean of the two).
+  Vec4 groundAmbient{0.50f, 0.53f, 0.60f, 1.0f};
 };
 
 // What the renderer did in the last frame.
@@ -84,6 +86,7 @@ class WorldLook : public Component {
   Vec3 lightDirection = LightSettings{}.direction;
   Vec4 lightColor = LightSettings{}.color;
   Vec4 ambientColor = LightSettings{}.ambient;
+  Vec4 groundAmbientColor = LightSettings{}.groundAmbient;
 
   void Awake() override { Apply(); }
   void Apply();

@@ -41,6 +41,9 @@ class Renderer {
 
 struct RendererOptions {
   std::string contentDir;  // textures not held as assets are read from contentDir/textures
+  // Multisampling of the window's picture (smooth edges): samples per pixel, 1 for none.
+  // Clamped to what the GL offers.
+  int samples = 4;
 };
 
 std::unique_ptr<Renderer> MakeNullRenderer();

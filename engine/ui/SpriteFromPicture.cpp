@@ -11,7 +11,13 @@ namespace tz {
 Sprite* SpriteFromPicture(World& world, const std::string& name, std::span<const uint8_t> bytes,
                           int maxSide, Vec2 pivot) {
   std::optional<Picture> picture = DecodeImage(bytes);
-  if (!picture || !picture->valid() || maxSide <= 0) return nullptr;
+  return picture ? SpriteFromPicture(world, name, *picture, maxSide, pivot) : nullptr;
+}
+
+Sprite* SpriteFromPicture(World& world, const std::string& name, const Picture& source, int maxSide,
+                          Vec2 pivot) {
+  const Picture* picture = &source;
+  if (!picture->valid() || maxSide <= 0) return nullptr;
   const int w = std::min(picture->width, maxSide);
   const int h = std::min(picture->height, maxSide);
   std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "game/core/Counts.h"
 
 namespace tz {
 
@@ -184,7 +185,7 @@ void Modules::RebornGame() {
   useSkis = usePower = useMagnet = useRocket = false;
   useJumper = useXPoint = useCable = useBonus = false;
   distanceEnemy = 2;
-  timeSaveMe += 1;
+  timeSaveMe = AddCount(timeSaveMe, 1);
   Hide(panelCrackGlass);
   runGameOverEffect = false;
   getPointFirst = false;

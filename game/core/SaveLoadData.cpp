@@ -7,6 +7,7 @@ namespace tz::game {
 
 std::string SaveLoadData::khoaBiMat(SaveLoadData::kDefaultInitialKey);
 tz::Preferences* SaveLoadData::store_ = nullptr;
+std::string SaveLoadData::initialKey_(SaveLoadData::kDefaultInitialKey);
 
 namespace {
 constexpr const char* kScrambledSuffix = "mh";
@@ -35,9 +36,11 @@ bool SaveLoadData::SetInitialKey(std::string_view key) {
   for (char c : key) {
     if (IndexInTable(c) < 0) return false;
   }
-  khoaBiMat = std::string(key);
+  initialKey_ = khoaBiMat = std::string(key);
   return true;
 }
+
+const std::string& SaveLoadData::InitialKey() { return initialKey_; }
 
 void SaveLoadData::SetPreferences(tz::Preferences* store) { store_ = store; }
 
@@ -104,6 +107,13 @@ std::string SaveLoadData::LoadData(const std::string& varName, bool MaHoa) {
   std::string scrambled = store_->GetString(varName + kScrambledSuffix);
   if (readable.empty() || scrambled.empty()) return {};
   if (GiaiMaVigenere(scrambled, khoaBiMat) == readable) return readable;
+  if (khoaBiMat != initialKey_ && GiaiMaVigenere(scrambled, initialKey_) == readable) {
+    // Saved before the install had its identifier: the copy moves to the install's key, so
+    // the value keeps reading back whatever becomes of the initial key's values later.
+    store_->SetString(varName + kScrambledSuffix, MaHoaVigenere(readable, khoaBiMat));
+    store_->Save();
+    return readable;
+  }
   return {};
 }
 

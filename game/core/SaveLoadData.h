@@ -28,9 +28,12 @@ class SaveLoadData {
   // The scrambling key in use.
   static std::string khoaBiMat;
 
-  // Sets khoaBiMat from a setting. An empty key or one with a character outside the table is
-  // refused (false), and the key is left as it was.
+  // Sets the initial key (and khoaBiMat) from a setting. An empty key or one with a character
+  // outside the table is refused (false), and both keys are left as they were.
   static bool SetInitialKey(std::string_view key);
+  // The initial key: the one values are scrambled with while the install has no identifier
+  // (the first start could not store it, say).
+  static const std::string& InitialKey();
 
   // The preference store every operation works on; set once at start-up. Until then writes
   // are dropped with a warning and reads give the empty text.
@@ -41,7 +44,9 @@ class SaveLoadData {
   // then flushes the store.
   static void SaveData(const std::string& varName, const std::string& data, bool MaHoa);
   // The stored text; with `MaHoa`, only when both copies exist, are not empty and the
-  // scrambled one unscrambles to the readable one, otherwise the empty text.
+  // scrambled one unscrambles to the readable one, otherwise the empty text. A scrambled copy
+  // written under the initial key while the install had no identifier reads back too, and is
+  // written again under khoaBiMat: a key that changes between starts loses nothing.
   static std::string LoadData(const std::string& varName, bool MaHoa);
   // Deletes both copies, then flushes.
   static void DeleteVar(const std::string& varName);
@@ -67,6 +72,7 @@ class SaveLoadData {
       'l', 'G', 'u', '.', 'Z', 'c', 'd', 'x', 'D', 'I', 'P', 'j', '9', ',', 'S', '7', 'K',
       'J', 'a', 'i', 'W', 'e', 'z', 'Q', '4', 'p', 'n', 'R', 'X', 'U', 'h', 'N', '6'};
   static tz::Preferences* store_;
+  static std::string initialKey_;
 };
 
 }  // namespace tz::game

@@ -1,5 +1,6 @@
 // Saved progress: the write-through save operations of the registry, the start-up load, the
 // day change, the free-reward date-times and the swipe sensitivity.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -38,6 +39,17 @@ std::string LoadText(const std::string& key, const std::string& fallback) {
 
 int32_t LoadWhole(const std::string& key, const std::string& fallback) {
   return Modules::IntParseFast(LoadText(key, fallback));
+}
+
+// A saved whole number kept to its valid range: a value edited by hand or written by another
+// version reads as the nearest valid one (with a warning), so no later sum, product or
+// conversion of it can leave its range.
+int32_t LoadWholeIn(const std::string& key, const std::string& fallback, int32_t lo, int32_t hi) {
+  int32_t v = LoadWhole(key, fallback);
+  int32_t kept = std::clamp(v, lo, std::max(lo, hi));
+  if (kept != v)
+    Log().warn("saved progress: {} holds {}, outside {} to {}; using {}", key, v, lo, hi, kept);
+  return kept;
 }
 
 void SaveWhole(const std::string& key, int32_t value) { SaveText(key, std::to_string(value)); }
@@ -144,7 +156,11 @@ void SetScramblerKeyFromDevice() {
   std::string error;
   std::string id = LoadOrCreateDeviceId(store->Folder(), &error);
   if (id.size() < 5) {
-    Log().warn("saved progress: no device identifier ({}), the scrambler keeps its key", error);
+    // Values saved now are scrambled with the initial key; a later start that has the
+    // identifier still reads them (SaveLoadData::LoadData) and moves them to its key.
+    Log().warn("saved progress: no device identifier ({}), the scrambler keeps its initial key",
+               error);
+    SaveLoadData::khoaBiMat = SaveLoadData::InitialKey();
     return;
   }
   SaveLoadData::khoaBiMat = id.substr(0, 5);
@@ -152,7 +168,7 @@ void SetScramblerKeyFromDevice() {
 
 // Returns true when the language was taken from the device.
 bool LoadLanguage() {
-  Modules::autoCheckLang = LoadWhole("SaveCheckLanguage", "1");
+  Modules::autoCheckLang = LoadWholeIn("SaveCheckLanguage", "1", 0, 1);
   const LanguageSource* langs = LanguageSource::Get();
   if (!langs) {
     Log().warn("saved progress: no language tables, the language stays at {}",
@@ -304,20 +320,21 @@ LocalDateTime Modules::LoadOldDateTime(const std::string& firstSave) {
 void Modules::LoadDataSave() {
   SetScramblerKeyFromDevice();
 
-  totalScore = static_cast<float>(LoadWhole("SaveScore", "100"));
-  totalCoin = LoadWhole("SaveCoin", "0");
-  totalKey = LoadWhole("SaveKey", "0");
-  totalSkis = LoadWhole("SaveSkis", "5");
-  totalHeadStart = LoadWhole("SaveHeadStart", "3");
-  totalScoreBooster = LoadWhole("SaveScoreBooster", "0");
+  constexpr int32_t kAny = std::numeric_limits<int32_t>::max();
+  totalScore = static_cast<float>(LoadWholeIn("SaveScore", "100", 0, kAny));
+  totalCoin = LoadWholeIn("SaveCoin", "0", 0, kAny);
+  totalKey = LoadWholeIn("SaveKey", "0", 0, kAny);
+  totalSkis = LoadWholeIn("SaveSkis", "5", 0, maxHoverboard);
+  totalHeadStart = LoadWholeIn("SaveHeadStart", "3", 0, maxHeadstart);
+  totalScoreBooster = LoadWholeIn("SaveScoreBooster", "0", 0, maxScorebooster);
   codeHeroUse = LoadText("SaveBodyHero", "001");
   codeSkisUse = LoadText("SaveSkisHero", "001");
-  levelUpgradeRocket = LoadWhole("SaveLevelRocket", "0");
-  levelUpgradePower = LoadWhole("SaveLevelPower", "0");
-  levelUpgradeMagnet = LoadWhole("SaveLevelMagnet", "0");
-  levelUpgradeXPoint = LoadWhole("SaveLevelXPoint", "0");
-  levelUpgradeCable = LoadWhole("SaveLevelCable", "0");
-  levelUpgradeSkis = LoadWhole("SaveLevelSkis", "0");
+  levelUpgradeRocket = LoadWholeIn("SaveLevelRocket", "0", 0, maxLevelItem);
+  levelUpgradePower = LoadWholeIn("SaveLevelPower", "0", 0, maxLevelItem);
+  levelUpgradeMagnet = LoadWholeIn("SaveLevelMagnet", "0", 0, maxLevelItem);
+  levelUpgradeXPoint = LoadWholeIn("SaveLevelXPoint", "0", 0, maxLevelItem);
+  levelUpgradeCable = LoadWholeIn("SaveLevelCable", "0", 0, maxLevelItem);
+  levelUpgradeSkis = LoadWholeIn("SaveLevelSkis", "0", 0, maxLevelItem);
   listHeroUnlock = SplitList(LoadText("SaveHeroUnlock", "001"));
   listSkisUnlock = SplitList(LoadText("SaveSkisUnlock", "001"));
   bonusFacebook = LoadText("SaveBonusFacebook", "No");
@@ -328,9 +345,9 @@ void Modules::LoadDataSave() {
     if (const LanguageSource* langs = LanguageSource::Get()) fbName = langs->NoName(indexLanguage);
   }
 
-  volumeBackground = LoadWhole("SaveSetVolumeBG", "1");
-  volumeAction = LoadWhole("SaveSetVolumeAT", "1");
-  reducedEffect = LoadWhole("SaveReducedEffect", "0");
+  volumeBackground = LoadWholeIn("SaveSetVolumeBG", "1", 0, 1);
+  volumeAction = LoadWholeIn("SaveSetVolumeAT", "1", 0, 1);
+  reducedEffect = LoadWholeIn("SaveReducedEffect", "0", 0, 2);
   // The slider gives 0 to 100: anything else (a damaged store) would turn every touch into a
   // swipe or none into one, so it falls back to the default.
   std::string sensitivity = LoadText("SaveSensitivity", "60");
@@ -338,10 +355,10 @@ void Modules::LoadDataSave() {
                 sensitivity.find_first_not_of("0123456789") == std::string::npos;
   valueSensitivity = digits ? IntParseFast(sensitivity) : 60;
   if (valueSensitivity > 100) valueSensitivity = 60;
-  countryEnemy = LoadWhole("SaveCountryEnemy", "1");
-  curvedWorld = LoadWhole("SaveCurvedWorld", "1");
-  clickRate = LoadWhole("SaveRateGame", "0");
-  coinMaxInvite = LoadWhole("SaveCheckInviteFB", "5000");
+  countryEnemy = LoadWholeIn("SaveCountryEnemy", "1", 0, 1);
+  curvedWorld = LoadWholeIn("SaveCurvedWorld", "1", 0, 1);
+  clickRate = LoadWholeIn("SaveRateGame", "0", 0, 1);
+  coinMaxInvite = LoadWholeIn("SaveCheckInviteFB", "5000", 0, 5000);
 
   if (detected) {
     SaveCheckLanguage();
@@ -369,9 +386,9 @@ void Modules::LoadDataSave() {
   nameRoomOnline = LoadOnlineName("NetworkNameRoom", "Room");
 
   std::vector<std::string> bonus = SplitList(LoadText("SaveBonusWinFirst", "0;0;0"));
-  bonusFirst = WholeAt(bonus, 0);
-  bonusWin = WholeAt(bonus, 1);
-  totalWin = WholeAt(bonus, 2);
+  bonusFirst = std::clamp(WholeAt(bonus, 0), 0, 1);
+  bonusWin = std::clamp(WholeAt(bonus, 1), 0, 3);
+  totalWin = std::clamp(WholeAt(bonus, 2), 0, 100);
 }
 
 // ---- swipe sensitivity ------------------------------------------------------------------

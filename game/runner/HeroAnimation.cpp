@@ -45,6 +45,12 @@ float HeroController::CallAniMenu(const std::string& clip, float speedAni, bool 
   return speedAni != 0.0f ? length / speedAni : 0.0f;
 }
 
+// A power-up's start or end changes the run type; its clip replaces the one playing only
+// during the run. In the other statuses the clip playing belongs to a sequence that waits for
+// its end or for its state (the balloon's climb start, climb and landing, the crash, the bonus
+// road): the run type is played when that sequence returns to the run.
+bool HeroController::ItemClipsMayPlay() const { return Modules::statusGame == StatusGame::play; }
+
 bool HeroController::CheckAniRunBasic() const { return InRange(mesAniRunNow, 2, 10); }
 bool HeroController::CheckAniAllowReturnRun() const { return !InRange(mesAniRunNow, 12, 26); }
 bool HeroController::CheckAniAllowJump() const {
@@ -248,6 +254,10 @@ void HeroController::SetAniAfterFall() {
 
 void HeroController::SetAniRemoveJumperRocketCable() {
   using T = TypeAniRun;
+  if (!ItemClipsMayPlay()) {
+    SetAniAfterFall();
+    return;
+  }
   if (typeAniRun == T::runRocket || typeAniRun == T::runRocketMagnet)
     CallAniNew(aniFallRocket, T::fallRocket, false, 1, 0, -1);
   else if (typeAniRun == T::runJumper)
@@ -275,6 +285,7 @@ void HeroController::SetAniAddMagnet() {
     default:
       return;
   }
+  if (!ItemClipsMayPlay()) return;
   PlayRunClip();
   ResetDown(false, false);
 }
@@ -297,6 +308,7 @@ void HeroController::SetAniRemoveMagnet() {
     default:
       return;
   }
+  if (!ItemClipsMayPlay()) return;
   PlayRunClip();
   ResetDown(false, false);
 }
@@ -309,6 +321,7 @@ void HeroController::SetAniRemoveSkis() {
     typeAniRun = T::runNormal;
   else
     return;
+  if (!ItemClipsMayPlay()) return;
   PlayRunClip();
   ResetDown(false, false);
 }
@@ -324,7 +337,7 @@ void HeroController::SetAniAddRocket() {
   }
   Modules::useJumper = false;
   typeAniRun = Modules::useMagnet ? TypeAniRun::runRocketMagnet : TypeAniRun::runRocket;
-  PlayRunClip();
+  if (ItemClipsMayPlay()) PlayRunClip();
 }
 
 void HeroController::SetAniAddCable() {
@@ -336,7 +349,7 @@ void HeroController::SetAniAddCable() {
   }
   Modules::useJumper = false;
   typeAniRun = Modules::useMagnet ? TypeAniRun::runCableMagnet : TypeAniRun::runCable;
-  PlayRunClip();
+  if (ItemClipsMayPlay()) PlayRunClip();
 }
 
 void HeroController::SetAniAddJumper() {
@@ -346,6 +359,7 @@ void HeroController::SetAniAddJumper() {
   if (Modules::useCable) RemoveCableItem(false);
   if (Modules::useRocket) RemoveRocketItem(false);
   typeAniRun = TypeAniRun::runJumper;
+  if (!ItemClipsMayPlay()) return;
   CallAniNew(aniRunJumper, TypeAniRun::runJumper, false, 1, 0, -1);
   ResetDown(false, false);
 }

@@ -7,11 +7,15 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
+#include "game/core/Counts.h"
 #include "game/core/Modules.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/ComponentLinks.h"
 #include "game/runner/HeroController.h"
+#include "game/track/ChangeHeightFog.h"
+#include "game/track/ShadowFixed.h"
 #include "game/track/TerrainController.h"
 #include "game/track/TrackContents.h"
 
@@ -21,6 +25,9 @@ namespace {
 
 // The backdrop's state while it covers the whole screen.
 constexpr const char* kBackdropShown = "BGEffectBonusRoadShow";
+// The longest the hero waits for the backdrop to cover the screen; its opening takes a few
+// tenths of a second.
+constexpr float kBackdropWaitLimit = 3.0f;
 // The camera looks down on the bonus scene while its rewind starts.
 const Vec3 kBonusCameraPoint{0.0f, 19.5f, -5.5f};
 const Vec3 kBonusCameraAngle{25.0f, 0.0f, 0.0f};
@@ -30,6 +37,16 @@ constexpr float kPitchDownSpeed = 70.0f;
 TerrainController* Terrain(World& world) {
   GameObject* cam = world.Find("MainCamera");
   return cam ? cam->GetComponent<TerrainController>() : nullptr;
+}
+
+// The camera's height fog (Part of the world look): on for the balloon climb, reset and off
+// when the balloon lands.
+void SetHeightFog(World& world, bool on) {
+  GameObject* cam = world.Find("MainCamera");
+  auto* fog = cam ? cam->GetComponent<ChangeHeightFog>() : nullptr;
+  if (!fog) return;
+  if (!on) fog->ResetValue();
+  fog->setEnabled(on);
 }
 
 Transform* MusicHolder(World& world) {
@@ -48,6 +65,25 @@ bool BackdropCovers() {
 }
 
 }  // namespace
+
+bool HeroController::BackdropCoversOrLate(float waitedMore) {
+  if (BackdropCovers()) {
+    backdropWaited_ = 0.0f;
+    return true;
+  }
+  backdropWaited_ += waitedMore;
+  if (backdropWaited_ < kBackdropWaitLimit) return false;
+  GameObject* panel = Modules::panelBGEffectBonus;
+  auto* animator = panel ? panel->GetComponent<Animator>() : nullptr;
+  Log().warn(
+      "bonus road: the backdrop '{}' did not reach \"{}\" within {} s (it is {} in state "
+      "'{}'); going on as if it had",
+      panel ? panel->name() : std::string(), kBackdropShown, kBackdropWaitLimit,
+      panel && panel->activeInHierarchy() ? "showing" : "hidden",
+      animator ? animator->currentState() : std::string());
+  backdropWaited_ = 0.0f;
+  return true;
+}
 
 void HeroController::TriggerBonusBackdrop(const char* trigger) {
   GameObject* panel = Modules::panelBGEffectBonus;
@@ -101,7 +137,14 @@ void HeroController::FlyBalloon() {
     body_->setInterpolate(false);
   }
   mesFlyBalloon = true;
+  SetHeightFog(world(), true);
   runTimeFlying = 0.0f;
+}
+
+void HeroController::LandBalloonFog() { SetHeightFog(world(), false); }
+
+void HeroController::SetShadow(bool on) {
+  if (auto* shadow = gameObject()->GetComponent<ShadowFixed>()) shadow->SetActiveShadow(on);
 }
 
 void HeroController::RunFlyBalloon() {
@@ -189,10 +232,12 @@ void HeroController::SetFallBalloon() {
 }
 
 void HeroController::ResetBalloonAndBonus() {
+  backdropWaited_ = 0.0f;
   mesFlyBalloon = false;
   isFlying = false;
   runTimeFlying = 0.0f;
   if (myHotAirBalloon && myHotAirBalloon->parent() == gameObject()) DestroyBalloon();
+  SetHeightFog(world(), false);
   if (hideMeshBonus) ShowBonusHidden();
   hiddenForBonusObjects_.clear();
 }
@@ -215,6 +260,7 @@ void HeroController::StartBonusRoad(float pointXItems) {
   Modules::SetAllowHoverbike(false);
   Modules::statusGame = StatusGame::bonusEffect;
   Modules::runAffterDownBonus = false;
+  backdropWaited_ = 0.0f;
   SetAniAddBonus();
   JumpHero();
 }
@@ -243,14 +289,16 @@ bool HeroController::BonusRoadApex() {
     Modules::startBonusRoad = false;
     mesStartMove = mesStartBack = false;
     doneMoveLeftRight = doneBackHero = true;
+    SetShadow(true);
     ShowBonusHidden();
     SetAniFalling();
     ResetTimeFollow();
     return true;
   }
-  if (!hideMeshBonus && BackdropCovers()) {
+  if (!hideMeshBonus && BackdropCoversOrLate(world().clock().deltaTime())) {
     // Under the cover the hero vanishes, the chaser too, and the track lays the bonus scene.
     hideMeshBonus = true;
+    SetShadow(false);
     hiddenForBonusObjects_.clear();
     // Only what shows now is hidden (and shown again later): helpers that are off stay off.
     for (GameObject* child : gameObject()->children())
@@ -289,21 +337,21 @@ void HeroController::EatBonusBox() {
     // like every other change to it.
     switch (reward.kind) {
       case 1:
-        Modules::totalKey += reward.amount;
+        Modules::totalKey = AddCount(Modules::totalKey, reward.amount);
         Modules::SaveKey();
         break;
       case 2:
-        Modules::totalSkis = std::min(Modules::totalSkis + reward.amount, Modules::maxHoverboard);
+        Modules::totalSkis = AddCount(Modules::totalSkis, reward.amount, Modules::maxHoverboard);
         Modules::SaveSkis();
         break;
       case 3:
         Modules::totalHeadStart =
-            std::min(Modules::totalHeadStart + reward.amount, Modules::maxHeadstart);
+            AddCount(Modules::totalHeadStart, reward.amount, Modules::maxHeadstart);
         Modules::SaveHeadStart();
         break;
       case 4:
         Modules::totalScoreBooster =
-            std::min(Modules::totalScoreBooster + reward.amount, Modules::maxScorebooster);
+            AddCount(Modules::totalScoreBooster, reward.amount, Modules::maxScorebooster);
         Modules::SaveScoreBooster();
         break;
     }
@@ -330,12 +378,14 @@ void HeroController::SetDownBonusRoad(int typeAni) {
       break;
   }
   TriggerBonusBackdrop("TriOpen");
+  backdropWaited_ = 0.0f;
   Invoke("CheckEffectBonusDone", 0.1f);
 }
 
 void HeroController::CheckEffectBonusDone() {
-  if (!BackdropCovers()) {
-    Invoke("CheckEffectBonusDone", 0.1f);
+  constexpr float kPoll = 0.1f;
+  if (!BackdropCoversOrLate(kPoll)) {
+    Invoke("CheckEffectBonusDone", kPoll);
     return;
   }
   RemoveSpeedSlow();

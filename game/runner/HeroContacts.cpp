@@ -65,6 +65,7 @@ void HeroController::OnCollisionEnter(const Collision& c) {
         CallAniNew(aniMoveDown, TypeAniRun::balloonDown, false, 1, 0, -1);
         if (myHotAirBalloon) myHotAirBalloon->SetParent(obj, true);
         Invoke("DestroyBalloon", 3.0f);
+        LandBalloonFog();
       } else if (status == StatusGame::play) {
         HandleOnTerrain();
         if (!isDown) SetReturnRunBasic(false);

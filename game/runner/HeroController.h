@@ -173,6 +173,10 @@ class HeroController : public Component, public HeroGround {
   // ---- balloon and bonus road (HeroBalloon.cpp) ---------------------------------------
   void StartBalloon(float pointXItems);
   void FlyBalloon();
+  // The balloon has landed: the camera's height fog is reset and switched off.
+  void LandBalloonFog();
+  // The hero's blob shadow (its ShadowFixed) on or off, around the bonus road.
+  void SetShadow(bool on);
   void RunFlyBalloon();
   void SetFallBalloon();
   // A run that starts while a balloon flight or the bonus transition was under way (left
@@ -220,6 +224,8 @@ class HeroController : public Component, public HeroGround {
                   float speedAdd, float maxSpeed);
   float CallAniMenu(const std::string& clip, float speedAni, bool loopAni);
   bool CheckAniRunBasic() const;
+  // True while a power-up's start or end may play the run type's clip (during the run).
+  bool ItemClipsMayPlay() const;
   bool CheckAniAllowReturnRun() const;
   bool CheckAniAllowJump() const;
   bool CheckAniAllowDown() const;
@@ -285,6 +291,11 @@ class HeroController : public Component, public HeroGround {
   // Shows those children again (only those) and forgets them.
   void ShowBonusHidden();
   bool dropFromBonus_ = false;  // falling onto the normal scene after the bonus road
+  // Seconds waited for the bonus backdrop to cover the screen (at the apex, at the return).
+  float backdropWaited_ = 0.0f;
+  // True when the backdrop covers the screen, or when it has been waited for too long (a
+  // backdrop whose animator never reaches its covering state): then with a warning, once.
+  bool BackdropCoversOrLate(float waitedMore);
   Component* Camera() const;
   Component* Enemy() const;
 

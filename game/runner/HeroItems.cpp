@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/Counts.h"
 #include "game/core/Modules.h"
 #include "game/core/Texts.h"
 #include "game/runner/ComponentLinks.h"
@@ -50,6 +52,20 @@ void PanelEnd(HeroController& hero, TypeItems kind) {
       break;
     default:
       break;  // jetpack and head-start panels end nothing: the flight ends at its apex
+  }
+}
+
+// The power-ups that take the hero off the ground into a sequence of their own.
+bool MovesHero(TypeItems kind) {
+  switch (kind) {
+    case TypeItems::jetpack:
+    case TypeItems::trampoline:
+    case TypeItems::hoverbike:
+    case TypeItems::balloon:
+    case TypeItems::roadBonus:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -161,14 +177,22 @@ void HeroController::OnTriggerEnter(Collider* other) {
 // ---- effects --------------------------------------------------------------------------
 
 void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy) {
+  if (MovesHero(codeItem) && Modules::statusGame != StatusGame::play) {
+    // The flights, the balloon and the bonus road start from the run only (pickups and item
+    // buttons are taken there): begun during the balloon, the bonus road or a crash they
+    // would leave that sequence waiting for a state it never reaches.
+    Log().warn("RunFunctionItem: {} refused outside the run (status {})", EnumName(codeItem),
+               EnumName(Modules::statusGame));
+    return;
+  }
   switch (codeItem) {
     case TypeItems::coin:
-      Modules::coinPlayer += 1;
+      Modules::coinPlayer = AddCount(Modules::coinPlayer, 1);
       SetText(Modules::textCoinPlay, std::to_string(Modules::coinPlayer));
       break;
     case TypeItems::key:
       // Inventory is saved at once, like every other change to it.
-      Modules::totalKey += 1;
+      Modules::totalKey = AddCount(Modules::totalKey, 1);
       Modules::SaveKey();
       break;
     case TypeItems::sneaker:
@@ -216,7 +240,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
       Modules::SetPanelShowItem(TypeItems::xpoint, Icon(4));
       break;
     case TypeItems::hoverboard:
-      Modules::totalSkis = std::min(Modules::totalSkis + 1, Modules::maxHoverboard);
+      Modules::totalSkis = AddCount(Modules::totalSkis, 1, Modules::maxHoverboard);
       Modules::SaveSkis();
       break;
     case TypeItems::scoreBooster:
@@ -226,16 +250,16 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
         Invoke("UpdateXPoint", 0.3f);
       } else {
         Modules::totalScoreBooster =
-            std::min(Modules::totalScoreBooster + 1, Modules::maxScorebooster);
+            AddCount(Modules::totalScoreBooster, 1, Modules::maxScorebooster);
         Modules::SaveScoreBooster();
       }
       break;
     case TypeItems::headStart:
-      Modules::totalHeadStart = std::min(Modules::totalHeadStart + 1, Modules::maxHeadstart);
+      Modules::totalHeadStart = AddCount(Modules::totalHeadStart, 1, Modules::maxHeadstart);
       Modules::SaveHeadStart();
       break;
     case TypeItems::mysteryBox:
-      Modules::totalMysteryBox += 1;
+      Modules::totalMysteryBox = AddCount(Modules::totalMysteryBox, 1);
       break;
     case TypeItems::hoverbike:
       if (!Modules::useCable) AttachItem(Modules::itemCable, "Cable");

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Widgets.h"
+#include "game/core/Counts.h"
 #include "game/core/Modules.h"
 #include "game/track/TrackContents.h"
 
@@ -121,7 +122,7 @@ void MoveToMagnet::FixedUpdate() {
         m->call(*high, Json::array({Json::array({p.x, p.y, p.z})}));
     }
   }
-  Modules::coinPlayer += 1;
+  Modules::coinPlayer = AddCount(Modules::coinPlayer, 1);
   if (Modules::textCoinPlay) Modules::textCoinPlay->text = std::to_string(Modules::coinPlayer);
   DestroyMe();
 }

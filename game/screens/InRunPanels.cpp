@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics2d/Physics2D.h"
+#include "game/core/Counts.h"
 #include "game/core/Modules.h"
 #include "game/core/Texts.h"
 #include "game/screens/PauseDialog.h"
@@ -119,8 +120,11 @@ void PanelShowUseItem::PushDown() { Push(gameObject()); }
 void PanelShowUseItem::ResetTime(Vec2 newTime) {
   timeUseItem = newTime;
   // Whole seconds, halves to even.
-  float seconds = std::rint(world().random().Range(newTime.x, newTime.y));
-  totalTime = Modules::SecondsToTimePerFrame(static_cast<int>(seconds));
+  // Bounded first: a time made from an absurd level (a damaged save, a script) must not
+  // wrap into a negative count that closes the panel at once.
+  constexpr int32_t kLongestSeconds = 24 * 3600;
+  int32_t seconds = BoundedWhole(world().random().Range(newTime.x, newTime.y), 0, kLongestSeconds);
+  totalTime = Modules::SecondsToTimePerFrame(seconds);
   runTimeCool = 0;
   // A pickup that comes while the panel is closing keeps it: the close is called off.
   if (closing_) {
@@ -292,12 +296,16 @@ void EffectUpScore::StartEffect(float score) {
   runUp = true;
 }
 
+// A count-up text's largest font size.
+constexpr int32_t kLongestFont = 1000;
+
 void EffectUpScore::FixedUpdate() {
   if (!mesEffect) return;
   char buf[32];
   auto show = [&](float v) {
     if (!myText) return;
-    std::snprintf(buf, sizeof buf, "%ld", std::lrint(v));
+    std::snprintf(buf, sizeof buf, "%ld",
+                  static_cast<long>(BoundedWhole(v, -kMaxCount, kMaxCount)));
     myText->text.assign(buf);  // the text's own buffer: no new allocation once it is long enough
   };
   scoreRun += stepScore;
@@ -307,10 +315,10 @@ void EffectUpScore::FixedUpdate() {
     if (!myText) return;
     if (runUp) {
       myText->color += stepColor;
-      myText->fontSize = static_cast<int>(std::rint(myText->fontSize + stepSize));
+      myText->fontSize = BoundedWhole(myText->fontSize + stepSize, 0, kLongestFont);
     } else {
       myText->color -= stepColor;
-      myText->fontSize = static_cast<int>(std::rint(myText->fontSize - stepSize));
+      myText->fontSize = BoundedWhole(myText->fontSize - stepSize, 0, kLongestFont);
     }
   } else if (runUp) {
     runUp = false;
@@ -320,7 +328,7 @@ void EffectUpScore::FixedUpdate() {
     show(scoreNew);
     if (myText) {
       myText->color = oldColor;
-      myText->fontSize = static_cast<int>(std::rint(oldSize));
+      myText->fontSize = BoundedWhole(oldSize, 0, kLongestFont);
     }
   }
 }

@@ -16,6 +16,7 @@
 #include "game/screens/InRunPanels.h"
 #include "game/screens/MessageSetting.h"
 #include "game/screens/PagePlaceholder.h"
+#include "game/track/ChangeHeightFog.h"
 #include "game/track/TerrainController.h"
 
 namespace tz {
@@ -269,6 +270,10 @@ void PageMainGame::ResetGame() {
   Modules::ResetGame();
   if (auto* terrain = gameObject()->GetComponent<TerrainController>()) terrain->ResetTerrain();
   if (auto* cam = gameObject()->GetComponent<CameraController>()) cam->CallStart();
+  if (auto* fog = gameObject()->GetComponent<ChangeHeightFog>()) {
+    fog->ResetValue();
+    fog->setEnabled(false);
+  }
   CreateCharacters();
   CheckTapNow();
 }

@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
+#include "game/core/Counts.h"
 #include "game/core/Modules.h"
 #include "game/i18n/AllLanguages.h"
 #include "game/screens/InRunPanels.h"
@@ -116,7 +117,7 @@ void MessagePauseGame::ButtonHomeClick() {
     Modules::totalScore = Modules::scorePlayer;
     Modules::SaveScore();
   }
-  Modules::totalCoin += Modules::coinPlayer;
+  Modules::totalCoin = AddCount(Modules::totalCoin, Modules::coinPlayer);
   Modules::SaveCoin();
   HideMessageBox();
   Modules::autoTapPlay = false;

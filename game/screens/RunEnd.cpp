@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/core/Counts.h"
 #include "game/core/Modules.h"
 #include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
@@ -91,7 +92,7 @@ void RunEnd::EndFromDialogs() {
 }
 
 void RunEnd::ShowBonusFirst() {
-  Modules::totalCoin += 5000;
+  Modules::totalCoin = AddCount(Modules::totalCoin, 5000);
   Modules::SaveCoin();
   auto& unlocked = Modules::listSkisUnlock;
   if (std::find(unlocked.begin(), unlocked.end(), Modules::codeSkisReward) == unlocked.end()) {
@@ -126,7 +127,7 @@ void RunEnd::HandleGameOver() {
   CheckShowAds();
   track::UpdateIndexRunTerrain();
   Modules::showScorePlay = true;
-  Modules::totalCoin += Modules::coinPlayer;
+  Modules::totalCoin = AddCount(Modules::totalCoin, Modules::coinPlayer);
   Modules::SaveCoin();
   if (Modules::scorePlayer > Modules::totalScore) {
     Modules::totalScore = Modules::scorePlayer;
@@ -143,7 +144,8 @@ void RunEnd::HandleGameOver() {
 int RunEnd::CoinReward(int amount) {
   if (amount < 100) amount = 100;
   double hundreds = std::nearbyint(static_cast<double>(amount) / 100.0);  // halves to even
-  return static_cast<int>(hundreds) * 100;
+  // The top hundreds of the range would overflow: the reward stops at the largest hundred.
+  return BoundedWhole(hundreds * 100.0, 0, kMaxCount / 100 * 100);
 }
 
 void RunEnd::BonusMissionsChallenge(int indexBonus, const std::string& title, int valueBonus) {
@@ -158,25 +160,25 @@ void RunEnd::BonusMissionsChallenge(int indexBonus, const std::string& title, in
   switch (indexBonus) {
     case 0:
       granted = CoinReward(valueBonus);
-      Modules::totalCoin += granted;
+      Modules::totalCoin = AddCount(Modules::totalCoin, granted);
       Modules::SaveCoin();
       break;
     case 1:
-      Modules::totalKey += granted;
+      Modules::totalKey = AddCount(Modules::totalKey, granted);
       Modules::SaveKey();
       break;
     case 2:
-      Modules::totalSkis = std::min(Modules::totalSkis + granted, Modules::maxHoverboard);
+      Modules::totalSkis = AddCount(Modules::totalSkis, granted, Modules::maxHoverboard);
       Modules::SaveSkis();
       break;
     case 3:
-      Modules::totalHeadStart = std::min(Modules::totalHeadStart + granted, Modules::maxHeadstart);
+      Modules::totalHeadStart = AddCount(Modules::totalHeadStart, granted, Modules::maxHeadstart);
       Modules::SaveHeadStart();
       rebuild = true;
       break;
     case 4:
       Modules::totalScoreBooster =
-          std::min(Modules::totalScoreBooster + granted, Modules::maxScorebooster);
+          AddCount(Modules::totalScoreBooster, granted, Modules::maxScorebooster);
       Modules::SaveScoreBooster();
       rebuild = true;
       break;
@@ -235,7 +237,7 @@ void RunEnd::ShowMessageWinLose(int typeMessage, const std::string& textTitle, i
   if (grant) {
     if (title) title->text = textTitle;
     if (coins) coins->text = "+" + std::to_string(valueBonus) + " " + Tr("playCoins");
-    Modules::totalCoin += valueBonus;
+    Modules::totalCoin = AddCount(Modules::totalCoin, valueBonus);
     Modules::SaveCoin();
   }
   if (auto* a = panel->GetComponent<Animator>()) a->Play("TextEffectWinLoseRun");

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/net/Http.h"
+#include "engine/platform/PictureDecoder.h"
 #include "engine/ui/SpriteFromPicture.h"
 #include "game/core/AvatarAddress.h"
 #include "game/core/Modules.h"
@@ -14,6 +15,7 @@
 #include "game/track/HeroGround.h"
 #include "game/track/TerrainInformation.h"
 #include "game/track/TrackInspect.h"
+#include "game/track/WorldLookTypes.h"
 
 namespace tz {
 
@@ -91,6 +93,7 @@ void RegisterTrackTypes() {
   TerrainInformation::StaticType();
   CreatePoolTerrains::StaticType();
   TerrainController::StaticType();
+  RegisterWorldLookTypes();
 }
 
 TerrainInformation* TerrainController::Info(GameObject* g) {
@@ -347,9 +350,17 @@ Task TerrainController::LoadImageTask(std::string url) {
   // Every request ends, by its reply or by the client's time-out.
   while (!request.done()) co_await WaitForSeconds(world(), 0.1f);
   if (!request.ok() || url == "Null") co_return;
+  // Decoded off the frame, and bounded: a picture far larger than the avatar is refused from
+  // its header, a large JPEG decodes at a reduced scale.
+  std::span<const uint8_t> bytes = request.bytes();
+  PictureJob job =
+      PictureDecoder::Of(world()).Decode(std::vector<uint8_t>(bytes.begin(), bytes.end()),
+                                         DecodeBounds{kAvatarLargestPicture, kAvatarSide});
+  co_await WaitUntil([&job] { return job.done(); });
+  if (!job.picture()) co_return;  // not a picture, or too large: the placeholder stays
   Sprite* sprite =
-      SpriteFromPicture(world(), "avatar:" + url, request.bytes(), kAvatarSide, Vec2(0.0f, 0.0f));
-  if (!sprite) co_return;  // not a picture: the placeholder stays
+      SpriteFromPicture(world(), "avatar:" + url, *job.picture(), kAvatarSide, Vec2(0.0f, 0.0f));
+  if (!sprite) co_return;
   GameObject* avatarObj = Modules::GetChildGameObject(Modules::panelHighScoreNow, "Avatar");
   if (Image* avatar = avatarObj ? avatarObj->GetComponent<Image>() : nullptr)
     avatar->sprite = sprite;

@@ -78,6 +78,9 @@ class TerrainController : public Component {
 
   // A downloaded avatar keeps at most this many pixels a side.
   static constexpr int kAvatarSide = 128;
+  // The largest downloaded picture decoded for an avatar (a side); larger ones are refused
+  // from their header, so a small file that claims a large picture costs no memory.
+  static constexpr int kAvatarLargestPicture = 1024;
 
   // The pool's objects of the scene being laid, and its codes (empty when there is none).
   const std::vector<GameObject*>& PoolScene() const;

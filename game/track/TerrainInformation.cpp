@@ -22,7 +22,19 @@ TZ_REFLECT(TerrainInformation) {
       .Field("startReset", &TerrainInformation::startReset)
       .Field("handelPerTime", &TerrainInformation::handelPerTime)
       .Method("GetStart", &TerrainInformation::GetStart)
-      .Method("Restart", &TerrainInformation::Restart);
+      .Method("Restart", &TerrainInformation::Restart)
+      .Check(&TerrainInformation::CheckAuthored);
+}
+
+std::string TerrainInformation::CheckAuthored(const TerrainInformation& t) {
+  // The track places segments end to end by their lengths: a length that is not positive
+  // lays them backwards or on top of each other, and a huge one leaves the float positions
+  // too coarse to move by a frame's step.
+  if (!(t.lengthTerrain > 0.0f && t.lengthTerrain <= kLongestSegment))
+    return "lengthTerrain " + std::to_string(t.lengthTerrain) +
+           " is not a segment length (above 0, at most " +
+           std::to_string(static_cast<int>(kLongestSegment)) + ")";
+  return {};
 }
 
 namespace {

@@ -43,6 +43,12 @@ class TerrainInformation : public Component {
   bool startReset = false;
   int handelPerTime = 10;
 
+  // The longest segment the track lays, in world units.
+  static constexpr float kLongestSegment = 1000.0f;
+  // What is wrong with the authored values for the track (empty when they fit); the scene
+  // loader refuses a file whose segment fails it.
+  static std::string CheckAuthored(const TerrainInformation& t);
+
   // Called once when the pool makes this copy: indexes the segment's contents.
   void GetStart();
   // Called each time the segment is laid. With handleSafe the contents are reset over

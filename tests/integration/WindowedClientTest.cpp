@@ -96,13 +96,15 @@ TEST_F(WindowedClient, MainSceneOnGlesDrawsAsOnDesktopGl) {
       shot("MESA_GLES_VERSION_OVERRIDE=3.0 SDL_VIDEO_X11_FORCE_EGL=1", " --gles", "es.png");
   ASSERT_TRUE(gl && es);
   ASSERT_EQ(gl->rgba.size(), es->rgba.size());
+  // Textured surfaces are filtered a little differently by the two contexts (a step or two of
+  // rounding); anything more than that counts as a difference.
   size_t differ = 0;
   int worst = 0;
   for (size_t i = 0; i < gl->rgba.size(); i += 4) {
     int d = 0;
     for (int c = 0; c < 3; ++c)
       d = std::max(d, std::abs(int(gl->rgba[i + c]) - int(es->rgba[i + c])));
-    if (d > 0) ++differ;
+    if (d > 2) ++differ;
     worst = std::max(worst, d);
   }
   EXPECT_LT(differ, gl->rgba.size() / 4 / 1000) << differ << " pixels differ, at most by " << worst;

@@ -245,6 +245,11 @@ Model CharacterModel(const Character& c) {
           Node("Model")};
   Rig r = MakeRig(m.root, BuildOf(c));
   Dress(c, r);
+  // A playable character's blob shadow is an object of its own that the game keeps on the
+  // ground below it (ShadowFixed), so its parts cast none through the renderer.
+  r.spine->Shadow(false);
+  r.head->Shadow(false);
+  for (Node* f : r.foot) f->Shadow(false);
   return m;
 }
 

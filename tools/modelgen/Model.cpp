@@ -33,6 +33,11 @@ Node& Node::Shape(std::string shape, V3 size, C4 color, V3 offset, std::string m
   return *this;
 }
 
+Node& Node::Texture(const std::string& name) {
+  if (mesh_) mesh_->texture = name;
+  return *this;
+}
+
 Node& Node::Shadow(bool on) {
   if (mesh_) mesh_->castShadow = on;
   return *this;
@@ -82,6 +87,7 @@ Json Node::ToJson() const {
     m["color"] = Col(mesh_->color);
     if (mesh_->material != "lit") m["material"] = mesh_->material;
     if (mesh_->castShadow) m["castShadow"] = true;
+    if (!mesh_->texture.empty()) m["texture"] = mesh_->texture;
     comps.push_back(m);
   }
   if (!comps.empty()) j["components"] = comps;

@@ -25,6 +25,8 @@ struct Mesh {
   C4 color{1.0f};
   std::string material = "lit";
   bool castShadow = false;
+  std::string texture;  // content/textures/NAME.png drawn over the colour (empty: none)
+  std::string uvMapping = "mesh";
 };
 
 // One object of a model: a name, a local placement, an optional mesh, components given as
@@ -52,6 +54,8 @@ class Node {
   Node& Shape(std::string shape, V3 size, C4 color, V3 offset = V3(0.0f),
               std::string material = "lit");
   Node& Shadow(bool on = true);
+  // The mesh's texture, laid by the shape's own coordinates.
+  Node& Texture(const std::string& name);
   Node& Component(Json c) {
     components_.push_back(std::move(c));
     return *this;

@@ -225,9 +225,10 @@ Node Parasol(const std::string& name) {
 Node Coin(const std::string& name, float d = 0.9f) {
   Node n(name);
   n.Part("Disc", "cylinder", {d, 0.12f, d}, kGold, {0, 0, 0}, {90, 0, 0});
-  n.Part("Face", "cylinder", {d * 0.72f, 0.14f, d * 0.72f}, Rgb(255, 228, 90), {0, 0, 0},
+  // The face: a rim and a star, painted (tools/texgen), over both sides of the disc.
+  n.Part("Face", "cylinder", {d * 0.92f, 0.14f, d * 0.92f}, Rgb(255, 255, 255), {0, 0, 0},
          {90, 0, 0});
-  n.Part("Mark", "box", {d * 0.14f, d * 0.42f, 0.16f}, Rgb(235, 170, 20));
+  n.Find("Face")->Texture("coin");
   return n;
 }
 
@@ -257,6 +258,8 @@ Model Train(bool loco) {
   float bodyZ = loco ? -0.8f : 0.0f;
   t.Part("Body", "box", {W, H - 0.9f, bodyLen}, body, {0, 0.9f + (H - 0.9f) * 0.5f, bodyZ});
   t.Find("Body")->Shadow();
+  // The livery: doors, a bright line under the roof, a dark skirt stripe (tools/texgen).
+  t.Find("Body")->Texture(loco ? "livery_loco" : "livery_wagon");
   t.Part("Roof", "box", {W - 0.3f, 0.25f, bodyLen - 0.4f}, Shade(body, 0.85f),
          {0, H + 0.12f, bodyZ});
   t.Part("Band", "box", {W + 0.04f, 0.35f, bodyLen + 0.02f}, band, {0, 1.6f, bodyZ});
@@ -707,11 +710,28 @@ std::vector<Model> PropModels(const std::vector<std::string>& bodies) {
   }
   for (bool start : {true, false}) {
     Model m{start ? "model_item_start_tunnel" : "model_item_end_tunnel",
-            start ? "tunnel entry marker: a red line across the road (ground at 0)"
-                  : "tunnel exit marker: a green line across the road (ground at 0)",
+            start ? "tunnel entry marker: a striped red board over the mouth (ground at 0)"
+                  : "tunnel exit marker: a green board with an arrow over the mouth (ground at 0)",
             Node("Item")};
-    m.root.Add("Mesh").Part("Line", "box", {15.0f, 0.02f, 0.4f},
-                            start ? Rgb(220, 50, 40) : Rgb(50, 200, 80), {0, 0.01f, 0});
+    // A sign over the tunnel mouth (the tunnel is 11 high, 17 wide): a lit board on two
+    // posts, red-and-white stripes at the entry, a plain station-green panel with a white arrow
+    // at the exit, never a line across the road.
+    Node& mesh = m.root.Add("Mesh");
+    C4 panel = start ? Rgb(200, 45, 40) : Rgb(30, 120, 70);
+    mesh.Part("Board", "box", {9.0f, 1.3f, 0.3f}, panel, {0, 9.6f, 0});
+    mesh.Part("Frame", "box", {9.3f, 1.55f, 0.25f}, Rgb(40, 40, 45), {0, 9.6f, 0.05f});
+    for (int s = -1; s <= 1; s += 2)
+      mesh.Part(s < 0 ? "Post_L" : "Post_R", "box", {0.3f, 1.4f, 0.3f}, Rgb(40, 40, 45),
+                {s * 4.2f, 10.6f, 0.05f});
+    if (start) {
+      for (int i = 0; i < 4; ++i)
+        mesh.Part("Stripe" + std::to_string(i), "box", {0.9f, 1.0f, 0.05f}, kWhite,
+                  {-3.3f + i * 2.2f, 9.6f, -0.17f}, {0, 0, 30});
+    } else {
+      mesh.Part("Arrow", "box", {3.0f, 0.3f, 0.05f}, kWhite, {-0.4f, 9.6f, -0.17f});
+      mesh.Part("ArrowHead", "cone", {0.9f, 0.9f, 0.05f}, kWhite, {1.5f, 9.6f, -0.17f}, {0, 0, -90},
+                "emissive");
+    }
     v.push_back(std::move(m));
   }
   v.push_back(PoliceCar());

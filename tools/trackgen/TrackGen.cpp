@@ -1,7 +1,8 @@
 // trackgen: turns the compact description of the city's track (content/track/city.txt) into
 // segment prefabs (content/prefabs/city/CODE.json), the pool prefab that lists every template
-// and every scene's code list (content/prefabs/city_pool.json) and the airborne-trail pools
-// (content/prefabs/city_others.json).
+// and every scene's code list (content/prefabs/city_pool.json), the airborne-trail pools
+// (content/prefabs/city_others.json) and the far-city backdrop of each theme
+// (content/prefabs/city_backdrop.json).
 //
 //   tz_trackgen IN.txt CONTENT_DIR           writes the files
 //   tz_trackgen --check IN.txt CONTENT_DIR   exit 1 when a file differs from what it would write
@@ -23,6 +24,7 @@
 //   coins L Z N [STEP] [Y], arc L Z        a coin line, a jump arc of seven coins
 //   item L Z TYPE [Y], token L Z missions|challenge
 //   tiles Z ROWS                           collapsing bonus-road tiles, 3 lanes x ROWS
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -96,6 +98,22 @@ Json Mesh(const std::string& mesh, Json size, Json color, const std::string& mat
   if (material != "lit") m["material"] = material;
   return m;
 }
+// A textured mesh: the picture tiled over the faces ("box") or laid like floors ("facade"),
+// one repeat per `across` x `up` units (content/textures/TEXTURE.png, tools/texgen).
+Json Textured(Json mesh, const std::string& texture, const std::string& mapping, double across,
+              double up) {
+  mesh["texture"] = texture;
+  mesh["uvMapping"] = mapping;
+  mesh["uvTile"] = Json::array({R(across), R(up)});
+  return mesh;
+}
+Json Tint(const std::vector<double>& c, double k) {
+  return Json::array(
+      {R(std::min(1.0, c[0] * k)), R(std::min(1.0, c[1] * k)), R(std::min(1.0, c[2] * k)), 1.0});
+}
+Json Object(const std::string& name, Json position, Json components) {
+  return Json{{"name", name}, {"position", position}, {"components", components}};
+}
 
 // The model prefab of each pickup kind (content/prefabs/model_*.json).
 const std::map<std::string, std::string> kItemModels = {
@@ -133,6 +151,8 @@ Json Model(const std::string& name, const std::string& prefab) {
 // Train heights: the wagons' roofs are at 4.25, a jump reaches 4.
 constexpr double kTrainHeight = 4.25;
 constexpr double kTrainWidth = 3.8;
+// Height of the airborne coin trail's centres (see Others()).
+constexpr double kTrailHeight = 21.0;
 
 class Generator {
  public:
@@ -383,7 +403,8 @@ class Generator {
         info[left ? "isWallLeft" : "isWallRight"] = true;
         info["supportSkis"] = true;
         w["components"].push_back(info);
-        w["components"].push_back(Mesh("box", V3(1.0, height, len), Color(look.side)));
+        w["components"].push_back(Textured(Mesh("box", V3(1.0, height, len), Tint(look.side, 1.5)),
+                                           "platform", "box", 2.0, 2.0));
         b.fixed.push_back(w);
       };
       if (kind == "wall") {
@@ -393,7 +414,8 @@ class Generator {
       }
       Json roof =
           Box("Roof" + std::to_string(++b.next), 0, 11.5, z, V3(30.0, 1.0, len), "QLV-Roof");
-      roof["components"].push_back(Mesh("box", V3(30.0, 1.0, len), Color(look.side)));
+      roof["components"].push_back(Textured(Mesh("box", V3(30.0, 1.0, len), Tint(look.side, 1.4)),
+                                            "platform", "box", 4.0, 4.0));
       b.fixed.push_back(roof);
       if (kind == "tunnel") {
         wall(true, 11.0);
@@ -497,7 +519,10 @@ class Generator {
     return "";
   }
 
-  // Side scenery, deterministic from the code.
+  // Side scenery, deterministic from the code: each theme's buildings with textured facades
+  // and roof edges, platforms or quays beside the track, fences with signal lights (red,
+  // green, yellow like traffic lights), downtown's spinning signs and the harbour's cranes and
+  // containers. All of it is the segment's "Sides", which the reduced look switches off.
   Json Sides(const Segment& s, const Look& look) {
     unsigned h = 2166136261u;
     for (char c : s.code) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
@@ -506,32 +531,240 @@ class Generator {
       return (h >> 8) / static_cast<double>(1 << 24);
     };
     Json kids = Json::array();
-    int n = static_cast<int>(s.length / 10.0);
-    for (int side = -1; side <= 1; side += 2)
-      for (int i = 0; i < n; ++i) {
-        double z = -s.length / 2.0 + 5.0 + 10.0 * i;
-        double height, width = 7.0, x = side * 20.0;
-        std::vector<double> c = look.side;
-        double tint = 0.8 + 0.4 * next();
-        for (auto& v : c) v = std::min(1.0, v * tint);
-        if (look.style == "downtown") {
-          height = 14.0 + 22.0 * next();
-        } else if (look.style == "harbour") {
-          height = i % 3 == 0 ? 18.0 : 3.0 + 5.0 * next();
-          width = i % 3 == 0 ? 1.5 : 8.0;
-        } else if (look.style == "bonus") {
-          height = 0.6;
-          width = 4.0;
-          x = side * 10.0;
-        } else {
-          height = 3.0 + 4.0 * next();
+    auto add = [&](const std::string& name, Json pos, Json comps) {
+      kids.push_back(Object(name + std::to_string(kids.size()), pos, comps));
+    };
+    const double L = s.length;
+    if (look.style == "bonus") {
+      int n = static_cast<int>(L / 10.0);
+      for (int side = -1; side <= 1; side += 2)
+        for (int i = 0; i < n; ++i) {
+          double z = -L / 2.0 + 5.0 + 10.0 * i;
+          std::vector<double> c = look.side;
+          double tint = 0.8 + 0.4 * next();
+          add("H", V3(side * 10.0, 0.3, z),
+              Json::array({Mesh("box", V3(4.0, 0.6, 9.0), Tint(c, tint))}));
         }
-        kids.push_back(
-            Json{{"name", "H" + std::to_string(kids.size())},
-                 {"position", V3(x, height / 2.0, z)},
-                 {"components", Json::array({Mesh("box", V3(width, height, 9.0), Color(c))})}});
+      return Json{{"name", "Sides"}, {"children", kids}};
+    }
+    // Platforms (yard, downtown) or a quay (harbour) from the track's edge to the buildings.
+    for (int side = -1; side <= 1; side += 2) {
+      std::vector<double> pc = look.style == "harbour" ? std::vector<double>{0.78, 0.78, 0.8}
+                                                       : std::vector<double>{1.0, 1.0, 1.0};
+      Json deck = Textured(Mesh("box", V3(7.0, 0.5, L), Color(pc)), "platform", "box", 4.0, 4.0);
+      add("Platform", V3(side * 12.5, 0.25, 0), Json::array({deck}));
+      if (look.style != "harbour")
+        add("Edge", V3(side * 9.25, 0.51, 0),
+            Json::array({Mesh("box", V3(0.5, 0.02, L), Color({0.96, 0.78, 0.12}))}));
+    }
+    // Buildings along both sides, their fronts at |x| = 16.
+    double depth = look.style == "downtown" ? 10.0 : 8.0;
+    for (int side = -1; side <= 1; side += 2) {
+      double z = -L / 2.0;
+      int k = 0;
+      while (z < L / 2.0 - 1.0) {
+        double width = std::min(L / 2.0 - z, 7.0 + 6.0 * next());
+        double height;
+        std::string tex = "facade_" + look.style;
+        double floor = 3.5;
+        std::vector<double> c{1.0, 1.0, 1.0};
+        double tint = 0.85 + 0.25 * next();
+        if (look.style == "downtown") {
+          height = 14.0 + 24.0 * next();
+          if (next() < 0.45) tex = "facade_downtown_b";
+          floor = 4.0;
+        } else if (look.style == "harbour") {
+          height = 5.0 + 5.0 * next();
+          c = {0.75 + 0.25 * next(), 0.85, 0.95};
+        } else {
+          height = 6.0 + 7.0 * next();
+        }
+        // The picture repeats every 4 units across: a whole number of repeats per front.
+        double across = width / std::max(1.0, std::round(width / 4.0));
+        double x = side * (16.0 + depth / 2.0), cz = z + width / 2.0;
+        Json body = Textured(Mesh("box", V3(depth, height, width - 0.3), Tint(c, tint)), tex,
+                             "facade", across, floor);
+        add("House", V3(x, height / 2.0, cz), Json::array({body}));
+        // The roof edge: a darker band a little wider than the walls.
+        std::vector<double> trim =
+            look.style == "yard" ? std::vector<double>{0.45, 0.4, 0.38} : look.trim;
+        add("Roof", V3(x, height + 0.2, cz),
+            Json::array({Mesh("box", V3(depth + 0.6, 0.4, width + 0.1), Tint(trim, 0.9))}));
+        if (look.style == "downtown" && k % 3 == 1) {
+          // A round sign on the front, spinning like a coin towards the track.
+          Json sign =
+              Textured(Mesh("cylinder", V3(2.2, 0.3, 2.2), Color({1, 1, 1})), "coin", "mesh", 1, 1);
+          Json o = Object("Sign" + std::to_string(kids.size()),
+                          V3(side * 15.6, std::min(height - 2.0, 9.0), cz),
+                          Json::array({Json{{"type", "RotateQuads"}, {"speedRotate", 90.0}}}));
+          o["rotation"] = V3(0, side > 0 ? -90 : 90, 0);
+          Json disc = Object("Disc", V3(0, 0, 0), Json::array({sign}));
+          disc["rotation"] = V3(90, 0, 0);
+          o["children"] = Json::array({disc});
+          kids.push_back(o);
+        }
+        z += width;
+        ++k;
       }
+    }
+    // Fences at the platforms' edges with a signal light on a post.
+    if (look.style != "downtown") {
+      for (int side = -1; side <= 1; side += 2) {
+        add("Fence", V3(side * 15.6, 1.5, 0),
+            Json::array({Textured(Mesh("box", V3(0.08, 2.0, L), Color({1, 1, 1})), "fence", "box",
+                                  2.0, 2.0)}));
+      }
+      int side = next() < 0.5 ? -1 : 1;
+      double z = -L / 2.0 + 6.0 + (L - 12.0) * next();
+      add("Post", V3(side * 9.6, 2.0, z),
+          Json::array({Mesh("box", V3(0.25, 4.0, 0.25), Color({0.25, 0.25, 0.28}))}));
+      add("Head", V3(side * 9.6, 4.4, z),
+          Json::array({Mesh("box", V3(0.6, 1.0, 0.45), Color({0.12, 0.12, 0.14}))}));
+      Json lamp =
+          Object("Lamp" + std::to_string(kids.size()), V3(side * 9.6, 4.4, z - 0.25),
+                 Json::array({Mesh("sphere", V3(0.38, 0.38, 0.2), Color({1, 0.2, 0.1}), "emissive"),
+                              Json{{"type", "ChangeLightFence"},
+                                   {"lightRed", Json::array({1.0, 0.18, 0.1, 1.0})},
+                                   {"lightGreen", Json::array({0.2, 1.0, 0.35, 1.0})},
+                                   {"lightYellow", Json::array({1.0, 0.8, 0.1, 1.0})}}}));
+      kids.push_back(lamp);
+    }
+    if (look.style == "harbour") {
+      // A crane over the quay on one side, stacked containers on the other.
+      int side = (s.code.back() % 2) ? 1 : -1;
+      double z = -L / 4.0 + L / 2.0 * next();
+      std::vector<double> crane{0.95, 0.55, 0.12};
+      for (int leg = -1; leg <= 1; leg += 2)
+        add("Crane", V3(side * 13.0, 9.0, z + leg * 2.0),
+            Json::array({Mesh("box", V3(0.6, 18.0, 0.6), Color(crane))}));
+      add("Crane", V3(side * 11.0, 18.3, z),
+          Json::array({Mesh("box", V3(12.0, 1.0, 1.2), Color(crane))}));
+      add("Crane", V3(side * 15.5, 16.6, z),
+          Json::array({Mesh("box", V3(3.0, 2.4, 2.6), Color({0.25, 0.3, 0.35}))}));
+      const std::vector<std::vector<double>> boxes{
+          {0.85, 0.25, 0.2}, {0.2, 0.45, 0.75}, {0.25, 0.6, 0.35}, {0.9, 0.7, 0.2}};
+      for (int i = 0; i < 3; ++i) {
+        double cz = -L / 2.0 + 8.0 + i * 12.0;
+        int stack = 1 + static_cast<int>(next() * 2.5);
+        for (int k = 0; k < stack; ++k)
+          add("Container", V3(-side * 12.8, 0.5 + 1.3 + k * 2.6, cz),
+              Json::array({Textured(
+                  Mesh("box", V3(2.5, 2.6, 6.0), Color(boxes[(i + k + s.code.back()) % 4])),
+                  "facade_harbour", "box", 3.0, 2.6)}));
+      }
+    }
     return Json{{"name", "Sides"}, {"children", kids}};
+  }
+
+  // Each theme's light, sky and fog, applied when its backdrop shows: the yard in a warm
+  // afternoon haze, downtown under a clear blue sky, the harbour in a cooler sea breeze. The
+  // sun stands high behind the camera, so the blob shadows straight below the characters agree
+  // with the light on the buildings.
+  static Json ThemeLook(const std::string& style) {
+    struct L {
+      std::vector<double> top, horizon, fog, light, sky, ground;
+      double clouds;
+    };
+    L l;
+    if (style == "downtown")
+      l = {{0.2, 0.45, 0.9},
+           {0.78, 0.86, 0.96},
+           {0.78, 0.85, 0.95},
+           {1.0, 0.98, 0.95},
+           {0.54, 0.58, 0.68},
+           {0.36, 0.38, 0.44},
+           0.3};
+    else if (style == "harbour")
+      l = {{0.32, 0.58, 0.82},
+           {0.84, 0.92, 0.95},
+           {0.82, 0.9, 0.93},
+           {0.98, 0.97, 0.92},
+           {0.52, 0.6, 0.64},
+           {0.3, 0.4, 0.45},
+           0.7};
+    else
+      l = {{0.35, 0.58, 0.9},
+           {0.96, 0.86, 0.74},
+           {0.93, 0.85, 0.76},
+           {1.0, 0.92, 0.8},
+           {0.56, 0.55, 0.6},
+           {0.46, 0.38, 0.32},
+           0.45};
+    return Json{{"type", "WorldLook"},
+                {"fogStart", 60},
+                {"fogEnd", 140},
+                {"fogColor", Color(l.fog)},
+                {"skyTop", Color(l.top)},
+                {"skyHorizon", Color(l.horizon)},
+                {"skyGround", Color(l.fog)},
+                {"cloudiness", l.clouds},
+                {"sunDirection", V3(0.25, 1.0, -0.3)},
+                {"lightDirection", V3(-0.25, -1.0, 0.3)},
+                {"lightColor", Color(l.light)},
+                {"ambientColor", Color(l.sky)},
+                {"groundAmbientColor", Color(l.ground)}};
+  }
+
+  // The far-city backdrop: one skyline per normal scene's look, far down the track beyond the
+  // fog, which the FakeCity component shows for the running scene.
+  Json Backdrop() {
+    Json looksList = Json::array(), kids = Json::array();
+    std::map<std::string, const Segment*> byCode;
+    for (const auto& sg : segments) byCode[sg.code] = &sg;
+    std::vector<std::string> made;
+    for (const auto& sc : scenes) {
+      std::string name;
+      if (!sc.bonus && !sc.codes.empty() && byCode.count(sc.codes[0]))
+        name = byCode[sc.codes[0]]->look;
+      looksList.push_back(name);
+      if (name.empty() || std::find(made.begin(), made.end(), name) != made.end()) continue;
+      made.push_back(name);
+      const Look& look = looks[name];
+      unsigned h = 2166136261u;
+      for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+      auto next = [&] {
+        h = h * 1664525u + 1013904223u;
+        return (h >> 8) / static_cast<double>(1 << 24);
+      };
+      Json sky = Json::array();
+      int n = 0;
+      for (int row = 0; row < 2; ++row) {
+        double x = -140.0 + 10.0 * next();
+        while (x < 140.0) {
+          double w = 14.0 + 14.0 * next();
+          double hgt = look.style == "downtown"  ? 45.0 + 70.0 * next()
+                       : look.style == "harbour" ? 28.0 + 22.0 * next()
+                                                 : 30.0 + 28.0 * next();
+          double z = 235.0 + row * 40.0 + 8.0 * next();
+          std::string tex = "facade_" + look.style;
+          if (look.style == "downtown" && next() < 0.4) tex = "facade_downtown_b";
+          double shade = row == 0 ? 1.0 : 0.8;
+          Json m =
+              Textured(Mesh("box", V3(w, hgt, 12.0), Tint({0.9, 0.93, 1.0}, shade), "backdrop"),
+                       tex, "facade", w / std::max(1.0, std::round(w / 8.0)), 7.0);
+          std::string label = "B";
+          label += std::to_string(n++);
+          sky.push_back(Object(label, V3(x + w / 2.0, hgt / 2.0 - 32.0, z), Json::array({m})));
+          x += w + 2.0 + 6.0 * next();
+        }
+      }
+      if (look.style == "harbour")
+        for (int i = 0; i < 4; ++i) {
+          double x = -100.0 + 65.0 * i + 10.0 * next();
+          Json mast = Mesh("box", V3(2.0, 70.0, 2.0), Tint({0.95, 0.55, 0.15}, 0.9), "backdrop");
+          Json boom = Mesh("box", V3(36.0, 2.5, 2.5), Tint({0.95, 0.55, 0.15}, 0.9), "backdrop");
+          sky.push_back(Object("Mast" + std::to_string(i), V3(x, 3.0, 228.0), Json::array({mast})));
+          sky.push_back(
+              Object("Boom" + std::to_string(i), V3(x - 10.0, 36.0, 228.0), Json::array({boom})));
+        }
+      kids.push_back(Json{{"name", name},
+                          {"active", false},
+                          {"components", Json::array({ThemeLook(look.style)})},
+                          {"children", sky}});
+    }
+    return Json{{"name", "FakeCity"},
+                {"components", Json::array({Json{{"type", "FakeCity"}, {"looks", looksList}}})},
+                {"children", kids}};
   }
 
   bool MakeSegment(const Segment& s, Json& out) {
@@ -601,22 +834,24 @@ class Generator {
     }
     Json children = Json::array();
     if (look.style != "bonus") {
+      // The track bed: ballast and sleepers under each lane (one repeat per lane across, two
+      // sleepers per 2.5 units along), tinted by the theme.
       Json ground = Box("Ground", 0, -0.5, 0, V3(30.0, 1.0, L), "QLV-Terrain");
-      ground["components"].push_back(Mesh("box", V3(30.0, 1.0, L), Color(look.ground)));
+      ground["components"].push_back(Textured(Mesh("box", V3(30.0, 1.0, L), Tint(look.ground, 2.2)),
+                                              "trackbed", "box", 5.0, 2.5));
       children.push_back(ground);
       Json marks = Json::array();
       for (int ln = -1; ln <= 1; ++ln) {
-        if (look.style == "yard" || look.style == "harbour") {
-          for (int r = -1; r <= 1; r += 2)
-            marks.push_back(Json{{"name", "Rail" + std::to_string(marks.size())},
-                                 {"position", V3(5.0 * ln + 0.75 * r, 0.05, 0)},
-                                 {"components", Json::array({Mesh("box", V3(0.15, 0.1, L),
-                                                                  Color({0.55, 0.55, 0.6}))})}});
-        } else if (ln < 1) {
-          marks.push_back(Json{{"name", "Stripe" + std::to_string(marks.size())},
-                               {"position", V3(5.0 * ln + 2.5, 0.02, 0)},
-                               {"components", Json::array({Mesh("box", V3(0.2, 0.04, L * 0.9),
-                                                                Color(look.trim), "unlit")})}});
+        // Two rails on the sleepers of every lane: a dark web under a bright running top.
+        for (int r = -1; r <= 1; r += 2) {
+          marks.push_back(Json{{"name", "Rail" + std::to_string(marks.size())},
+                               {"position", V3(5.0 * ln + 0.75 * r, 0.09, 0)},
+                               {"components", Json::array({Mesh("box", V3(0.16, 0.18, L),
+                                                                Color({0.36, 0.33, 0.32}))})}});
+          marks.push_back(Json{{"name", "Rail" + std::to_string(marks.size())},
+                               {"position", V3(5.0 * ln + 0.75 * r, 0.19, 0)},
+                               {"components", Json::array({Mesh("box", V3(0.2, 0.04, L),
+                                                                Color({0.8, 0.8, 0.84}))})}});
         }
       }
       children.push_back(Json{{"name", "Marks"}, {"children", marks}});
@@ -717,7 +952,10 @@ class Generator {
       eatI.push_back("@./" + n);
     }
     return Json{{"name", "Others"},
+                // The trail runs where a flight holds the hero: a jetpack or trampoline flight
+                // keeps its feet at 20 and its body reaches 22, so the coins' centres are at 21.
                 {"components", Json::array({Json{{"type", "HighItemsController"},
+                                                 {"heighItems", kTrailHeight},
                                                  {"listCoins", coins},
                                                  {"listItems", items},
                                                  {"listParCoins", par},
@@ -784,6 +1022,7 @@ int main(int argc, char** argv) {
   }
   files["prefabs/city_pool.json"] = Text(g.Pool());
   files["prefabs/city_others.json"] = Text(g.Others());
+  files["prefabs/city_backdrop.json"] = Text(g.Backdrop());
   int stale = 0;
   for (const auto& [rel, text] : files) {
     std::string path = args[1] + "/" + rel;

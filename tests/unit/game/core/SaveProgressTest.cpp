@@ -505,6 +505,76 @@ TEST_F(SaveProgress, TamperedOrUnscramblableValuesReadAsDefaults) {
   EXPECT_EQ(DiskText("NetworkNamePlay"), "Two words");
 }
 
+TEST_F(SaveProgress, ValuesSavedWhileTheInstallIdCannotBeStoredSurviveItsLaterCreation) {
+  // The identifier's temporary file is a folder: the first start cannot store the identifier
+  // (as on a full disk) and scrambles with the initial key.
+  const std::filesystem::path blocker = dir_->path() / (std::string(kDeviceIdFileName) + ".tmp");
+  ASSERT_TRUE(std::filesystem::create_directory(blocker));
+  Start();
+  ASSERT_FALSE(std::filesystem::exists(dir_->path() / kDeviceIdFileName));
+  Modules::totalCoin = 4321;
+  Modules::SaveCoin();
+  Modules::codeHeroUse = "003";
+  Modules::SaveBodyHero();
+  Stop();
+  std::filesystem::remove(blocker);
+  // The next start stores a new identifier and scrambles with its key from now on.
+  Start();
+  ASSERT_TRUE(std::filesystem::exists(dir_->path() / kDeviceIdFileName));
+  EXPECT_NE(SaveLoadData::khoaBiMat, SaveLoadData::InitialKey());
+  EXPECT_EQ(Modules::totalCoin, 4321);
+  EXPECT_EQ(Modules::codeHeroUse, "003");
+  EXPECT_EQ(Scrambled("SaveCoin"), "4321");  // the copy moved to the install's key
+  Restart();
+  EXPECT_EQ(Modules::totalCoin, 4321);
+  // A value changed by hand still reads as its default, under either key.
+  EditStore([](Preferences& p) { p.SetString("SaveBodyHero", "002"); });
+  Start();
+  EXPECT_EQ(Modules::codeHeroUse, "001");
+}
+
+TEST_F(SaveProgress, StoredNumbersAreKeptToTheirRangesAtLoad) {
+  Start();
+  // Values a damaged or hand-edited store may hold, each with a matching scrambled copy.
+  const std::pair<const char*, const char*> stored[] = {
+      {"SaveLevelMagnet", "1000000000"},
+      {"SaveLevelSkis", "11"},
+      {"SaveSkis", "50000"},
+      {"SaveHeadStart", "99"},
+      {"SaveScoreBooster", "70"},
+      {"SaveCoin", "99999999999"},
+      {"SaveSetVolumeBG", "7"},
+      {"SaveReducedEffect", "9"},
+      {"SaveCheckInviteFB", "999999"},
+      {"SaveBonusWinFirst", "5;9;1000"},
+      {"SaveCurvedWorld", "2"},
+  };
+  EditStore([&](Preferences& p) {
+    for (auto& [key, value] : stored) {
+      p.SetString(key, value);
+      p.SetString(std::string(key) + "mh",
+                  SaveLoadData::MaHoaVigenere(value, SaveLoadData::khoaBiMat));
+    }
+  });
+  Start();
+  EXPECT_EQ(Modules::levelUpgradeMagnet, Modules::maxLevelItem);
+  EXPECT_EQ(Modules::levelUpgradeSkis, Modules::maxLevelItem);
+  EXPECT_EQ(Modules::totalSkis, Modules::maxHoverboard);
+  EXPECT_EQ(Modules::totalHeadStart, Modules::maxHeadstart);
+  EXPECT_EQ(Modules::totalScoreBooster, Modules::maxScorebooster);
+  EXPECT_GE(Modules::totalCoin, 0);
+  EXPECT_EQ(Modules::volumeBackground, 1);
+  EXPECT_EQ(Modules::reducedEffect, 2);
+  EXPECT_EQ(Modules::coinMaxInvite, 5000);
+  EXPECT_EQ(Modules::bonusFirst, 1);
+  EXPECT_EQ(Modules::bonusWin, 3);
+  EXPECT_EQ(Modules::totalWin, 100);
+  EXPECT_EQ(Modules::curvedWorld, 1);
+  // The magnet's time from the kept level is a sane, whole number of seconds.
+  Vec2 t = Modules::GetTimeItemUse(TypeItems::magnet);
+  EXPECT_LT(t.y, 1000.0f);
+}
+
 TEST_F(SaveProgress, DayChangeComparesTheWholeDate) {
   struct Case {
     const char* what;

@@ -17,6 +17,7 @@
 #include "game/track/TerrainController.h"
 #include "game/track/TerrainInformation.h"
 #include "support/FlatScene.h"
+#include "unit/engine/platform/LogCapture.h"
 
 namespace tz {
 namespace {
@@ -150,6 +151,84 @@ TEST_F(BalloonScene, ABalloonDuringAJetpackFlightEndsItWithoutItsFallClipAndClos
   ASSERT_TRUE(Until([&] { return hero->mesFlyBalloon; }, 3.0f));
   EXPECT_EQ(hero->mesAniRunNow, TypeAniRun::balloonDriver);
   EXPECT_FALSE(hero->mesStartJump);
+}
+
+// The magnet's or the hoverboard's panel ends it (the remover with its clip) during the
+// balloon's climb start, climb, drop or landing: the trip goes on to the run, which then plays
+// the run type without the ended power-up.
+enum class TripStage { climbStart, climb, drop, landing };
+struct TripEnd {
+  const char* what;
+  TripStage stage;
+  bool hoverboard;
+};
+void PrintTo(const TripEnd& c, std::ostream* os) { *os << c.what; }
+class BalloonPowerUpEnd : public BalloonScene, public ::testing::WithParamInterface<TripEnd> {};
+
+TEST_P(BalloonPowerUpEnd, LeavesTheTripsClipsAlone) {
+  const TripEnd& c = GetParam();
+  Load("balloon_track");
+  hero->balloonHeight = 6.0f;
+  if (c.hoverboard) {
+    Modules::totalSkis = 1;
+    hero->UseSkis();
+  } else {
+    hero->RunFunctionItem(TypeItems::magnet, 0.0f, false);
+  }
+  Steps(1.0f);
+  hero->RunFunctionItem(TypeItems::balloon, 0.0f, false);
+  ASSERT_EQ(Modules::statusGame, StatusGame::flyScene);
+  switch (c.stage) {
+    case TripStage::climbStart:
+      break;
+    case TripStage::climb:
+      ASSERT_TRUE(Until([&] { return hero->mesFlyBalloon; }, 3.0f));
+      break;
+    case TripStage::drop:
+      ASSERT_TRUE(Until([&] { return hero->checkFalling; }, 8.0f));
+      break;
+    case TripStage::landing:
+      ASSERT_TRUE(Until([&] { return hero->mesAniRunNow == TypeAniRun::balloonDown; }, 8.0f));
+      break;
+  }
+  TypeAniRun before = hero->mesAniRunNow;
+  if (c.hoverboard)
+    hero->RemoveSkisItem(true);
+  else
+    hero->RemoveMagnetItem(true);
+  EXPECT_EQ(hero->mesAniRunNow, before) << "the trip's clip keeps playing";
+  ASSERT_TRUE(Until([] { return Modules::statusGame == StatusGame::play; }, 10.0f))
+      << "stuck with clip " << static_cast<int>(hero->mesAniRunNow);
+  EXPECT_EQ(hero->typeAniRun, TypeAniRun::runNormal);
+  EXPECT_NEAR(Y(), 0.0f, 0.3f);
+  Steps(1.0f);
+  EXPECT_TRUE(RunState(hero->mesAniRunNow) || hero->mesAniRunNow == TypeAniRun::none);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, BalloonPowerUpEnd,
+    ::testing::Values(TripEnd{"MagnetClimbStart", TripStage::climbStart, false},
+                      TripEnd{"MagnetClimb", TripStage::climb, false},
+                      TripEnd{"MagnetDrop", TripStage::drop, false},
+                      TripEnd{"MagnetLanding", TripStage::landing, false},
+                      TripEnd{"HoverboardClimbStart", TripStage::climbStart, true},
+                      TripEnd{"HoverboardLanding", TripStage::landing, true}),
+    [](const ::testing::TestParamInfo<TripEnd>& info) { return std::string(info.param.what); });
+
+TEST_F(BalloonScene, FlightsAndTripsStartOnlyFromTheRun) {
+  // A jetpack, trampoline or head start given during the balloon trip would hold the hero in
+  // a flight the trip never ends; they are refused, and the trip ends as usual.
+  Load("balloon_track");
+  hero->balloonHeight = 6.0f;
+  hero->RunFunctionItem(TypeItems::balloon, 0.0f, false);
+  for (TypeItems kind : {TypeItems::jetpack, TypeItems::trampoline, TypeItems::hoverbike,
+                         TypeItems::roadBonus, TypeItems::balloon}) {
+    hero->RunFunctionItem(kind, 0.0f, false);
+    Steps(0.5f);
+  }
+  EXPECT_FALSE(Modules::useRocket || Modules::useJumper || Modules::useCable || Modules::useBonus);
+  ASSERT_TRUE(Until([] { return Modules::statusGame == StatusGame::play; }, 10.0f));
+  EXPECT_NEAR(Y(), 0.0f, 0.3f);
 }
 
 TEST_F(BalloonScene, ASideTouchDuringTheFlightLeavesNoPushBackBehind) {
@@ -317,6 +396,30 @@ TEST_F(BonusRoadFlat, ABackdropThatNeverCoversKeepsTheHeroWaiting) {
   // Once it covers, a poll returns the hero.
   animator->SetTrigger("TriOpen");
   ASSERT_TRUE(Until([] { return !Modules::useBonus; }, 0.6f));
+}
+
+TEST_F(BonusRoadFlat, ABackdropThatNeverCoversIsWaitedForAtMostThreeSeconds) {
+  // Its animator never reaches the covering state, at the entry's apex nor at the return: the
+  // trip goes on as if it had, with a warning that names the backdrop.
+  auto* animator = Backdrop()->GetComponent<Animator>();
+  auto hold = [&](float seconds, const std::function<bool()>& done) {
+    for (float t = 0.0f; t < seconds; t += kFrame) {
+      if (done()) return true;
+      animator->Play("BGEffectBonusRoadIdle");
+      world.Step(kFrame);
+    }
+    return done();
+  };
+  test::LogCapture log;
+  hero->RunFunctionItem(TypeItems::roadBonus, 0.0f, false);
+  ASSERT_EQ(Modules::statusGame, StatusGame::bonusEffect);
+  EXPECT_FALSE(hold(2.5f, [&] { return hero->hideMeshBonus; })) << "waits while it may open";
+  EXPECT_TRUE(hold(1.5f, [&] { return hero->hideMeshBonus; })) << "then goes on";
+  EXPECT_TRUE(log.Contains("backdrop '" + Backdrop()->name() + "' did not reach"));
+  OnBonusRoadAt(0.0f);
+  hero->SetDownBonusRoad(0);
+  EXPECT_TRUE(hold(3.5f, [] { return !Modules::useBonus; })) << "the return too";
+  EXPECT_EQ(Modules::statusGame, StatusGame::play);
 }
 
 TEST_F(BonusRoadFlat, ARewardBoxGrantsOneOfFourRewardsCappedAndDropsWithTheIdleClip) {

@@ -573,6 +573,23 @@ TEST_F(HeroContactScene, TheCrackedGlassShowsOnceAfterABackwardsCrash) {
   EXPECT_LT(hero->cameraTimeFollow, 0.0f) << "the camera's follow time is back to its own";
 }
 
+TEST_F(HeroContactScene, AMagnetEndingDuringTheCrashClipLeavesIt) {
+  // The magnet's panel was closing when the hero crashed: its end comes during the crash clip,
+  // which must still run out and show the cracked glass.
+  GameObject* glass = world.CreateObject("CrackGlass");
+  glass->SetActive(false);
+  Modules::panelCrackGlass = glass;
+  hero->RunFunctionItem(TypeItems::magnet, 0.0f, false);
+  world.Step(0.02f);
+  hero->ColliderWithBarrier(TypeFalling::backScene);
+  world.Step(0.02f);
+  TypeAniRun crash = hero->mesAniRunNow;
+  hero->RemoveMagnetItem(true);
+  EXPECT_EQ(hero->mesAniRunNow, crash);
+  for (int i = 0; i < 120; ++i) world.Step(0.02f);
+  EXPECT_TRUE(glass->activeSelf());
+}
+
 TEST_F(HeroContactScene, ACrashOnTheBonusRoadDropsInstead) {
   Modules::useBonus = true;
   hero->ColliderWithBarrier(TypeFalling::front);

@@ -109,6 +109,20 @@ TEST(TimerPanels, DurationsAreWholeSecondsAndASecondPickupRestartsInPlace) {
   EXPECT_GT(std::unique(seen.begin(), seen.end()) - seen.begin(), 1);
 }
 
+TEST(TimerPanels, AnAbsurdUpgradeLevelGivesALongPanelNotOneThatClosesAtOnce) {
+  // A level of a billion makes a duration far beyond the whole-number range: it is bounded
+  // (a day) before it becomes a count of steps.
+  auto r = RunHeadless("flat",
+                       std::string(kStart) + "0.1 set levelUpgradeMagnet 1000000000\n" +
+                           "0.5 call hero.RunFunctionItem TypeItems.magnet 0 false\n2.0 dump d\n",
+                       2.1);
+  ASSERT_EQ(r.exitCode, 0);
+  auto d = r.At("d");
+  ASSERT_FALSE(PanelOf(d, kMagnet).is_null()) << "the panel is still up";
+  EXPECT_EQ(PanelOf(d, kMagnet)["totalTime"], 24 * 3600 * 50);
+  EXPECT_TRUE(d["Modules"]["useMagnet"].get<bool>());
+}
+
 TEST(TimerPanels, FlightsPauseThePowerUpsButNotTheirOwnPanel) {
   auto r = RunHeadless("flat",
                        std::string(kStart) + Show(0.5, "magnet") + Show(0.5, "jetpack") +

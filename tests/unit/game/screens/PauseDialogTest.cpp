@@ -73,5 +73,30 @@ TEST(PauseDialog, HomeBanksTheRunAndGoesBackToTheMenu) {
   EXPECT_TRUE(coinSaved);
 }
 
+TEST(Counts, CoinsKeysAndBoxesSaturateAtTheTopOfTheirRange) {
+  // Banking the run's coins, a key, a coin and a mystery box at the top of the range: each
+  // stays at its maximum (and is saved so), none wraps round to a negative count.
+  auto r = RunHeadless("flat",
+                       "0 set gameGuide \"NO\"\n0.5 set coinPlayer 2147483647\n"
+                       "0.5 set totalCoin 2147483640\n0.5 set totalKey 2147483647\n"
+                       "0.5 set totalMysteryBox 2147483647\n"
+                       "0.6 call hero.RunFunctionItem TypeItems.key 0 false\n"
+                       "0.6 call hero.RunFunctionItem TypeItems.coin 0 false\n"
+                       "0.6 call hero.RunFunctionItem TypeItems.mysteryBox 0 false\n"
+                       "0.7 dump run\n1.0 call pause.ShowMessageBox\n1.5 press ButtonHome\n"
+                       "1.6 dump home\n",
+                       1.7);
+  ASSERT_EQ(r.exitCode, 0);
+  const int32_t top = 2147483647;
+  auto run = r.At("run")["Modules"];
+  EXPECT_EQ(run["totalKey"], top);
+  EXPECT_EQ(run["coinPlayer"], top);
+  EXPECT_EQ(run["totalMysteryBox"], top);
+  auto home = r.At("home");
+  EXPECT_EQ(home["Modules"]["totalCoin"], top);
+  EXPECT_EQ(home["prefs"]["SaveCoin"], "2147483647");
+  EXPECT_EQ(home["prefs"]["SaveKey"], "2147483647");
+}
+
 }  // namespace
 }  // namespace tz

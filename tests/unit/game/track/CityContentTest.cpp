@@ -118,16 +118,24 @@ struct Mover {
   float nearEnd;  // local z of the end nearest the hero when laid
   float speed;    // units per second at game speed 1 (negative: towards the hero)
 };
+// One segment, or consecutive segments laid end to end: the track from `begin` to `end`.
 struct Geometry {
   std::vector<Solid> solids;
   std::vector<Slope> slopes;
   std::vector<Mover> movers;
-  float length = 0.0f;
+  float begin = 0.0f, end = 0.0f;
 };
 
-Geometry Gather(GameObject* seg) {
-  Geometry geo;
-  geo.length = seg->GetComponent<TerrainInformation>()->lengthTerrain;
+// Adds the colliders of the laid segment `seg` (in world coordinates) to `geo`.
+void Gather(GameObject* seg, Geometry& geo) {
+  float half = 0.5f * seg->GetComponent<TerrainInformation>()->lengthTerrain;
+  float z = seg->transform().position().z;
+  if (geo.solids.empty() && geo.slopes.empty()) {
+    geo.begin = z - half;
+    geo.end = z + half;
+  }
+  geo.begin = std::min(geo.begin, z - half);
+  geo.end = std::max(geo.end, z + half);
   std::vector<BoxCollider*> boxes;
   seg->GetComponentsInChildren(boxes, false);
   std::map<const BarrierController*, int> moverIndex;
@@ -162,7 +170,6 @@ Geometry Gather(GameObject* seg) {
         }
     geo.solids.push_back(s);
   }
-  return geo;
 }
 
 // ---- the search ------------------------------------------------------------------------------
@@ -199,8 +206,8 @@ class Planner {
   // Highest ground under the footprint that the feet at y can stand on or climb (steps of a
   // quarter unit, any slope).
   float Surface(float x, float s, float y, const std::vector<float>& shift) const {
-    // Off the segment the hero runs on the neighbours' plain ground.
-    bool onSegment = std::fabs(s) <= 0.5f * geo_.length + r_.halfDepth;
+    // Off the segments the hero runs on the neighbours' plain ground.
+    bool onSegment = s >= geo_.begin - r_.halfDepth && s <= geo_.end + r_.halfDepth;
     float best = onSegment ? -1e9f : 0.0f;
     for (const Solid& b : geo_.solids) {
       float dz = b.mover >= 0 ? shift[b.mover] : 0.0f;
@@ -230,10 +237,9 @@ class Planner {
     return false;
   }
 
-  // True when some lane path gets from 12 units before the segment to past its end.
+  // True when some lane path gets from 12 units before the segments to past their end.
   bool Passable(std::string* why) {
-    float half = 0.5f * geo_.length;
-    float s0 = -half - 12.0f;
+    float s0 = geo_.begin - 12.0f;
     for (const Mover& m : geo_.movers) s0 = std::min(s0, m.nearEnd - Modules::rangeRunObj - 5.0f);
     std::vector<State> states;
     for (int lane = -1; lane <= 1; ++lane) {
@@ -243,11 +249,11 @@ class Planner {
       states.push_back(st);
     }
     std::map<std::string, int> blockers;
-    int frames = static_cast<int>((half + 2.0f - s0) / (v_ * kDt)) + 2;
+    int frames = static_cast<int>((geo_.end + 2.0f - s0) / (v_ * kDt)) + 2;
     for (int f = 0; f < frames && !states.empty(); ++f) {
       float s = s0 + v_ * kDt * (f + 1);
       std::vector<float> shift = MoverShift(s);
-      bool decide = s > -half - 10.0f && f % 3 == 0;
+      bool decide = s > geo_.begin - 10.0f && f % 3 == 0;
       std::vector<State> next;
       std::unordered_set<uint64_t> seen;
       for (const State& st : states)
@@ -403,25 +409,58 @@ class Planner {
   float speedGame_, v_;
 };
 
-// Sets every content's chance (shown or replaced), lays the segment alone at z = 0 in play and
-// reads its colliders.
-Geometry LayAlone(GameObject* seg, int percent) {
-  auto* info = seg->GetComponent<TerrainInformation>();
-  for (GameObject* g : info->listDisplays) {
-    if (auto* b = g->GetComponent<BarrierController>()) b->percentShow = percent;
-    if (auto* i = g->GetComponent<ItemInformation>()) i->percentShow = percent;
+// Sets every content's chance (shown or replaced), lays the segments end to end from z = 0 in
+// play and reads their colliders (the later segments' moving trains included).
+Geometry LaySeries(const std::vector<GameObject*>& segs, int percent) {
+  Geometry g;
+  float z = 0.0f, lastHalf = 0.0f;
+  for (size_t k = 0; k < segs.size(); ++k) {
+    GameObject* seg = segs[k];
+    auto* info = seg->GetComponent<TerrainInformation>();
+    for (GameObject* d : info->listDisplays) {
+      if (auto* b = d->GetComponent<BarrierController>()) b->percentShow = percent;
+      if (auto* i = d->GetComponent<ItemInformation>()) i->percentShow = percent;
+    }
+    float half = 0.5f * info->lengthTerrain;
+    if (k > 0) z += lastHalf + half;
+    lastHalf = half;
+    seg->transform().setPosition({0, 0, z});
+    seg->SetActive(true);
+    info->Restart(false);
   }
-  seg->transform().setPosition({0, 0, 0});
-  seg->SetActive(true);
-  info->Restart(false);
-  Geometry g = Gather(seg);
-  seg->SetActive(false);
+  for (GameObject* seg : segs) Gather(seg, g);
+  for (GameObject* seg : segs) seg->SetActive(false);
   return g;
 }
 
+// The city with its stream stopped, so each segment can be examined on its own.
+struct StillCity : City {
+  StillCity() {
+    Build();
+    Modules::statusGame = StatusGame::pause;
+    for (GameObject* g : terrain->listShowTerrain) g->SetActive(false);
+    Modules::statusGame = StatusGame::play;
+    Modules::gameGuide = "NO";
+  }
+};
+
+// What can stand at position i of scene s: its own copy, or the copy of one of its
+// substitutes (found at the substitute's own position).
+std::vector<GameObject*> Candidates(const CreatePoolTerrains& pool, size_t s, size_t i) {
+  const auto& objs = pool.listUseTerrain[s].listTerrain;
+  const auto& codes = pool.listSceneTerrain[s].listTerrain;
+  std::vector<GameObject*> out{objs[i]};
+  for (const std::string& sub : objs[i]->GetComponent<TerrainInformation>()->listTerrainRan)
+    for (size_t q = 0; q < codes.size(); ++q)
+      if (codes[q] == sub && q != i) {
+        out.push_back(objs[q]);
+        break;
+      }
+  return out;
+}
+
 TEST(CityContent, EveryCodeHasATemplateAndEveryScenePassesAtTheStartAndTheCap) {
-  City c;
-  c.Build();
+  StillCity c;
   EXPECT_TRUE(c.pool->missingCodes().empty());
   ASSERT_EQ(c.pool->listUseTerrain.size(), c.pool->listSceneTerrain.size());
   ASSERT_GE(c.pool->listSceneTerrain.size(), 4u);
@@ -429,14 +468,21 @@ TEST(CityContent, EveryCodeHasATemplateAndEveryScenePassesAtTheStartAndTheCap) {
   EXPECT_NEAR(reach.lateral, 25.0f, 1e-3);
   EXPECT_NEAR(reach.roll, 0.6f, 1e-3);
 
-  // The stream stands still while each segment is examined alone.
-  Modules::statusGame = StatusGame::pause;
-  for (GameObject* g : c.terrain->listShowTerrain) g->SetActive(false);
-  Modules::statusGame = StatusGame::play;
-  Modules::gameGuide = "NO";
-
+  auto passes = [&](const std::vector<GameObject*>& segs, const std::string& what) {
+    for (int percent : {100, 0}) {
+      Geometry geo = LaySeries(segs, percent);
+      for (float speed : {0.78f, Modules::maxSpeedGame}) {
+        float v = c.terrain->numEditSpeed * speed;
+        Planner p(geo, reach, speed, v);
+        std::string why;
+        EXPECT_TRUE(p.Passable(&why))
+            << what << " with contents " << (percent ? "shown" : "replaced") << " at game speed "
+            << speed << ": " << why;
+      }
+    }
+  };
   std::set<std::string> checked;
-  int segments = 0;
+  int segments = 0, seams = 0;
   for (size_t s = 0; s < c.pool->listUseTerrain.size(); ++s) {
     const auto& objs = c.pool->listUseTerrain[s].listTerrain;
     const auto& codes = c.pool->listSceneTerrain[s].listTerrain;
@@ -447,27 +493,98 @@ TEST(CityContent, EveryCodeHasATemplateAndEveryScenePassesAtTheStartAndTheCap) {
         << "scene " << s << " starts behind the menu";
     for (size_t i = 0; i < objs.size(); ++i) {
       ASSERT_TRUE(objs[i]) << codes[i];
-      if (!checked.insert(codes[i]).second) continue;
-      ++segments;
-      for (int percent : {100, 0}) {
-        Geometry geo = LayAlone(objs[i], percent);
-        for (float speed : {0.78f, Modules::maxSpeedGame}) {
-          float v = c.terrain->numEditSpeed * speed;
-          Planner p(geo, reach, speed, v);
-          std::string why;
-          EXPECT_TRUE(p.Passable(&why))
-              << codes[i] << " with contents " << (percent ? "shown" : "replaced")
-              << " at game speed " << speed << ": " << why;
-        }
-      }
+      if (checked.insert(codes[i]).second) ++segments;
     }
+    // Every seam the stream can lay, substitutes included, is passed from before the first
+    // segment to past the second (which covers each segment alone too); a normal scene wraps
+    // round to its start, and the next segment's trains may already be driving.
+    bool bonus =
+        std::find(c.terrain->listIndexScenesBonus.begin(), c.terrain->listIndexScenesBonus.end(),
+                  static_cast<int>(s)) != c.terrain->listIndexScenesBonus.end();
+    size_t pairs = bonus ? objs.size() - 1 : objs.size();
+    for (size_t i = 0; i < pairs; ++i)
+      for (GameObject* a : Candidates(*c.pool, s, i))
+        for (GameObject* b : Candidates(*c.pool, s, (i + 1) % objs.size())) {
+          if (a == b) continue;
+          ++seams;
+          passes({a, b}, a->GetComponent<TerrainInformation>()->codeTerrain + " then " +
+                             b->GetComponent<TerrainInformation>()->codeTerrain);
+        }
   }
   EXPECT_GE(segments, 50);
+  EXPECT_GE(seams, 60);
+}
+
+// Every normal segment has an obstacle layout of its own: no two lay the same barriers,
+// trains, walls and roofs in the same places.
+TEST(CityContent, EveryNormalSegmentHasItsOwnLayout) {
+  StillCity c;
+  std::map<std::string, std::string> owner;  // layout -> first code with it
+  int normal = 0;
+  for (int s : c.terrain->listIndexScenesNormal) {
+    const auto& objs = c.pool->listUseTerrain[s].listTerrain;
+    for (GameObject* seg : objs) {
+      const std::string& code = seg->GetComponent<TerrainInformation>()->codeTerrain;
+      Geometry g = LaySeries({seg}, 100);
+      std::vector<std::string> boxes;
+      for (const Solid& b : g.solids) {
+        if (b.what.find("Ground") != std::string::npos) continue;
+        std::ostringstream o;
+        o << std::lround(b.min.x) << "," << std::lround(b.min.y) << "," << std::lround(b.min.z)
+          << ":" << std::lround(b.max.x) << "," << std::lround(b.max.y) << ","
+          << std::lround(b.max.z);
+        boxes.push_back(o.str());
+      }
+      for (const Slope& sl : g.slopes) {
+        std::ostringstream o;
+        o << "ramp " << std::lround(sl.centre.x) << "," << std::lround(sl.centre.z);
+        boxes.push_back(o.str());
+      }
+      std::sort(boxes.begin(), boxes.end());
+      std::string layout;
+      for (auto& b : boxes) layout += b + ";";
+      auto [it, fresh] = owner.emplace(layout, code);
+      if (it->second == code) {
+        if (fresh) ++normal;
+        continue;
+      }
+      EXPECT_TRUE(fresh) << code << " repeats the layout of " << it->second;
+    }
+  }
+  EXPECT_GE(normal, 48);
+}
+
+// A substitute stands at its position now and then: ten minutes of the city's normal scenes
+// lay at least one segment other than the one their code list names at that position.
+TEST(CityContent, SubstitutesAreLaidWithinTenMinutes) {
+  City c(7);
+  Modules::gameGuide = "NO";
+  c.Build();
+  ASSERT_EQ(Modules::statusGame, StatusGame::play);
+  GameObject* last = c.terrain->listShowTerrain.back();
+  std::set<std::string> substitutes;
+  int laid = 0;
+  for (int frame = 0; frame < 600 * 60; ++frame) {
+    if (frame % 3600 == 3599) c.terrain->SetNewScene(-1);
+    c.world->Step(kDt);
+    auto& shown = c.terrain->listShowTerrain;
+    if (shown.empty() || shown.back() == last) continue;
+    last = shown.back();
+    ++laid;
+    const auto& codes = c.pool->listSceneTerrain[c.terrain->indexScenesNow].listTerrain;
+    int at = c.terrain->runCodeTerrain - 1;  // the counter has moved past the laid position
+    if (at < 0 || at >= static_cast<int>(codes.size())) continue;
+    const std::string& code = TerrainController::Info(last)->codeTerrain;
+    if (code != codes[at]) substitutes.insert(codes[at] + "->" + code);
+  }
+  EXPECT_GT(laid, 300);
+  EXPECT_FALSE(substitutes.empty()) << "no substitute in " << laid << " segments";
 }
 
 // The search itself: a wall across the three lanes cannot be passed; a low barrier in every
 // lane is jumped, a high one in every lane rolled under; a parked train in every lane is
-// climbed by its ramp; and a train driving down the only free lane blocks it.
+// climbed by its ramp; a train driving down the only free lane blocks it; and two segments
+// that each pass alone may not pass across their seam.
 TEST(CityContent, TheSearchFindsJumpsRollsAndRampsAndRefusesWalls) {
   Reach r;
   auto solid = [](float x0, float x1, float y0, float y1, float z0, float z1, int mover = -1) {
@@ -482,28 +599,32 @@ TEST(CityContent, TheSearchFindsJumpsRollsAndRampsAndRefusesWalls) {
   auto floor = [&](Geometry& g) { g.solids.push_back(solid(-15, 15, -1, 0, -20, 20)); };
   {
     Geometry g;
-    g.length = 40;
+    g.begin = -20;
+    g.end = 20;
     floor(g);
     g.solids.push_back(solid(-9, 9, 0, 8, 0, 1));
     cases.push_back({"a wall across", g, false});
   }
   {
     Geometry g;
-    g.length = 40;
+    g.begin = -20;
+    g.end = 20;
     floor(g);
     g.solids.push_back(solid(-9, 9, 0, 1.4f, 0, 1));
     cases.push_back({"low across: jump", g, true});
   }
   {
     Geometry g;
-    g.length = 40;
+    g.begin = -20;
+    g.end = 20;
     floor(g);
     g.solids.push_back(solid(-9, 9, 1.3f, 12, 0, 0.6f));
     cases.push_back({"high across: roll", g, true});
   }
   {
     Geometry g;
-    g.length = 40;
+    g.begin = -20;
+    g.end = 20;
     floor(g);
     g.solids.push_back(solid(-9, 9, 0, 4.5f, -5, 15));
     cases.push_back({"trains across without a ramp", g, false});
@@ -519,13 +640,38 @@ TEST(CityContent, TheSearchFindsJumpsRollsAndRampsAndRefusesWalls) {
   }
   {
     Geometry g;
-    g.length = 40;
+    g.begin = -20;
+    g.end = 20;
     floor(g);
     g.solids.push_back(solid(-7, 2.5f, 0, 4.5f, -15, 15));
     cases.push_back({"one lane free", g, true});
     g.solids.push_back(solid(3.2f, 6.8f, 0, 4.5f, 10, 30, 0));
     g.movers.push_back({10.0f, -15.0f});
     cases.push_back({"a train drives down the free lane", g, false});
+  }
+  {
+    // Two segments, each passable alone: the first leaves only the right lane free up to its
+    // end, the second only the middle lane from its start, so no lane change fits the seam.
+    Geometry a, b, both;
+    a.begin = b.begin = -20;
+    a.end = b.end = 20;
+    floor(a);
+    a.solids.push_back(solid(-7, 1.9f, 0, 4.5f, 0, 20));
+    floor(b);
+    b.solids.push_back(solid(-7, -3.1f, 0, 4.5f, -20, 0));
+    b.solids.push_back(solid(3.1f, 7, 0, 4.5f, -20, 0));
+    both = a;
+    both.end = 60;
+    both.solids.push_back(solid(-15, 15, -1, 0, 20, 60));
+    for (const Solid& s : b.solids) {
+      Solid moved = s;
+      moved.min.z += 40;
+      moved.max.z += 40;
+      both.solids.push_back(moved);
+    }
+    cases.push_back({"the first segment alone", a, true});
+    cases.push_back({"the second segment alone", b, true});
+    cases.push_back({"the two across their seam", both, false});
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

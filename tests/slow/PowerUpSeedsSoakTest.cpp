@@ -1,0 +1,31 @@
+// The long form of the power-up check (tests/integration/PowerUpSeedsTest.cpp): 32 seeds of
+// fifteen minutes each, power-ups at random moments, played by the bot; no run may sit
+// outside the run for more than a minute with nothing for the player to answer.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <numeric>
+
+#include "support/PowerUpSeeds.h"
+
+namespace tz {
+namespace {
+
+TEST(PowerUpSeedsSoak, ThirtyTwoSeedsOfFifteenMinutes) {
+  std::vector<uint64_t> seeds(32);
+  std::iota(seeds.begin(), seeds.end(), 101);
+  const double seconds = 15 * 60.0;
+  auto reports = test::RunPowerUpSeeds(TZ_CLIENT_BIN, TZ_TEST_CONTENT_DIR, seeds, seconds,
+                                       test::SeedParallelism(), 60.0);
+  for (const test::SeedReport& r : reports) {
+    SCOPED_TRACE("seed " + std::to_string(r.seed));
+    ASSERT_TRUE(WIFEXITED(r.exitStatus) && WEXITSTATUS(r.exitStatus) == 0)
+        << "wait status " << r.exitStatus << "\n"
+        << r.stderrTail;
+    EXPECT_GE(r.dumps, static_cast<int>(seconds) - 1);
+    for (const std::string& s : r.stuck) ADD_FAILURE() << "stuck: " << s;
+  }
+}
+
+}  // namespace
+}  // namespace tz
