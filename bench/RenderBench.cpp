@@ -2,7 +2,9 @@
 // own windowed loop (a fixed 1/60 s step so every run shows the same frames, no vsync) on a private
 // Xvfb screen, so the GL is Mesa's software renderer (llvmpipe) as on CI. Each run reports the
 // median and 90th percentile frame time (world step, drawing and showing the picture) and the
-// median and largest draw calls per frame; the summary is the median over the runs.
+// median and largest draw calls per frame, over the frames after the loading scene and a first
+// second of warming up; the summary is the median over the runs. LP_NUM_THREADS sets
+// llvmpipe's threads (the figure depends on it: say which one).
 //
 //   build/bench/tz_render_bench [--scene track_test] [--seconds 10] [--runs 5] [--size 480x800]
 //                               [--use-display]
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "client/ClientApp.h"
+#include "engine/core/SceneManager.h"
 #include "support/VirtualScreen.h"
 
 namespace {
@@ -101,6 +104,12 @@ int main(int argc, char** argv) {
     std::vector<int> calls;
     o.frameSeconds = &frames;
     o.frameDrawCalls = &calls;
+    // Which frames the loading scene drew: they are not the game's frames.
+    std::vector<bool> loading;
+    o.onFrame = [&](tz::World& w) {
+      loading.push_back(tz::SceneManager::Of(w).activeScene() == "loading");
+      return true;
+    };
     std::ostringstream sink;
     o.dumpStream = &sink;
     int code;
@@ -112,8 +121,15 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tz_render_bench: the run failed (exit code %d)\n", code);
       return 1;
     }
-    // The first second warms up (shaders, the segment pool, first uploads).
-    size_t skip = std::min<size_t>(60, frames.size() / 4);
+    // The loading scene's frames are left out, and the first second of the scene after it
+    // warms up (first uploads of meshes and pictures).
+    size_t first = 0;
+    while (first < loading.size() && loading[first]) ++first;
+    size_t skip = first + std::min<size_t>(60, (frames.size() - first) / 4);
+    if (skip + 10 > frames.size()) {
+      std::fprintf(stderr, "tz_render_bench: the run drew too few frames after loading\n");
+      return 1;
+    }
     std::vector<double> steady(frames.begin() + skip, frames.end());
     std::vector<double> c(calls.begin() + skip, calls.end());
     medians.push_back(Quantile(steady, 0.5) * 1000.0);
@@ -127,10 +143,12 @@ int main(int argc, char** argv) {
   }
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);
+  const char* threads = std::getenv("LP_NUM_THREADS");
   std::printf(
-      "%s at %dx%d, %d runs of %.0f s: frame time median %.2f ms (p90 %.2f ms), "
-      "draw calls median %.0f, max %.0f\n",
-      scene.c_str(), width, height, runs, seconds, Quantile(medians, 0.5), Quantile(p90s, 0.5),
-      Quantile(callMedians, 0.5), *std::max_element(callMax.begin(), callMax.end()));
+      "%s at %dx%d (LP_NUM_THREADS=%s), %d runs of %.0f s: frame time median %.2f ms "
+      "(p90 %.2f ms), draw calls median %.0f, max %.0f\n",
+      scene.c_str(), width, height, threads ? threads : "unset", runs, seconds,
+      Quantile(medians, 0.5), Quantile(p90s, 0.5), Quantile(callMedians, 0.5),
+      *std::max_element(callMax.begin(), callMax.end()));
   return 0;
 }

@@ -112,7 +112,9 @@ void GameObject::SetActive(bool on) {
 }
 
 void GameObject::setName(std::string n) {
+  world_->Unname(this);
   name_ = std::move(n);
+  world_->names_.emplace(name_, this);
   world_->NoteHierarchyChange();
 }
 

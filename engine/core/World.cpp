@@ -30,6 +30,7 @@ World::~World() {
   // hooks, since the world is ending.
   systemOrder_.clear();
   systems_.clear();
+  names_.clear();
   objects_.clear();
 }
 
@@ -40,6 +41,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
   GameObject* raw = obj.get();
   raw->id_ = nextObjectId_++;
   objects_[raw] = std::move(obj);
+  names_.emplace(raw->name_, raw);
   raw->parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(raw);
   ++treeVersion_;
@@ -375,6 +377,7 @@ void World::ReleaseObject(GameObject* g) {
     CancelInvokes(c.get());
   }
   g->children_.clear();
+  Unname(g);
   objects_.erase(g);
 }
 
@@ -427,8 +430,30 @@ void World::FlushDestroyQueue() {
   }
 }
 
+void World::Unname(GameObject* g) {
+  auto [lo, hi] = names_.equal_range(g->name_);
+  for (auto it = lo; it != hi; ++it)
+    if (it->second == g) {
+      names_.erase(it);
+      return;
+    }
+}
+
 GameObject* World::Find(std::string_view path) const {
   size_t slash = path.find('/');
+  if (slash == std::string_view::npos) {
+    // One object of that name that is reachable (no destroyed ancestor) is what the walk
+    // below would find; none means none. Several: the walk decides which comes first.
+    auto [lo, hi] = names_.equal_range(path);
+    if (lo == hi) return nullptr;
+    if (std::next(lo) == hi) {
+      GameObject* only = lo->second;
+      bool reachable = true;
+      for (const GameObject* g = only; g && reachable; g = g->parent_)
+        if (g->destroyed_) reachable = false;
+      if (reachable) return only;
+    }
+  }
   std::string_view head = path.substr(0, slash);
   for (GameObject* r : roots_) {
     if (r->destroyed_ || r->name_ != head) continue;

@@ -229,6 +229,10 @@ class World {
   std::vector<Component*> SortInTreeOrder(const std::vector<Component*>& list) const;
   friend class Transform;
   std::vector<GameObject*> changed_;  // see TakeChangedObjects
+  // Every object by its name (views of the objects' own names): Find by a plain name looks at
+  // the few objects of that name instead of walking the whole tree.
+  std::unordered_multimap<std::string_view, GameObject*> names_;
+  void Unname(GameObject* g);
   uint64_t hierarchyVersion_ = 0;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;

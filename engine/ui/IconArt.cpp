@@ -12,8 +12,16 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-// A tiny painter: shapes are inside-tests in a unit square (x right, y down, 0..1), painted
-// with 4 x 4 samples per pixel for smooth edges, one over another.
+// A shape: an inside-test in a unit square (x right, y down, 0..1) and a box that holds every
+// point inside it, so that painting visits only the pixels the box covers.
+struct Shape {
+  std::function<bool(float, float)> inside;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool operator()(float x, float y) const { return inside(x, y); }
+};
+
+// A tiny painter: shapes painted with 4 x 4 samples per pixel for smooth edges, one over
+// another.
 class Painter {
  public:
   Painter(int w, int h) {
@@ -21,16 +29,23 @@ class Painter {
     pic_.height = h;
     pic_.rgba.assign(size_t(w) * h * 4, 0);
   }
-  void Fill(const std::function<bool(float, float)>& inside, uint32_t rgba) {
+  void Fill(const Shape& shape, uint32_t rgba) {
     float cr = ((rgba >> 24) & 255) / 255.0f, cg = ((rgba >> 16) & 255) / 255.0f,
           cb = ((rgba >> 8) & 255) / 255.0f, ca = (rgba & 255) / 255.0f;
-    for (int y = 0; y < pic_.height; ++y)
-      for (int x = 0; x < pic_.width; ++x) {
+    // Pixels whose samples may fall in the box (one pixel of slack on each side).
+    auto span = [](float lo, float hi, int n, int& a, int& b) {
+      a = std::clamp(static_cast<int>(std::floor(lo * n)) - 1, 0, n);
+      b = std::clamp(static_cast<int>(std::ceil(hi * n)) + 1, 0, n);
+    };
+    int xa, xb, ya, yb;
+    span(shape.x0, shape.x1, pic_.width, xa, xb);
+    span(shape.y0, shape.y1, pic_.height, ya, yb);
+    for (int y = ya; y < yb; ++y)
+      for (int x = xa; x < xb; ++x) {
         int n = 0;
         for (int sy = 0; sy < 4; ++sy)
           for (int sx = 0; sx < 4; ++sx)
-            if (inside((x + (sx + 0.5f) / 4) / pic_.width, (y + (sy + 0.5f) / 4) / pic_.height))
-              ++n;
+            if (shape((x + (sx + 0.5f) / 4) / pic_.width, (y + (sy + 0.5f) / 4) / pic_.height)) ++n;
         if (!n) continue;
         float a = ca * n / 16.0f;
         uint8_t* p = &pic_.rgba[(size_t(y) * pic_.width + x) * 4];
@@ -53,36 +68,44 @@ class Painter {
   Picture pic_;
 };
 
-using Shape = std::function<bool(float, float)>;
-
 Shape Rect(float x0, float y0, float x1, float y1) {
-  return [=](float x, float y) { return x >= x0 && x < x1 && y >= y0 && y < y1; };
+  return {[=](float x, float y) { return x >= x0 && x < x1 && y >= y0 && y < y1; }, x0, y0, x1, y1};
 }
 Shape Circle(float cx, float cy, float r) {
-  return [=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; };
+  return {[=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; },
+          cx - r, cy - r, cx + r, cy + r};
 }
 Shape Ring(float cx, float cy, float r0, float r1) {
-  return [=](float x, float y) {
-    float d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
-    return d <= r1 * r1 && d >= r0 * r0;
-  };
+  return {[=](float x, float y) {
+            float d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+            return d <= r1 * r1 && d >= r0 * r0;
+          },
+          cx - r1, cy - r1, cx + r1, cy + r1};
 }
 Shape RoundRect(float x0, float y0, float x1, float y1, float r) {
-  return [=](float x, float y) {
-    if (x < x0 || x > x1 || y < y0 || y > y1) return false;
-    float cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
-    return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
-  };
+  return {[=](float x, float y) {
+            if (x < x0 || x > x1 || y < y0 || y > y1) return false;
+            float cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
+            return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+          },
+          x0, y0, x1, y1};
 }
 Shape Polygon(std::vector<Vec2> pts) {
-  return [pts](float x, float y) {
-    bool in = false;
-    for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++)
-      if ((pts[i].y > y) != (pts[j].y > y) &&
-          x < (pts[j].x - pts[i].x) * (y - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x)
-        in = !in;
-    return in;
-  };
+  Vec2 lo{0.0f}, hi{0.0f};
+  if (!pts.empty()) lo = hi = pts[0];
+  for (Vec2 q : pts) {
+    lo = glm::min(lo, q);
+    hi = glm::max(hi, q);
+  }
+  return {[pts](float x, float y) {
+            bool in = false;
+            for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++)
+              if ((pts[i].y > y) != (pts[j].y > y) &&
+                  x < (pts[j].x - pts[i].x) * (y - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x)
+                in = !in;
+            return in;
+          },
+          lo.x, lo.y, hi.x, hi.y};
 }
 Shape Star(float cx, float cy, float r, float inner, int points = 5, float turn = 0) {
   std::vector<Vec2> p;
@@ -94,17 +117,22 @@ Shape Star(float cx, float cy, float r, float inner, int points = 5, float turn 
   return Polygon(p);
 }
 Shape Line(Vec2 a, Vec2 b, float half) {
-  return [=](float x, float y) {
-    Vec2 p{x, y}, d = b - a;
-    float t = std::clamp(glm::dot(p - a, d) / std::max(1e-6f, glm::dot(d, d)), 0.0f, 1.0f);
-    return glm::length(p - (a + d * t)) <= half;
-  };
+  Vec2 lo = glm::min(a, b) - Vec2(half), hi = glm::max(a, b) + Vec2(half);
+  return {[=](float x, float y) {
+            Vec2 p{x, y}, d = b - a;
+            float t = std::clamp(glm::dot(p - a, d) / std::max(1e-6f, glm::dot(d, d)), 0.0f, 1.0f);
+            return glm::length(p - (a + d * t)) <= half;
+          },
+          lo.x, lo.y, hi.x, hi.y};
 }
 Shape Union(Shape a, Shape b) {
-  return [=](float x, float y) { return a(x, y) || b(x, y); };
+  float x0 = std::min(a.x0, b.x0), y0 = std::min(a.y0, b.y0);
+  float x1 = std::max(a.x1, b.x1), y1 = std::max(a.y1, b.y1);
+  return {[a, b](float x, float y) { return a(x, y) || b(x, y); }, x0, y0, x1, y1};
 }
 Shape Minus(Shape a, Shape b) {
-  return [=](float x, float y) { return a(x, y) && !b(x, y); };
+  float x0 = a.x0, y0 = a.y0, x1 = a.x1, y1 = a.y1;
+  return {[a, b](float x, float y) { return a(x, y) && !b(x, y); }, x0, y0, x1, y1};
 }
 
 void Coin(Painter& p, float cx, float cy, float r) {

@@ -11,6 +11,7 @@
 #include "game/core/GameRecords.h"
 #include "game/i18n/MessageListLanguage.h"
 #include "game/online/LoadListEnemy.h"
+#include "game/progression/ProgressionTypes.h"
 #include "game/run/GameLanguages.h"
 #include "game/run/RunStarter.h"
 #include "game/run/TrackRunStarter.h"
@@ -40,6 +41,7 @@ void RegisterGameTypes() {
   RegisterLoadingScreenTypes();
   RegisterInRunScreenTypes();
   RegisterMenuScreenTypes();
+  RegisterProgressionTypes();
   RegisterOnlineTypes();
   // The composition's own: the run starters and the language tables the saved progress reads.
   RunStarter::StaticType();

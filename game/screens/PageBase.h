@@ -2,6 +2,8 @@
 // mystery box). Each page container holds a child named "MainCamera" whose page component
 // starts when the container is switched to; a page goes home through the main page's reset.
 #pragma once
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Reflection.h"
 
 namespace tz {
@@ -10,6 +12,9 @@ class PageBase : public Component {
  public:
   // Fills the page each time it is shown.
   virtual void CallStart() = 0;
+  // What the page shows beyond its texts (prices, counts), for the headless dumps; null when
+  // there is nothing more.
+  virtual nlohmann::ordered_json Describe() { return nullptr; }
 };
 
 // Starts the page of a container (its "MainCamera" child's page component). False when the

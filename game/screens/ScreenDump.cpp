@@ -5,6 +5,7 @@
 #include "game/core/Modules.h"
 #include "game/screens/LoopPilot.h"
 #include "game/screens/MessageSaveMe.h"
+#include "game/screens/PageBase.h"
 #include "game/screens/PageMainGame.h"
 #include "game/screens/PauseDialog.h"
 
@@ -35,14 +36,21 @@ nlohmann::ordered_json DumpScreens(World& world) {
     GameObject* g;
   };
   nlohmann::ordered_json shown = nullptr;
+  nlohmann::ordered_json info = nullptr;
   for (const Named& n : {Named{"containMainGame", page->containMainGame},
                          Named{"containHeroConstruct", page->containHeroConstruct},
                          Named{"containAchievement", page->containAchievement},
                          Named{"containShopItem", page->containShopItem},
                          Named{"containHighScore", page->containHighScore},
                          Named{"containOpenBox", page->containOpenBox}})
-    if (Showing(n.g)) shown = n.name;
+    if (Showing(n.g)) {
+      shown = n.name;
+      GameObject* cam = n.g->FindChild("MainCamera");
+      if (auto* p = cam ? cam->GetComponent<PageBase>() : nullptr) info = p->Describe();
+    }
   out["page"] = shown;
+  // The shown page's own figures (the shop's prices and counts, for one).
+  if (!info.is_null()) out["pageInfo"] = info;
   out["layer"] = Showing(page->containUIPlay) ? "play" : Showing(page->containUIMenu) ? "menu" : "";
   nlohmann::ordered_json dialogs = nlohmann::ordered_json::array();
   for (const Named& n :

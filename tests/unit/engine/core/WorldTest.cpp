@@ -190,6 +190,31 @@ TEST(World, WatchedObjectsAreListedOnceAfterAChangeAndForgottenWhenDestroyed) {
   EXPECT_EQ(list, (std::vector<GameObject*>{b}));
 }
 
+TEST(World, FindByNameFollowsRenamesDestroysAndTreeOrder) {
+  World w;
+  GameObject* a = w.CreateObject("A");
+  GameObject* cam = w.CreateObject("Cam", a);
+  EXPECT_EQ(w.Find("Cam"), cam);
+  EXPECT_EQ(w.Find("Nobody"), nullptr);
+  cam->setName("MainCamera");
+  EXPECT_EQ(w.Find("Cam"), nullptr);
+  EXPECT_EQ(w.Find("MainCamera"), cam);
+  // Two of a name: the first in tree order, a root before any child.
+  GameObject* b = w.CreateObject("B");
+  GameObject* second = w.CreateObject("MainCamera", b);
+  EXPECT_EQ(w.Find("MainCamera"), cam);
+  GameObject* root = w.CreateObject("MainCamera");
+  EXPECT_EQ(w.Find("MainCamera"), root);
+  w.Destroy(root);  // gone at once for searches, released at the frame's end
+  EXPECT_EQ(w.Find("MainCamera"), cam);
+  w.Destroy(a);
+  EXPECT_EQ(w.Find("MainCamera"), second);
+  w.Step(0.02f);
+  EXPECT_EQ(w.Find("MainCamera"), second);
+  w.DestroyImmediate(b);
+  EXPECT_EQ(w.Find("MainCamera"), nullptr);
+}
+
 TEST(World, TimedCallsByName) {
   World w;
   auto* p = w.CreateObject("G")->AddComponent<Probe>();

@@ -1,0 +1,22 @@
+#include "game/progression/BuyItemController.h"
+
+#include "game/core/Modules.h"
+#include "game/i18n/AllLanguages.h"
+#include "game/progression/ShopRules.h"
+
+namespace tz {
+
+TZ_REFLECT(BuyItemController) {
+  t.Field("codeItem", &BuyItemController::codeItem)
+      .Field("textTotal", &BuyItemController::textTotal)
+      .Method("LoadDataNow", &BuyItemController::LoadDataNow);
+}
+
+void BuyItemController::LoadDataNow() {
+  if (!textTotal) return;
+  if (Font* f = AllLanguages::FontOf(world(), Modules::indexLanguage, LangFont::B))
+    textTotal->font = f;
+  textTotal->text = ShopRules::CountLine(codeItem);
+}
+
+}  // namespace tz
