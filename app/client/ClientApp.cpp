@@ -1,5 +1,6 @@
 #include "ClientApp.h"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -7,6 +8,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/ContentFile.h"
+#include "engine/core/Inspect.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
@@ -29,12 +31,7 @@
 #include "game/core/SaveLoadData.h"
 #include "game/i18n/AllLanguages.h"
 #include "game/runner/Autopilot.h"
-#include "game/runner/CameraController.h"
-#include "game/runner/EnemyController.h"
-#include "game/runner/HeroController.h"
-#include "game/screens/InRunPanels.h"
 #include "game/screens/LoopPilot.h"
-#include "game/screens/PauseDialog.h"
 #include "game/screens/ScreenButtons.h"
 #include "server/score/ScoreService.h"
 
@@ -62,17 +59,25 @@ bool ClientApp::SaveScreenshot(const std::string& path) {
   return true;
 }
 
+std::string FreshScreenshotName(std::time_t when,
+                                const std::function<bool(const std::string&)>& taken) {
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&when));
+  std::string base = std::string("tramzoom-") + stamp;
+  std::string name = base + ".png";
+  for (int n = 2; taken(name); ++n) name = base + "-" + std::to_string(n) + ".png";
+  return name;
+}
+
 int ClientApp::Fail(int code, const std::string& msg) {
   std::cerr << "tramzoom: " << msg << "\n";
   return code;
 }
 
-HeroController* ClientApp::Hero() const {
-  if (Modules::mainCharacter)
-    if (auto* h = Modules::mainCharacter->GetComponent<HeroController>()) return h;
-  for (GameObject* r : world_->roots())
-    if (auto* h = r->GetComponentInChildren<HeroController>(true)) return h;
-  return nullptr;
+Component* ClientApp::Hero() const {
+  const Inspect::Route* route = Inspect::FindRoute("hero");
+  std::string why;
+  return route ? route->find(*world_, {}, &why) : nullptr;
 }
 
 // A script value: JSON (numbers, true/false, "quoted text"), an enumeration member written
@@ -85,72 +90,21 @@ static nlohmann::json ParseValue(const std::string& word) {
   return word;
 }
 
-// The component a scripted `call` names: hero.NAME, chaser.NAME, camera.NAME, pause.NAME,
-// panel.KIND.NAME (the timer panel of that power-up), button.CODE.NAME (an item button), or
+// The component a scripted `call` names: PREFIX.NAME or PREFIX.KEY.NAME, where the game's
+// modules register the prefixes (hero, chaser, camera, pause; panel.KIND, button.CODE), or
 // @PATH.Component.NAME on the object at PATH; @PATH.SetActive leaves `target` null with
 // `method` set. Registry operations leave both empty.
 bool ClientApp::FindCallTarget(const std::string& name, Component*& target, std::string& method,
                                std::string* why) const {
-  auto tail = [&](size_t from) { return name.substr(from); };
-  auto first = [&](auto pred) -> Component* {
-    for (GameObject* r : world_->roots()) {
-      std::vector<Component*> all;
-      r->GetComponentsInChildren<Component>(all, true);
-      for (Component* c : all)
-        if (!c->destroyed() && pred(c)) return c;
-    }
-    return nullptr;
-  };
   target = nullptr;
   method.clear();
-  if (name.rfind("hero.", 0) == 0) {
-    target = Hero();
-    method = tail(5);
-  } else if (name.rfind("chaser.", 0) == 0) {
-    target = first([](Component* c) { return dynamic_cast<EnemyController*>(c) != nullptr; });
-    method = tail(7);
-  } else if (name.rfind("camera.", 0) == 0) {
-    target = CameraController::Main(*world_);
-    method = tail(7);
-  } else if (name.rfind("pause.", 0) == 0) {
-    target = first([](Component* c) { return dynamic_cast<MessagePauseGame*>(c) != nullptr; });
-    method = tail(6);
-  } else if (name.rfind("panel.", 0) == 0 || name.rfind("button.", 0) == 0) {
-    bool panel = name[0] == 'p';
-    size_t from = panel ? 6 : 7;
-    size_t dot = name.find('.', from);
-    if (dot == std::string::npos) {
-      *why = name + ": the kind and the operation are separated by a dot";
-      return false;
-    }
-    std::string kind = name.substr(from, dot - from);
-    method = tail(dot + 1);
-    GameObject* box = panel ? Modules::containMesItems : Modules::containButtonBuy;
-    int code = -1;
-    if (panel && !ParseEnumMember("TypeItems." + kind, code)) {
-      *why = "no power-up kind '" + kind + "'";
-      return false;
-    }
-    if (box)
-      for (GameObject* g : box->children()) {
-        if (g->destroyed()) continue;
-        if (auto* p = g->GetComponent<PanelShowUseItem>();
-            panel && p && static_cast<int>(p->codeItemNow) == code)
-          target = p;
-        if (auto* b = g->GetComponent<ButtonItemBuy>(); !panel && b && b->codeItem == kind)
-          target = b;
-      }
-    if (!target) {
-      *why = "no " + std::string(panel ? "panel" : "button") + " '" + kind + "' showing";
-      return false;
-    }
-  } else if (name.rfind("@", 0) == 0) {
+  if (name.rfind("@", 0) == 0) {
     size_t dot = name.rfind('.');
     if (dot == std::string::npos) {
       *why = name + ": @PATH.Component.Operation or @PATH.SetActive";
       return false;
     }
-    method = tail(dot + 1);
+    method = name.substr(dot + 1);
     std::string rest = name.substr(1, dot - 1);
     if (method == "SetActive") return true;
     size_t split = rest.rfind('.');
@@ -160,11 +114,28 @@ bool ClientApp::FindCallTarget(const std::string& name, Component*& target, std:
       *why = "no component for '" + name + "'";
       return false;
     }
-  } else {
     return true;
   }
+  size_t dot = name.find('.');
+  const Inspect::Route* route = dot == std::string::npos
+                                    ? nullptr
+                                    : Inspect::FindRoute(std::string_view(name).substr(0, dot));
+  if (!route) return true;
+  std::string_view key;
+  if (route->keyed) {
+    size_t end = name.find('.', dot + 1);
+    if (end == std::string::npos) {
+      *why = name + ": the kind and the operation are separated by a dot";
+      return false;
+    }
+    key = std::string_view(name).substr(dot + 1, end - dot - 1);
+    dot = end;
+  }
+  method = name.substr(dot + 1);
+  why->clear();
+  target = route->find(*world_, key, why);
   if (!target) {
-    *why = "nothing in the scene answers '" + name + "'";
+    if (why->empty()) *why = "nothing in the scene answers '" + name + "'";
     return false;
   }
   return true;
@@ -213,7 +184,7 @@ bool ClientApp::RunCommand(const ScriptCommand& c) {
     const std::string& field = c.args[0];
     nlohmann::json value = ParseValue(c.args[1]);
     if (field.rfind("hero.", 0) == 0) {
-      HeroController* h = Hero();
+      Component* h = Hero();
       const FieldInfo* f = h ? h->type()->FindField(field.substr(5)) : nullptr;
       if (!f || f->kind != FieldKind::Value) return fail("unknown hero field '" + field + "'");
       if (!f->set(*h, value)) return fail("value " + c.args[1] + " does not fit " + field);
@@ -457,7 +428,14 @@ int ClientApp::Run() {
     return exitCode_;
   }
 
-  double limit = opt_.seconds > 0 ? opt_.seconds : (opt_.headless ? 10.0 : 1e300);
+  // Without --seconds: a window runs until it is closed, a headless run until its script's
+  // last line has run (or its `quit`), and a headless run without a script for 10 s.
+  double lastLine = 0.0;
+  for (const ScriptCommand& c : script_) lastLine = std::max(lastLine, c.at);
+  double limit = opt_.seconds > 0  ? opt_.seconds
+                 : !opt_.headless  ? 1e300
+                 : script_.empty() ? 10.0
+                                   : lastLine + opt_.frameDt;
   Input& input = Input::Of(*world_);
   world_->onInput = [&] {
     while (next_ < script_.size() && script_[next_].at <= now_ + 1e-9 && !quit_)
@@ -538,10 +516,8 @@ int ClientApp::Run() {
         if (!SaveScreenshot(shot)) exitCode_ = 1;
       pendingShots_.clear();
       if (window->TakeScreenshotRequest()) {
-        std::time_t tt = std::time(nullptr);
-        char name[64];
-        std::strftime(name, sizeof name, "tramzoom-%Y%m%d-%H%M%S.png", std::localtime(&tt));
-        SaveScreenshot(name);
+        SaveScreenshot(FreshScreenshotName(
+            std::time(nullptr), [](const std::string& n) { return std::filesystem::exists(n); }));
       }
       window->Present();
       if (opt_.frameSeconds) opt_.frameSeconds->push_back(window->Seconds() - frameStart);

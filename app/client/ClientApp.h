@@ -2,6 +2,7 @@
 // no sound) or in a window, replays an input script and writes registry dumps.
 #pragma once
 #include <cstdint>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -15,7 +16,6 @@ namespace tz {
 class World;
 class Window;
 class Renderer;
-class HeroController;
 class Autopilot;
 class LoopPilot;
 class Preferences;
@@ -33,7 +33,7 @@ struct Options {
   bool headless = false;
   std::string scene = "main";
   uint64_t seed = 1;
-  double seconds = 0.0;  // 0: until quit (windowed) / 10 s (headless without a script end)
+  double seconds = 0.0;  // 0: a window until closed; headless: the script's end, else 10 s
   double frameDt = 1.0 / 60.0;
   std::string dataDir;  // folder of the saved progress; empty: the platform's default folder
   // Base address of the score service; empty: the embedded one (EmbeddedScore.h).
@@ -70,6 +70,11 @@ struct Options {
   std::function<bool(World&)> onFrame;
 };
 
+// The name F12 saves a picture under: tramzoom-YYYYMMDD-HHMMSS.png, or with -2, -3... added
+// while `taken` says the name exists (two pictures in one second).
+std::string FreshScreenshotName(std::time_t when,
+                                const std::function<bool(const std::string&)>& taken);
+
 // The scene a run starts with: the loading scene for the main scene, else the scene itself.
 std::string FirstScene(const std::string& scene);
 
@@ -85,7 +90,7 @@ class ClientApp {
   bool Setup();
   bool RunCommand(const ScriptCommand& c);
   void WriteDump(const std::string& label);
-  HeroController* Hero() const;
+  Component* Hero() const;  // the target of "hero.NAME"
   bool FindCallTarget(const std::string& name, Component*& target, std::string& method,
                       std::string* why) const;
   int Fail(int code, const std::string& msg);

@@ -3,6 +3,8 @@
 #include "engine/platform/Main.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -12,18 +14,52 @@
 #include "engine/core/ContentFile.h"
 #include "engine/platform/Platform.h"
 
+namespace {
+
+// A number in [low, high] (an open end when `lowOpen`), refused with the bounds as written
+// here: CLI11's own range checks print the double's largest value in full.
+CLI::Validator Between(double low, double high, bool lowOpen, const std::string& what) {
+  std::string bounds = (lowOpen ? "above " : "at least ") + CLI::detail::to_string(low) +
+                       " and at most " + CLI::detail::to_string(high);
+  return CLI::Validator(
+      [=](std::string& text) -> std::string {
+        char* end = nullptr;
+        double v = std::strtod(text.c_str(), &end);
+        bool number = !text.empty() && end && *end == '\0';
+        if (!number || !(lowOpen ? v > low : v >= low) || !(v <= high))
+          return "must be a number " + bounds + " (got " + text + ")";
+        return std::string();
+      },
+      what);
+}
+
+}  // namespace
+
 TZ_MAIN(int argc, char** argv) {
   tz::RouteLogToSystem();
   tz::client::Options o;
   CLI::App app{"Tramzoom, an endless runner"};
   app.add_flag("--headless", o.headless, "run without window, sound or GPU (fixed frame time)");
   app.add_option("--scene", o.scene, "scene to load (content/scenes/NAME.json)");
-  app.add_option("--seed", o.seed, "seed of the random source");
-  app.add_option("--seconds", o.seconds, "stop after this many seconds of unscaled time");
+  app.add_option("--seed", o.seed, "seed of the random source (0 or more)")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            uint64_t v = 0;
+            auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), v);
+            bool whole = !text.empty() && err == std::errc() && end == text.data() + text.size();
+            return whole
+                       ? std::string()
+                       : "must be a whole number from 0 to 18446744073709551615 (got " + text + ")";
+          },
+          "SEED"));
+  app.add_option("--seconds", o.seconds,
+                 "stop after this many seconds of unscaled time (default: a window runs until "
+                 "closed; a headless run until its script's last line, 10 s without a script)")
+      ->check(Between(0, 1e9, true, "--seconds"));
   auto* frameDt = app.add_option("--frame-dt", o.frameDt,
                                  "frame time in seconds (headless runs; a windowed run given "
                                  "it steps by it instead of the wall clock)")
-                      ->check(CLI::PositiveNumber);
+                      ->check(Between(0, 1, true, "--frame-dt"));
   app.add_option("--data-dir", o.dataDir,
                  "folder of the saved progress (default: $XDG_DATA_HOME/tramzoom or "
                  "~/.local/share/tramzoom)");
@@ -56,7 +92,7 @@ TZ_MAIN(int argc, char** argv) {
                  "save the window's picture as a PNG file (needs GL: not with --headless)");
   app.add_option("--at", o.screenshotAt,
                  "when to take the --screenshot, in seconds (default: the last frame)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(Between(0, 1e9, false, "--at"));
   app.add_flag("--gles", o.gles, "ask for an OpenGL ES 3.0 context only (the phone's API)");
   bool noVsync = false;
   app.add_flag("--no-vsync", noVsync, "do not wait for the display between frames");

@@ -123,6 +123,7 @@ void GameObject::DetachFromParent() {
   auto& list = parent_ ? parent_->children_ : world_->roots_;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   parent_ = nullptr;
+  ++world_->treeVersion_;
 }
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {

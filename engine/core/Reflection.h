@@ -59,6 +59,9 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   const TypeInfo* base = nullptr;
+  // The world keeps a list of this type's components (World::InstancesInTreeOrder), so the
+  // pieces a dump or a script call reaches are found without walking the scene tree.
+  bool listInstances = false;
   // The type's own check of the values a file gave it: empty when they fit, otherwise what is
   // wrong, naming the field (the loader adds the file and the object). Null: no check.
   std::function<std::string(const Component&)> check;
@@ -206,9 +209,11 @@ struct JsonValue<std::vector<T>> {
 
 // ---- the builder ------------------------------------------------------------------------
 
+// A call's argument as a value: a parameter taken by reference (`const std::string&`) binds
+// to the returned value for the length of the call.
 template <class T>
 struct ArgFrom {
-  static T Get(const Json& j) {
+  static std::decay_t<T> Get(const Json& j) {
     std::decay_t<T> v{};
     JsonValue<std::decay_t<T>>::From(j, v);
     return v;
@@ -350,6 +355,12 @@ class TypeBuilder {
       return Accepts<A...>(args, badArg, std::index_sequence_for<A...>{});
     };
     info_.methods.push_back(std::move(m));
+    return *this;
+  }
+
+  // See TypeInfo::listInstances.
+  TypeBuilder& ListInstances() {
+    info_.listInstances = true;
     return *this;
   }
 

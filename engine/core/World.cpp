@@ -44,6 +44,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
   Name(raw);
   raw->parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(raw);
+  ++treeVersion_;
   ++hierarchyVersion_;
   return raw;
 }
@@ -51,6 +52,76 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
 void World::RegisterComponent(Component* c) {
   c->seq_ = nextComponentSeq_++;
   components_.push_back(c);
+  ++treeVersion_;
+  if (const TypeInfo* t = c->type(); t->listInstances) instances_[t].push_back(c);
+}
+
+const std::vector<Component*>& World::Instances(const TypeInfo& type) const {
+  static const std::vector<Component*> none;
+  auto found = instances_.find(&type);
+  return found == instances_.end() ? none : found->second;
+}
+
+std::vector<Component*> World::InstancesInTreeOrder(const TypeInfo& type) const {
+  auto found = instances_.find(&type);
+  if (found == instances_.end()) return {};
+  TreeOrder& cached = treeOrder_[&type];
+  if (cached.version != treeVersion_) {
+    cached.sorted = SortInTreeOrder(found->second);
+    cached.version = treeVersion_;
+  }
+  std::vector<Component*> out;
+  out.reserve(cached.sorted.size());
+  for (Component* c : cached.sorted)
+    if (!c->destroyed_) out.push_back(c);
+  return out;
+}
+
+std::vector<Component*> World::SortInTreeOrder(const std::vector<Component*>& list) const {
+  // A component's place in the tree as a path: the root's index, then per level 1 + the
+  // child's index, then 0 and the component's index on its object, so an object's own
+  // components come before its children's, as in a depth-first walk. Sibling indexes are
+  // looked up once per parent (many components share their ancestors).
+  std::unordered_map<const GameObject*, size_t> index;
+  auto indexOf = [&](const GameObject* g) {
+    auto it = index.find(g);
+    if (it != index.end()) return it->second;
+    const auto& sib = g->parent_ ? g->parent_->children_ : roots_;
+    for (size_t i = 0; i < sib.size(); ++i) index.emplace(sib[i], i);
+    it = index.find(g);
+    return it != index.end() ? it->second : sib.size();
+  };
+  // The paths side by side in one buffer (most are a handful of levels deep).
+  std::vector<uint32_t> keys;
+  struct Placed {
+    size_t from, size;
+    Component* c;
+  };
+  std::vector<Placed> placed;
+  placed.reserve(list.size());
+  keys.reserve(list.size() * 8);
+  for (Component* c : list) {
+    size_t from = keys.size();
+    const GameObject* g = c->owner_;
+    const auto& own = g->components_;
+    uint32_t ci = 0;
+    while (ci < own.size() && own[ci].get() != c) ++ci;
+    keys.push_back(ci);
+    keys.push_back(0);
+    for (; g->parent_; g = g->parent_) keys.push_back(static_cast<uint32_t>(1 + indexOf(g)));
+    keys.push_back(static_cast<uint32_t>(indexOf(g)));
+    std::reverse(keys.begin() + static_cast<std::ptrdiff_t>(from), keys.end());
+    placed.push_back({from, keys.size() - from, c});
+  }
+  std::sort(placed.begin(), placed.end(), [&](const Placed& a, const Placed& b) {
+    const uint32_t* k = keys.data();
+    return std::lexicographical_compare(k + a.from, k + a.from + a.size, k + b.from,
+                                        k + b.from + b.size);
+  });
+  std::vector<Component*> out;
+  out.reserve(placed.size());
+  for (const Placed& p : placed) out.push_back(p.c);
+  return out;
 }
 
 // ---- run lists ------------------------------------------------------------------------
@@ -132,6 +203,8 @@ void World::RunStarts() {
 }
 
 void World::ForgetComponent(Component* c) {
+  ++treeVersion_;
+  if (const TypeInfo* t = c->type(); t->listInstances) std::erase(instances_[t], c);
   auto clear = [c](std::vector<Component*>& v) {
     for (Component*& e : v)
       if (e == c) e = nullptr;

@@ -95,6 +95,18 @@ class World {
   // and no longer found by GetComponent.
   void DestroyComponent(Component* c);
   const std::vector<GameObject*>& roots() const { return roots_; }
+  // The components of a type that lists its instances (TypeBuilder::ListInstances), destroyed
+  // ones left out, in the order a walk of the roots and their subtrees would meet them
+  // (switched-off objects included); without walking the tree. Empty for other types.
+  std::vector<Component*> InstancesInTreeOrder(const TypeInfo& type) const;
+  // The same components in the order they were made, destroyed ones still in.
+  const std::vector<Component*>& Instances(const TypeInfo& type) const;
+  template <class T>
+  std::vector<T*> InstancesInTreeOrder() const {
+    std::vector<T*> out;
+    for (Component* c : InstancesInTreeOrder(T::StaticType())) out.push_back(static_cast<T*>(c));
+    return out;
+  }
   GameObject* Find(std::string_view pathOrName) const;  // "A/B/C" from a root, or any name
   size_t liveObjectCount() const { return objects_.size(); }
   // The watched objects (GameObject::setChangesWatched) whose transform, parent or layer
@@ -186,6 +198,17 @@ class World {
   std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
   std::vector<Component*> components_;  // creation order; null slots are compacted
+  // Per type that lists its instances: its components, in creation order; and the last
+  // tree order worked out for it (destroyed ones still in), good while `treeVersion_` stays.
+  std::unordered_map<const TypeInfo*, std::vector<Component*>> instances_;
+  struct TreeOrder {
+    uint64_t version = 0;
+    std::vector<Component*> sorted;
+  };
+  mutable std::unordered_map<const TypeInfo*, TreeOrder> treeOrder_;
+  // Counts changes of the tree's shape: objects made, moved or freed, components added or
+  // freed.
+  uint64_t treeVersion_ = 1;
   bool componentsDirty_ = false;
   // The frame passes walk only these: per hook (FixedUpdate, Update, LateUpdate) the live,
   // started components whose type may have it, in creation order. A pooled city of tens of
@@ -204,6 +227,7 @@ class World {
   void RunHook(int hook, F call);
   void RunStarts();
   void ForgetComponent(Component* c);  // before it is freed: out of every run list
+  std::vector<Component*> SortInTreeOrder(const std::vector<Component*>& list) const;
   friend class Transform;
   std::vector<GameObject*> changed_;  // see TakeChangedObjects
   // Every object by its name: Find by a plain name looks at the objects of that name instead of

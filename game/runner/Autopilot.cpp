@@ -16,6 +16,7 @@
 namespace tz {
 
 TZ_REFLECT(Autopilot) {
+  t.ListInstances();  // dumps and script calls find it without a tree walk
   t.Field("hero", &Autopilot::hero)
       .Field("lookAheadTime", &Autopilot::lookAheadTime)
       .Field("dodgeTime", &Autopilot::dodgeTime)

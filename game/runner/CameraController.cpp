@@ -12,6 +12,7 @@
 namespace tz {
 
 TZ_REFLECT(CameraController) {
+  t.ListInstances();  // dumps and script calls find it without a tree walk
   t.Field("timeFollow", &CameraController::timeFollow)
       .Field("originTimeFollow", &CameraController::originTimeFollow)
       .Field("originPoint", &CameraController::originPoint)

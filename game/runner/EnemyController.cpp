@@ -9,6 +9,7 @@
 namespace tz {
 
 TZ_REFLECT(EnemyController) {
+  t.ListInstances();  // dumps and script calls find it without a tree walk
   t.Field("aniEnemy", &EnemyController::aniEnemy)
       .Field("aniRun", &EnemyController::aniRun)
       .Field("aniJump", &EnemyController::aniJump)

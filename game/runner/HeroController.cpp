@@ -12,6 +12,7 @@
 namespace tz {
 
 TZ_REFLECT(HeroController) {
+  t.ListInstances();  // dumps and script calls find it without a tree walk
   t.Field("moveLeftRight", &HeroController::moveLeftRight)
       .Field("speedMoveLeftRight", &HeroController::speedMoveLeftRight)
       .Field("speedMoveBack", &HeroController::speedMoveBack)

@@ -23,6 +23,7 @@ TZ_REFLECT(MagnetController) {
 }
 
 TZ_REFLECT(MoveToMagnet) {
+  t.ListInstances();  // dumps and script calls find it without a tree walk
   t.Field("myMagnet", &MoveToMagnet::myMagnet)
       .Field("speedMove", &MoveToMagnet::speedMove)
       .Field("radiusEnd", &MoveToMagnet::radiusEnd)

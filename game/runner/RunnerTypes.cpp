@@ -5,6 +5,7 @@
 #include "game/runner/GestureInput.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/MagnetController.h"
+#include "game/runner/RunnerInspect.h"
 #include "game/runner/SkisController.h"
 
 namespace tz {
@@ -20,6 +21,7 @@ void RegisterRunnerTypes() {
   MagnetController::StaticType();
   MoveToMagnet::StaticType();
   BonusBackdrop::StaticType();
+  RegisterRunnerInspect();
 }
 
 }  // namespace tz

@@ -13,6 +13,7 @@
 #include "game/core/Modules.h"
 #include "game/core/Texts.h"
 #include "game/screens/PauseDialog.h"
+#include "game/screens/ScreensInspect.h"
 
 namespace tz {
 
@@ -352,6 +353,7 @@ void RegisterInRunScreenTypes() {
   EffectUpScore::StaticType();
   RunEffectPanel::StaticType();
   RegisterPauseTypes();
+  RegisterScreensInspect();
 }
 
 }  // namespace tz

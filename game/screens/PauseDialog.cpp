@@ -14,6 +14,7 @@
 namespace tz {
 
 TZ_REFLECT(MessagePauseGame) {
+  t.ListInstances();  // dumps and script calls find it without a tree walk
   t.Field("countTimeResume", &MessagePauseGame::countTimeResume)
       .Field("effectCount", &MessagePauseGame::effectCount)
       .Field("butShareVideo", &MessagePauseGame::butShareVideo)
@@ -36,6 +37,7 @@ TZ_REFLECT(MessageTimeCount) {
 }
 
 TZ_REFLECT(UpdateCountTime) {
+  t.ListInstances();  // dumps and script calls find it without a tree walk
   t.Field("parentMe", &UpdateCountTime::parentMe)
       .Field("timeBegin", &UpdateCountTime::timeBegin)
       .Field("myText", &UpdateCountTime::myText)

@@ -14,6 +14,7 @@
 #include "game/track/CreatePoolTerrains.h"
 #include "game/track/HeroGround.h"
 #include "game/track/TerrainInformation.h"
+#include "game/track/TrackInspect.h"
 #include "game/track/WorldLookTypes.h"
 
 namespace tz {
@@ -48,6 +49,7 @@ bool Showing(const GameObject* g) { return g && g->activeInHierarchy(); }
 }  // namespace
 
 TZ_REFLECT(TerrainController) {
+  t.ListInstances();  // dumps and script calls find it without a tree walk
   t.Field("indexScenesNow", &TerrainController::indexScenesNow)
       .Field("listIndexScenesNormal", &TerrainController::listIndexScenesNormal)
       .Field("listIndexScenesBonus", &TerrainController::listIndexScenesBonus)
@@ -87,6 +89,7 @@ void RegisterTrackContentTypes();
 
 void RegisterTrackTypes() {
   RegisterTrackContentTypes();
+  RegisterTrackInspect();
   TerrainInformation::StaticType();
   CreatePoolTerrains::StaticType();
   TerrainController::StaticType();

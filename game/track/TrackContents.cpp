@@ -37,6 +37,7 @@ TZ_REFLECT(BarrierInformation) {
 }
 
 TZ_REFLECT(ItemInformation) {
+  t.ListInstances();  // dumps and script calls find it without a tree walk
   t.Field("typeItem", &ItemInformation::typeItem)
       .Field("percentShow", &ItemInformation::percentShow)
       .Field("objectOther", &ItemInformation::objectOther)

@@ -161,7 +161,9 @@ TEST(MainScene, LoadsThroughTheLoadingSceneAndRunsFiveMinutesOnTouchingSegments)
     double back = laid[0]["z"].get<double>() - 0.5 * laid[0]["length"].get<double>();
     double front = laid.back()["z"].get<double>() + 0.5 * laid.back()["length"].get<double>();
     EXPECT_LT(back, 0.0);
-    if (!rewinding) EXPECT_GT(front, 100.0);
+    if (!rewinding) {
+      EXPECT_GT(front, 100.0);
+    }
     double firstZ = laid[0]["z"].get<double>();
     if (std::abs(firstZ - lastFirstZ) > 1e-3) ++samplesMoved;
     lastFirstZ = firstZ;

@@ -131,7 +131,9 @@ class VirtualScreen {
   }
 
  private:
-  bool lsanOff_ = false;
+#ifdef TZ_TEST_LSAN
+  bool lsanOff_ = false;  // only a leak-checked build switches the check off
+#endif
   std::optional<std::string> oldLsan_;
   static bool FindInPath(const char* name) {
     const char* path = getenv("PATH");

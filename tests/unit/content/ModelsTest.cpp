@@ -103,8 +103,9 @@ TEST(ModelGenerator, CommittedModelsAndClipSetsMatchTheGenerator) {
   EXPECT_GT(made.size(), 50u);
   // No model left behind that the generator no longer makes.
   for (auto& e : fs::directory_iterator(kContent / "prefabs"))
-    if (e.path().filename().string().starts_with("model_"))
+    if (e.path().filename().string().starts_with("model_")) {
       EXPECT_TRUE(made.count("prefabs/" + e.path().filename().string())) << e.path();
+    }
   fs::remove_all(out);
 }
 

@@ -222,12 +222,24 @@ TEST_F(GlRendererTest, CurvedWorldMovesTheFarEndOfTheTrack) {
     float x;
     measure(c.bend, top, x);
     ASSERT_GE(top, 0);
-    if (c.topShift > 0) EXPECT_GT(top, flatTop + 10);
-    if (c.topShift < 0) EXPECT_LT(top, flatTop - 3);
-    if (c.topShift == 0 && c.sideShift == 0) EXPECT_NEAR(top, flatTop, 1);
-    if (c.sideShift > 0) EXPECT_GT(x, flatX + 10);
-    if (c.sideShift < 0) EXPECT_LT(x, flatX - 10);
-    if (c.sideShift == 0) EXPECT_NEAR(x, flatX, 3.0f);
+    if (c.topShift > 0) {
+      EXPECT_GT(top, flatTop + 10);
+    }
+    if (c.topShift < 0) {
+      EXPECT_LT(top, flatTop - 3);
+    }
+    if (c.topShift == 0 && c.sideShift == 0) {
+      EXPECT_NEAR(top, flatTop, 1);
+    }
+    if (c.sideShift > 0) {
+      EXPECT_GT(x, flatX + 10);
+    }
+    if (c.sideShift < 0) {
+      EXPECT_LT(x, flatX - 10);
+    }
+    if (c.sideShift == 0) {
+      EXPECT_NEAR(x, flatX, 3.0f);
+    }
   }
 }
 

@@ -41,7 +41,9 @@ TEST(Mesh, ShapesFillTheUnitCubeAndFaceOutwards) {
     }
     for (int a = 0; a < (c.closed ? 3 : 2); ++a) {
       EXPECT_NEAR(hi[a], 0.5f, 1e-4f) << "axis " << a;
-      if (c.closed) EXPECT_NEAR(lo[a], -0.5f, 1e-4f) << "axis " << a;
+      if (c.closed) {
+        EXPECT_NEAR(lo[a], -0.5f, 1e-4f) << "axis " << a;
+      }
     }
     double volume = 0;
     for (size_t i = 0; i < m->indices.size(); i += 3) {

@@ -40,8 +40,12 @@ TEST(RenderQueue, CameraSeesPlusXOnTheRightAndPlusYUp) {
     g->transform().setEulerAngles(c.euler);
     ViewParams v = ViewParams::Of(*cam, 0.6f);
     Vec3 n = Ndc(v, c.point);
-    if (c.sx) EXPECT_GT(n.x * c.sx, 0.05f);
-    if (c.sy) EXPECT_GT(n.y * c.sy, 0.05f);
+    if (c.sx) {
+      EXPECT_GT(n.x * c.sx, 0.05f);
+    }
+    if (c.sy) {
+      EXPECT_GT(n.y * c.sy, 0.05f);
+    }
     EXPECT_GT(n.z, -1.0f);
     EXPECT_LT(n.z, 1.0f);
     EXPECT_EQ(v.viewProjection, cam->ProjectionMatrix(0.6f) * cam->ViewMatrix());

@@ -38,10 +38,14 @@ TEST(IconArt, EveryIconIsRegisteredDrawnAndDistinct) {
       colours = seen.size();
       size_t pixels = s->image->rgba.size() / 4;
       EXPECT_GT(opaque, pixels / 8) << n << " is almost empty";
-      if (n != "White" && n != "Circle") EXPECT_GE(colours, 2u) << n << " has no drawing";
+      if (n != "White" && n != "Circle") {
+        EXPECT_GE(colours, 2u) << n << " has no drawing";
+      }
       looks.insert(s->image->rgba);
     }
-    if (g.names != &RewardIconNames()) EXPECT_EQ(looks.size(), g.count);
+    if (g.names != &RewardIconNames()) {
+      EXPECT_EQ(looks.size(), g.count);
+    }
   }
   // Flags are filled edge to edge; sliced backgrounds keep their corners.
   for (const std::string& n : FlagIconNames()) {

@@ -173,7 +173,9 @@ TEST(TextWidget, DrawsEachLanguageWithItsFontAndColours) {
   grad->ModifyMesh(m);
   for (auto& q : m.quads)
     for (auto& v : q.v)
-      if (v.position.y < bottom + (top - bottom) * 0.5f) EXPECT_EQ(v.color, grad->EndColor);
+      if (v.position.y < bottom + (top - bottom) * 0.5f) {
+        EXPECT_EQ(v.color, grad->EndColor);
+      }
   // A flat mesh (all vertices at one height) gets EndColor, not a division by zero.
   UiMesh flat;
   flat.Add({}, {0, 5}, {10, 5}, {0, 0, 1, 1}, Vec4(1));

@@ -42,8 +42,10 @@ class NamedHook : public Component {
 TypeInfo HookType(const char* typeName, const char* method) {
   TypeInfo t;
   t.name = typeName;
-  t.methods.push_back(
-      {method, 0, [](Component& c, const Json&) { ++static_cast<NamedHook&>(c).calls; }});
+  MethodInfo hook;
+  hook.name = method;
+  hook.call = [](Component& c, const Json&) { ++static_cast<NamedHook&>(c).calls; };
+  t.methods.push_back(hook);
   FieldInfo code;
   code.name = "codeItem";
   code.get = [](const Component& c) { return Json(static_cast<const NamedHook&>(c).codeItem); };

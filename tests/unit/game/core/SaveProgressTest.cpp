@@ -679,7 +679,9 @@ TEST_F(SaveProgress, SensitivityMovesTheMainPageSwipeThresholds) {
 
 TEST(SaveProgressClient, ValuesSavedInOneRunAreLoadedInTheNext) {
   test::TempDir dir;
-  test::RunPlace place{dir.path().string(), "2026-03-05T10:00:00"};
+  test::RunPlace place;
+  place.dataDir = dir.path().string();
+  place.clock = "2026-03-05T10:00:00";
   auto first = test::RunHeadless(place, "flat",
                                  "0.1 set totalCoin 777\n"
                                  "0.1 call SaveCoin\n"
@@ -717,7 +719,9 @@ TEST(SaveProgressClient, FolderHeldByAnotherClientIsRefused) {
   Preferences other;
   ASSERT_EQ(other.Open(dir.path()), "");
   ::testing::internal::CaptureStderr();
-  auto r = test::RunHeadless(test::RunPlace{dir.path().string()}, "flat", "", 0.1);
+  test::RunPlace place;
+  place.dataDir = dir.path().string();
+  auto r = test::RunHeadless(place, "flat", "", 0.1);
   std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(err.find("in use by another Tramzoom client"), std::string::npos) << err;

@@ -128,7 +128,9 @@ TEST(TrackPool, BuildsOneObjectPerPhysicsStepInSceneOrder) {
       EXPECT_EQ(info->codeTerrain, codes[i]);
       EXPECT_TRUE(info->started());
       EXPECT_FALSE(objs[i]->activeSelf());
-      if (i > 0) EXPECT_NE(objs[i], objs[i - 1]) << "a repeated code has its own copy";
+      if (i > 0) {
+        EXPECT_NE(objs[i], objs[i - 1]) << "a repeated code has its own copy";
+      }
     }
   }
   t.Run(1.0f);
@@ -204,8 +206,9 @@ TEST(TrackStream, RecyclesWhenTheCentreReachesMinus25AndLaysTouchingTheLast) {
   while (t.terrain->listShowTerrain.front() == first && frames < 400) {
     t.world->Step(kDt);
     ++frames;
-    if (t.terrain->listShowTerrain.front() == first)
+    if (t.terrain->listShowTerrain.front() == first) {
       EXPECT_GT(first->transform().position().z, -25.0f);
+    }
   }
   EXPECT_NEAR(frames, 250, 1);
   EXPECT_LE(first->transform().position().z, -25.0f + 1e-3f);
@@ -246,7 +249,9 @@ TEST(TrackStream, MovementScoreAndHeadUpText) {
     t.Run(1.0f);
     EXPECT_NEAR(Modules::scorePlayer, c.expectScore, 1e-3);
     EXPECT_NEAR(t.Z(0), c.moves ? -6.0f : 0.0f, 1e-3);
-    if (c.expectScore > 0) EXPECT_EQ(hud->text, TerrainController::ScoreText(c.expectScore));
+    if (c.expectScore > 0) {
+      EXPECT_EQ(hud->text, TerrainController::ScoreText(c.expectScore));
+    }
   }
   EXPECT_EQ(TerrainController::ScoreText(0.0f), "0000000");
   EXPECT_EQ(TerrainController::ScoreText(1234.4f), "0001234");
@@ -293,7 +298,9 @@ TEST(TrackStream, SubstitutesFollowTheChanceAndNeverTakeTheNextPositions) {
       Modules::gameGuide = "NO";
       t.Reset(c.scene, 0);
       ASSERT_EQ(t.Codes().front(), c.firstLaid);
-      if (c.firstLaid == "S") EXPECT_EQ(t.Positions().front(), 8) << "the first free copy";
+      if (c.firstLaid == "S") {
+        EXPECT_EQ(t.Positions().front(), 8) << "the first free copy";
+      }
       ExpectContiguous(*t.terrain);
     }
   }

@@ -346,7 +346,9 @@ TEST(TrackContents, CoinsShowFromFiftyAheadAndNeverDuringAJetpackFlight) {
   for (float z : {0.0f, -10.0f, -30.0f, -55.0f}) {
     seg->gameObject()->transform().setPosition({0, 0, z});
     s.Steps(2);
-    if (z + 60.0f <= 50.0f && z + 60.0f > 0.0f) EXPECT_TRUE(high->Visible()) << z;
+    if (z + 60.0f <= 50.0f && z + 60.0f > 0.0f) {
+      EXPECT_TRUE(high->Visible()) << z;
+    }
   }
   EXPECT_FALSE(coin->gameObject()->activeSelf() && coin->Visible())
       << "a ground coin never shows in a jetpack flight";
@@ -560,7 +562,9 @@ TEST(TrackContents, TheTrailChangesLaneThroughOneHalfwayCoinAndIsClearedAfterThe
   for (size_t i = 1; i < placedX.size(); ++i) {
     if (std::fabs(std::fabs(placedX[i]) - 2.5f) < 1e-3f) {
       // A stretch counts from 1 and takes the halfway coin: 13 lane coins at the least.
-      if (run > 0) EXPECT_GE(run, 13u);
+      if (run > 0) {
+        EXPECT_GE(run, 13u);
+      }
       run = 0;
     } else {
       ++run;
