@@ -35,7 +35,7 @@ TEST(PowerUpSeeds, NoRunStaysOutsideTheRunWithoutADialog) {
         << r.stderrTail;
     EXPECT_GE(r.dumps, static_cast<int>(seconds) - 1);
     for (const std::string& s : r.stuck)
-      ADD_FAILURE() << "stuck: " << s << "\nscript:\n" << r.script;
+      ADD_FAILURE() << "seed " << r.seed << " stuck: " << s << "\nscript:\n" << r.script;
   }
 }
 

@@ -32,7 +32,7 @@ TEST(PowerUpSeedsSoak, ThirtyTwoSeedsOfFifteenMinutes) {
         << "wait status " << r.exitStatus << "\n"
         << r.stderrTail;
     EXPECT_GE(r.dumps, static_cast<int>(seconds) - 1);
-    for (const std::string& s : r.stuck) ADD_FAILURE() << "stuck: " << s;
+    for (const std::string& s : r.stuck) ADD_FAILURE() << "seed " << r.seed << " stuck: " << s;
   }
 }
 
