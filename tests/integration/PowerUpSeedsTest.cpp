@@ -12,10 +12,20 @@
 namespace tz {
 namespace {
 
+// The sanitizer build plays about ten times slower: fewer and shorter runs keep the check
+// within the test's time limit there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSeeds = 4;
+constexpr double kSeconds = 100.0;
+#else
+constexpr int kSeeds = 8;
+constexpr double kSeconds = 150.0;
+#endif
+
 TEST(PowerUpSeeds, NoRunStaysOutsideTheRunWithoutADialog) {
-  std::vector<uint64_t> seeds(8);
+  std::vector<uint64_t> seeds(kSeeds);
   std::iota(seeds.begin(), seeds.end(), 1);
-  const double seconds = 150.0;
+  const double seconds = kSeconds;
   auto reports = test::RunPowerUpSeeds(TZ_CLIENT_BIN, TZ_TEST_CONTENT_DIR, seeds, seconds,
                                        test::SeedParallelism(), 60.0);
   for (const test::SeedReport& r : reports) {
@@ -25,7 +35,7 @@ TEST(PowerUpSeeds, NoRunStaysOutsideTheRunWithoutADialog) {
         << r.stderrTail;
     EXPECT_GE(r.dumps, static_cast<int>(seconds) - 1);
     for (const std::string& s : r.stuck)
-      ADD_FAILURE() << "stuck: " << s << "\nscript:\n" << r.script;
+      ADD_FAILURE() << "seed " << r.seed << " stuck: " << s << "\nscript:\n" << r.script;
   }
 }
 

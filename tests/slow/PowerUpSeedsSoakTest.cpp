@@ -11,10 +11,19 @@
 namespace tz {
 namespace {
 
+// The sanitizer build plays about ten times slower: there 8 seeds of five minutes.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSeeds = 8;
+constexpr double kSeconds = 5 * 60.0;
+#else
+constexpr int kSeeds = 32;
+constexpr double kSeconds = 15 * 60.0;
+#endif
+
 TEST(PowerUpSeedsSoak, ThirtyTwoSeedsOfFifteenMinutes) {
-  std::vector<uint64_t> seeds(32);
+  std::vector<uint64_t> seeds(kSeeds);
   std::iota(seeds.begin(), seeds.end(), 101);
-  const double seconds = 15 * 60.0;
+  const double seconds = kSeconds;
   auto reports = test::RunPowerUpSeeds(TZ_CLIENT_BIN, TZ_TEST_CONTENT_DIR, seeds, seconds,
                                        test::SeedParallelism(), 60.0);
   for (const test::SeedReport& r : reports) {
@@ -23,7 +32,7 @@ TEST(PowerUpSeedsSoak, ThirtyTwoSeedsOfFifteenMinutes) {
         << "wait status " << r.exitStatus << "\n"
         << r.stderrTail;
     EXPECT_GE(r.dumps, static_cast<int>(seconds) - 1);
-    for (const std::string& s : r.stuck) ADD_FAILURE() << "stuck: " << s;
+    for (const std::string& s : r.stuck) ADD_FAILURE() << "seed " << r.seed << " stuck: " << s;
   }
 }
 
