@@ -8,7 +8,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/ContentFile.h"
-#include "engine/core/Inspect.h"
+#include "engine/core/Introspection.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
@@ -75,7 +75,7 @@ int ClientApp::Fail(int code, const std::string& msg) {
 }
 
 Component* ClientApp::Hero() const {
-  const Inspect::Route* route = Inspect::FindRoute("hero");
+  const Introspection::Route* route = Introspection::FindRoute("hero");
   std::string why;
   return route ? route->find(*world_, {}, &why) : nullptr;
 }
@@ -117,9 +117,9 @@ bool ClientApp::FindCallTarget(const std::string& name, Component*& target, std:
     return true;
   }
   size_t dot = name.find('.');
-  const Inspect::Route* route = dot == std::string::npos
-                                    ? nullptr
-                                    : Inspect::FindRoute(std::string_view(name).substr(0, dot));
+  const Introspection::Route* route =
+      dot == std::string::npos ? nullptr
+                               : Introspection::FindRoute(std::string_view(name).substr(0, dot));
   if (!route) return true;
   std::string_view key;
   if (route->keyed) {

@@ -13,7 +13,7 @@
 #include "game/core/Modules.h"
 #include "game/core/Texts.h"
 #include "game/screens/PauseDialog.h"
-#include "game/screens/ScreensInspect.h"
+#include "game/screens/ScreensIntrospection.h"
 
 namespace tz {
 
@@ -353,7 +353,7 @@ void RegisterInRunScreenTypes() {
   EffectUpScore::StaticType();
   RunEffectPanel::StaticType();
   RegisterPauseTypes();
-  RegisterScreensInspect();
+  RegisterScreensIntrospection();
 }
 
 }  // namespace tz

@@ -14,7 +14,7 @@
 #include "game/track/CreatePoolTerrains.h"
 #include "game/track/HeroGround.h"
 #include "game/track/TerrainInformation.h"
-#include "game/track/TrackInspect.h"
+#include "game/track/TrackIntrospection.h"
 #include "game/track/WorldLookTypes.h"
 
 namespace tz {
@@ -89,7 +89,7 @@ void RegisterTrackContentTypes();
 
 void RegisterTrackTypes() {
   RegisterTrackContentTypes();
-  RegisterTrackInspect();
+  RegisterTrackIntrospection();
   TerrainInformation::StaticType();
   CreatePoolTerrains::StaticType();
   TerrainController::StaticType();

@@ -1,4 +1,4 @@
-#include "game/runner/RunnerInspect.h"
+#include "game/runner/RunnerIntrospection.h"
 
 #include <bit>
 #include <cstdint>
@@ -8,7 +8,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/Inspect.h"
+#include "engine/core/Introspection.h"
 #include "engine/core/World.h"
 #include "game/core/Modules.h"
 #include "game/runner/Autopilot.h"
@@ -20,7 +20,7 @@
 
 namespace tz {
 
-using Line = Inspect::Line;
+using Line = Introspection::Line;
 
 HeroController* FindHero(World& world) {
   if (Modules::mainCharacter)
@@ -34,8 +34,8 @@ namespace {
 void WriteHero(World& w, Line& line) {
   Line hero = Line::object();
   if (HeroController* h = FindHero(w)) {
-    Inspect::Place(hero, h->transform().position());
-    hero.update(Inspect::Fields(*h));
+    Introspection::Place(hero, h->transform().position());
+    hero.update(Introspection::Fields(*h));
   }
   line["hero"] = hero;
 }
@@ -58,11 +58,11 @@ void WriteChaser(World& w, Line& line) {
   if (chasers.empty()) return;
   EnemyController* e = chasers.back();
   Line c;
-  Inspect::Place(c, e->transform().position());
+  Introspection::Place(c, e->transform().position());
   c["visible"] = e->meshShown();
   c["clip"] = e->aniEnemy ? e->aniEnemy->current() : std::string();
   c["buffer"] = e->bufferCount();
-  c.update(Inspect::Fields(*e));
+  c.update(Introspection::Fields(*e));
   line["chaser"] = c;
 }
 
@@ -72,14 +72,14 @@ void WriteCamera(World& w, Line& line) {
   if (cams.empty()) return;
   CameraController* cam = cams.front();
   Line c;
-  Inspect::Place(c, cam->transform().position());
+  Introspection::Place(c, cam->transform().position());
   Vec3 a = cam->transform().eulerAngles();
   c["pitch"] = a.x;
   c["yaw"] = a.y;
   c["offsetY"] = cam->lastOffset().y;
   auto* anim = cam->gameObject()->GetComponent<Animator>();
   c["animatorState"] = anim ? anim->currentState() : std::string();
-  c.update(Inspect::Fields(*cam));
+  c.update(Introspection::Fields(*cam));
   line["camera"] = c;
 }
 
@@ -122,11 +122,11 @@ struct CoinEntry {
     Line e;
     e["name"] = name;
     e["active"] = active;
-    Inspect::Place(e, place);
+    Introspection::Place(e, place);
     e["pulledTo"] = pulled ? Line(pulledTo) : Line(nullptr);
     e["parent"] = parent;
     e["startNow"] = startNow;
-    text = Inspect::Text(e);
+    text = Introspection::Text(e);
   }
   static inline const std::string kNone;
 };
@@ -160,22 +160,24 @@ bool WriteCoins(World& w, std::string& out) {
 
 }  // namespace
 
-void RegisterRunnerInspect() {
-  Inspect::AddSection(Inspect::kHero, "hero", WriteHero);
-  Inspect::AddSection(Inspect::kAutopilot, "autopilot", WriteAutopilot);
-  Inspect::AddSection(Inspect::kChaser, "chaser", WriteChaser);
-  Inspect::AddSection(Inspect::kCamera, "camera", WriteCamera);
-  Inspect::AddTextSection(Inspect::kCoins, "coins", WriteCoins);
-  Inspect::AddRoute("hero", false, [](World& w, std::string_view, std::string*) -> Component* {
-    return FindHero(w);
-  });
-  Inspect::AddRoute("chaser", false, [](World& w, std::string_view, std::string*) -> Component* {
-    std::vector<EnemyController*> all = w.InstancesInTreeOrder<EnemyController>();
-    return all.empty() ? nullptr : all.front();
-  });
-  Inspect::AddRoute("camera", false, [](World& w, std::string_view, std::string*) -> Component* {
-    return CameraController::Main(w);
-  });
+void RegisterRunnerIntrospection() {
+  Introspection::AddSection(Introspection::kHero, "hero", WriteHero);
+  Introspection::AddSection(Introspection::kAutopilot, "autopilot", WriteAutopilot);
+  Introspection::AddSection(Introspection::kChaser, "chaser", WriteChaser);
+  Introspection::AddSection(Introspection::kCamera, "camera", WriteCamera);
+  Introspection::AddTextSection(Introspection::kCoins, "coins", WriteCoins);
+  Introspection::AddRoute(
+      "hero", false,
+      [](World& w, std::string_view, std::string*) -> Component* { return FindHero(w); });
+  Introspection::AddRoute(
+      "chaser", false, [](World& w, std::string_view, std::string*) -> Component* {
+        std::vector<EnemyController*> all = w.InstancesInTreeOrder<EnemyController>();
+        return all.empty() ? nullptr : all.front();
+      });
+  Introspection::AddRoute("camera", false,
+                          [](World& w, std::string_view, std::string*) -> Component* {
+                            return CameraController::Main(w);
+                          });
 }
 
 }  // namespace tz

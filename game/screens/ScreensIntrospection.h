@@ -5,6 +5,6 @@
 
 namespace tz {
 
-void RegisterScreensInspect();
+void RegisterScreensIntrospection();
 
 }  // namespace tz

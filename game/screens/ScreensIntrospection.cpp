@@ -1,9 +1,9 @@
-#include "game/screens/ScreensInspect.h"
+#include "game/screens/ScreensIntrospection.h"
 
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Inspect.h"
+#include "engine/core/Introspection.h"
 #include "engine/core/World.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/GameEnums.h"
@@ -14,7 +14,7 @@
 
 namespace tz {
 
-using Line = Inspect::Line;
+using Line = Introspection::Line;
 
 namespace {
 
@@ -45,7 +45,7 @@ void WritePanels(World&, Line& line) {
       GameObject* icon = p->gameObject()->FindChild("Icon");
       Image* img = icon ? icon->GetComponent<Image>() : nullptr;
       e["icon"] = img && img->sprite ? img->sprite->name : std::string();
-      Inspect::Place(e, p->transform().localPosition());
+      Introspection::Place(e, p->transform().localPosition());
       panels.push_back(e);
     }
   }
@@ -63,7 +63,7 @@ void WriteButtons(World&, Line& line) {
         e["number"] = ChildText(g, "Number");
         auto* a = g->GetComponent<Animator>();
         e["state"] = a ? a->currentState() : std::string();
-        Inspect::Place(e, g->transform().localPosition());
+        Introspection::Place(e, g->transform().localPosition());
         buttons.push_back(e);
       }
   line["buttons"] = buttons;
@@ -111,23 +111,24 @@ Component* FindPanelOrButton(bool panel, std::string_view kind, std::string* why
 
 }  // namespace
 
-void RegisterScreensInspect() {
-  Inspect::AddSection(Inspect::kPanels, "panels", WritePanels);
-  Inspect::AddSection(Inspect::kButtons, "buttons", WriteButtons);
-  Inspect::AddSection(Inspect::kPause, "pause", WritePause);
+void RegisterScreensIntrospection() {
+  Introspection::AddSection(Introspection::kPanels, "panels", WritePanels);
+  Introspection::AddSection(Introspection::kButtons, "buttons", WriteButtons);
+  Introspection::AddSection(Introspection::kPause, "pause", WritePause);
   // The main page's screens: the page that shows and the open dialogs ("page", "layer",
   // "dialogs", "loop" at the top of the line).
-  Inspect::AddSection(Inspect::kScreens, "screens", [](World& w, Line& line) {
+  Introspection::AddSection(Introspection::kScreens, "screens", [](World& w, Line& line) {
     if (Line screens = DumpScreens(w); screens.is_object()) line.update(screens);
   });
-  Inspect::AddRoute("pause", false, [](World& w, std::string_view, std::string*) -> Component* {
-    std::vector<MessagePauseGame*> all = w.InstancesInTreeOrder<MessagePauseGame>();
-    return all.empty() ? nullptr : all.front();
-  });
-  Inspect::AddRoute("panel", true, [](World&, std::string_view key, std::string* why) {
+  Introspection::AddRoute(
+      "pause", false, [](World& w, std::string_view, std::string*) -> Component* {
+        std::vector<MessagePauseGame*> all = w.InstancesInTreeOrder<MessagePauseGame>();
+        return all.empty() ? nullptr : all.front();
+      });
+  Introspection::AddRoute("panel", true, [](World&, std::string_view key, std::string* why) {
     return FindPanelOrButton(true, key, why);
   });
-  Inspect::AddRoute("button", true, [](World&, std::string_view key, std::string* why) {
+  Introspection::AddRoute("button", true, [](World&, std::string_view key, std::string* why) {
     return FindPanelOrButton(false, key, why);
   });
 }

@@ -1,4 +1,4 @@
-#include "engine/core/Inspect.h"
+#include "engine/core/Introspection.h"
 
 #include <algorithm>
 
@@ -7,59 +7,59 @@
 namespace tz {
 
 namespace {
-std::vector<Inspect::Section>& SectionList() {
-  static std::vector<Inspect::Section> list;
+std::vector<Introspection::Section>& SectionList() {
+  static std::vector<Introspection::Section> list;
   return list;
 }
-std::vector<Inspect::Route>& RouteList() {
-  static std::vector<Inspect::Route> list;
+std::vector<Introspection::Route>& RouteList() {
+  static std::vector<Introspection::Route> list;
   return list;
 }
 }  // namespace
 
 namespace {
-void Add(Inspect::Section section) {
+void Add(Introspection::Section section) {
   auto& list = SectionList();
-  std::erase_if(list, [&](const Inspect::Section& s) { return s.name == section.name; });
+  std::erase_if(list, [&](const Introspection::Section& s) { return s.name == section.name; });
   list.push_back(std::move(section));
   std::stable_sort(list.begin(), list.end(),
                    [](const auto& a, const auto& b) { return a.order < b.order; });
 }
 }  // namespace
 
-void Inspect::AddSection(int order, std::string name, Writer write) {
+void Introspection::AddSection(int order, std::string name, Writer write) {
   Add({order, std::move(name), std::move(write), nullptr});
 }
 
-void Inspect::AddTextSection(int order, std::string name, TextWriter write) {
+void Introspection::AddTextSection(int order, std::string name, TextWriter write) {
   Add({order, std::move(name), nullptr, std::move(write)});
 }
 
-std::string Inspect::Text(const Line& value) {
+std::string Introspection::Text(const Line& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-const std::vector<Inspect::Section>& Inspect::Sections() { return SectionList(); }
+const std::vector<Introspection::Section>& Introspection::Sections() { return SectionList(); }
 
-void Inspect::AddRoute(std::string prefix, bool keyed, Finder find) {
+void Introspection::AddRoute(std::string prefix, bool keyed, Finder find) {
   auto& list = RouteList();
   std::erase_if(list, [&](const Route& r) { return r.prefix == prefix; });
   list.push_back({std::move(prefix), keyed, std::move(find)});
 }
 
-const Inspect::Route* Inspect::FindRoute(std::string_view prefix) {
+const Introspection::Route* Introspection::FindRoute(std::string_view prefix) {
   for (const Route& r : RouteList())
     if (r.prefix == prefix) return &r;
   return nullptr;
 }
 
-Inspect::Line Inspect::Fields(const Component& c) {
+Introspection::Line Introspection::Fields(const Component& c) {
   Line out = Line::object();
   for (const FieldInfo* f : c.type()->AllFields()) out[f->name] = f->get(c);
   return out;
 }
 
-void Inspect::Place(Line& out, Vec3 p) {
+void Introspection::Place(Line& out, Vec3 p) {
   out["x"] = p.x;
   out["y"] = p.y;
   out["z"] = p.z;

@@ -1,6 +1,6 @@
-#include "game/track/TrackInspect.h"
+#include "game/track/TrackIntrospection.h"
 
-#include "engine/core/Inspect.h"
+#include "engine/core/Introspection.h"
 #include "engine/core/World.h"
 #include "game/core/Modules.h"
 #include "game/track/CreatePoolTerrains.h"
@@ -13,25 +13,25 @@ namespace {
 
 // The track, when the scene has one: its counters and the laid segments in lay order. A scene
 // with the pool but no stream (the loading scene) shows the pool's progress only.
-void WriteTrack(World& w, Inspect::Line& line) {
+void WriteTrack(World& w, Introspection::Line& line) {
   std::vector<TerrainController*> streams = w.InstancesInTreeOrder<TerrainController>();
   TerrainController* terrain = streams.empty() ? nullptr : streams.front();
   CreatePoolTerrains* pool = terrain ? terrain->poolTerrains : nullptr;
   if (!pool && Modules::poolTerrains)
     pool = Modules::poolTerrains->GetComponent<CreatePoolTerrains>();
   if (!terrain && !pool) return;
-  Inspect::Line track;
+  Introspection::Line track;
   if (terrain) {
     track["indexScenesNow"] = terrain->indexScenesNow;
     track["runCodeTerrain"] = terrain->runCodeTerrain;
     track["runFront"] = terrain->runFront;
   }
   track["poolProgress"] = pool ? pool->GetPercent() : 0.0f;
-  Inspect::Line laid = Inspect::Line::array();
+  Introspection::Line laid = Introspection::Line::array();
   if (terrain)
     for (GameObject* g : terrain->listShowTerrain) {
       TerrainInformation* info = TerrainController::Info(g);
-      Inspect::Line seg;
+      Introspection::Line seg;
       seg["code"] = info ? info->codeTerrain : std::string();
       seg["z"] = g->transform().position().z;
       seg["length"] = info ? info->lengthTerrain : 0.0f;
@@ -43,6 +43,8 @@ void WriteTrack(World& w, Inspect::Line& line) {
 
 }  // namespace
 
-void RegisterTrackInspect() { Inspect::AddSection(Inspect::kTrack, "track", WriteTrack); }
+void RegisterTrackIntrospection() {
+  Introspection::AddSection(Introspection::kTrack, "track", WriteTrack);
+}
 
 }  // namespace tz

@@ -4,6 +4,6 @@
 
 namespace tz {
 
-void RegisterTrackInspect();
+void RegisterTrackIntrospection();
 
 }  // namespace tz
