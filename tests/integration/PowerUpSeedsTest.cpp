@@ -7,7 +7,7 @@
 
 #include <numeric>
 
-#include "support/PowerUpSeeds.h"
+#include "support/PowerUpSeedChecks.h"
 
 namespace tz {
 namespace {
@@ -23,20 +23,7 @@ constexpr double kSeconds = 150.0;
 #endif
 
 TEST(PowerUpSeeds, NoRunStaysOutsideTheRunWithoutADialog) {
-  std::vector<uint64_t> seeds(kSeeds);
-  std::iota(seeds.begin(), seeds.end(), 1);
-  const double seconds = kSeconds;
-  auto reports = test::RunPowerUpSeeds(TZ_CLIENT_BIN, TZ_TEST_CONTENT_DIR, seeds, seconds,
-                                       test::SeedParallelism(), 60.0);
-  for (const test::SeedReport& r : reports) {
-    SCOPED_TRACE("seed " + std::to_string(r.seed));
-    ASSERT_TRUE(WIFEXITED(r.exitStatus) && WEXITSTATUS(r.exitStatus) == 0)
-        << "wait status " << r.exitStatus << "\n"
-        << r.stderrTail;
-    EXPECT_GE(r.dumps, static_cast<int>(seconds) - 1);
-    for (const std::string& s : r.stuck)
-      ADD_FAILURE() << "seed " << r.seed << " stuck: " << s << "\nscript:\n" << r.script;
-  }
+  test::ExpectNoSeedStuck(1, kSeeds, kSeconds, true);
 }
 
 }  // namespace

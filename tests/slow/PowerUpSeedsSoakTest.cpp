@@ -6,7 +6,7 @@
 
 #include <numeric>
 
-#include "support/PowerUpSeeds.h"
+#include "support/PowerUpSeedChecks.h"
 
 namespace tz {
 namespace {
@@ -21,19 +21,7 @@ constexpr double kSeconds = 15 * 60.0;
 #endif
 
 TEST(PowerUpSeedsSoak, ThirtyTwoSeedsOfFifteenMinutes) {
-  std::vector<uint64_t> seeds(kSeeds);
-  std::iota(seeds.begin(), seeds.end(), 101);
-  const double seconds = kSeconds;
-  auto reports = test::RunPowerUpSeeds(TZ_CLIENT_BIN, TZ_TEST_CONTENT_DIR, seeds, seconds,
-                                       test::SeedParallelism(), 60.0);
-  for (const test::SeedReport& r : reports) {
-    SCOPED_TRACE("seed " + std::to_string(r.seed));
-    ASSERT_TRUE(WIFEXITED(r.exitStatus) && WEXITSTATUS(r.exitStatus) == 0)
-        << "wait status " << r.exitStatus << "\n"
-        << r.stderrTail;
-    EXPECT_GE(r.dumps, static_cast<int>(seconds) - 1);
-    for (const std::string& s : r.stuck) ADD_FAILURE() << "seed " << r.seed << " stuck: " << s;
-  }
+  test::ExpectNoSeedStuck(101, kSeeds, kSeconds, false);
 }
 
 }  // namespace
