@@ -322,6 +322,32 @@ const std::vector<Entry>& Entries() {
                 0xffffffff);
        },
        false},
+      // Mission item kinds 0..2: a star, a tram ticket, a gem.
+      {"MissionStar", 96, 96,
+       [](Painter& p) {
+         p.Fill(Star(0.5f, 0.53f, 0.46f, 0.2f), 0x9a6a00ff);
+         p.Fill(Star(0.5f, 0.53f, 0.4f, 0.17f), 0xffdc28ff);
+       },
+       false},
+      {"MissionTicket", 96, 96,
+       [](Painter& p) {
+         p.Fill(RoundRect(0.08f, 0.24f, 0.92f, 0.76f, 0.08f), 0x1d4f8aff);
+         p.Fill(RoundRect(0.12f, 0.28f, 0.88f, 0.72f, 0.06f), 0xff8c1eff);
+         p.Fill(Rect(0.62f, 0.3f, 0.65f, 0.7f), 0x1d4f8aff);
+         p.Fill(Rect(0.2f, 0.38f, 0.55f, 0.44f), 0xfff1a0ff);
+         p.Fill(Rect(0.2f, 0.52f, 0.48f, 0.58f), 0xfff1a0ff);
+       },
+       false},
+      {"MissionGem", 96, 96,
+       [](Painter& p) {
+         p.Fill(Polygon({{0.5f, 0.9f}, {0.9f, 0.4f}, {0.74f, 0.18f}, {0.26f, 0.18f}, {0.1f, 0.4f}}),
+                0x5a1d8aff);
+         p.Fill(
+             Polygon({{0.5f, 0.82f}, {0.82f, 0.41f}, {0.7f, 0.24f}, {0.3f, 0.24f}, {0.18f, 0.41f}}),
+             0xb45af0ff);
+         p.Fill(Polygon({{0.3f, 0.24f}, {0.7f, 0.24f}, {0.6f, 0.41f}, {0.4f, 0.41f}}), 0xe6c8ffff);
+       },
+       false},
       // Backgrounds, sliced: the corners stay round at any size.
       {"ButtonGreen", 64, 64, [](Painter& p) { ButtonBg(p, 0x6fe06fff, 0x2fbf4fff, 0x1d7a32ff); },
        true},
@@ -357,6 +383,11 @@ const std::vector<std::string>& RewardIconNames() {
                                              "RewardHeadStart", "RewardScoreBooster"};
   return n;
 }
+const std::vector<std::string>& MissionIconNames() {
+  static const std::vector<std::string> n = {"MissionStar", "MissionTicket", "MissionGem"};
+  return n;
+}
+
 const std::vector<std::string>& FlagIconNames() {
   static const std::vector<std::string> n = {"FlagEN", "FlagRU", "FlagFR", "FlagDE",
                                              "FlagES", "FlagPT", "FlagSA", "FlagJP",
@@ -390,8 +421,8 @@ Picture DrawIcon(const std::string& name) {
 
 void RegisterIconSprites(World& world) {
   std::vector<std::string> names;
-  for (auto* list :
-       {&PowerUpIconNames(), &RewardIconNames(), &FlagIconNames(), &ButtonSpriteNames()})
+  for (auto* list : {&PowerUpIconNames(), &RewardIconNames(), &MissionIconNames(), &FlagIconNames(),
+                     &ButtonSpriteNames()})
     names.insert(names.end(), list->begin(), list->end());
   for (const std::string& n : names) {
     if (world.assets().Find<Sprite>(n)) continue;

@@ -1,6 +1,7 @@
-// Icons drawn by code: the six power-up panel icons, the five reward kinds, the flags of the
-// eleven display languages and the button and panel backgrounds, registered as Sprite assets
-// by name so scenes and the resource lists can point at them. Nothing is downloaded.
+// Icons drawn by code: the six power-up panel icons, the five reward kinds, the three mission
+// item kinds, the flags of the eleven display languages and the button and panel backgrounds,
+// registered as Sprite assets by name so scenes and the resource lists can point at them.
+// Nothing is downloaded.
 #pragma once
 #include <string>
 #include <vector>
@@ -13,8 +14,9 @@ namespace tz {
 // The names RegisterIconSprites adds, in groups.
 const std::vector<std::string>& PowerUpIconNames();  // IconSneaker, IconMagnet, ...
 const std::vector<std::string>&
-RewardIconNames();                                // RewardCoins ... RewardScoreBooster (kinds 0..4)
-const std::vector<std::string>& FlagIconNames();  // FlagEN ... FlagVN, language order
+RewardIconNames();  // RewardCoins ... RewardScoreBooster (kinds 0..4)
+const std::vector<std::string>& MissionIconNames();   // MissionStar, MissionTicket, MissionGem
+const std::vector<std::string>& FlagIconNames();      // FlagEN ... FlagVN, language order
 const std::vector<std::string>& ButtonSpriteNames();  // ButtonGreen, PanelBackground, ...
 
 // Draws one icon by name; an empty picture for an unknown name.

@@ -3,6 +3,11 @@
 #include "game/progression/ButtonBuyItem.h"
 #include "game/progression/ButtonUpgradesItem.h"
 #include "game/progression/BuyItemController.h"
+#include "game/progression/ChallengeController.h"
+#include "game/progression/MissionProgress.h"
+#include "game/progression/MissionResources.h"
+#include "game/progression/MissionsController.h"
+#include "game/progression/MissionsIntrospection.h"
 #include "game/progression/PageOpenMysteryBox.h"
 #include "game/progression/PageShopItems.h"
 #include "game/progression/UpgradesController.h"
@@ -16,6 +21,11 @@ void RegisterProgressionTypes() {
   UpgradesController::StaticType();
   ButtonUpgradesItem::StaticType();
   PageOpenMysteryBox::StaticType();
+  MissionsController::StaticType();
+  ChallengeController::StaticType();
+  MissionResources::StaticType();
+  MissionProgress::Install();
+  RegisterMissionsIntrospection();
 }
 
 }  // namespace tz

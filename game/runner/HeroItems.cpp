@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/Counts.h"
+#include "game/core/MissionPickups.h"
 #include "game/core/Modules.h"
 #include "game/core/Texts.h"
 #include "game/runner/ComponentLinks.h"
@@ -281,9 +282,11 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
       EatBonusBox();
       break;
     case TypeItems::missions:
+      if (MissionPickups* p = MissionPickups::Get()) p->PickMissionItem();
+      break;
     case TypeItems::challenge:
-      // The mission items and challenge letters count towards the player's missions: that
-      // module hooks in here.
+      if (MissionPickups* p = MissionPickups::Get())
+        if (p->PickLetter(valueChallenge, indexChallenge)) Invoke("AudoHideChallenge", 2.0f);
       break;
     case TypeItems::nextGate:
     case TypeItems::startTunner:

@@ -19,6 +19,7 @@ TEST(IconArt, EveryIconIsRegisteredDrawnAndDistinct) {
   };
   const Group groups[] = {{&PowerUpIconNames(), 6},
                           {&RewardIconNames(), 5},
+                          {&MissionIconNames(), 3},
                           {&FlagIconNames(), 11},
                           {&ButtonSpriteNames(), 8}};
   for (const Group& g : groups) {

@@ -1,0 +1,88 @@
+#include "game/progression/MissionsIntrospection.h"
+
+#include "engine/core/Introspection.h"
+#include "engine/core/World.h"
+#include "engine/ui/Widgets.h"
+#include "game/core/Modules.h"
+#include "game/progression/ChallengeController.h"
+#include "game/progression/MissionsController.h"
+
+namespace tz {
+
+using Line = Introspection::Line;
+
+namespace {
+
+template <class C>
+C* FindDialog(World& world) {
+  for (GameObject* r : world.roots()) {
+    std::vector<C*> found;
+    r->GetComponentsInChildren<C>(found, true);
+    if (!found.empty()) return found.front();
+  }
+  return nullptr;
+}
+
+Line Dialog(const OfferDialog* d) {
+  if (!d) return nullptr;
+  Line out;
+  const GameObject* box = d->messageBox ? d->messageBox : d->gameObject();
+  out["shown"] = box->activeInHierarchy();
+  out["button"] = d->showsCancel ? "cancel" : "apply";
+  out["empty"] = d->ShowsNothing();
+  out["requests"] = d->requestsRunning;
+  out["refused"] = d->lastRefusal;
+  return out;
+}
+
+Line Panel(GameObject* panel) {
+  if (!panel) return nullptr;
+  Line out;
+  out["shown"] = panel->activeInHierarchy();
+  Line texts = Line::array();
+  std::vector<Text*> list;
+  panel->GetComponentsInChildren<Text>(list, false);
+  for (Text* t : list)
+    if (!t->gameObject()->destroyed() && !t->text.empty()) texts.push_back(t->text);
+  out["texts"] = texts;
+  return out;
+}
+
+void Write(World& world, Line& line) {
+  auto* missions = FindDialog<MissionsController>(world);
+  auto* challenge = FindDialog<ChallengeController>(world);
+  if (!missions && !challenge && !Modules::panelMissions && !Modules::panelChallenge) return;
+  Line m;
+  m["active"] = Modules::dataMissionsUse;
+  m["fetched"] = Modules::dataMissionsNew;
+  m["completed"] = Modules::dataMissionsOld;
+  m["progress"] = Modules::runItemMissions;
+  m["total"] = Modules::totalItemMissions;
+  m["panel"] = Panel(Modules::panelMissions);
+  m["dialog"] = Dialog(missions);
+  Line c;
+  c["active"] = Modules::dataChallengeUse;
+  c["fetched"] = Modules::dataChallengeNew;
+  c["completed"] = Modules::dataChallengeOld;
+  std::string got;
+  for (const std::string& l : Modules::listTextColect) got += l;
+  std::string want;
+  for (const std::string& l : Modules::listTextRequire) want += l;
+  c["collected"] = got;
+  c["word"] = want;
+  c["reward"] = Modules::totalBonusChallenge;
+  c["panel"] = Panel(Modules::panelChallenge);
+  c["dialog"] = Dialog(challenge);
+  Line out;
+  out["mission"] = m;
+  out["challenge"] = c;
+  line["missions"] = out;
+}
+
+}  // namespace
+
+void RegisterMissionsIntrospection() {
+  Introspection::AddSection(Introspection::kScreens + 5, "missions", &Write);
+}
+
+}  // namespace tz

@@ -1,0 +1,8 @@
+// The dump's "missions" section: for the mission and the challenge, the active, fetched and
+// completed records, the run's progress, the head-up panel as it shows and the dialog's state
+// (button, empty state, requests under way, why the last reply was refused).
+#pragma once
+
+namespace tz {
+void RegisterMissionsIntrospection();
+}  // namespace tz

@@ -1,0 +1,149 @@
+#include "game/progression/OfferDialog.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/net/Http.h"
+#include "engine/platform/Input.h"
+#include "game/core/Modules.h"
+#include "game/i18n/AllLanguages.h"
+#include "game/screens/InRunPanels.h"
+#include "game/screens/PageMainGame.h"
+
+namespace tz {
+
+namespace {
+void Show(GameObject* g, bool on) {
+  if (g) g->SetActive(on);
+}
+}  // namespace
+
+bool OfferDialog::ShowsNothing() const {
+  return textNoContent && textNoContent->gameObject()->activeSelf();
+}
+
+void OfferDialog::Update() {
+  // The back key closes the dialog while it shows (the main page leaves dialogs alone).
+  if (messageBox && messageBox->activeInHierarchy() && Input::Of(world()).KeyPressed(Key::Back))
+    ButtonCloseClick();
+}
+
+void OfferDialog::ShowMessage() {
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  OpenDialog(messageBox ? messageBox : gameObject());
+  StartShowMessage(true);
+}
+
+void OfferDialog::ShowButton(bool cancel) {
+  showsCancel = cancel;
+  if (textApplyCancel)
+    AllLanguages::SetLabel(textApplyCancel, cancel ? "menuCancel" : "menuApply", LangFont::A);
+  if (imageButApplyCancel) imageButApplyCancel->color = cancel ? colorCancel : colorApply;
+}
+
+void OfferDialog::ShowOffer(const std::string& record) {
+  Show(textNoContent ? textNoContent->gameObject() : nullptr, false);
+  Show(parentContent, true);
+  SetValueContent(record);
+}
+
+void OfferDialog::StartShowMessage(bool updateLanguages) {
+  if (updateLanguages) UpdateLanguage();
+  HandleFailLoad();
+  OfferSide s = Side();
+  if (!s.use->empty()) {
+    *s.autoGet = false;
+    ShowOffer(*s.use);
+    ShowButton(true);
+    // Opening the dialog starts the active record's run progress again.
+    s.reset();
+    return;
+  }
+  GetValue();
+}
+
+void OfferDialog::UpdateLanguage() {
+  OfferSide s = Side();
+  if (textTitle) AllLanguages::SetLabel(textTitle, s.keyTitle, LangFont::A);
+  if (textInfo) AllLanguages::SetLabel(textInfo, s.keyInfo, LangFont::B);
+  if (textNote) AllLanguages::SetLabel(textNote, s.keyNote, LangFont::B);
+  if (textNoContent) AllLanguages::SetLabel(textNoContent, s.keyNone, LangFont::A);
+  ShowButton(!s.use->empty());
+}
+
+void OfferDialog::HandleFailLoad() {
+  ShowButton(false);
+  Show(textNoContent ? textNoContent->gameObject() : nullptr, true);
+  Show(parentContent, false);
+}
+
+void OfferDialog::ButtonApplyCancelClick() {
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  OfferSide s = Side();
+  if (showsCancel) {
+    // Dropping the active record costs and gives nothing; the service may offer it again.
+    ShowButton(false);
+    s.use->clear();
+    s.saveUse();
+    GetValue();
+  } else if (ShowsNothing() || s.fresh->empty()) {
+    ButtonCloseClick();
+  } else {
+    GetNew();
+  }
+}
+
+void OfferDialog::GetNew() {
+  OfferSide s = Side();
+  if (s.fresh->empty()) return;
+  ShowButton(true);
+  *s.use = *s.fresh;
+  s.saveUse();
+  s.reset();
+  *s.autoGet = false;
+}
+
+void OfferDialog::ButtonCloseClick() {
+  Side().saveUse();
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  GameObject* box = messageBox ? messageBox : gameObject();
+  FireTrigger(box, "TriClose");
+  if (!box->GetComponent<Animator>()) HideMessageBox();
+}
+
+void OfferDialog::HideMessageBox() { Show(messageBox ? messageBox : gameObject(), false); }
+
+void OfferDialog::GetValue() { world().StartTask(this, Request()); }
+
+Task OfferDialog::Request() {
+  OfferSide s = Side();
+  HttpForm form;
+  form.Add("table", s.table);
+  ++requestsRunning;
+  HttpRequest request = HttpClient::Of(world()).PostForm(*s.link, form);
+  co_await WaitRequestStepped(world(), request, requestTime, maxTime);
+  --requestsRunning;
+  const std::string& t = request.text();
+  std::string why;
+  if (!request.ok())
+    why = request.error().empty() ? "no reply" : request.error();
+  else if (t.empty() || t == "null")
+    why = t.empty() ? "an empty reply" : "no offer (null)";
+  else if (!s.check(t, &why))
+    why = "a malformed record: " + why;
+  else if (!*s.isNew && t == *s.old)
+    why = "the record completed today";
+  if (!why.empty()) {
+    Log().info("{}: offer refused ({})", type()->name, why);
+    lastRefusal = why;
+    HandleFailLoad();
+    co_return;
+  }
+  lastRefusal.clear();
+  *s.fresh = t;
+  ShowOffer(t);
+  ShowButton(false);
+  if (*s.autoGet) GetNew();
+}
+
+}  // namespace tz
