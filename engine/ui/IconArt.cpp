@@ -325,8 +325,8 @@ const std::vector<Entry>& Entries() {
       // Mission item kinds 0..2: a star, a tram ticket, a gem.
       {"MissionStar", 96, 96,
        [](Painter& p) {
-         p.Fill(Star(0.5f, 0.53f, 0.46f, 0.2f), 0x9a6a00ff);
-         p.Fill(Star(0.5f, 0.53f, 0.4f, 0.17f), 0xffdc28ff);
+         p.Fill(Star(0.5f, 0.53f, 0.5f, 0.26f), 0x9a6a00ff);
+         p.Fill(Star(0.5f, 0.53f, 0.43f, 0.22f), 0xffdc28ff);
        },
        false},
       {"MissionTicket", 96, 96,

@@ -6,6 +6,7 @@
 namespace tz {
 
 TZ_REFLECT(ChallengeController) {
+  t.ListInstances();  // the dumps find it without a tree walk
   ReflectShared(t);
   t.Field("textValueText", &ChallengeController::textValueText)
       .Method("GetNewChallenge", static_cast<void (ChallengeController::*)()>(&OfferDialog::GetNew))

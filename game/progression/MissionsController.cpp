@@ -6,6 +6,7 @@
 namespace tz {
 
 TZ_REFLECT(MissionsController) {
+  t.ListInstances();  // the dumps find it without a tree walk
   ReflectShared(t);
   t.Field("iconRequire", &MissionsController::iconRequire)
       .Field("numRequire", &MissionsController::numRequire)

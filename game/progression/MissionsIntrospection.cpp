@@ -6,6 +6,7 @@
 #include "game/core/Modules.h"
 #include "game/progression/ChallengeController.h"
 #include "game/progression/MissionsController.h"
+#include "game/track/TrackContents.h"
 
 namespace tz {
 
@@ -15,12 +16,25 @@ namespace {
 
 template <class C>
 C* FindDialog(World& world) {
-  for (GameObject* r : world.roots()) {
-    std::vector<C*> found;
-    r->GetComponentsInChildren<C>(found, true);
-    if (!found.empty()) return found.front();
-  }
+  for (Component* c : world.Instances(C::StaticType()))
+    if (!c->gameObject()->destroyed()) return static_cast<C*>(c);
   return nullptr;
+}
+
+// The mission items and letters the track shows now (armed and switched on).
+void Tokens(World& world, Line& mission, Line& challenge) {
+  int items = 0;
+  Line letters = Line::array();
+  for (Component* c : world.Instances(ItemInformation::StaticType())) {
+    auto* item = static_cast<ItemInformation*>(c);
+    if (item->gameObject()->destroyed() || !item->startNow ||
+        !item->gameObject()->activeInHierarchy())
+      continue;
+    if (item->typeItem == TypeItems::missions) ++items;
+    if (item->typeItem == TypeItems::challenge) letters.push_back(item->valueText);
+  }
+  mission["onTrack"] = items;
+  challenge["onTrack"] = letters;
 }
 
 Line Dialog(const OfferDialog* d) {
@@ -73,6 +87,7 @@ void Write(World& world, Line& line) {
   c["reward"] = Modules::totalBonusChallenge;
   c["panel"] = Panel(Modules::panelChallenge);
   c["dialog"] = Dialog(challenge);
+  Tokens(world, m, c);
   Line out;
   out["mission"] = m;
   out["challenge"] = c;

@@ -19,7 +19,8 @@ TZ_REFLECT(LoopPilot) {
       .Field("continues", &LoopPilot::continues)
       .Field("letRunOut", &LoopPilot::letRunOut)
       .Field("results", &LoopPilot::results)
-      .Field("highScores", &LoopPilot::highScores);
+      .Field("highScores", &LoopPilot::highScores)
+      .Field("boxTaps", &LoopPilot::boxTaps);
 }
 
 namespace {
@@ -64,6 +65,12 @@ void LoopPilot::Update() {
   } else if (Showing(Modules::containHighScore)) {
     if (After("highScore", waitDialog * 3) && ScreenButtons::Press(w, "TapToContinue"))
       ++highScores;
+  } else if (Showing(Modules::containOpenBox)) {
+    // A tap every waitDialog seconds: each box opens, shows its prize and goes on (the page
+    // ignores taps while a box is opening).
+    if (After(boxTaps % 2 ? "openBoxA" : "openBoxB", waitDialog) &&
+        ScreenButtons::Press(w, "TapOpenBox"))
+      ++boxTaps;
   } else if (Showing(Modules::containAchievement)) {
     if (After("results", waitDialog * 3) && ScreenButtons::Press(w, "ButtonBackClick")) ++results;
   } else if (Showing(Modules::containMainGame) && Modules::statusGame == StatusGame::menu &&

@@ -18,6 +18,7 @@ class LoopPilot : public Component {
   int letRunOut = 0;        // save-me offers left to run out
   int results = 0;          // results pages passed back to the menu
   int highScores = 0;       // new-best pages passed
+  int boxTaps = 0;          // taps on the mystery-box page (open, then on)
 
   void Start() override;
   void Update() override;
