@@ -13,6 +13,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/net/Http.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Input.h"
@@ -255,6 +256,8 @@ bool ClientApp::Setup() {
   Modules::world = world_.get();
   // Headless runs repeat exactly: a picture decoded off the frame arrives in the next frame.
   if (opt_.headless) PictureDecoder::Of(*world_).waitEachFrame = true;
+  // And a reply of a web request arrives at the end of the frame that sent it.
+  if (opt_.headless) HttpClient::Of(*world_).waitEachFrame = true;
   // Icons drawn by code and the languages' fonts, so scenes can name them.
   RegisterIconSprites(*world_);
   // The fonts that ship in the content (a content folder without them, such as the authored

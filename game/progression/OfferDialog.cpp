@@ -113,15 +113,19 @@ void OfferDialog::ButtonCloseClick() {
 
 void OfferDialog::HideMessageBox() { Show(messageBox ? messageBox : gameObject(), false); }
 
-void OfferDialog::GetValue() { world().StartTask(this, Request()); }
+// The request is not the dialog's task: closing the dialog (which switches it off) must not
+// drop it, because its reply is still applied. It only ends with the dialog itself.
+void OfferDialog::GetValue() { world().StartTask(nullptr, Request(lifeToken())); }
 
-Task OfferDialog::Request() {
+Task OfferDialog::Request(std::weak_ptr<void> life) {
   OfferSide s = Side();
   HttpForm form;
   form.Add("table", s.table);
   ++requestsRunning;
-  HttpRequest request = HttpClient::Of(world()).PostForm(*s.link, form);
-  co_await WaitRequestStepped(world(), request, requestTime, maxTime);
+  World& w = world();
+  HttpRequest request = HttpClient::Of(w).PostForm(*s.link, form);
+  co_await WaitRequestStepped(w, request, requestTime, maxTime);
+  if (life.expired()) co_return;  // the dialog went with its scene
   --requestsRunning;
   const std::string& t = request.text();
   std::string why;

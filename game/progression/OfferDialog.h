@@ -7,6 +7,7 @@
 // is not the record completed today): a failed, empty, "null" or garbled reply shows the empty
 // state and changes nothing stored.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/core/Reflection.h"
@@ -85,7 +86,7 @@ class OfferDialog : public Component {
   static void ReflectShared(TypeBuilder<C>& t);
 
  private:
-  Task Request();
+  Task Request(std::weak_ptr<void> life);
   void ShowButton(bool cancel);
   void ShowOffer(const std::string& record);
 };
