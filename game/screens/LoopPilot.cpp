@@ -66,11 +66,12 @@ void LoopPilot::Update() {
     if (After("highScore", waitDialog * 3) && ScreenButtons::Press(w, "TapToContinue"))
       ++highScores;
   } else if (Showing(Modules::containOpenBox)) {
-    // A tap every waitDialog seconds: each box opens, shows its prize and goes on (the page
-    // ignores taps while a box is opening).
-    if (After(boxTaps % 2 ? "openBoxA" : "openBoxB", waitDialog) &&
-        ScreenButtons::Press(w, "TapOpenBox"))
-      ++boxTaps;
+    // The page takes one tap to open a box and one to go on, and ignores taps while a box
+    // opens: the bot taps at a steady pace until the page has gone.
+    if (After("openBox", waitDialog * 2)) {
+      if (ScreenButtons::Press(w, "PageOpenMysteryBox.TapScene")) ++boxTaps;
+      seen_ = "";
+    }
   } else if (Showing(Modules::containAchievement)) {
     if (After("results", waitDialog * 3) && ScreenButtons::Press(w, "ButtonBackClick")) ++results;
   } else if (Showing(Modules::containMainGame) && Modules::statusGame == StatusGame::menu &&
