@@ -51,6 +51,14 @@ void OfferDialog::StartShowMessage(bool updateLanguages) {
   if (updateLanguages) UpdateLanguage();
   HandleFailLoad();
   OfferSide s = Side();
+  std::string why;
+  if (!s.use->empty() && !s.check(*s.use, &why)) {
+    // A stored active record this game cannot use (a damaged save) could never be finished
+    // nor cancelled: it is dropped, and a new offer is asked for.
+    Log().warn("{}: the active record '{}' is dropped ({})", type()->name, *s.use, why);
+    s.use->clear();
+    s.saveUse();
+  }
   if (!s.use->empty()) {
     *s.autoGet = false;
     ShowOffer(*s.use);

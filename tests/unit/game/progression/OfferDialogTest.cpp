@@ -1,6 +1,6 @@
 // The offer request outlives its dialog being closed: a reply that comes after the dialog was
 // switched off is still applied (and, as the first offer since the start, taken), and a late
-// garbled one still changes nothing.
+// garbled one still changes nothing. A stored active record that cannot be used is dropped.
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
@@ -80,6 +80,18 @@ TEST_F(OfferDialogTest, AReplyAfterTheDialogClosedIsStillApplied) {
   EXPECT_EQ(Modules::dataMissionsNew, "M01;1;0;10;0;250");
   EXPECT_EQ(Modules::dataMissionsUse, "");
   EXPECT_NE(dialog->lastRefusal.find("malformed"), std::string::npos) << dialog->lastRefusal;
+}
+
+TEST_F(OfferDialogTest, AnUnusableStoredActiveRecordIsDroppedWhenTheDialogOpens) {
+  Modules::dataMissionsUse = "M01;1;5;10;0;250";  // no mission item 5
+  dialog->StartShowMessage(false);
+  EXPECT_EQ(Modules::dataMissionsUse, "");
+  EXPECT_EQ(backend->held.size(), 1u) << "a new offer is asked for";
+  Modules::dataMissionsUse = "M01;1;2;10;0;250";
+  dialog->StartShowMessage(false);
+  EXPECT_EQ(Modules::dataMissionsUse, "M01;1;2;10;0;250");
+  EXPECT_TRUE(dialog->showsCancel);
+  EXPECT_EQ(backend->held.size(), 1u) << "an active record asks for nothing";
 }
 
 TEST_F(OfferDialogTest, AReplyAfterTheDialogWasDestroyedIsDropped) {
