@@ -37,6 +37,7 @@ double Quantile(std::vector<double> v, double q) {
 
 int main(int argc, char** argv) {
   std::string scene = "track_test";
+  std::string fromDataDir;  // saved progress each run starts from (empty: none)
   double seconds = 10.0;
   int runs = 5;
   bool useDisplay = false;
@@ -61,10 +62,12 @@ int main(int argc, char** argv) {
       continue;
     else if (a == "--gles")
       gles = true;
+    else if (a == "--from-data-dir")
+      fromDataDir = next();
     else {
       std::fprintf(stderr,
                    "usage: %s [--scene NAME] [--seconds S] [--runs N] [--size WxH] [--use-display] "
-                   "[--gles] [--autopilot]\n",
+                   "[--gles] [--autopilot] [--from-data-dir DIR]\n",
                    argv[0]);
       return 2;
     }
@@ -87,6 +90,15 @@ int main(int argc, char** argv) {
           .string();
   std::vector<double> medians, p90s, callMedians, callMax;
   for (int r = 0; r < runs; ++r) {
+    // Every run starts from the same saved progress: a copy of --from-data-dir (a mission
+    // taken, for one), else none.
+    std::error_code copyError;
+    std::filesystem::remove_all(dataDir, copyError);
+    if (!fromDataDir.empty()) {
+      std::filesystem::copy(fromDataDir, dataDir, std::filesystem::copy_options::recursive,
+                            copyError);
+      std::filesystem::remove(std::filesystem::path(dataDir) / "preferences.lock", copyError);
+    }
     tz::client::Options o;
     o.scene = scene;
     o.autopilot = autopilot;
