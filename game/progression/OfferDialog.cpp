@@ -24,8 +24,8 @@ bool OfferDialog::ShowsNothing() const {
 
 void OfferDialog::Update() {
   // The back key closes the dialog while it shows (the main page leaves dialogs alone).
-  if (messageBox && messageBox->activeInHierarchy() && Input::Of(world()).KeyPressed(Key::Back))
-    ButtonCloseClick();
+  GameObject* box = messageBox ? messageBox : gameObject();
+  if (box->activeInHierarchy() && Input::Of(world()).KeyPressed(Key::Back)) ButtonCloseClick();
 }
 
 void OfferDialog::ShowMessage() {

@@ -192,8 +192,8 @@ TEST(Missions, TakenProgressedResetRewardedOnceRefusedTheSameDayAndTakenTheNextD
       place, "main",
       open +
           "6.0 press ButtonMissions\n6.5 press MissionsController.ButtonApplyCancelClick\n"
-          "7.5 dump cancelled\n",
-      8.0);
+          "7.5 dump cancelled\n7.6 key back\n8.2 dump back\n",
+      8.5);
   ASSERT_EQ(nextDay.exitCode, 0);
   EXPECT_EQ(M(nextDay.At("m"))["active"], mission);
   EXPECT_EQ(M(nextDay.At("m"))["dialog"]["refused"], "");
@@ -203,6 +203,9 @@ TEST(Missions, TakenProgressedResetRewardedOnceRefusedTheSameDayAndTakenTheNextD
   EXPECT_EQ(M(cancelled)["fetched"], mission);
   EXPECT_EQ(M(cancelled)["dialog"]["button"], "apply");
   EXPECT_EQ(M(cancelled)["dialog"]["empty"], false);
+  // The back key closes the dialog, and only the dialog.
+  EXPECT_TRUE(nextDay.At("back")["dialogs"].empty()) << nextDay.At("back")["dialogs"];
+  EXPECT_EQ(M(nextDay.At("back"))["dialog"]["shown"], false);
   // And it stays dropped after a restart.
   auto restart = test::RunHeadless(place, "main", kSetup + "4.5 dump r\n", 5.0);
   EXPECT_EQ(M(restart.At("r"))["active"], "");
