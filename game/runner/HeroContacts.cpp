@@ -4,8 +4,10 @@
 // the cracked glass, the save-me trigger and the stop at the end of an online race.
 #include "engine/physics/Physics.h"
 #include "game/core/Modules.h"
+#include "game/runner/CameraController.h"
 #include "game/runner/ComponentLinks.h"
 #include "game/runner/ContactSide.h"
+#include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/SkisController.h"
 #include "game/track/TrackContents.h"
@@ -227,7 +229,7 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
       statusHero = StatusHero::fallC;
       CallAniNew(aniDieCatch, TypeAniRun::dieCatch, false, 1, 0, -1);
       Modules::distanceEnemy = 0;
-      ComponentLinks::Call(Enemy(), "SetNearFarPoint", Json::array({false}));
+      if (EnemyController* enemy = Enemy()) enemy->SetNearFarPoint(false);
       delay = 3.0f;
       break;
   }
@@ -238,7 +240,7 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
 
 void HeroController::SetBackObjectFollow() {
   ResetTimeFollow();
-  ComponentLinks::SetObject(Camera(), "objectFollow", Modules::mainCharacter);
+  if (CameraController* cam = Camera()) cam->objectFollow = Modules::mainCharacter;
   if (itemCamera) {
     world().Destroy(itemCamera);
     itemCamera = nullptr;

@@ -2,14 +2,37 @@
 
 #include <cmath>
 
+#include "engine/core/World.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/Modules.h"
 #include "game/core/Texts.h"
 #include "game/runner/CameraController.h"
-#include "game/runner/ComponentLinks.h"
+#include "game/runner/EnemyController.h"
 #include "game/track/TrackContents.h"
 
 namespace tz {
+
+namespace {
+
+// The first component of type T in the world, depth first from each root in order, an
+// object's own components before its children's (switched-off objects included).
+template <class T>
+T* FindInTree(GameObject* g) {
+  if (!g || g->destroyed()) return nullptr;
+  if (T* c = g->GetComponent<T>()) return c;
+  for (GameObject* ch : g->children())
+    if (T* c = FindInTree<T>(ch)) return c;
+  return nullptr;
+}
+
+template <class T>
+T* FindInWorld(World& world) {
+  for (GameObject* r : world.roots())
+    if (T* c = FindInTree<T>(r)) return c;
+  return nullptr;
+}
+
+}  // namespace
 
 TZ_REFLECT(HeroController) {
   t.ListInstances();  // dumps and script calls find it without a tree walk
@@ -809,26 +832,28 @@ void HeroController::RemoveGuide() {
 
 void HeroController::FindCompanions() {
   GameObject* cam = world().Find("MainCamera");
-  camera_ = cam ? cam->GetComponentByName("CameraController") : nullptr;
-  if (!camera_) camera_ = ComponentLinks::FindInWorld(world(), "CameraController");
+  camera_ = cam ? cam->GetComponent<CameraController>() : nullptr;
+  if (!camera_) camera_ = FindInWorld<CameraController>(world());
   cameraLife_ = camera_ ? camera_->lifeToken() : std::weak_ptr<void>();
-  enemy_ = ComponentLinks::FindInWorld(world(), "EnemyController");
+  enemy_ = FindInWorld<EnemyController>(world());
   enemyLife_ = enemy_ ? enemy_->lifeToken() : std::weak_ptr<void>();
 }
 
-Component* HeroController::Camera() const { return cameraLife_.expired() ? nullptr : camera_; }
-Component* HeroController::Enemy() const { return enemyLife_.expired() ? nullptr : enemy_; }
+CameraController* HeroController::Camera() const {
+  return cameraLife_.expired() ? nullptr : camera_;
+}
+EnemyController* HeroController::Enemy() const { return enemyLife_.expired() ? nullptr : enemy_; }
 
 // The follow time is mirrored in cameraTimeFollow (negative: the camera's own starting value)
 // so runs without a camera show what it would be told.
 void HeroController::ResetTimeFollow() {
   cameraTimeFollow = -1.0f;
-  ComponentLinks::Call(Camera(), "ResetTimeFollow", Json());
+  if (CameraController* cam = Camera()) cam->ResetTimeFollow();
 }
 
 void HeroController::SetTimeFollow(float t) {
   cameraTimeFollow = t;
-  ComponentLinks::Set(Camera(), "timeFollow", t);
+  if (CameraController* cam = Camera()) cam->timeFollow = t;
 }
 
 }  // namespace tz

@@ -15,6 +15,9 @@
 
 namespace tz {
 
+class CameraController;
+class EnemyController;
+
 class HeroController : public Component, public HeroGround {
   TZ_COMPONENT(HeroController)
  public:
@@ -272,7 +275,7 @@ class HeroController : public Component, public HeroGround {
   GameObject* AttachItem(GameObject* tmpl, const char* name);
   void RemoveItemModel(const char* name);
   void PlayEffect(GameObject* holder, bool play);
-  // The chaser and the follow camera, found by type name at every run start.
+  // The chaser and the follow camera, found at every run start.
   void FindCompanions();
   const std::string& Pick(const std::vector<std::string>& list);
   // Camera follow time: handed to the follow camera (and kept in cameraTimeFollow).
@@ -282,9 +285,9 @@ class HeroController : public Component, public HeroGround {
   RigidBody* body_ = nullptr;
   BoxCollider* box_ = nullptr;
   std::string none_;
-  Component* camera_ = nullptr;
+  CameraController* camera_ = nullptr;
   std::weak_ptr<void> cameraLife_;
-  Component* enemy_ = nullptr;
+  EnemyController* enemy_ = nullptr;
   std::weak_ptr<void> enemyLife_;
   // The hero's direct children that were showing when the bonus transition hid them.
   std::vector<GameObject*> hiddenForBonusObjects_;
@@ -296,8 +299,8 @@ class HeroController : public Component, public HeroGround {
   // True when the backdrop covers the screen, or when it has been waited for too long (a
   // backdrop whose animator never reaches its covering state): then with a warning, once.
   bool BackdropCoversOrLate(float waitedMore);
-  Component* Camera() const;
-  Component* Enemy() const;
+  CameraController* Camera() const;
+  EnemyController* Enemy() const;
 
  public:
   float cameraTimeFollow = 0.0f;  // the follow time the camera reads (negative: its default)

@@ -10,8 +10,10 @@
 #include "game/core/Counts.h"
 #include "game/core/Modules.h"
 #include "game/core/Texts.h"
+#include "game/runner/CameraController.h"
 #include "game/runner/ComponentLinks.h"
 #include "game/runner/HeroController.h"
+#include "game/runner/MagnetController.h"
 #include "game/track/ClearAroundHero.h"
 #include "game/track/TrackContents.h"
 
@@ -139,7 +141,7 @@ void HeroController::OnTriggerEnter(Collider* other) {
         itemCamera = world().CreateObject("GateCameraPoint");
         itemCamera->transform().setPosition(item->pointFllow->transform().position());
         itemCamera->transform().setRotation(item->pointFllow->transform().rotation());
-        ComponentLinks::SetObject(Camera(), "objectFollow", itemCamera);
+        if (CameraController* cam = Camera()) cam->objectFollow = itemCamera;
         SetTimeFollow(0.5f);
         Invoke("SetBackObjectFollow", 2.0f);
         return;
@@ -157,7 +159,7 @@ void HeroController::OnTriggerEnter(Collider* other) {
   }
   if (kind == TypeItems::coin) {
     // A coin on its way to the magnet, or one not revealed yet, is not taken here.
-    if (obj->GetComponentByName("MoveToMagnet")) return;
+    if (obj->GetComponent<MoveToMagnet>()) return;
     if (!obj->children().empty() && !obj->children().front()->activeSelf()) return;
   }
   if (Modules::poolOthers)
