@@ -12,28 +12,6 @@
 
 namespace tz {
 
-namespace {
-
-// The first component of type T in the world, depth first from each root in order, an
-// object's own components before its children's (switched-off objects included).
-template <class T>
-T* FindInTree(GameObject* g) {
-  if (!g || g->destroyed()) return nullptr;
-  if (T* c = g->GetComponent<T>()) return c;
-  for (GameObject* ch : g->children())
-    if (T* c = FindInTree<T>(ch)) return c;
-  return nullptr;
-}
-
-template <class T>
-T* FindInWorld(World& world) {
-  for (GameObject* r : world.roots())
-    if (T* c = FindInTree<T>(r)) return c;
-  return nullptr;
-}
-
-}  // namespace
-
 TZ_REFLECT(HeroController) {
   t.ListInstances();  // dumps and script calls find it without a tree walk
   t.Field("moveLeftRight", &HeroController::moveLeftRight)
@@ -833,9 +811,9 @@ void HeroController::RemoveGuide() {
 void HeroController::FindCompanions() {
   GameObject* cam = world().Find("MainCamera");
   camera_ = cam ? cam->GetComponent<CameraController>() : nullptr;
-  if (!camera_) camera_ = FindInWorld<CameraController>(world());
+  if (!camera_) camera_ = world().FindComponent<CameraController>();
   cameraLife_ = camera_ ? camera_->lifeToken() : std::weak_ptr<void>();
-  enemy_ = FindInWorld<EnemyController>(world());
+  enemy_ = world().FindComponent<EnemyController>();
   enemyLife_ = enemy_ ? enemy_->lifeToken() : std::weak_ptr<void>();
 }
 

@@ -16,6 +16,7 @@
 #include "game/screens/InRunPanels.h"
 #include "game/screens/MessageSetting.h"
 #include "game/screens/PagePlaceholder.h"
+#include "game/screens/PauseDialog.h"
 #include "game/track/ChangeHeightFog.h"
 #include "game/track/TerrainController.h"
 
@@ -651,7 +652,8 @@ void PageMainGame::UpdateAvatarEnemy() {
 void PageMainGame::ButtonPauseGameClick() {
   if (Modules::startViewOnline || Modules::statusGame != StatusGame::play) return;
   Modules::PlayAudioClipFree(Modules::audioButton, false);
-  SendToComponents(mesPauseGame, "ShowMessageBox", Json::array());
+  if (auto* dialog = mesPauseGame ? mesPauseGame->GetComponent<MessagePauseGame>() : nullptr)
+    dialog->ShowMessageBox();
 }
 
 void PageMainGame::ButtonSettingClick() {
