@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "game/core/Counts.h"
 #include "game/core/Modules.h"
+#include "game/core/RunEndScreens.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
@@ -330,9 +331,9 @@ void HeroController::EatBonusBox() {
   };
   static constexpr Reward kRewards[] = {{1, 15}, {2, 15}, {3, 10}, {4, 7}};
   const Reward& reward = kRewards[world().random().Range(1, 5) - 1];
-  std::string err;
-  Json args = Json::array({reward.kind, "", reward.amount, Json::array({0, 0, 0})});
-  if (!Modules::CallByName("BonusMissionsChallenge", args, &err)) {
+  if (RunEndScreens* screens = RunEndScreens::Get()) {
+    screens->BonusMissionsChallenge(reward.kind, "", reward.amount);
+  } else {
     // Without the reward popup the amount goes straight into the inventory, capped and saved
     // like every other change to it.
     switch (reward.kind) {

@@ -4,11 +4,12 @@
 // the cracked glass, the save-me trigger and the stop at the end of an online race.
 #include "engine/physics/Physics.h"
 #include "game/core/Modules.h"
+#include "game/core/RunEndScreens.h"
 #include "game/runner/CameraController.h"
-#include "game/runner/ComponentLinks.h"
 #include "game/runner/ContactSide.h"
 #include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
+#include "game/runner/RaceRoom.h"
 #include "game/runner/SkisController.h"
 #include "game/track/TrackContents.h"
 
@@ -259,14 +260,14 @@ void HeroController::ShowBoxSaveMe() {
   if (Modules::statusGame == StatusGame::stop) return;
   if (Modules::startViewOnline) {
     // An online race ends here for this player: leave the room, no offer.
-    ComponentLinks::Call(Modules::networkManager, "NetworkMagnager", "CancelRoom", Json());
+    if (RaceRoom* room = RaceRoom::Get()) room->CancelRoom();
     return;
   }
   if (Modules::statusGame != StatusGame::over) return;
   saveMeOffered = true;
   if (GameObject* box = Modules::mesSaveMeBox) {
     box->SetActive(true);
-    ComponentLinks::Call(box, "MessageSaveMe", "StartShowMessage", Json());
+    if (RunEndScreens* screens = RunEndScreens::Get()) screens->StartSaveMe();
   }
 }
 

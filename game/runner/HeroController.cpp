@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/Modules.h"
+#include "game/core/RunEndScreens.h"
 #include "game/core/Texts.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/EnemyController.h"
@@ -269,8 +270,8 @@ void HeroController::Update() {
     Modules::startViewOnline = false;
     Modules::statusGame = StatusGame::over;
     // The run ends at once, without the save-me offer: the game-over sequence of the run-end
-    // screens (a registry operation by name; scenes without them just stop here).
-    Modules::CallByName("HandleGameOver", Json::array(), nullptr);
+    // screens (scenes without them just stop here).
+    if (RunEndScreens* screens = RunEndScreens::Get()) screens->HandleGameOver();
   }
 }
 

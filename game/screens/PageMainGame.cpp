@@ -15,6 +15,7 @@
 #include "game/runner/SkisController.h"
 #include "game/screens/InRunPanels.h"
 #include "game/screens/MessageSetting.h"
+#include "game/screens/MissionPanels.h"
 #include "game/screens/PagePlaceholder.h"
 #include "game/screens/PauseDialog.h"
 #include "game/track/ChangeHeightFog.h"
@@ -391,11 +392,11 @@ void PageMainGame::SetupCharacterPlay() {
 
 void PageMainGame::ShowMissionsChallenge() {
   if (!Modules::dataMissionsUse.empty()) {
-    Modules::CallByName("UpdateValueMissions", Json::array(), nullptr);
+    if (MissionPanels* missions = MissionPanels::Get()) missions->UpdateValueMissions();
     Show(panelMissions, true);
   }
   if (!Modules::dataChallengeUse.empty()) {
-    Modules::CallByName("UpdateValueChallenge", Json::array(), nullptr);
+    if (MissionPanels* missions = MissionPanels::Get()) missions->UpdateValueChallenge();
     Show(panelChallenge, true);
     Invoke("AudoHideChallenge", 2.0f);
   }
