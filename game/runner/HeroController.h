@@ -11,6 +11,12 @@
 #include "engine/physics/Physics.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/GameEnums.h"
+#include "game/runner/HeroBalloonState.h"
+#include "game/runner/HeroClipState.h"
+#include "game/runner/HeroContactState.h"
+#include "game/runner/HeroJumpState.h"
+#include "game/runner/HeroLaneState.h"
+#include "game/runner/HeroPowerUpState.h"
 #include "game/track/HeroGround.h"
 
 namespace tz {
@@ -18,7 +24,14 @@ namespace tz {
 class CameraController;
 class EnemyController;
 
-class HeroController : public Component, public HeroGround {
+class HeroController : public Component,
+                       public HeroGround,
+                       public HeroLaneState,
+                       public HeroJumpState,
+                       public HeroContactState,
+                       public HeroPowerUpState,
+                       public HeroBalloonState,
+                       public HeroClipState {
   TZ_COMPONENT(HeroController)
  public:
   // ---- tuning (scene data may override) --------------------------------------------
@@ -50,71 +63,12 @@ class HeroController : public Component, public HeroGround {
   GameObject* modelIdelWin = nullptr;
   GameObject* modelIdelLose = nullptr;
 
-  // ---- movement state --------------------------------------------------------------
-  StatusHero statusHero = StatusHero::run;
-  int numberLaneOld = 0;
-  int numberLaneNew = 0;
-  Vec3 oldPointBefore{0.0f};
-  bool mesStartMove = false;
-  bool doneMoveLeftRight = true;
-  bool stopMoveLeftRight = false;
-  float speedMove = 1.0f;
-  int sightCheckMove = 1;
-  int addMoreMove = 0;
-  bool mesStartJump = false;
-  bool doneJumpHero = true;
-  float speedJump = 1.0f;
-  float maxHeightJump = 100.0f;
-  float timeBeginJump = 0.0f;
-  float timeLerpJump = 100.0f;
-  float countTimeFallNormal = 0.0f, timeFallNormal = 0.2f;
-  float countTimeFallPower = 0.0f, timeFallPower = 0.3f;
-  float countTimeFallJumper = 0.0f, timeFallJumper = 2.0f;
-  bool checkFalling = false;
-  bool isDown = false;
-  bool mesStartBack = false;
-  bool doneBackHero = true;
-  float speedBack = 1.0f;
-  int sightCheckBack = 1;
-  int handleJumpSkisWall = 0;
-  float originScaleY = 1.0f, originScaleX = 1.0f, originPointY = 0.5f;
-  int onlyShowMenu = 0;
+  // The state the hero steps through is in its parts, one header each (the base classes
+  // above): HeroLaneState, HeroJumpState, HeroContactState, HeroPowerUpState,
+  // HeroBalloonState, HeroClipState. Their fields are reflected (and dumped) by their own
+  // names, as the hero's.
 
-  // ---- contact state ---------------------------------------------------------------
-  TypeCollider typeCollider = TypeCollider::top;
-  int checkEnterExitCol = 0;
-  bool overBonusRoad = false;
-  // Obstacles around the hero, collected when a push-back starts; the push-back crashes when
-  // the hero ends up inside one of them.
-  struct CollCheck {
-    Collider* collider = nullptr;
-    std::weak_ptr<void> life;
-  };
-  std::vector<CollCheck> listCollCheck;
-  GameObject* itemCamera = nullptr;  // temporary camera target of a gate
-  // Set when the save-me offer opens after a crash (cleared at every run start): the dialog
-  // itself belongs to the run-end screens.
-  bool saveMeOffered = false;
-
-  // ---- power-up state --------------------------------------------------------------
-  GameObject* skisNow = nullptr;   // the hoverboard copy attached by the last start
-  GameObject* skisHide = nullptr;  // the hoverboard copy hidden during a flight
-  std::string valueChallenge;
-  int indexChallenge = -1;
-  GameObject* myHotAirBalloon = nullptr;
-
-  // ---- balloon and bonus road (HeroBalloon.cpp) ---------------------------------------
-  float speedFlying = 1.0f;    // climb speed of the current balloon flight
-  float timeFlying = 0.0f;     // time held at the top before the drop
-  float runTimeFlying = 0.0f;  // time spent at the top
-  bool isFlying = false;       // the top was reached in this flight (the scene is switched)
-  bool mesFlyBalloon = false;  // the climb step runs
-  bool hideMeshBonus = false;  // the model is hidden during the bonus-road transition
-
-  // ---- clip states -----------------------------------------------------------------
-  Animation* aniHero = nullptr;
-  TypeAniRun mesAniRunNow = TypeAniRun::runNormal;
-  TypeAniRun typeAniRun = TypeAniRun::runNormal;
+  // ---- clip names (authored) ---------------------------------------------------------
   std::string aniRunNormal, aniRunMagnet, aniRunSkis, aniRunSkisMagnet, aniRunRocket,
       aniRunRocketMagnet, aniRunJumper, aniRunCable, aniRunCableMagnet, aniRunBonus;
   std::vector<std::string> aniJumpNormal, aniJumpMagnet, aniJumpSkis, aniJumpSkisMagnet,
