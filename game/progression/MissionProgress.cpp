@@ -120,14 +120,7 @@ void MissionProgress::UpdateValueChallenge() {
 void MissionProgress::Install() {
   static MissionProgress progress;
   MissionPickups::Set(&progress);
-  Modules::AddOperation("UpdateValueMissions", [](const nlohmann::json&, std::string*) {
-    UpdateValueMissions();
-    return true;
-  });
-  Modules::AddOperation("UpdateValueChallenge", [](const nlohmann::json&, std::string*) {
-    UpdateValueChallenge();
-    return true;
-  });
+  MissionPanels::Set(&progress);
 }
 
 }  // namespace tz

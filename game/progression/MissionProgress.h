@@ -8,18 +8,18 @@
 #include <string>
 
 #include "game/core/MissionPickups.h"
+#include "game/screens/MissionPanels.h"
 
 namespace tz {
 
-class MissionProgress : public MissionPickups {
+class MissionProgress : public MissionPickups, public MissionPanels {
  public:
   void PickMissionItem() override;
   bool PickLetter(const std::string& value, int index) override;
+  void UpdateValueMissions() override;
+  void UpdateValueChallenge() override;
 
-  static void UpdateValueMissions();
-  static void UpdateValueChallenge();
-
-  // Registers the pickups and the operations (again after a registry reset is harmless).
+  // Registers the pickups and the panels (again is harmless).
   static void Install();
 };
 
