@@ -65,7 +65,7 @@ void LoopPilot::Update() {
     if (After("highScore", waitDialog * 3) && ScreenButtons::Press(w, "TapToContinue"))
       ++highScores;
   } else if (Showing(Modules::containAchievement)) {
-    if (After("results", waitDialog * 3) && ScreenButtons::Press(w, "ButtonBackClick")) ++results;
+    if (After("results", waitDialog * 3) && ScreenButtons::Press(w, "ButtonGoHomeClick")) ++results;
   } else if (Showing(Modules::containMainGame) && Modules::statusGame == StatusGame::menu &&
              page->CheckNoMessageShow() && !page->mesAniStart) {
     if (After("menu", waitMenu) && ScreenButtons::Press(w, "ClickPlayGame")) ++plays;
