@@ -219,9 +219,23 @@ void PageAchievement::ShowHero(bool afterRun) {
   // itself in its dismayed menu pose.
   GameObject* model = afterRun && source->modelIdelStun ? source->modelIdelStun : nullptr;
   mainCharacter = world().Clone(model ? model : source->gameObject(), container);
-  mainCharacter->transform().setLocalPosition(pointShowHero);
-  mainCharacter->transform().setLocalScale(scaleShowHero);
-  mainCharacter->transform().setLocalEulerAngles(Vec3(0.0f, 180.0f, 0.0f));
+  // The page is drawn over the world, so the copy stands in the world in front of the view:
+  // pointShowHero is in the camera's frame (x right, y up, z ahead), turned to face it. It is
+  // a child of the page's container so that it goes when the page is hidden.
+  Transform& shown = mainCharacter->transform();
+  PageMainGame* main = PageMainGame::Find(world());
+  if (main) {
+    Transform& view = main->transform();
+    shown.setPosition(view.TransformPoint(pointShowHero));
+    shown.setRotation(view.rotation() * QuatFromEuler(Vec3(0.0f, 180.0f, 0.0f)));
+  } else {
+    shown.setLocalPosition(pointShowHero);
+    shown.setLocalEulerAngles(Vec3(0.0f, 180.0f, 0.0f));
+  }
+  Vec3 parentScale = container->transform().lossyScale();
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(parentScale[i]) > 1e-6f) parentScale[i] = 1.0f / parentScale[i];
+  shown.setLocalScale(scaleShowHero * parentScale);
   mainCharacter->SetActive(true);
   if (model) return;
   if (auto* h = mainCharacter->GetComponent<HeroController>()) {

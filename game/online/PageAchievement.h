@@ -21,7 +21,7 @@ class PageAchievement : public PageBase {
   Text* textCoin = nullptr;
   Text* textHighScore = nullptr;  // count-up texts (EffectUpScore)
   Text* textHighCoin = nullptr;
-  Vec3 pointShowHero{0.0f, 0.0f, 6.0f};
+  Vec3 pointShowHero{1.75f, 2.75f, 10.0f};  // in the view's frame
   Vec3 scaleShowHero{1.0f};
   // The player's own row.
   Image* fbAvatar = nullptr;

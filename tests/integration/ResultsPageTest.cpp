@@ -36,10 +36,12 @@ std::string AvatarPng() {
   return std::string(bytes.begin(), bytes.end());
 }
 
-// Opens the page from the menu's ranking button and dumps it once the lists had time.
+// Opens the page from the menu's ranking button and dumps it once the lists had time. A
+// headless run is many times faster than the wall clock while the replies come in real time,
+// so the lists are looked at well after they are due.
 const char* kOpenFromMenu =
     "0 set gameGuide \"NO\"\n0 set totalScore 4321\n0 set totalCoin 77\n"
-    "4 press ButtonRankingClick\n4.2 dump opened\n9 dump lists\n";
+    "4 press ButtonRankingClick\n4.2 dump opened\n30 dump lists\n";
 
 json Page(const RunResult& r, const std::string& label) { return r.At(label)["pageInfo"]; }
 
@@ -78,7 +80,7 @@ TEST(ResultsPage, PostsTheScoreAndShowsTheCountryAndRacerListsWithAvatars) {
   place.dataDir = dir + "/client";
   fs::create_directories(place.dataDir);
   place.scoreService = "http://127.0.0.1:" + std::to_string(s.port()) + "/";
-  auto r = RunHeadless(place, "main", kOpenFromMenu, 9.5);
+  auto r = RunHeadless(place, "main", kOpenFromMenu, 30.5);
   ASSERT_EQ(r.exitCode, 0);
 
   json opened = Page(r, "opened");
@@ -162,7 +164,7 @@ TEST(ResultsPage, BadRepliesLeaveTheLoadingStateAndNoCrash) {
     ASSERT_TRUE(fake.Start());
     RunPlace place;
     place.scoreService = fake.Url("/");
-    auto r = RunHeadless(place, "main", kOpenFromMenu, 9.5);
+    auto r = RunHeadless(place, "main", kOpenFromMenu, 30.5);
     ASSERT_EQ(r.exitCode, 0);
     json lists = Page(r, "lists");
     ASSERT_FALSE(lists.is_null());
