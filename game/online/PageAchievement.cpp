@@ -59,7 +59,6 @@ TZ_REFLECT(PageAchievement) {
       .Field("textTopMultiplayerB", &PageAchievement::textTopMultiplayerB)
       .Field("textLoginFB", &PageAchievement::textLoginFB)
       .Field("textNoteBonus", &PageAchievement::textNoteBonus)
-      .Field("textNoteFriends", &PageAchievement::textNoteFriends)
       .Field("textLoadingA", &PageAchievement::textLoadingA)
       .Field("textLoadingC", &PageAchievement::textLoadingC)
       .Field("textLoadingD", &PageAchievement::textLoadingD)
@@ -122,8 +121,8 @@ void PageAchievement::ChangeAllLanguage() {
         Row{textTopCountryA, "topTopCountry", A}, Row{textTopCountryB, "topTopCountry", A},
         Row{textTopMultiplayerA, "topTopMultiplayer", A},
         Row{textTopMultiplayerB, "topTopMultiplayer", A}, Row{textLoginFB, "topLoginFacebook", A},
-        Row{textNoteFriends, "topLoginFacebook", B}, Row{textLoadingA, "topLoading", B},
-        Row{textLoadingC, "topLoading", B}, Row{textLoadingD, "topLoading", B}})
+        Row{textLoadingA, "topLoading", B}, Row{textLoadingC, "topLoading", B},
+        Row{textLoadingD, "topLoading", B}})
     if (r.text) AllLanguages::SetLabel(r.text, r.key, r.font);
   if (textNoteBonus) {
     AllLanguages::SetLabel(textNoteBonus, "topNoteGetStart", B);

@@ -62,7 +62,6 @@ class PageAchievement : public PageBase {
   Text* textTopMultiplayerB = nullptr;
   Text* textLoginFB = nullptr;
   Text* textNoteBonus = nullptr;
-  Text* textNoteFriends = nullptr;  // why the friends list is empty
   Text* textLoadingA = nullptr;
   Text* textLoadingC = nullptr;
   Text* textLoadingD = nullptr;
