@@ -224,6 +224,17 @@ TEST(ResultsPage, AfterARunOffersDoubleCoinsAndSavesThemAtOnce) {
   EXPECT_FALSE(paid["pageInfo"]["doubleCoin"]["blinking"].get<bool>());
   EXPECT_EQ(paid["pageInfo"]["highCoin"], std::to_string(2 * run));
   EXPECT_EQ(r.At("again")["Modules"]["totalCoin"], before + run) << "paid once";
+  // A video that ends after the player left the page pays nothing.
+  auto left = RunHeadless(place, "main",
+                          "0 set gameGuide \"NO\"\n0 set totalKey 0\n3.6 tap 240 560\n"
+                          "6 set coinPlayer 25\n7 call hero.ColliderWithBarrier TypeFalling.front\n"
+                          "12 press ButtonCloseBox\n13.5 press TapToContinue\n13.8 dump results\n"
+                          "14 press DoubleCoins\n14.5 press ButtonShopClick\n18 dump later\n",
+                          18.5);
+  ASSERT_EQ(left.exitCode, 0);
+  EXPECT_EQ(left.At("later")["page"], "containShopItem");
+  EXPECT_GT(left.At("later")["Modules"]["coinPlayer"].get<int>(), 0);
+  EXPECT_EQ(left.At("later")["Modules"]["totalCoin"], left.At("results")["Modules"]["totalCoin"]);
   json home = r.At("home");
   EXPECT_EQ(home["page"], "containMainGame");
   EXPECT_FALSE(home["pageInfo"].is_object() && home["pageInfo"].value("banner", false));
