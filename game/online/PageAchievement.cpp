@@ -165,6 +165,7 @@ void PageAchievement::CallStart() {
   ShowLoading(panelLoadingA, false);
   if (Open()) {
     if (!post_) post_ = std::make_shared<ScorePostState>();
+    CancelInvoke("PostScoreWorld");  // one wait per visit
     if (Component* host = PostHost(gameObject()))
       world().StartTask(host, PostFromPage(world(), post_, lifeToken(), this));
     Invoke("PostScoreWorld", 0.0f);
