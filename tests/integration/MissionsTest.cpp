@@ -66,7 +66,7 @@ std::string EndRun(double at) {
   auto t = [&](double d) { return std::to_string(at + d); };
   return t(0) + " call hero.ColliderWithBarrier TypeFalling.front\n" + t(1.5) +
          " press ButtonSaveMeClick\n" + t(1.7) + " press ButtonCancel\n" + t(3.0) +
-         " press ButtonBackClick\n";
+         " press ButtonGoHomeClick\n";
 }
 const std::string kSetup =
     "0 set gameGuide \"NO\"\n0 set totalKey 0\n0 set bonusFirst 1\n0 set totalScore 1000000\n";
