@@ -163,6 +163,8 @@ bool ClientApp::RunCommand(const ScriptCommand& c) {
     in.PushPointer({PointerPhase::Move, mid + d * 0.5f, 0});
     in.PushPointer({PointerPhase::Move, mid + d, 0});
     in.PushPointer({PointerPhase::Up, mid + d, 0});
+  } else if (c.verb == "drag") {
+    drag_.Start({c.x, c.y}, {c.x2, c.y2}, c.seconds, now_, in);
   } else if (c.verb == "doubletap") {
     for (int i = 0; i < 2; ++i) {
       in.PushPointer({PointerPhase::Down, mid, 0});
@@ -255,6 +257,10 @@ bool ClientApp::Setup() {
   Modules::world = world_.get();
   // Headless runs repeat exactly: a picture decoded off the frame arrives in the next frame.
   if (opt_.headless) PictureDecoder::Of(*world_).waitEachFrame = true;
+  // A window reports its own size every frame; a headless run is on the screen it was given.
+  if (opt_.headless)
+    Input::Of(*world_).screenSize = {static_cast<float>(opt_.windowWidth),
+                                     static_cast<float>(opt_.windowHeight)};
   // Icons drawn by code and the languages' fonts, so scenes can name them.
   RegisterIconSprites(*world_);
   // The fonts that ship in the content (a content folder without them, such as the authored
@@ -438,6 +444,7 @@ int ClientApp::Run() {
                                    : lastLine + opt_.frameDt;
   Input& input = Input::Of(*world_);
   world_->onInput = [&] {
+    drag_.Frame(now_, input);
     while (next_ < script_.size() && script_[next_].at <= now_ + 1e-9 && !quit_)
       RunCommand(script_[next_++]);
   };

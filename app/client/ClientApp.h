@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Script.h"
+#include "ScriptedDrag.h"
 
 namespace tz {
 class World;
@@ -60,6 +61,8 @@ struct Options {
   bool vsync = true;
   bool gles = false;          // ask for an OpenGL ES 3.0 context only (the phone's API)
   bool hiddenWindow = false;  // tests: the window is not shown, the GL context still draws
+  // The screen in pixels (--screen): a window's first size, and the screen a headless run's
+  // touches and layout are on.
   int windowWidth = 480, windowHeight = 800;
   // In-process measuring: each frame's wall time in seconds (the world's step, drawing and
   // showing the picture) and its draw calls.
@@ -122,6 +125,7 @@ class ClientApp {
   bool loseContext_ = false;   // a script asked to lose the GL context before the next frame
   Autopilot* bot_ = nullptr;
   LoopPilot* loopBot_ = nullptr;
+  ScriptedDrag drag_;                      // a script's drag under way
   std::vector<std::string> pendingShots_;  // script screenshots, saved after the frame's draw
   std::ofstream dumpFile_;
   std::ostream* dump_ = nullptr;

@@ -290,7 +290,7 @@ void HeroController::ReStart() {
   ResetDown(false, false);
   numberLaneOld = numberLaneNew = 0;
   handleJumpSkisWall = 0;
-  addMoreMove = 0;
+  addMoreMove = HeroCommand::none;
   Vec3 p = transform().position();
   transform().setPosition({0.0f, p.y, 0.0f});
   oldPointBefore = transform().position();
@@ -325,7 +325,7 @@ void HeroController::MoveRight(bool checkMoreMove) { MoveSide(false, checkMoreMo
 void HeroController::MoveSide(bool left, bool checkMoreMove) {
   if (Modules::statusGame != StatusGame::play) return;
   if (!doneBackHero || !doneMoveLeftRight) {
-    if (checkMoreMove) addMoreMove = left ? 1 : 2;
+    if (checkMoreMove) addMoreMove = left ? HeroCommand::left : HeroCommand::right;
     return;
   }
   bool outward = left ? numberLaneOld < 0 : numberLaneOld > 0;
@@ -358,7 +358,7 @@ void HeroController::MoveHero(bool moveLeft) {
   sightCheckMove = numberLaneNew < numberLaneOld ? -1 : 1;
   stopMoveLeftRight = false;
   mesStartMove = true;
-  addMoreMove = 0;
+  addMoreMove = HeroCommand::none;
 }
 
 void HeroController::RunMoveHero() {
@@ -390,19 +390,42 @@ void HeroController::SetDoneMoveLeftRight() {
 void HeroController::AutoControlLast() {
   if (Modules::statusGame != StatusGame::play) return;
   switch (addMoreMove) {
-    case 1:
+    case HeroCommand::left:
       if (numberLaneOld != -1) MoveLeft(true);
       break;
-    case 2:
+    case HeroCommand::right:
       if (numberLaneOld != 1) MoveRight(true);
       break;
-    case 3:
+    case HeroCommand::up:
       MoveUp(true);
       break;
-    case 4:
+    case HeroCommand::down:
       MoveDown(true);
       break;
-    default:
+    case HeroCommand::hoverboard:
+    case HeroCommand::none:
+      break;
+  }
+}
+
+void HeroController::Command(HeroCommand command, bool checkMoreMove) {
+  switch (command) {
+    case HeroCommand::left:
+      MoveLeft(checkMoreMove);
+      break;
+    case HeroCommand::right:
+      MoveRight(checkMoreMove);
+      break;
+    case HeroCommand::up:
+      MoveUp(checkMoreMove);
+      break;
+    case HeroCommand::down:
+      MoveDown(checkMoreMove);
+      break;
+    case HeroCommand::hoverboard:
+      UseSkis();
+      break;
+    case HeroCommand::none:
       break;
   }
 }
@@ -412,7 +435,7 @@ void HeroController::AutoControlLast() {
 void HeroController::MoveUp(bool checkMoreMove) {
   if (Modules::statusGame != StatusGame::play) return;
   if (!doneBackHero || !doneJumpHero || !CheckAniAllowJump()) {
-    if (checkMoreMove) addMoreMove = 3;
+    if (checkMoreMove) addMoreMove = HeroCommand::up;
     return;
   }
   if (Modules::gameGuide == "YES" && Modules::stepGuide == 2) {
@@ -489,7 +512,7 @@ void HeroController::JumpHero() {
   }
   doneJumpHero = false;
   mesStartJump = true;
-  addMoreMove = 0;
+  addMoreMove = HeroCommand::none;
   timeBeginJump = 1.0f;
   SetTimeFollow(flight ? timeLerpJump * p.y : timeLerpJump);
 }
@@ -558,7 +581,7 @@ void HeroController::SetFallJumpHero() {
 void HeroController::MoveDown(bool checkMoreMove) {
   if (Modules::statusGame != StatusGame::play) return;
   if (!doneBackHero || isDown || InFlight()) {
-    if (checkMoreMove) addMoreMove = 4;
+    if (checkMoreMove) addMoreMove = HeroCommand::down;
     return;
   }
   if (Modules::gameGuide == "YES" && Modules::stepGuide == 3) {
@@ -573,7 +596,7 @@ void HeroController::MoveDown(bool checkMoreMove) {
   isDown = true;
   mesStartJump = false;
   doneJumpHero = true;
-  addMoreMove = 0;
+  addMoreMove = HeroCommand::none;
   if (handleJumpSkisWall != 0) GetCollWhenBack();
   if (handleJumpSkisWall != 0 && doneBackHero) {
     BackHero(1.0f);

@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/GameEnums.h"
+#include "game/runner/HeroCommand.h"
 #include "game/track/HeroGround.h"
 
 namespace tz {
@@ -57,7 +58,7 @@ class HeroController : public Component, public HeroGround {
   bool stopMoveLeftRight = false;
   float speedMove = 1.0f;
   int sightCheckMove = 1;
-  int addMoreMove = 0;
+  HeroCommand addMoreMove = HeroCommand::none;  // the input queue: one waiting move
   bool mesStartJump = false;
   bool doneJumpHero = true;
   float speedJump = 1.0f;
@@ -142,6 +143,8 @@ class HeroController : public Component, public HeroGround {
   void MoveRight(bool checkMoreMove);
   void MoveUp(bool checkMoreMove);
   void MoveDown(bool checkMoreMove);
+  // Any command, as the input gives it: the four moves above, or the hoverboard (UseSkis).
+  void Command(HeroCommand command, bool checkMoreMove);
   float GetGroundNear() override;
   Vec3 GetOldPoint() const { return oldPointBefore; }
   void SetLaneFollowItem(float pointItems);

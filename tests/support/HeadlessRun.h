@@ -42,6 +42,8 @@ struct RunPlace {
   bool autopilot = false;
   // A folder searched after the content folder, for fixture scenes (empty: none).
   std::string fixtures;
+  // The screen the run's touches and layout are on (the client's --screen).
+  int screenWidth = 480, screenHeight = 800;
 };
 
 // A fresh folder under the system's temporary folder holding kTestDeviceId; empty when none
@@ -75,6 +77,8 @@ inline RunResult RunHeadless(const RunPlace& place, const std::string& scene,
   o.seed = seed;
   o.content = TZ_TEST_CONTENT_DIR;
   o.contentExtra = place.fixtures;
+  o.windowWidth = place.screenWidth;
+  o.windowHeight = place.screenHeight;
   std::ostringstream out;
   o.dumpStream = &out;
   {
