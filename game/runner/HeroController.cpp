@@ -4,7 +4,7 @@
 
 #include "engine/ui/Widgets.h"
 #include "game/core/Modules.h"
-#include "game/core/Texts.h"
+#include "game/i18n/AllLanguages.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/ComponentLinks.h"
 #include "game/track/TrackContents.h"

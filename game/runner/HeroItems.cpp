@@ -9,7 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/core/Counts.h"
 #include "game/core/Modules.h"
-#include "game/core/Texts.h"
+#include "game/i18n/AllLanguages.h"
 #include "game/runner/ComponentLinks.h"
 #include "game/runner/HeroController.h"
 #include "game/track/ClearAroundHero.h"

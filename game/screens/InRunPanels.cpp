@@ -11,7 +11,7 @@
 #include "engine/physics2d/Physics2D.h"
 #include "game/core/Counts.h"
 #include "game/core/Modules.h"
-#include "game/core/Texts.h"
+#include "game/i18n/AllLanguages.h"
 #include "game/screens/PauseDialog.h"
 #include "game/screens/ScreensIntrospection.h"
 
