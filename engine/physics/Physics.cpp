@@ -37,7 +37,6 @@ TZ_REFLECT(RigidBody) {
   t.Field("mass", &RigidBody::mass)
       .Field("isKinematic", &RigidBody::isKinematic)
       .Field("useGravity", &RigidBody::useGravity)
-      .Field("interpolate", &RigidBody::interpolate)
       .Field("freezeRotation", &RigidBody::freezeRotation)
       .Field("freezePositionZ", &RigidBody::freezePositionZ)
       .Field("friction", &RigidBody::friction);

@@ -82,7 +82,6 @@ class RigidBody : public Component {
   float mass = 1.0f;
   bool isKinematic = false;
   bool useGravity = true;
-  bool interpolate = false;  // kept for the renderer; the simulation is unaffected
   bool freezeRotation = true;
   // Sliding friction of the body's colliders (multiplied with the other side's 0.5); the
   // hero uses 0 so ground that moves under it does not drag it along.
@@ -98,7 +97,6 @@ class RigidBody : public Component {
     mass = o.mass;
     isKinematic = o.isKinematic;
     useGravity = o.useGravity;
-    interpolate = o.interpolate;
     freezeRotation = o.freezeRotation;
     friction = o.friction;
     freezePositionZ = o.freezePositionZ;
@@ -107,7 +105,6 @@ class RigidBody : public Component {
 
   void setKinematic(bool on);
   void setUseGravity(bool on);
-  void setInterpolate(bool on) { interpolate = on; }
   Vec3 velocity() const;
   void setVelocity(Vec3 v);
   Vec3 angularVelocity() const;

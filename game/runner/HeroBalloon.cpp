@@ -134,7 +134,6 @@ void HeroController::FlyBalloon() {
     RemoveForceHero(false);
     body_->setKinematic(true);
     body_->setUseGravity(false);
-    body_->setInterpolate(false);
   }
   mesFlyBalloon = true;
   SetHeightFog(world(), true);
@@ -158,7 +157,6 @@ void HeroController::RunFlyBalloon() {
     if (body_ && mesFlyBalloon) {
       body_->setKinematic(true);
       body_->setUseGravity(false);
-      body_->setInterpolate(false);
     } else if (checkFalling) {
       SetRigibodyNormal();
     }

@@ -508,7 +508,6 @@ void HeroController::JumpHero() {
   if (body_) {
     body_->setKinematic(kinematic);
     body_->setUseGravity(false);
-    body_->setInterpolate(false);
   }
   doneJumpHero = false;
   mesStartJump = true;
@@ -636,7 +635,6 @@ void HeroController::BackHero(float timeMore) {
   if (body_) {
     body_->setKinematic(false);
     body_->setUseGravity(false);
-    body_->setInterpolate(true);
   }
   mesStartBack = true;
   mesStartMove = false;
@@ -713,7 +711,6 @@ void HeroController::SetRigibodyNormal() {
   if (!body_) return;
   body_->setKinematic(false);
   body_->setUseGravity(true);
-  body_->setInterpolate(true);
 }
 
 void HeroController::ResetStatus() {
