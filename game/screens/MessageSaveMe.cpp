@@ -2,9 +2,9 @@
 
 #include "engine/anim/Animator.h"
 #include "game/core/Modules.h"
-#include "game/screens/InRunPanels.h"
 #include "game/screens/MessageBuyKeys.h"
 #include "game/screens/PageMainGame.h"
+#include "game/screens/PanelShowUseItem.h"
 #include "game/screens/RunEnd.h"
 
 namespace tz {

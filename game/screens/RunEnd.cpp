@@ -10,9 +10,9 @@
 #include "game/core/Modules.h"
 #include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
-#include "game/screens/InRunPanels.h"
 #include "game/screens/PageBase.h"
 #include "game/screens/PageMainGame.h"
+#include "game/screens/PanelShowUseItem.h"
 #include "game/track/ClearAroundHero.h"
 #include "game/track/TrackPlace.h"
 

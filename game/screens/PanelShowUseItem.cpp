@@ -1,4 +1,4 @@
-#include "game/screens/InRunPanels.h"
+#include "game/screens/PanelShowUseItem.h"
 
 #include <algorithm>
 #include <cmath>
