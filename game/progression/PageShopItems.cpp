@@ -11,8 +11,8 @@
 #include "game/progression/PaidMysteryBoxes.h"
 #include "game/progression/ShopRules.h"
 #include "game/progression/UpgradesController.h"
+#include "game/screens/EffectUpScore.h"
 #include "game/screens/PageMainGame.h"
-#include "game/screens/PanelShowUseItem.h"
 
 namespace tz {
 

@@ -17,8 +17,8 @@
 #include "game/run/TrackRunStarter.h"
 #include "game/runner/Autopilot.h"
 #include "game/runner/HeroController.h"
+#include "game/screens/InRunScreenTypes.h"
 #include "game/screens/PageMainGame.h"
-#include "game/screens/PanelShowUseItem.h"
 #include "game/screens/SplashManager.h"
 #include "game/track/TerrainController.h"
 

@@ -3,8 +3,8 @@
 #include "engine/anim/Animator.h"
 #include "game/core/Modules.h"
 #include "game/screens/MessageBuyKeys.h"
+#include "game/screens/ObjectCalls.h"
 #include "game/screens/PageMainGame.h"
-#include "game/screens/PanelShowUseItem.h"
 #include "game/screens/RunEnd.h"
 
 namespace tz {

@@ -9,8 +9,8 @@
 #include "engine/platform/QuitRequest.h"
 #include "game/core/Modules.h"
 #include "game/i18n/Languages.h"
+#include "game/screens/ObjectCalls.h"
 #include "game/screens/PageMainGame.h"
-#include "game/screens/PanelShowUseItem.h"
 
 namespace tz {
 

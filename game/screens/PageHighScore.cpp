@@ -4,8 +4,8 @@
 #include "engine/platform/Input.h"
 #include "game/core/Modules.h"
 #include "game/runner/HeroController.h"
+#include "game/screens/EffectUpScore.h"
 #include "game/screens/PageMainGame.h"
-#include "game/screens/PanelShowUseItem.h"
 
 namespace tz {
 

@@ -12,9 +12,10 @@
 #include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/SkisController.h"
+#include "game/screens/ButtonItemBuy.h"
 #include "game/screens/MessageSetting.h"
+#include "game/screens/ObjectCalls.h"
 #include "game/screens/PagePlaceholder.h"
-#include "game/screens/PanelShowUseItem.h"
 #include "game/track/ChangeHeightFog.h"
 #include "game/track/TerrainController.h"
 

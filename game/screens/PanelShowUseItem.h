@@ -1,9 +1,5 @@
-// The in-run panels of the head-up display: the power-up timer panels (PanelShowUseItem), the
-// item buttons (ButtonItemBuy), the points pop-up's count-up text (EffectUpScore) and the
-// open-and-close effect of full-screen panels (RunEffectPanel).
+// A power-up's timer panel on the head-up display (PanelShowUseItem).
 #pragma once
-#include <string>
-
 #include "engine/core/Reflection.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/GameEnums.h"
@@ -37,66 +33,5 @@ class PanelShowUseItem : public Component {
  private:
   bool closing_ = false;
 };
-
-// A button that spends an item bought in the shop: "headStart" or "scoreBooster".
-class ButtonItemBuy : public Component {
-  TZ_COMPONENT(ButtonItemBuy)
- public:
-  std::string codeItem;
-
-  void ClickButton();
-  void AddForeDown();
-  void RemoveGuide();
-};
-
-// Counts a text up to a number while it swells and shrinks in colour and size.
-class EffectUpScore : public Component {
-  TZ_COMPONENT(EffectUpScore)
- public:
-  int timeEffect = 10;
-  int runTime = 0;
-  int timeHalfEffect = 5;
-  Vec4 colorEffect{1.0f, 0.92f, 0.016f, 1.0f};
-  int addSizeFont = 5;
-  Text* myText = nullptr;
-  bool mesEffect = false;
-  Vec4 oldColor{1.0f};
-  float oldSize = 20.0f;
-  float stepScore = 0.0f;
-  Vec4 stepColor{0.0f};
-  float stepSize = 0.0f;
-  bool runUp = true;
-  float scoreNew = 0.0f;
-  float scoreRun = 0.0f;
-
-  void Start() override;
-  void FixedUpdate() override;
-  void StartEffect(float score);
-
- private:
-  bool started_ = false;
-  void TakeText();
-};
-
-// Opens a full-screen panel when it starts and destroys it after `timeRun` seconds.
-class RunEffectPanel : public Component {
-  TZ_COMPONENT(RunEffectPanel)
- public:
-  bool startOpen = true;
-  float timeRun = 1.1f;
-
-  void Start() override;
-  void CallClose();
-  void DestroyPanelEffect();
-};
-
-// Fires a trigger on the object's animator, when it has one.
-void FireTrigger(GameObject* g, const std::string& trigger);
-void ResetTrigger(GameObject* g, const std::string& trigger);
-// Calls a method by name with literal arguments on every component of `target` that has it
-// (the hero's power-up operations are reached this way). False when none has it.
-bool SendToComponents(GameObject* target, const std::string& method, const Json& args);
-
-void RegisterInRunScreenTypes();
 
 }  // namespace tz

@@ -8,7 +8,7 @@
 #include "game/core/Counts.h"
 #include "game/core/Modules.h"
 #include "game/i18n/AllLanguages.h"
-#include "game/screens/PanelShowUseItem.h"
+#include "game/screens/ObjectCalls.h"
 #include "game/track/TrackPlace.h"
 
 namespace tz {

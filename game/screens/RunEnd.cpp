@@ -12,7 +12,6 @@
 #include "game/runner/HeroController.h"
 #include "game/screens/PageBase.h"
 #include "game/screens/PageMainGame.h"
-#include "game/screens/PanelShowUseItem.h"
 #include "game/track/ClearAroundHero.h"
 #include "game/track/TrackPlace.h"
 

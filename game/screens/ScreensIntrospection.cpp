@@ -8,6 +8,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/GameEnums.h"
 #include "game/core/Modules.h"
+#include "game/screens/ButtonItemBuy.h"
 #include "game/screens/PanelShowUseItem.h"
 #include "game/screens/PauseDialog.h"
 #include "game/screens/ScreenDump.h"
