@@ -11,9 +11,9 @@
 #include "engine/physics/Physics.h"
 #include "game/core/Modules.h"
 #include "game/track/CreatePoolTerrains.h"
+#include "game/track/HighItemsController.h"
 #include "game/track/TerrainController.h"
 #include "game/track/TerrainInformation.h"
-#include "game/track/TrackContents.h"
 
 namespace {
 

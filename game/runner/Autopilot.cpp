@@ -12,8 +12,8 @@
 #include "game/runner/EnemyController.h"
 #include "game/runner/GestureClassifier.h"
 #include "game/runner/HeroController.h"
+#include "game/track/HighItemsController.h"
 #include "game/track/TerrainController.h"
-#include "game/track/TrackContents.h"
 
 namespace tz {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/track/TrackContents.h"
+#include "game/track/HighItemsController.h"
 
 namespace tz {
 

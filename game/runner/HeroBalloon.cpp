@@ -15,9 +15,9 @@
 #include "game/runner/ComponentLinks.h"
 #include "game/runner/HeroController.h"
 #include "game/track/ChangeHeightFog.h"
+#include "game/track/HighItemsController.h"
 #include "game/track/ShadowFixed.h"
 #include "game/track/TerrainController.h"
-#include "game/track/TrackContents.h"
 
 namespace tz {
 

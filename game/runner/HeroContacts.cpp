@@ -8,7 +8,7 @@
 #include "game/runner/ContactSide.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/SkisController.h"
-#include "game/track/TrackContents.h"
+#include "game/track/HighItemsController.h"
 
 namespace tz {
 

@@ -13,7 +13,7 @@
 #include "game/runner/ComponentLinks.h"
 #include "game/runner/HeroController.h"
 #include "game/track/ClearAroundHero.h"
-#include "game/track/TrackContents.h"
+#include "game/track/HighItemsController.h"
 
 namespace tz {
 

@@ -1,7 +1,7 @@
 #include "game/track/ClearAroundHero.h"
 
 #include "engine/physics/Physics.h"
-#include "game/track/TrackContents.h"
+#include "game/track/HighItemsController.h"
 
 namespace tz {
 

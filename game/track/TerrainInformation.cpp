@@ -1,7 +1,7 @@
 #include "game/track/TerrainInformation.h"
 
 #include "game/core/Modules.h"
-#include "game/track/TrackContents.h"
+#include "game/track/HighItemsController.h"
 
 namespace tz {
 

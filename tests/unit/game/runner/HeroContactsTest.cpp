@@ -8,7 +8,7 @@
 #include "game/core/Modules.h"
 #include "game/runner/ContactSide.h"
 #include "game/runner/HeroController.h"
-#include "game/track/TrackContents.h"
+#include "game/track/HighItemsController.h"
 #include "support/FlatScene.h"
 #include "support/HeadlessRun.h"
 

@@ -9,7 +9,7 @@
 #include "game/runner/HeroController.h"
 #include "game/runner/SkisController.h"
 #include "game/track/ClearAroundHero.h"
-#include "game/track/TrackContents.h"
+#include "game/track/HighItemsController.h"
 #include "support/FlatScene.h"
 #include "support/HeadlessRun.h"
 

@@ -21,9 +21,9 @@
 #include "game/core/Modules.h"
 #include "game/runner/HeroController.h"
 #include "game/track/CreatePoolTerrains.h"
+#include "game/track/HighItemsController.h"
 #include "game/track/TerrainController.h"
 #include "game/track/TerrainInformation.h"
-#include "game/track/TrackContents.h"
 
 namespace tz {
 namespace {

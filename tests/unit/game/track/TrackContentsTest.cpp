@@ -17,9 +17,9 @@
 #include "game/core/Modules.h"
 #include "game/track/ClearAroundHero.h"
 #include "game/track/CreatePoolTerrains.h"
+#include "game/track/HighItemsController.h"
 #include "game/track/TerrainController.h"
 #include "game/track/TerrainInformation.h"
-#include "game/track/TrackContents.h"
 
 namespace tz {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/track/TrackContents.h"
+#include "game/track/HighItemsController.h"
 
 #include <cmath>
 
