@@ -12,7 +12,7 @@
 #include "game/runner/EnemyController.h"
 #include "game/runner/GestureClassifier.h"
 #include "game/runner/HeroController.h"
-#include "game/track/HighItemsController.h"
+#include "game/track/BarrierController.h"
 #include "game/track/TerrainController.h"
 
 namespace tz {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/track/HighItemsController.h"
+#include "game/track/BarrierInformation.h"
 
 namespace tz {
 

@@ -8,7 +8,8 @@
 #include "game/runner/ContactSide.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/SkisController.h"
-#include "game/track/HighItemsController.h"
+#include "game/track/BarrierInformation.h"
+#include "game/track/PlayParticle.h"
 
 namespace tz {
 

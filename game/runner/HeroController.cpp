@@ -7,7 +7,7 @@
 #include "game/i18n/AllLanguages.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/ComponentLinks.h"
-#include "game/track/HighItemsController.h"
+#include "game/track/BarrierInformation.h"
 
 namespace tz {
 

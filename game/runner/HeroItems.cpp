@@ -14,6 +14,7 @@
 #include "game/runner/HeroController.h"
 #include "game/track/ClearAroundHero.h"
 #include "game/track/HighItemsController.h"
+#include "game/track/ItemInformation.h"
 
 namespace tz {
 

@@ -10,6 +10,7 @@
 #include "game/core/Counts.h"
 #include "game/core/Modules.h"
 #include "game/track/HighItemsController.h"
+#include "game/track/ItemInformation.h"
 
 namespace tz {
 
