@@ -88,5 +88,21 @@ TEST_F(MainPageInput, TwoTapsCloseTogetherWithinAQuarterSecondAreADoubleTap) {
   }
 }
 
+TEST_F(MainPageInput, TwoQuickSwipesFromOnePlaceAreNoDoubleTap) {
+  page->InputButtonDown({240, 400});
+  page->InputButtonStay({180, 400});
+  page->InputButtonUp();
+  world.Step(0.02f);
+  page->InputButtonDown({240, 400});
+  page->InputButtonStay({180, 400});
+  EXPECT_EQ(page->doubleTaps, 0) << "a touch that swiped was no tap";
+  page->InputButtonUp();
+  // A tap there and a touch at once after it still are one.
+  page->InputButtonDown({240, 400});
+  page->InputButtonUp();
+  page->InputButtonDown({240, 400});
+  EXPECT_EQ(page->doubleTaps, 1);
+}
+
 }  // namespace
 }  // namespace tz
