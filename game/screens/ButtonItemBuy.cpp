@@ -5,6 +5,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/Modules.h"
 #include "game/i18n/AllLanguages.h"
+#include "game/runner/HeroController.h"
 #include "game/screens/ObjectCalls.h"
 
 namespace tz {
@@ -63,7 +64,7 @@ void ButtonItemBuy::ClickButton() {
   *total -= 1;
   save();
   if (Text* n = ChildText(gameObject(), "Number")) n->text = std::to_string(*total);
-  SendToComponents(hero, "RunFunctionItem", Json::array({static_cast<int>(kind), heroX, true}));
+  if (HeroController* h = RunningHero()) h->RunFunctionItem(kind, heroX, true);
   if (*total <= 0) {
     *total = 0;
     FireTrigger(gameObject(), "TriClose");

@@ -1,8 +1,9 @@
 #include "game/screens/ObjectCalls.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Log.h"
 #include "engine/physics2d/Physics2D.h"
+#include "game/core/Modules.h"
+#include "game/runner/HeroController.h"
 
 namespace tz {
 
@@ -16,19 +17,9 @@ void ResetTrigger(GameObject* g, const std::string& trigger) {
   if (auto* a = g->GetComponent<Animator>()) a->ResetTrigger(trigger);
 }
 
-bool SendToComponents(GameObject* target, const std::string& method, const Json& args) {
-  if (!target) return false;
-  bool any = false;
-  for (size_t i = 0; i < target->components().size(); ++i) {
-    Component* c = target->components()[i].get();
-    if (c->destroyed()) continue;
-    if (const MethodInfo* m = c->type()->FindMethod(method)) {
-      m->call(*c, args);
-      any = true;
-    }
-  }
-  if (!any) Log().debug("'{}' has no operation {}", target->name(), method);
-  return any;
+HeroController* RunningHero() {
+  GameObject* hero = Modules::mainCharacter;
+  return hero ? hero->GetComponent<HeroController>() : nullptr;
 }
 
 void PushDownInColumn(GameObject* g) {

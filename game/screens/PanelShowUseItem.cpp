@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "game/core/Counts.h"
 #include "game/core/Modules.h"
+#include "game/runner/HeroController.h"
 #include "game/screens/ObjectCalls.h"
 
 namespace tz {
@@ -81,22 +82,23 @@ void PanelShowUseItem::SetClosePanel() {
 
 void PanelShowUseItem::DestroyPanel() {
   if (handleContent) {
-    GameObject* hero = Modules::mainCharacter;
-    switch (codeItemNow) {
-      case TypeItems::sneaker:
-        SendToComponents(hero, "RemovePowerItem", Json::array());
-        break;
-      case TypeItems::magnet:
-        SendToComponents(hero, "RemoveMagnetItem", Json::array({true}));
-        break;
-      case TypeItems::xpoint:
-        SendToComponents(hero, "RemoveXPointItem", Json::array());
-        break;
-      case TypeItems::hoverboard:
-        SendToComponents(hero, "RemoveSkisItem", Json::array({true}));
-        break;
-      default:
-        break;  // the flights last while their panel shows
+    if (HeroController* hero = RunningHero()) {
+      switch (codeItemNow) {
+        case TypeItems::sneaker:
+          hero->RemovePowerItem();
+          break;
+        case TypeItems::magnet:
+          hero->RemoveMagnetItem(true);
+          break;
+        case TypeItems::xpoint:
+          hero->RemoveXPointItem();
+          break;
+        case TypeItems::hoverboard:
+          hero->RemoveSkisItem(true);
+          break;
+        default:
+          break;  // the flights last while their panel shows
+      }
     }
   }
   // The panels above this one in its column drop into the gap.

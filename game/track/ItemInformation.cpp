@@ -4,6 +4,7 @@
 #include "game/core/Modules.h"
 #include "game/track/HighItemsController.h"
 #include "game/track/LaidContent.h"
+#include "game/track/MagnetPull.h"
 
 namespace tz {
 
@@ -120,7 +121,7 @@ void ItemInformation::FixedUpdate() {
   }
   if (!checkShowItems || (typeItem != TypeItems::coin && !heightItem)) return;
   // A coin the magnet is pulling flies on its own.
-  if (gameObject()->GetComponentByName("MoveToMagnet")) return;
+  if (gameObject()->GetComponent<MagnetPull>()) return;
   bool flightOk = heightItem ? (Modules::useJumper || ContentInFlight()) : !ContentInFlight();
   if (!flightOk || z > Modules::rangeShowCoin) return;
   float heroZ = Modules::mainCharacter ? Modules::mainCharacter->transform().position().z : 0.0f;
