@@ -44,6 +44,9 @@ struct RendererOptions {
   // Multisampling of the window's picture (smooth edges): samples per pixel, 1 for none.
   // Clamped to what the GL offers.
   int samples = 4;
+  // Where linked shader programs are kept between runs (ProgramBinaryCache); empty: built
+  // from their sources every time.
+  std::string programCacheDir{};
 };
 
 std::unique_ptr<Renderer> MakeNullRenderer();
