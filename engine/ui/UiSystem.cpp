@@ -152,8 +152,14 @@ void UiSystem::Visit(GameObject* g, const UiNode& parent, int canvas) {
     n.rectMax = parent.rectMax;
   }
   Vec3 sc = t.localScale();
-  float angle = glm::radians(t.localEulerAngles().z);
-  float cs = std::cos(angle), sn = std::sin(angle);
+  // Most UI objects are not turned: no angle to find (what the angles give for none, exactly).
+  Quat q = t.localRotation();
+  float cs = 1.0f, sn = 0.0f;
+  if (q.w != 1.0f || q.x != 0.0f || q.y != 0.0f || q.z != 0.0f) {
+    float angle = glm::radians(t.localEulerAngles().z);
+    cs = std::cos(angle);
+    sn = std::sin(angle);
+  }
   UiAffine local;
   local.col0 = Vec2(cs, sn) * sc.x;
   local.col1 = Vec2(-sn, cs) * sc.y;
