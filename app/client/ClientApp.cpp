@@ -74,6 +74,7 @@ std::string FreshScreenshotName(std::time_t when,
 static RendererOptions RendererOptionsFor(const Options& o) {
   RendererOptions ro;
   ro.contentDir = o.content;
+  ro.samples = o.samples;
   ro.programCacheDir =
       ((o.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(o.dataDir)) / "shaders")
           .string();

@@ -444,6 +444,15 @@ GlRenderer::~GlRenderer() {
   glDeleteProgram(ui_.id);
 }
 
+// Mesa's software rasterizers (llvmpipe, softpipe, swrast) draw on the CPU.
+bool IsSoftwareRasterizer() {
+  const GLubyte* r = glGetString(GL_RENDERER);
+  std::string name = r ? reinterpret_cast<const char*>(r) : "";
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+    if (name.find(soft) != std::string::npos) return true;
+  return false;
+}
+
 bool GlRenderer::Init(std::string* error) {
   // Errors raised before this renderer existed are not its own (the deletes of a renderer
   // whose context was lost land in the new, empty one).
@@ -511,7 +520,9 @@ bool GlRenderer::Init(std::string* error) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   GLint maxSamples = 1;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  samples_ = std::clamp(options_.samples, 1, std::max(1, static_cast<int>(maxSamples)));
+  int wanted = options_.samples;
+  if (wanted <= 0) wanted = IsSoftwareRasterizer() ? 1 : 4;
+  samples_ = std::clamp(wanted, 1, std::max(1, static_cast<int>(maxSamples)));
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {
     if (error) *error = "GL error " + std::to_string(e) + " while setting up the renderer";
     return false;
@@ -545,7 +556,9 @@ GLuint GlRenderer::Upload(const Picture& src, bool flip, GLuint id, bool repeat)
     above = &level;
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  // The nearer mipmap level, filtered: half the texture reads of a blend of two levels (a
+  // software GL spends a fifth of the frame on them), and no difference a player sees.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);

@@ -114,6 +114,7 @@ TEST_F(GlRendererTest, ReferenceFrameOfAFixedScene) {
   window_.reset();
   client::Options o;
   o.content = fixtures.string();
+  o.samples = 4;  // the stored picture has smooth edges (a software GL draws none by default)
   o.scene = "look";
   o.seed = 7;
   o.dataDir = dataDir;
