@@ -69,6 +69,18 @@ std::string FreshScreenshotName(std::time_t when,
   return name;
 }
 
+// The renderer reads textures from the content and keeps its linked shader programs in the
+// data folder (shaders/), so a second start loads them instead of compiling them.
+static RendererOptions RendererOptionsFor(const Options& o) {
+  RendererOptions ro;
+  ro.contentDir = o.content;
+  ro.samples = o.samples;
+  ro.programCacheDir =
+      ((o.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(o.dataDir)) / "shaders")
+          .string();
+  return ro;
+}
+
 int ClientApp::Fail(int code, const std::string& msg) {
   std::cerr << "tramzoom: " << msg << "\n";
   return code;
@@ -262,7 +274,7 @@ bool ClientApp::Setup() {
     Input::Of(*world_).screenSize = {static_cast<float>(opt_.windowWidth),
                                      static_cast<float>(opt_.windowHeight)};
   // Icons drawn by code and the languages' fonts, so scenes can name them.
-  RegisterIconSprites(*world_);
+  RegisterIconSprites(*world_, opt_.content);
   // The fonts that ship in the content (a content folder without them, such as the authored
   // tree alone, leaves the desktop's installed fonts).
   if (ContentFileExists(opt_.content, FontLibrary::kFontTable)) {
@@ -368,9 +380,7 @@ bool ClientApp::HandleAppEvents(const Input& input) {
   // renderer's deletes reach the new, empty context, which ignores them.
   renderer_.reset();
   std::string err;
-  RendererOptions ro;
-  ro.contentDir = opt_.content;
-  renderer_ = MakeGlRenderer(*window_, ro, &err);
+  renderer_ = MakeGlRenderer(*window_, RendererOptionsFor(opt_), &err);
   if (!renderer_) {
     std::cerr << "tramzoom: cannot draw after the GL context was lost: " << err << "\n";
     exitCode_ = 1;
@@ -421,9 +431,7 @@ int ClientApp::Run() {
     wo.gles = opt_.gles;
     window_ = Window::Open("Tramzoom", opt_.windowWidth, opt_.windowHeight, &err, wo);
     if (!window_) return Fail(1, err);
-    RendererOptions ro;
-    ro.contentDir = opt_.content;
-    renderer_ = MakeGlRenderer(*window_, ro, &err);
+    renderer_ = MakeGlRenderer(*window_, RendererOptionsFor(opt_), &err);
     if (!renderer_) return Fail(1, "cannot draw: " + err);
   } else {
     renderer_ = MakeNullRenderer();

@@ -59,7 +59,10 @@ struct Options {
   // Windowed runs step by `frameDt` instead of the wall clock (repeatable pictures).
   bool fixedStepWindowed = false;
   bool vsync = true;
-  bool gles = false;          // ask for an OpenGL ES 3.0 context only (the phone's API)
+  bool gles = false;  // ask for an OpenGL ES 3.0 context only (the phone's API)
+  // Multisampling of the window's picture: samples per pixel, 0 for the renderer's choice (4 on
+  // a graphics chip, none on a software GL, where it would double the frame's cost).
+  int samples = 0;
   bool hiddenWindow = false;  // tests: the window is not shown, the GL context still draws
   // The screen in pixels (--screen): a window's first size, and the screen a headless run's
   // touches and layout are on.

@@ -108,6 +108,9 @@ TZ_MAIN(int argc, char** argv) {
           },
           "WxH"));
   app.add_flag("--gles", o.gles, "ask for an OpenGL ES 3.0 context only (the phone's API)");
+  app.add_option("--samples", o.samples,
+                 "multisampling: samples per pixel, 1 for none (default: 4, none on a software GL)")
+      ->check(CLI::Range(1, 16));
   bool noVsync = false;
   app.add_flag("--no-vsync", noVsync, "do not wait for the display between frames");
   try {
