@@ -265,7 +265,8 @@ void PageMainGame::ResetGame() {
   ShowPage(containMainGame);
   SetText(textTotalSkis, std::to_string(Modules::totalSkis));
   SetText(textTotalKeys, std::to_string(Modules::totalKey));
-  SetText(textBestScore, Tr("playHighScore") + " " + Whole(Modules::totalScore));
+  AllLanguages::SetLabelText(textBestScore, Tr("playHighScore") + " " + Whole(Modules::totalScore),
+                             LangFont::A);
   mesAniStart = false;
   Modules::ResetGame();
   if (auto* terrain = gameObject()->GetComponent<TerrainController>()) terrain->ResetTerrain();
@@ -461,7 +462,7 @@ void PageMainGame::Update() {
       Modules::SetAllowHoverbike(false);
       Show(panelGameGuide, true);
       if (GameObject* g = Modules::GetChildGameObject(panelGameGuide, "TextGuide"))
-        if (auto* t = g->GetComponent<Text>()) t->text = Tr("playSwipeLeft");
+        AllLanguages::SetLabel(g->GetComponent<Text>(), "playSwipeLeft", LangFont::A);
       Modules::distanceEnemy = 2;
     }
   } else {
@@ -602,7 +603,8 @@ void PageMainGame::UpdateNewTotalSkis() { SetText(textSkis, std::to_string(Modul
 void PageMainGame::UpdateNewTotalKey() { SetText(textKey, std::to_string(Modules::totalKey)); }
 void PageMainGame::UpdateKeys() { SetText(textTotalKeySave, std::to_string(Modules::totalKey)); }
 void PageMainGame::UpdateNeedKeys(int total) {
-  SetText(textNeedKeys, Tr("playKeyNeed") + " " + std::to_string(total));
+  AllLanguages::SetLabelText(textNeedKeys, Tr("playKeyNeed") + " " + std::to_string(total),
+                             LangFont::A);
 }
 
 // ---- rival marker -------------------------------------------------------------------------
@@ -635,7 +637,7 @@ void PageMainGame::UpdateAvatarEnemy() {
       SetText(name, Upper(Modules::fbName));
     } else {
       if (avatar) avatar->sprite = Modules::iconAvatarNull;
-      SetText(name, Tr("playHighScore"));
+      AllLanguages::SetLabel(name, "playHighScore", LangFont::A);
     }
     return;
   }
@@ -693,31 +695,36 @@ void PageMainGame::ChangeAllLanguage() {
   struct Row {
     Text* text;
     const char* key;
+    LangFont font;
   };
+  constexpr LangFont A = LangFont::A, B = LangFont::B;
   for (const Row& r :
-       {Row{textTapToPlay, "menuTapToPlay"}, Row{textButMission, "menuMissions"},
-        Row{textButChallenge, "menuChallenge"}, Row{textButUpVideo, "menuUpVideo"},
-        Row{textButTopRun, "menuTopRun"}, Row{textButHero, "menuHero"},
-        Row{textButShop, "menuShop"}, Row{textButOnline, "menuOnline"},
-        Row{textButApply, "menuApply"}, Row{textButCancel, "menuCancel"},
-        Row{textFindOpponents, "menuFindOpponents"}, Row{textTitleBonusFirst, "playBonusTitle"},
-        Row{textContentBonusFirst, "playBonusContent"},
-        Row{textButtonBonusFirst, "playBonusButton"}, Row{textNoteGetFree, "menuGetFree"}})
-    SetText(r.text, Tr(r.key));
-  SetText(textBestScore, Tr("playHighScore") + " " + Whole(Modules::totalScore));
-  // Every label of the page, its dialogs and pages, the guide and the pause dialog takes the
-  // language's title font; the body texts its text font.
+       {Row{textTapToPlay, "menuTapToPlay", A}, Row{textButMission, "menuMissions", A},
+        Row{textButChallenge, "menuChallenge", A}, Row{textButUpVideo, "menuUpVideo", A},
+        Row{textButTopRun, "menuTopRun", A}, Row{textButHero, "menuHero", A},
+        Row{textButShop, "menuShop", A}, Row{textButOnline, "menuOnline", A},
+        Row{textButApply, "menuApply", A}, Row{textButCancel, "menuCancel", A},
+        Row{textFindOpponents, "menuFindOpponents", A},
+        Row{textTitleBonusFirst, "playBonusTitle", A},
+        Row{textContentBonusFirst, "playBonusContent", B},
+        Row{textButtonBonusFirst, "playBonusButton", A}, Row{textNoteGetFree, "menuGetFree", B}})
+    AllLanguages::SetLabel(r.text, r.key, r.font);
+  AllLanguages::SetLabelText(textBestScore, Tr("playHighScore") + " " + Whole(Modules::totalScore),
+                             A);
+  if (GameObject* g = Modules::GetChildGameObject(panelGameGuide, "TextGuide"))
+    if (auto* t = g->GetComponent<Text>()) AllLanguages::SetLabelText(t, t->text, A);
+  // The labels of the page, its dialogs and pages, the guide and the pause dialog that no
+  // screen has set in this language yet (counts, symbols, texts filled later) take the
+  // language's title font, so a name or a number shown there later is drawn in it too.
   World& w = world();
-  Font* a = AllLanguages::FontOf(w, Modules::indexLanguage, LangFont::A);
-  Font* b = AllLanguages::FontOf(w, Modules::indexLanguage, LangFont::B);
+  Font* a = AllLanguages::FontOf(w, Modules::indexLanguage, A);
   if (!a) return;
   std::vector<Text*> texts;
   for (GameObject* root : {containMainGame ? containMainGame->parent() : nullptr, panelGameGuide,
                            mesPauseGame, mesCountTime})
     if (root) root->GetComponentsInChildren<Text>(texts, true);
-  for (Text* t : texts) t->font = a;
-  for (Text* t : {textContentBonusFirst, textNoteGetFree})
-    if (t && b) t->font = b;
+  for (Text* t : texts)
+    if (!AllLanguages::IsCurrentFont(w, t->font)) t->font = a;
 }
 
 }  // namespace tz
