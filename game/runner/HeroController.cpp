@@ -4,7 +4,7 @@
 
 #include "engine/ui/Widgets.h"
 #include "game/core/Modules.h"
-#include "game/core/Texts.h"
+#include "game/i18n/AllLanguages.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/ComponentLinks.h"
 #include "game/track/TrackContents.h"
@@ -510,6 +510,7 @@ void HeroController::RunJumpHero() {
     SetFallJumpHero();
   } else if (InFlight()) {
     SetTimeFollow(timeLerpJump * p.y);
+    TurnCameraPitchDown(world().clock().deltaTime());
   }
 }
 
@@ -792,7 +793,7 @@ void HeroController::SetGuideText(const char* key, float arrowAngle, bool hideAr
   GameObject* panel = Modules::panelGameGuide;
   if (!panel) return;
   if (GameObject* g = Modules::GetChildGameObject(panel, "TextGuide"))
-    if (auto* text = g->GetComponent<Text>()) text->text = LocalText(key, Modules::indexLanguage);
+    AllLanguages::SetLabel(g->GetComponent<Text>(), key, LangFont::A);
   if (GameObject* a = Modules::GetChildGameObject(panel, "ArrowGuide")) {
     if (hideArrow)
       a->SetActive(false);
@@ -829,6 +830,20 @@ void HeroController::ResetTimeFollow() {
 void HeroController::SetTimeFollow(float t) {
   cameraTimeFollow = t;
   ComponentLinks::Set(Camera(), "timeFollow", t);
+}
+
+// During a flight's rise and the balloon's climb the camera tips up towards the horizon, 70
+// degrees per second and not past level, while the world falls away; its follow eases it back
+// to its own pitch once the rise is over.
+void HeroController::TurnCameraPitchDown(float dt) {
+  constexpr float kPitchDownSpeed = 70.0f;
+  Component* cam = Camera();
+  if (!cam) return;
+  Transform& t = cam->transform();
+  Vec3 a = t.eulerAngles();
+  if (a.x > 180.0f) a.x -= 360.0f;
+  a.x = std::max(0.0f, a.x - kPitchDownSpeed * dt);
+  t.setEulerAngles(a);
 }
 
 }  // namespace tz

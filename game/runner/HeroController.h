@@ -298,6 +298,7 @@ class HeroController : public Component, public HeroGround {
   bool BackdropCoversOrLate(float waitedMore);
   Component* Camera() const;
   Component* Enemy() const;
+  void TurnCameraPitchDown(float dt);
 
  public:
   float cameraTimeFollow = 0.0f;  // the follow time the camera reads (negative: its default)

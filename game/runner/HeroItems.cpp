@@ -9,7 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/core/Counts.h"
 #include "game/core/Modules.h"
-#include "game/core/Texts.h"
+#include "game/i18n/AllLanguages.h"
 #include "game/runner/ComponentLinks.h"
 #include "game/runner/HeroController.h"
 #include "game/track/ClearAroundHero.h"
@@ -425,13 +425,13 @@ void HeroController::UseSkis() {
       if (GameObject* g = Modules::GetChildGameObject(panel, "TextGuide"))
         text = g->GetComponent<Text>();
     if (Modules::totalHeadStart < 1) {
-      SetText(text, LocalText("playBeginMove", Modules::indexLanguage));
+      AllLanguages::SetLabel(text, "playBeginMove", LangFont::A);
       Modules::gameGuide = "NO";
       Modules::SaveGameGuide();
       Invoke("RemoveGuide", 1.0f);
     } else {
       Modules::SetAllowHoverbike(true);
-      SetText(text, LocalText("playUseHoverbike", Modules::indexLanguage));
+      AllLanguages::SetLabel(text, "playUseHoverbike", LangFont::A);
       if (panel)
         if (GameObject* icon = Modules::GetChildGameObject(panel, "IconItemBuy"))
           icon->SetActive(true);
