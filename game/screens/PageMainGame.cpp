@@ -105,6 +105,7 @@ TZ_REFLECT(PageMainGame) {
       .Field("textButHero", &PageMainGame::textButHero)
       .Field("textButShop", &PageMainGame::textButShop)
       .Field("textButOnline", &PageMainGame::textButOnline)
+      .Field("textButRate", &PageMainGame::textButRate)
       .Field("textButApply", &PageMainGame::textButApply)
       .Field("textButCancel", &PageMainGame::textButCancel)
       .Field("textButUpVideo", &PageMainGame::textButUpVideo)
@@ -154,6 +155,12 @@ TZ_REFLECT(PageMainGame) {
       .Method("ButtonRankingClick", &PageMainGame::ButtonRankingClick)
       .Method("ButtonHeroClick", &PageMainGame::ButtonHeroClick)
       .Method("ButtonShopClick", &PageMainGame::ButtonShopClick)
+      .Method("ButtonMissionsClick", &PageMainGame::ButtonMissionsClick)
+      .Method("ButtonChallengeClick", &PageMainGame::ButtonChallengeClick)
+      .Method("ButtonOnlineClick", &PageMainGame::ButtonOnlineClick)
+      .Method("ButtonSkisMenuClick", &PageMainGame::ButtonSkisMenuClick)
+      .Method("ButtonKeyMenuClick", &PageMainGame::ButtonKeyMenuClick)
+      .Method("ButtonRateClick", &PageMainGame::ButtonRateClick)
       .Method("ShowRateBox", &PageMainGame::ShowRateBox)
       .Method("ChangeAllLanguage", &PageMainGame::ChangeAllLanguage);
 }
@@ -675,12 +682,25 @@ void PageMainGame::ButtonRankingClick() { OpenPage(containAchievement); }
 void PageMainGame::ButtonHeroClick() { OpenPage(containHeroConstruct); }
 void PageMainGame::ButtonShopClick() { OpenPage(containShopItem); }
 
+void PageMainGame::OpenMenuDialog(GameObject* box) {
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  if (!box) return;
+  OpenDialog(box);
+  SendToComponents(box, "StartShowMessage", Json::array());
+}
+
+void PageMainGame::ButtonMissionsClick() { OpenMenuDialog(missionsBox); }
+void PageMainGame::ButtonChallengeClick() { OpenMenuDialog(challengeBox); }
+void PageMainGame::ButtonOnlineClick() { OpenMenuDialog(findOpponentsBox); }
+void PageMainGame::ButtonSkisMenuClick() { OpenMenuDialog(getSkisBox); }
+void PageMainGame::ButtonKeyMenuClick() { OpenMenuDialog(getKeysBox); }
+void PageMainGame::ButtonRateClick() { OpenMenuDialog(rateBox); }
+
 void PageMainGame::ShowRateBox() {
   if (Modules::statusGame != StatusGame::menu || !Showing(containMainGame) ||
       !Showing(containUIMenu) || !CheckNoMessageShow())
     return;
-  Modules::PlayAudioClipFree(Modules::audioButton, false);
-  OpenDialog(rateBox);
+  ButtonRateClick();
 }
 
 void PageMainGame::ShowPage(GameObject* page) {
@@ -703,8 +723,8 @@ void PageMainGame::ChangeAllLanguage() {
         Row{textButChallenge, "menuChallenge", A}, Row{textButUpVideo, "menuUpVideo", A},
         Row{textButTopRun, "menuTopRun", A}, Row{textButHero, "menuHero", A},
         Row{textButShop, "menuShop", A}, Row{textButOnline, "menuOnline", A},
-        Row{textButApply, "menuApply", A}, Row{textButCancel, "menuCancel", A},
-        Row{textFindOpponents, "menuFindOpponents", A},
+        Row{textButRate, "menuRate", A}, Row{textButApply, "menuApply", A},
+        Row{textButCancel, "menuCancel", A}, Row{textFindOpponents, "menuFindOpponents", A},
         Row{textTitleBonusFirst, "playBonusTitle", A},
         Row{textContentBonusFirst, "playBonusContent", B},
         Row{textButtonBonusFirst, "playBonusButton", A}, Row{textNoteGetFree, "menuGetFree", B}})

@@ -118,6 +118,7 @@ class PageMainGame : public Component {
   Text* textButHero = nullptr;
   Text* textButShop = nullptr;
   Text* textButOnline = nullptr;
+  Text* textButRate = nullptr;  // the review button
   Text* textButApply = nullptr;
   Text* textButCancel = nullptr;
   Text* textButUpVideo = nullptr;
@@ -190,6 +191,15 @@ class PageMainGame : public Component {
   void ButtonRankingClick();
   void ButtonHeroClick();
   void ButtonShopClick();
+  // The menu's dialogs: missions, challenge, finding an opponent, free hoverboards, free keys
+  // and the review. Each opens its dialog and starts it ("StartShowMessage" on its
+  // components, whichever dialog the scene puts there).
+  void ButtonMissionsClick();
+  void ButtonChallengeClick();
+  void ButtonOnlineClick();
+  void ButtonSkisMenuClick();
+  void ButtonKeyMenuClick();
+  void ButtonRateClick();
   void ShowRateBox();
   void ChangeAllLanguage();
   // True when none of the dialogs is showing.
@@ -202,6 +212,7 @@ class PageMainGame : public Component {
   // Shows one page container and hides the other five.
   void ShowPage(GameObject* page);
   void OpenPage(GameObject* page);
+  void OpenMenuDialog(GameObject* box);
   bool backBlocked_ = false;  // a dialog or another page showed when the frame's updates ran
 };
 
