@@ -154,7 +154,7 @@ void RunEnd::BonusMissionsChallenge(int indexBonus, const std::string& title, in
   Show(panel, true);
   if (Text* t = PartText(panel, 2)) {
     t->gameObject()->SetActive(!title.empty());
-    t->text = title;
+    AllLanguages::SetLabelText(t, title, LangFont::A);
   }
   int granted = valueBonus;
   bool rebuild = false;
