@@ -7,10 +7,11 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/ui/Widgets.h"
+#include "game/screens/MenuDialog.h"
 
 namespace tz {
 
-class DialogPlaceholder : public Component {
+class DialogPlaceholder : public MenuDialog {
   TZ_COMPONENT(DialogPlaceholder)
  public:
   std::string keyTitle;  // text keys of the title and the note (empty: left as authored)
@@ -20,7 +21,7 @@ class DialogPlaceholder : public Component {
   int shown = 0;  // times the dialog was opened
 
   // The main page calls it right after it switched the dialog on and fired "TriOpen".
-  void StartShowMessage();
+  void StartShowMessage() override;
   void Update() override;
   // The close button and the back key: "TriClose", then the button sound; the animation's
   // end (or at once without an animator) switches the dialog off.

@@ -4,17 +4,18 @@
 #pragma once
 #include "engine/core/Reflection.h"
 #include "engine/ui/Widgets.h"
+#include "game/screens/MenuDialog.h"
 
 namespace tz {
 
-class MessageRate : public Component {
+class MessageRate : public MenuDialog {
   TZ_COMPONENT(MessageRate)
  public:
   Text* textTitle = nullptr;
   Text* textNote = nullptr;
   Text* textButton = nullptr;
 
-  void StartShowMessage();
+  void StartShowMessage() override;
   void Update() override;
   // Opens the store page (linkChange followed by linkStoreGame, both settings), sets
   // clickRate to 1, saves it and closes.

@@ -8,10 +8,11 @@
 #include "engine/core/Reflection.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Widgets.h"
+#include "game/i18n/LanguageScreen.h"
 
 namespace tz {
 
-class MessageSetting : public Component {
+class MessageSetting : public Component, public LanguageScreen {
   TZ_COMPONENT(MessageSetting)
  public:
   Text* valueLanguage = nullptr;
@@ -39,6 +40,7 @@ class MessageSetting : public Component {
 
   void Update() override;
   void StartShowMessage();
+  void RelabelLanguage() override { StartShowMessage(); }
   void ButtonLanguageClick();
   void ButtonVolumeBGClick();
   void ButtonVolumeATClick();

@@ -10,13 +10,14 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/ui/Widgets.h"
+#include "game/i18n/LanguageScreen.h"
 
 namespace tz {
 
 class HeroController;
 class EnemyController;
 
-class PageMainGame : public Component {
+class PageMainGame : public Component, public LanguageScreen {
   TZ_COMPONENT(PageMainGame)
  public:
   // ---- page containers (exactly one shows) and the menu / play layers ---------------
@@ -192,8 +193,8 @@ class PageMainGame : public Component {
   void ButtonHeroClick();
   void ButtonShopClick();
   // The menu's dialogs: missions, challenge, finding an opponent, free hoverboards, free keys
-  // and the review. Each opens its dialog and starts it ("StartShowMessage" on its
-  // components, whichever dialog the scene puts there).
+  // and the review. Each opens its dialog and starts it (its MenuDialog component, whichever
+  // dialog the scene puts there).
   void ButtonMissionsClick();
   void ButtonChallengeClick();
   void ButtonOnlineClick();
@@ -202,6 +203,7 @@ class PageMainGame : public Component {
   void ButtonRateClick();
   void ShowRateBox();
   void ChangeAllLanguage();
+  void RelabelLanguage() override { ChangeAllLanguage(); }
   // True when none of the dialogs is showing.
   bool CheckNoMessageShow() const;
 
