@@ -534,6 +534,7 @@ void HeroController::RunJumpHero() {
     SetFallJumpHero();
   } else if (InFlight()) {
     SetTimeFollow(timeLerpJump * p.y);
+    TurnCameraPitchDown(world().clock().deltaTime());
   }
 }
 
@@ -814,7 +815,7 @@ void HeroController::SetGuideText(const char* key, float arrowAngle, bool hideAr
   GameObject* panel = Modules::panelGameGuide;
   if (!panel) return;
   if (GameObject* g = Modules::GetChildGameObject(panel, "TextGuide"))
-    if (auto* text = g->GetComponent<Text>()) text->text = LocalText(key, Modules::indexLanguage);
+    AllLanguages::SetLabel(g->GetComponent<Text>(), key, LangFont::A);
   if (GameObject* a = Modules::GetChildGameObject(panel, "ArrowGuide")) {
     if (hideArrow)
       a->SetActive(false);
@@ -853,6 +854,20 @@ void HeroController::ResetTimeFollow() {
 void HeroController::SetTimeFollow(float t) {
   cameraTimeFollow = t;
   if (CameraController* cam = Camera()) cam->timeFollow = t;
+}
+
+// During a flight's rise and the balloon's climb the camera tips up towards the horizon, 70
+// degrees per second and not past level, while the world falls away; its follow eases it back
+// to its own pitch once the rise is over.
+void HeroController::TurnCameraPitchDown(float dt) {
+  constexpr float kPitchDownSpeed = 70.0f;
+  Component* cam = Camera();
+  if (!cam) return;
+  Transform& t = cam->transform();
+  Vec3 a = t.eulerAngles();
+  if (a.x > 180.0f) a.x -= 360.0f;
+  a.x = std::max(0.0f, a.x - kPitchDownSpeed * dt);
+  t.setEulerAngles(a);
 }
 
 }  // namespace tz

@@ -257,6 +257,7 @@ class HeroController : public Component,
   bool BackdropCoversOrLate(float waitedMore);
   CameraController* Camera() const;
   EnemyController* Enemy() const;
+  void TurnCameraPitchDown(float dt);
 
  public:
   float cameraTimeFollow = 0.0f;  // the follow time the camera reads (negative: its default)

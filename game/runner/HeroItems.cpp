@@ -418,13 +418,13 @@ void HeroController::UseSkis() {
       if (GameObject* g = Modules::GetChildGameObject(panel, "TextGuide"))
         text = g->GetComponent<Text>();
     if (Modules::totalHeadStart < 1) {
-      SetText(text, LocalText("playBeginMove", Modules::indexLanguage));
+      AllLanguages::SetLabel(text, "playBeginMove", LangFont::A);
       Modules::gameGuide = "NO";
       Modules::SaveGameGuide();
       Invoke("RemoveGuide", 1.0f);
     } else {
       Modules::SetAllowHoverbike(true);
-      SetText(text, LocalText("playUseHoverbike", Modules::indexLanguage));
+      AllLanguages::SetLabel(text, "playUseHoverbike", LangFont::A);
       if (panel)
         if (GameObject* icon = Modules::GetChildGameObject(panel, "IconItemBuy"))
           icon->SetActive(true);

@@ -41,8 +41,8 @@ void ButtonItemBuy::ClickButton() {
       if (Modules::stepGuide != 5) return;
       // The head start is the guide's last step.
       Modules::stepGuide = 6;
-      if (Text* t = ChildText(Modules::panelGameGuide, "TextGuide"))
-        t->text = LocalText("playBeginMove", Modules::indexLanguage);
+      AllLanguages::SetLabel(ChildText(Modules::panelGameGuide, "TextGuide"), "playBeginMove",
+                             LangFont::A);
       if (GameObject* icon = Modules::GetChildGameObject(Modules::panelGameGuide, "IconItemBuy"))
         if (auto* img = icon->GetComponent<Image>()) img->setEnabled(false);
       Modules::gameGuide = "NO";

@@ -13,6 +13,7 @@
 #include "game/runner/HeroController.h"
 #include "game/runner/SkisController.h"
 #include "game/screens/ButtonItemBuy.h"
+#include "game/screens/MenuDialog.h"
 #include "game/screens/MessageSetting.h"
 #include "game/screens/MissionPanels.h"
 #include "game/screens/ObjectCalls.h"
@@ -107,6 +108,7 @@ TZ_REFLECT(PageMainGame) {
       .Field("textButHero", &PageMainGame::textButHero)
       .Field("textButShop", &PageMainGame::textButShop)
       .Field("textButOnline", &PageMainGame::textButOnline)
+      .Field("textButRate", &PageMainGame::textButRate)
       .Field("textButApply", &PageMainGame::textButApply)
       .Field("textButCancel", &PageMainGame::textButCancel)
       .Field("textButUpVideo", &PageMainGame::textButUpVideo)
@@ -152,6 +154,12 @@ TZ_REFLECT(PageMainGame) {
       .Method("ButtonRankingClick", &PageMainGame::ButtonRankingClick)
       .Method("ButtonHeroClick", &PageMainGame::ButtonHeroClick)
       .Method("ButtonShopClick", &PageMainGame::ButtonShopClick)
+      .Method("ButtonMissionsClick", &PageMainGame::ButtonMissionsClick)
+      .Method("ButtonChallengeClick", &PageMainGame::ButtonChallengeClick)
+      .Method("ButtonOnlineClick", &PageMainGame::ButtonOnlineClick)
+      .Method("ButtonSkisMenuClick", &PageMainGame::ButtonSkisMenuClick)
+      .Method("ButtonKeyMenuClick", &PageMainGame::ButtonKeyMenuClick)
+      .Method("ButtonRateClick", &PageMainGame::ButtonRateClick)
       .Method("ShowRateBox", &PageMainGame::ShowRateBox)
       .Method("ChangeAllLanguage", &PageMainGame::ChangeAllLanguage);
 }
@@ -263,7 +271,8 @@ void PageMainGame::ResetGame() {
   ShowPage(containMainGame);
   SetText(textTotalSkis, std::to_string(Modules::totalSkis));
   SetText(textTotalKeys, std::to_string(Modules::totalKey));
-  SetText(textBestScore, Tr("playHighScore") + " " + Whole(Modules::totalScore));
+  AllLanguages::SetLabelText(textBestScore, Tr("playHighScore") + " " + Whole(Modules::totalScore),
+                             LangFont::A);
   mesAniStart = false;
   Modules::ResetGame();
   if (auto* terrain = gameObject()->GetComponent<TerrainController>()) terrain->ResetTerrain();
@@ -459,7 +468,7 @@ void PageMainGame::Update() {
       Modules::SetAllowHoverbike(false);
       Show(panelGameGuide, true);
       if (GameObject* g = Modules::GetChildGameObject(panelGameGuide, "TextGuide"))
-        if (auto* t = g->GetComponent<Text>()) t->text = Tr("playSwipeLeft");
+        AllLanguages::SetLabel(g->GetComponent<Text>(), "playSwipeLeft", LangFont::A);
       Modules::distanceEnemy = 2;
     }
   } else {
@@ -565,7 +574,8 @@ void PageMainGame::UpdateNewTotalSkis() { SetText(textSkis, std::to_string(Modul
 void PageMainGame::UpdateNewTotalKey() { SetText(textKey, std::to_string(Modules::totalKey)); }
 void PageMainGame::UpdateKeys() { SetText(textTotalKeySave, std::to_string(Modules::totalKey)); }
 void PageMainGame::UpdateNeedKeys(int total) {
-  SetText(textNeedKeys, Tr("playKeyNeed") + " " + std::to_string(total));
+  AllLanguages::SetLabelText(textNeedKeys, Tr("playKeyNeed") + " " + std::to_string(total),
+                             LangFont::A);
 }
 
 // ---- rival marker -------------------------------------------------------------------------
@@ -598,7 +608,7 @@ void PageMainGame::UpdateAvatarEnemy() {
       SetText(name, Upper(Modules::fbName));
     } else {
       if (avatar) avatar->sprite = Modules::iconAvatarNull;
-      SetText(name, Tr("playHighScore"));
+      AllLanguages::SetLabel(name, "playHighScore", LangFont::A);
     }
     return;
   }
@@ -637,12 +647,25 @@ void PageMainGame::ButtonRankingClick() { OpenPage(containAchievement); }
 void PageMainGame::ButtonHeroClick() { OpenPage(containHeroConstruct); }
 void PageMainGame::ButtonShopClick() { OpenPage(containShopItem); }
 
+void PageMainGame::OpenMenuDialog(GameObject* box) {
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  if (!box) return;
+  OpenDialog(box);
+  if (auto* dialog = box->GetComponent<MenuDialog>()) dialog->StartShowMessage();
+}
+
+void PageMainGame::ButtonMissionsClick() { OpenMenuDialog(missionsBox); }
+void PageMainGame::ButtonChallengeClick() { OpenMenuDialog(challengeBox); }
+void PageMainGame::ButtonOnlineClick() { OpenMenuDialog(findOpponentsBox); }
+void PageMainGame::ButtonSkisMenuClick() { OpenMenuDialog(getSkisBox); }
+void PageMainGame::ButtonKeyMenuClick() { OpenMenuDialog(getKeysBox); }
+void PageMainGame::ButtonRateClick() { OpenMenuDialog(rateBox); }
+
 void PageMainGame::ShowRateBox() {
   if (Modules::statusGame != StatusGame::menu || !Showing(containMainGame) ||
       !Showing(containUIMenu) || !CheckNoMessageShow())
     return;
-  Modules::PlayAudioClipFree(Modules::audioButton, false);
-  OpenDialog(rateBox);
+  ButtonRateClick();
 }
 
 void PageMainGame::ShowPage(GameObject* page) {
@@ -657,31 +680,36 @@ void PageMainGame::ChangeAllLanguage() {
   struct Row {
     Text* text;
     const char* key;
+    LangFont font;
   };
+  constexpr LangFont A = LangFont::A, B = LangFont::B;
   for (const Row& r :
-       {Row{textTapToPlay, "menuTapToPlay"}, Row{textButMission, "menuMissions"},
-        Row{textButChallenge, "menuChallenge"}, Row{textButUpVideo, "menuUpVideo"},
-        Row{textButTopRun, "menuTopRun"}, Row{textButHero, "menuHero"},
-        Row{textButShop, "menuShop"}, Row{textButOnline, "menuOnline"},
-        Row{textButApply, "menuApply"}, Row{textButCancel, "menuCancel"},
-        Row{textFindOpponents, "menuFindOpponents"}, Row{textTitleBonusFirst, "playBonusTitle"},
-        Row{textContentBonusFirst, "playBonusContent"},
-        Row{textButtonBonusFirst, "playBonusButton"}, Row{textNoteGetFree, "menuGetFree"}})
-    SetText(r.text, Tr(r.key));
-  SetText(textBestScore, Tr("playHighScore") + " " + Whole(Modules::totalScore));
-  // Every label of the page, its dialogs and pages, the guide and the pause dialog takes the
-  // language's title font; the body texts its text font.
+       {Row{textTapToPlay, "menuTapToPlay", A}, Row{textButMission, "menuMissions", A},
+        Row{textButChallenge, "menuChallenge", A}, Row{textButUpVideo, "menuUpVideo", A},
+        Row{textButTopRun, "menuTopRun", A}, Row{textButHero, "menuHero", A},
+        Row{textButShop, "menuShop", A}, Row{textButOnline, "menuOnline", A},
+        Row{textButRate, "menuRate", A}, Row{textButApply, "menuApply", A},
+        Row{textButCancel, "menuCancel", A}, Row{textFindOpponents, "menuFindOpponents", A},
+        Row{textTitleBonusFirst, "playBonusTitle", A},
+        Row{textContentBonusFirst, "playBonusContent", B},
+        Row{textButtonBonusFirst, "playBonusButton", A}, Row{textNoteGetFree, "menuGetFree", B}})
+    AllLanguages::SetLabel(r.text, r.key, r.font);
+  AllLanguages::SetLabelText(textBestScore, Tr("playHighScore") + " " + Whole(Modules::totalScore),
+                             A);
+  if (GameObject* g = Modules::GetChildGameObject(panelGameGuide, "TextGuide"))
+    if (auto* t = g->GetComponent<Text>()) AllLanguages::SetLabelText(t, t->text, A);
+  // The labels of the page, its dialogs and pages, the guide and the pause dialog that no
+  // screen has set in this language yet (counts, symbols, texts filled later) take the
+  // language's title font, so a name or a number shown there later is drawn in it too.
   World& w = world();
-  Font* a = AllLanguages::FontOf(w, Modules::indexLanguage, LangFont::A);
-  Font* b = AllLanguages::FontOf(w, Modules::indexLanguage, LangFont::B);
+  Font* a = AllLanguages::FontOf(w, Modules::indexLanguage, A);
   if (!a) return;
   std::vector<Text*> texts;
   for (GameObject* root : {containMainGame ? containMainGame->parent() : nullptr, panelGameGuide,
                            mesPauseGame, mesCountTime})
     if (root) root->GetComponentsInChildren<Text>(texts, true);
-  for (Text* t : texts) t->font = a;
-  for (Text* t : {textContentBonusFirst, textNoteGetFree})
-    if (t && b) t->font = b;
+  for (Text* t : texts)
+    if (!AllLanguages::IsCurrentFont(w, t->font)) t->font = a;
 }
 
 }  // namespace tz

@@ -120,6 +120,7 @@ class PageMainGame : public Component, public LanguageScreen {
   Text* textButHero = nullptr;
   Text* textButShop = nullptr;
   Text* textButOnline = nullptr;
+  Text* textButRate = nullptr;  // the review button
   Text* textButApply = nullptr;
   Text* textButCancel = nullptr;
   Text* textButUpVideo = nullptr;
@@ -192,6 +193,15 @@ class PageMainGame : public Component, public LanguageScreen {
   void ButtonRankingClick();
   void ButtonHeroClick();
   void ButtonShopClick();
+  // The menu's dialogs: missions, challenge, finding an opponent, free hoverboards, free keys
+  // and the review. Each opens its dialog and starts it (its MenuDialog component, whichever
+  // dialog the scene puts there).
+  void ButtonMissionsClick();
+  void ButtonChallengeClick();
+  void ButtonOnlineClick();
+  void ButtonSkisMenuClick();
+  void ButtonKeyMenuClick();
+  void ButtonRateClick();
   void ShowRateBox();
   void ChangeAllLanguage();
   void RelabelLanguage() override { ChangeAllLanguage(); }
@@ -205,6 +215,7 @@ class PageMainGame : public Component, public LanguageScreen {
   // Shows one page container and hides the other five.
   void ShowPage(GameObject* page);
   void OpenPage(GameObject* page);
+  void OpenMenuDialog(GameObject* box);
   bool backBlocked_ = false;  // a dialog or another page showed when the frame's updates ran
 };
 

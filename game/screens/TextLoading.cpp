@@ -22,7 +22,7 @@ void TextLoading::CallStart() {
 
 void TextLoading::UpdateText() {
   numDots = numDots >= 3 ? 0 : numDots + 1;
-  if (textLoading) textLoading->text = originText + std::string(numDots, '.');
+  AllLanguages::SetLabelText(textLoading, originText + std::string(numDots, '.'), LangFont::B);
   Invoke("UpdateText", 1.0f);
 }
 
