@@ -5,6 +5,8 @@ set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
 set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
+# CMake's own compiler checks configure small projects of their own: pass the sysroot on.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TZ_SYSROOT)
 if(NOT TZ_SYSROOT)
   message(FATAL_ERROR "give -DTZ_SYSROOT=DIR, the arm64 sysroot scripts/cross-arm64.sh makes")
 endif()
