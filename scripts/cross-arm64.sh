@@ -11,7 +11,9 @@
 #   3. builds the host's sound generator (the cross build cannot run its own) and configures
 #      and builds build-arm64 with scripts/aarch64-linux-gnu.cmake.
 # Quiet and quick when nothing changed. TZ_JOBS bounds the build jobs; TZ_HOST_BUILD names the
-# host build folder (default build/, configured by ./play or ./check).
+# host build folder (default build/, configured by ./play or ./check). Exit status 3: the
+# set-up (packages, sources, sysroot) failed; 1: the build failed (its program is removed, so
+# nothing stale is compared).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -25,8 +27,13 @@ out=$root/build-arm64
 sysroot=$out/sysroot
 say() { printf 'cross-arm64: %s\n' "$*" >&2; }
 
-scripts/deps.sh scripts/packages-arm64.txt
-scripts/fetch-bullet.sh
+setup_failed() {
+  say "$*"
+  rm -f "$out/app/tramzoom"
+  exit 3
+}
+scripts/deps.sh scripts/packages-arm64.txt || setup_failed "could not install the cross tools"
+scripts/fetch-bullet.sh || setup_failed "could not fetch Bullet's source"
 
 # The sysroot, from the machine's own Debian sources (their "deb" entries), checked with the
 # Debian archive keyring.
@@ -58,14 +65,15 @@ if [[ ! -f "$sysroot/.tz-packages" || "$(cat "$sysroot/.tz-packages")" != "$want
       /^Components:/ { sub(/^Components:[[:space:]]*/, ""); comps = $0 }
       END { flush() }' "$f")
   done
-  [[ ${#sources[@]} -gt 0 ]] || { say "no Debian package sources found in /etc/apt"; exit 1; }
+  [[ ${#sources[@]} -gt 0 ]] || setup_failed "no Debian package sources found in /etc/apt"
   suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
   include=$(IFS=,; echo "${wanted[*]}")
   say "unpacking Debian's arm64 packages into $sysroot"
   rm -rf "$sysroot.new"
   mkdir -p "$out"
   mmdebstrap --quiet --variant=extract --architectures=arm64 --keyring="$keyring" \
-    --include="$include" "$suite" "$sysroot.new" "${sources[@]}" >&2
+    --include="$include" "$suite" "$sysroot.new" "${sources[@]}" >&2 ||
+    setup_failed "mmdebstrap could not unpack the arm64 packages"
   # Links that point to absolute paths would leave the sysroot: make them relative to it.
   find "$sysroot.new" -type l -lname '/*' -print0 | while IFS= read -r -d '' link; do
     target=$(readlink "$link")
@@ -82,8 +90,13 @@ if [[ ! -f "$host_build/build.ninja" ]]; then
 fi
 ninja -C "$host_build" -j "$jobs" tz_soundgen >&2
 
+rm_on_fail() { rm -f "$out/app/tramzoom"; exit 1; }
 tz_configure "$out" -DCMAKE_BUILD_TYPE=Release -DTZ_TESTS=OFF -DTZ_BENCH=OFF \
   -DCMAKE_TOOLCHAIN_FILE="$root/scripts/aarch64-linux-gnu.cmake" -DTZ_SYSROOT="$sysroot" \
-  -DTZ_HOST_SOUNDGEN="$host_build/tools/sound/tz_soundgen" >&2
-ninja -C "$out" -j "$jobs" tramzoom >&2
+  -DTZ_HOST_SOUNDGEN="$host_build/tools/sound/tz_soundgen" >&2 || rm_on_fail
+if ! ninja -C "$out" -j "$jobs" tramzoom >&2; then
+  rm -f "$out/app/tramzoom"
+  say "the ARM64 build failed (see the errors above)"
+  exit 1
+fi
 say "built $out/app/tramzoom"
