@@ -9,7 +9,6 @@
 #include "engine/core/World.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/Modules.h"
-#include "game/core/Texts.h"
 
 namespace tz {
 

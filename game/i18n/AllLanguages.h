@@ -74,4 +74,8 @@ struct AllLanguages {
   static const LanguageTable& Table();
 };
 
+// The text for `key` in language `indexLanguage`, as a copy: AllLanguages::Text for the
+// run's prompts (English for an index out of range).
+std::string LocalText(const std::string& key, int indexLanguage);
+
 }  // namespace tz

@@ -16,9 +16,9 @@
 #include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
 #include "game/track/ChangeHeightFog.h"
+#include "game/track/HighItemsController.h"
 #include "game/track/ShadowFixed.h"
 #include "game/track/TerrainController.h"
-#include "game/track/TrackContents.h"
 
 namespace tz {
 
@@ -135,7 +135,6 @@ void HeroController::FlyBalloon() {
     RemoveForceHero(false);
     body_->setKinematic(true);
     body_->setUseGravity(false);
-    body_->setInterpolate(false);
   }
   mesFlyBalloon = true;
   SetHeightFog(world(), true);
@@ -159,7 +158,6 @@ void HeroController::RunFlyBalloon() {
     if (body_ && mesFlyBalloon) {
       body_->setKinematic(true);
       body_->setUseGravity(false);
-      body_->setInterpolate(false);
     } else if (checkFalling) {
       SetRigibodyNormal();
     }

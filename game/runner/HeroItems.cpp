@@ -10,12 +10,13 @@
 #include "game/core/Counts.h"
 #include "game/core/Modules.h"
 #include "game/core/RunHud.h"
-#include "game/core/Texts.h"
+#include "game/i18n/AllLanguages.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/MagnetController.h"
 #include "game/track/ClearAroundHero.h"
-#include "game/track/TrackContents.h"
+#include "game/track/HighItemsController.h"
+#include "game/track/ItemInformation.h"
 
 namespace tz {
 

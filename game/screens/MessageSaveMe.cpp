@@ -2,8 +2,8 @@
 
 #include "engine/anim/Animator.h"
 #include "game/core/Modules.h"
-#include "game/screens/InRunPanels.h"
 #include "game/screens/MessageBuyKeys.h"
+#include "game/screens/ObjectCalls.h"
 #include "game/screens/PageMainGame.h"
 #include "game/screens/RunEnd.h"
 

@@ -10,7 +10,7 @@
 #include "game/core/Modules.h"
 #include "game/i18n/Languages.h"
 #include "game/i18n/MessageListLanguage.h"
-#include "game/screens/InRunPanels.h"
+#include "game/screens/ObjectCalls.h"
 #include "game/screens/PageMainGame.h"
 
 namespace tz {

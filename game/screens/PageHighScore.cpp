@@ -4,7 +4,7 @@
 #include "engine/platform/Input.h"
 #include "game/core/Modules.h"
 #include "game/runner/HeroController.h"
-#include "game/screens/InRunPanels.h"
+#include "game/screens/EffectUpScore.h"
 #include "game/screens/PageMainGame.h"
 
 namespace tz {

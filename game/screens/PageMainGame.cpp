@@ -7,15 +7,15 @@
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
 #include "game/core/Modules.h"
-#include "game/core/Texts.h"
 #include "game/i18n/AllLanguages.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/SkisController.h"
-#include "game/screens/InRunPanels.h"
+#include "game/screens/ButtonItemBuy.h"
 #include "game/screens/MessageSetting.h"
 #include "game/screens/MissionPanels.h"
+#include "game/screens/ObjectCalls.h"
 #include "game/screens/PagePlaceholder.h"
 #include "game/screens/PauseDialog.h"
 #include "game/track/ChangeHeightFog.h"
@@ -115,14 +115,10 @@ TZ_REFLECT(PageMainGame) {
       .Field("textContentBonusFirst", &PageMainGame::textContentBonusFirst)
       .Field("textButtonBonusFirst", &PageMainGame::textButtonBonusFirst)
       .Field("textNoteGetFree", &PageMainGame::textNoteGetFree)
-      .Field("startPos", &PageMainGame::startPos)
-      .Field("oldTap", &PageMainGame::oldTap)
       .Field("minSwipeDistY", &PageMainGame::minSwipeDistY)
       .Field("minSwipeDistX", &PageMainGame::minSwipeDistX)
       .Field("originSwipeDistY", &PageMainGame::originSwipeDistY)
       .Field("originSwipeDistX", &PageMainGame::originSwipeDistX)
-      .Field("firstSwipe", &PageMainGame::firstSwipe)
-      .Field("oldSwipe", &PageMainGame::oldSwipe)
       .Field("oldValueSkis", &PageMainGame::oldValueSkis)
       .Field("oldValueKeys", &PageMainGame::oldValueKeys)
       .Field("maxTime", &PageMainGame::maxTime)
@@ -499,58 +495,23 @@ bool PageMainGame::CheckNoMessageShow() const {
 // ---- touch input ----------------------------------------------------------------------
 
 void PageMainGame::InputButtonDown(Vec2 position) {
-  Vec2 screen = Input::Of(world()).screenSize;
-  float near = 10.0f * screen.x / Modules::KTCScenes.x;
-  if (glm::length(position - oldTap) <= near) {
-    ++doubleTaps;
-    if (hero) hero->UseSkis();
-    oldTap = {-1000.0f, -1000.0f};
-  } else {
-    oldTap = position;
-    CancelInvoke("ResetDoubleTap");
-    Invoke("ResetDoubleTap", 0.25f);
-  }
-  startPos = position;
-  firstSwipe = true;
+  SendCommand(gesture.Down(position, world().clock().time(), Input::Of(world()).screenSize));
 }
 
 void PageMainGame::InputButtonStay(Vec2 position) {
-  if (!firstSwipe) return;
-  Vec2 screen = Input::Of(world()).screenSize;
-  float dx = std::fabs(position.x - startPos.x);
-  float dy = std::fabs(position.y - startPos.y);
-  bool first = oldSwipe.empty();
-  if (dx <= dy) {
-    if (dy <= minSwipeDistY * screen.y / Modules::KTCScenes.y) return;
-    // Screen y grows downwards: a finger moving up has a smaller y.
-    bool up = position.y < startPos.y;
-    if (hero) {
-      if (up)
-        hero->MoveUp(first);
-      else
-        hero->MoveDown(first);
-    }
-    oldSwipe = up ? "up" : "down";
-  } else {
-    if (dx <= minSwipeDistX * screen.x / Modules::KTCScenes.x) return;
-    bool right = position.x > startPos.x;
-    if (hero) {
-      if (right)
-        hero->MoveRight(first);
-      else
-        hero->MoveLeft(first);
-    }
-    oldSwipe = right ? "right" : "left";
-  }
-  firstSwipe = false;
+  SendCommand(
+      gesture.Move(position, Input::Of(world()).screenSize, {minSwipeDistX, minSwipeDistY}));
 }
 
-void PageMainGame::InputButtonUp() {
-  oldSwipe.clear();
-  firstSwipe = false;
-}
+void PageMainGame::InputButtonUp() { gesture.Up(); }
 
-void PageMainGame::ResetDoubleTap() { oldTap = {-1000.0f, -1000.0f}; }
+void PageMainGame::ResetDoubleTap() { gesture.ForgetTap(); }
+
+void PageMainGame::SendCommand(GestureClassifier::Command c) {
+  if (c.command == HeroCommand::none) return;
+  if (c.command == HeroCommand::hoverboard) ++doubleTaps;
+  if (hero) hero->Command(c.command, c.first);
+}
 
 // ---- item buttons -------------------------------------------------------------------------
 

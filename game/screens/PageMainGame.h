@@ -11,6 +11,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/ui/Widgets.h"
 #include "game/i18n/LanguageScreen.h"
+#include "game/runner/GestureClassifier.h"
 
 namespace tz {
 
@@ -129,12 +130,10 @@ class PageMainGame : public Component, public LanguageScreen {
   Text* textNoteGetFree = nullptr;
 
   // ---- run-time state ------------------------------------------------------------------
-  Vec2 startPos{0.0f};
-  Vec2 oldTap{-1000.0f, -1000.0f};
+  // The touch being read: where it started, the tap before it, the swipe it made.
+  GestureClassifier gesture;
   float minSwipeDistY = 50.0f, minSwipeDistX = 50.0f;
   float originSwipeDistY = 50.0f, originSwipeDistX = 50.0f;
-  bool firstSwipe = false;
-  std::string oldSwipe;
   int oldValueSkis = 0, oldValueKeys = 0;
   int maxTime = 5;
   int Runtime = 0;
@@ -171,6 +170,8 @@ class PageMainGame : public Component, public LanguageScreen {
   void InputButtonStay(Vec2 position);
   void InputButtonUp();
   void ResetDoubleTap();
+  // A classified gesture's command to the hero.
+  void SendCommand(GestureClassifier::Command c);
 
   // ---- item buttons, counters, rival marker ----------------------------------------------
   void CreateButtonItemBuys();

@@ -10,7 +10,6 @@
 #include "game/core/Modules.h"
 #include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
-#include "game/screens/InRunPanels.h"
 #include "game/screens/PageBase.h"
 #include "game/screens/PageMainGame.h"
 #include "game/screens/SocialServices.h"

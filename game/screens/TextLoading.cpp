@@ -1,7 +1,7 @@
 #include "game/screens/TextLoading.h"
 
 #include "game/core/Modules.h"
-#include "game/core/Texts.h"
+#include "game/i18n/AllLanguages.h"
 
 namespace tz {
 

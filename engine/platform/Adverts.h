@@ -1,0 +1,59 @@
+// Adverts: the banner and the rewarded video a page asks for. A phone build plugs its advert
+// SDK in as a backend; the desktop and headless runs use the stand-in, which shows no picture
+// but keeps the banner's state and "plays" a rewarded video for a few seconds of real time
+// before it reports the video watched, so the reward paths run as they do on a phone. The
+// null backend has no adverts at all: every video ends unwatched.
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "engine/core/World.h"
+
+namespace tz {
+
+class AdvertBackend {
+ public:
+  virtual ~AdvertBackend() = default;
+  virtual void ShowBanner(bool shown) = 0;
+  // Starts a rewarded video; `ended(watched)` is called later from Poll (never from inside
+  // this call), exactly once.
+  virtual void ShowRewarded(std::function<void(bool watched)> ended) = 0;
+  // `now`: seconds of unscaled time.
+  virtual void Poll(double now) = 0;
+  virtual const char* name() const = 0;
+};
+
+// No adverts: banners never show, a rewarded video ends unwatched at the next poll.
+std::unique_ptr<AdvertBackend> MakeNullAdvertBackend();
+// Banners are only noted; a rewarded video "plays" for `seconds` and ends watched.
+std::unique_ptr<AdvertBackend> MakeStandInAdvertBackend(double seconds = 2.0);
+
+class Adverts : public System {
+ public:
+  explicit Adverts(std::unique_ptr<AdvertBackend> backend, World& world);
+  // The world's adverts; installs the stand-in the first time.
+  static Adverts& Of(World& world);
+  static Adverts& Install(World& world, std::unique_ptr<AdvertBackend> backend);
+
+  void RequestBanner();
+  void DestroyBanner();
+  bool bannerShown() const { return banner_; }
+
+  // One rewarded video at a time: a request while one plays is refused (false) and its
+  // handler never called. `ended(watched)` runs on the main thread in a later frame.
+  bool ShowRewardedVideo(std::function<void(bool watched)> ended);
+  bool rewardedPlaying() const { return playing_; }
+  int rewardedShown() const { return rewardedShown_; }
+  const char* backendName() const { return backend_->name(); }
+
+  void FrameStart() override;
+
+ private:
+  std::unique_ptr<AdvertBackend> backend_;
+  World& world_;
+  bool banner_ = false;
+  bool playing_ = false;
+  int rewardedShown_ = 0;
+};
+
+}  // namespace tz
