@@ -52,10 +52,10 @@ ClientApp::~ClientApp() {
 bool ClientApp::SaveScreenshot(const std::string& path) {
   std::string err;
   if (!renderer_ || !renderer_->SaveScreenshot(path, &err)) {
-    std::cerr << "tramzoom: screenshot " << path << ": " << err << "\n";
+    SayToUser("tramzoom: screenshot " + path + ": " + err);
     return false;
   }
-  std::cerr << "tramzoom: screenshot " << path << "\n";
+  SayToUser("tramzoom: screenshot " + path);
   return true;
 }
 
@@ -82,7 +82,7 @@ static RendererOptions RendererOptionsFor(const Options& o) {
 }
 
 int ClientApp::Fail(int code, const std::string& msg) {
-  std::cerr << "tramzoom: " << msg << "\n";
+  SayToUser("tramzoom: " + msg);
   return code;
 }
 
@@ -156,7 +156,7 @@ bool ClientApp::FindCallTarget(const std::string& name, Component*& target, std:
 bool ClientApp::RunCommand(const ScriptCommand& c) {
   std::string why;
   auto fail = [&](const std::string& why) {
-    std::cerr << "tramzoom: script line " << c.line << ": " << why << "\n";
+    SayToUser("tramzoom: script line " + std::to_string(c.line) + ": " + why);
     exitCode_ = 2;
     quit_ = true;
     return false;
@@ -287,7 +287,7 @@ bool ClientApp::Setup() {
   AllLanguages::SetContentDir(opt_.content);
   std::string textsError;
   if (bool missing = false; !AllLanguages::Load(&textsError, &missing) && !missing) {
-    std::cerr << "tramzoom: " << textsError << "\n";
+    SayToUser("tramzoom: " + textsError);
     exitCode_ = 1;
     return false;
   }
@@ -295,7 +295,7 @@ bool ClientApp::Setup() {
     std::string err;
     std::unique_ptr<WallClock> clock = MakeClockFromOption(opt_.clock, &err);
     if (!clock) {
-      std::cerr << "tramzoom: " << err << "\n";
+      SayToUser("tramzoom: " + err);
       exitCode_ = 2;
       return false;
     }
@@ -308,7 +308,7 @@ bool ClientApp::Setup() {
       opt_.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(opt_.dataDir);
   prefs_ = std::make_unique<Preferences>();
   if (std::string err = prefs_->Open(dataDir); !err.empty()) {
-    std::cerr << "tramzoom: " << err << "\n";
+    SayToUser("tramzoom: " + err);
     prefs_.reset();
     exitCode_ = 1;
     return false;
@@ -353,7 +353,7 @@ bool ClientApp::Setup() {
       return !dir.empty() && ContentFileExists(dir, "scenes/" + first + ".json");
     };
     bool unknown = !has(opt_.content) && !has(opt_.contentExtra);
-    std::cerr << "tramzoom: " << scenes.lastError();
+    SayToUser("tramzoom: " + scenes.lastError());
     exitCode_ = unknown ? 2 : 1;
     return false;
   }
@@ -382,11 +382,11 @@ bool ClientApp::HandleAppEvents(const Input& input) {
   std::string err;
   renderer_ = MakeGlRenderer(*window_, RendererOptionsFor(opt_), &err);
   if (!renderer_) {
-    std::cerr << "tramzoom: cannot draw after the GL context was lost: " << err << "\n";
+    SayToUser("tramzoom: cannot draw after the GL context was lost: " + err);
     exitCode_ = 1;
     return false;
   }
-  std::cerr << "tramzoom: the GL context was lost; every GPU object was made again\n";
+  SayToUser("tramzoom: the GL context was lost; every GPU object was made again");
   return true;
 }
 
@@ -498,7 +498,7 @@ int ClientApp::Run() {
         bot_->setEnabled(false);
         if (loopBot_) loopBot_->setEnabled(false);
         demoBot_ = false;
-        std::cerr << "tramzoom: the demo hands the run over to you\n";
+        SayToUser("tramzoom: the demo hands the run over to you");
       }
       double t = window->Seconds();
       if (wallClock) dt = t - last;
@@ -510,11 +510,11 @@ int ClientApp::Run() {
       // Sent to the background: the saved progress goes to disk now (the system may end the
       // process without another word), after the frame that paused the run.
       flushPending_ = false;
-      if (prefs_ && !prefs_->Save()) std::cerr << "tramzoom: the saved progress was not written\n";
+      if (prefs_ && !prefs_->Save()) SayToUser("tramzoom: the saved progress was not written");
     }
     if (QuitRequest::Of(*world_).requested()) quit_ = true;  // the settings dialog's quit
     if (const std::string& err = SceneManager::Of(*world_).lastError(); !err.empty()) {
-      std::cerr << "tramzoom: " << err;
+      SayToUser("tramzoom: " + err);
       exitCode_ = 1;
       break;
     }

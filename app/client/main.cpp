@@ -13,6 +13,7 @@
 #include "ClientApp.h"
 #include "ScreenSize.h"
 #include "engine/core/ContentFile.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 
 namespace {
@@ -125,7 +126,7 @@ TZ_MAIN(int argc, char** argv) {
     std::string err;
     std::optional<std::string> root = tz::FindContentRoot(&err);
     if (!root && content->count() == 0) {
-      std::fprintf(stderr, "tramzoom: %s\n", err.c_str());
+      tz::SayToUser("tramzoom: " + err);
       return 1;
     }
     if (content->count() == 0) o.content = *root;
