@@ -3,8 +3,12 @@
 #include "game/progression/ButtonBuyItem.h"
 #include "game/progression/ButtonUpgradesItem.h"
 #include "game/progression/BuyItemController.h"
+#include "game/progression/ChangeImageClick.h"
+#include "game/progression/ListCharacterUse.h"
+#include "game/progression/PageConstructHero.h"
 #include "game/progression/PageOpenMysteryBox.h"
 #include "game/progression/PageShopItems.h"
+#include "game/progression/RotateZModels.h"
 #include "game/progression/UpgradesController.h"
 
 namespace tz {
@@ -16,6 +20,10 @@ void RegisterProgressionTypes() {
   UpgradesController::StaticType();
   ButtonUpgradesItem::StaticType();
   PageOpenMysteryBox::StaticType();
+  PageConstructHero::StaticType();
+  ChangeImageClick::StaticType();
+  RotateZModels::StaticType();
+  ListCharacterUse::StaticType();
 }
 
 }  // namespace tz
