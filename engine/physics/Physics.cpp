@@ -40,7 +40,8 @@ TZ_REFLECT(RigidBody) {
       .Field("interpolate", &RigidBody::interpolate)
       .Field("freezeRotation", &RigidBody::freezeRotation)
       .Field("freezePositionZ", &RigidBody::freezePositionZ)
-      .Field("friction", &RigidBody::friction);
+      .Field("friction", &RigidBody::friction)
+      .Field("continuousStep", &RigidBody::continuousStep);
 }
 
 void RegisterPhysicsTypes() {
@@ -973,6 +974,89 @@ struct PhysicsWorld::Impl {
 
   // ---- queries ---------------------------------------------------------------------------
 
+  // ---- swept moves ----------------------------------------------------------------------
+
+  // Where each body that sweeps its long moves stood before the step.
+  struct SweepStart {
+    BodyRec* body = nullptr;
+    btTransform from;
+  };
+  std::vector<SweepStart> sweepStarts;
+
+  void RememberSweepStarts() {
+    sweepStarts.clear();
+    for (BodyRec* b : bodies)
+      if (b->rb->continuousStep > 0.0f && !b->kinematic && b->main.inWorld && b->bt->isActive())
+        sweepStarts.push_back({b, b->bt->getWorldTransform()});
+  }
+
+  // The first solid box of another object that a collider's move runs into: a surface the
+  // move slides along or leaves does not stop it, nor does a trigger or a layer it ignores.
+  struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+    const Impl* impl = nullptr;
+    const BodyRec* self = nullptr;
+    const ColRec* mover = nullptr;
+    btVector3 move{0, 0, 0};
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      if (!ConvexResultCallback::needsCollision(proxy)) return false;
+      const Part* p = PartOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+      return p && p->body != self && p->kind != Kind::Trigger;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool inWorld) override {
+      const Part* p = PartOf(r.m_hitCollisionObject);
+      int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+      const ColRec* other = ColAt(p, index);
+      if (!other || other->trigger || !impl->Collide(mover->layer, other->layer))
+        return m_closestHitFraction;
+      btVector3 n =
+          inWorld ? r.m_hitNormalLocal
+                  : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+      if (n.dot(move) >= 0.0f) return m_closestHitFraction;
+      if (r.m_hitFraction < m_closestHitFraction) m_closestHitFraction = r.m_hitFraction;
+      return r.m_hitFraction;
+    }
+  };
+
+  // A body whose step moved it further than its continuous step is moved back to where its
+  // boxes first touch, and a little into what they touched, so that the next step meets the
+  // contact and the solver stops the body there. The velocity is kept for that step to stop.
+  void SweepLongMoves() {
+    constexpr float kSinkIn = 0.05f;
+    for (const SweepStart& s : sweepStarts) {
+      BodyRec* b = s.body;
+      if (!b->main.inWorld || !b->main.compound) continue;
+      btTransform to = b->bt->getWorldTransform();
+      btVector3 move = to.getOrigin() - s.from.getOrigin();
+      float limit = b->rb->continuousStep;
+      float length = move.length();
+      if (!(length > limit)) continue;
+      btScalar first = 1.0f;
+      for (const ColRec* r : b->main.cols) {
+        if (r->trigger || !r->placed || r->child < 0) continue;
+        btTransform start = s.from * b->main.compound->getChildTransform(r->child);
+        btTransform end = start;
+        end.setOrigin(start.getOrigin() + move);
+        SweepCallback cb;
+        cb.impl = this;
+        cb.self = b;
+        cb.mover = r;
+        cb.move = move;
+        if (btBroadphaseProxy* h = b->bt->getBroadphaseHandle()) {
+          cb.m_collisionFilterGroup = h->m_collisionFilterGroup;
+          cb.m_collisionFilterMask = h->m_collisionFilterMask;
+        }
+        dw->convexSweepTest(r->shape, start, end, cb);
+        first = std::min(first, cb.m_closestHitFraction);
+      }
+      if (!(first < 1.0f)) continue;
+      btScalar reach = std::min<btScalar>(first + kSinkIn / length, 1.0f);
+      btTransform at = s.from;
+      at.setOrigin(s.from.getOrigin() + move * reach);
+      b->bt->setWorldTransform(at);
+      b->bt->setInterpolationWorldTransform(at);
+    }
+  }
+
   // World placement of a collider's box, from Bullet.
   static btTransform BoxTransform(const ColRec* r) {
     const btTransform& t = r->part->obj->getWorldTransform();
@@ -1063,7 +1147,9 @@ void PhysicsWorld::FixedStep(float dt) {
   m.stepping = true;
   m.CheckColliderSettings();
   m.Sync();
+  m.RememberSweepStarts();
   if (dt > 0.0f) m.dw->stepSimulation(dt, 0, dt);
+  m.SweepLongMoves();
   m.WriteBack();
   m.Gather();
   m.Deliver();

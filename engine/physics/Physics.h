@@ -90,6 +90,10 @@ class RigidBody : public Component {
   // Contacts never move the body along z (the game alone places it there): the runner stays
   // at its depth however an obstacle's slope pushes it.
   bool freezePositionZ = false;
+  // A move longer than this in one step is swept through the world first and stops where
+  // the body's solid boxes first run into something (0: never swept). A fast fall would
+  // otherwise carry the body deep into, or through, a thin floor within a single step.
+  float continuousStep = 0.0f;
 
   RigidBody() = default;
   RigidBody(const RigidBody& o) : Component(o) { *this = o; }
@@ -102,6 +106,7 @@ class RigidBody : public Component {
     freezeRotation = o.freezeRotation;
     friction = o.friction;
     freezePositionZ = o.freezePositionZ;
+    continuousStep = o.continuousStep;
     return *this;
   }
 

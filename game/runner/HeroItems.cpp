@@ -185,6 +185,13 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
                EnumName(Modules::statusGame));
     return;
   }
+  if (MovesHero(codeItem) && Modules::useBonus) {
+    // Nor from the bonus road, which ends only with its drop: a flight or the balloon would
+    // lay a normal scene under a run that still counts as on the bonus road, and a second
+    // entry would make the track take the bonus scene for the one to return to.
+    Log().warn("RunFunctionItem: {} refused on the bonus road", EnumName(codeItem));
+    return;
+  }
   switch (codeItem) {
     case TypeItems::coin:
       Modules::coinPlayer = AddCount(Modules::coinPlayer, 1);

@@ -19,7 +19,8 @@ TZ_REFLECT(LoopPilot) {
       .Field("continues", &LoopPilot::continues)
       .Field("letRunOut", &LoopPilot::letRunOut)
       .Field("results", &LoopPilot::results)
-      .Field("highScores", &LoopPilot::highScores);
+      .Field("highScores", &LoopPilot::highScores)
+      .Field("boxTaps", &LoopPilot::boxTaps);
 }
 
 namespace {
@@ -64,6 +65,13 @@ void LoopPilot::Update() {
   } else if (Showing(Modules::containHighScore)) {
     if (After("highScore", waitDialog * 3) && ScreenButtons::Press(w, "TapToContinue"))
       ++highScores;
+  } else if (Showing(Modules::containOpenBox)) {
+    // The page takes one tap to open a box and one to go on, and ignores taps while a box
+    // opens: the bot taps at a steady pace until the page has gone.
+    if (After("openBox", waitDialog * 2)) {
+      if (ScreenButtons::Press(w, "PageOpenMysteryBox.TapScene")) ++boxTaps;
+      seen_ = "";
+    }
   } else if (Showing(Modules::containAchievement)) {
     if (After("results", waitDialog * 3) && ScreenButtons::Press(w, "ButtonBackClick")) ++results;
   } else if (Showing(Modules::containMainGame) && Modules::statusGame == StatusGame::menu &&

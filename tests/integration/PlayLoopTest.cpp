@@ -230,12 +230,15 @@ TEST(PlayLoop, PressesAFingerCouldNotMakeDoNothing) {
 }
 
 TEST(PlayLoop, TheBotPlaysTheWholeLoopFromTheMenu) {
-  std::string script;
+  // Two mystery boxes wait (set once the saved progress is read): the first run's end passes
+  // through their page before the results. Few keys, so that the bot's crashes end its runs
+  // and it goes round the loop several times.
+  std::string script = "5 set totalMysteryBox 2\n5 set totalKey 0\n";
   for (int s = 10; s <= 400; s += 10)
     script += std::to_string(s) + " dump s" + std::to_string(s) + "\n";
   test::RunPlace place;
   place.autopilot = true;
-  auto r = test::RunHeadless(place, "main", script, 400.5, 3);
+  auto r = test::RunHeadless(place, "main", script, 400.5, 4);
   ASSERT_EQ(r.exitCode, 0);
   auto end = r.At("end");
   ASSERT_TRUE(end["loop"].is_object());
@@ -246,6 +249,9 @@ TEST(PlayLoop, TheBotPlaysTheWholeLoopFromTheMenu) {
   for (const json& d : r.dumps)
     if (d["page"].is_string()) pages.insert(d["page"].get<std::string>());
   EXPECT_TRUE(pages.count("containMainGame"));
+  EXPECT_TRUE(pages.count("containOpenBox"));
+  EXPECT_GE(end["loop"]["boxTaps"].get<int>(), 4) << "two boxes opened, each tapped on";
+  EXPECT_EQ(end["Modules"]["totalMysteryBox"].get<int>(), 0);
 }
 
 }  // namespace

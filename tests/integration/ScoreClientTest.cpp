@@ -25,6 +25,14 @@ struct ClientRun {
     if (dumps.empty()) return {};
     return dumps.back()["Modules"].value(name, nlohmann::json());
   }
+  // The value in the last snapshot taken while the run played (the loop may have gone back
+  // to the menu since, which clears the run's opponents).
+  nlohmann::json LastInRun(const std::string& name) const {
+    for (auto it = dumps.rbegin(); it != dumps.rend(); ++it)
+      if ((*it)["Modules"].value("statusGame", -1) == 2)
+        return (*it)["Modules"].value(name, nlohmann::json());
+    return {};
+  }
 };
 
 ClientRun RunClient(const std::string& dataDir, const std::string& base, double seconds,
@@ -67,17 +75,17 @@ TEST(ScoreClient, PostsAtTheRunResetAndPassesGhostOpponentsFromTheCountryList) {
               "Done");
   std::string base = "http://127.0.0.1:" + std::to_string(s.port()) + "/";
   fs::create_directories(dir + "/client");
-  ClientRun run = RunClient(dir + "/client", base, 40,
-                            "0.0 set winNow 3\n0.0 set loseNow 1\n0.0 set failNow 2\n"
-                            "39.0 dump end\n");
+  std::string script = "0.0 set winNow 3\n0.0 set loseNow 1\n0.0 set failNow 2\n";
+  for (int t = 1; t < 40; ++t) script += std::to_string(t) + " dump\n";
+  ClientRun run = RunClient(dir + "/client", base, 40, script);
   ASSERT_FALSE(run.dumps.empty());
   EXPECT_EQ(run.Last("winNow"), 0) << "cleared by the service's Done";
   EXPECT_EQ(run.Last("loseNow"), 0);
   EXPECT_EQ(run.Last("failNow"), 0);
   // The ghosts at or above the player's best (100) came in best first; the run passed the
   // two lower ones and still has the top one ahead.
-  EXPECT_EQ(run.Last("fbHighScore"), nlohmann::json::array({900000.0}));
-  EXPECT_EQ(run.Last("fbNameEnemy"), nlohmann::json::array({"Ghost Three"}));
+  EXPECT_EQ(run.LastInRun("fbHighScore"), nlohmann::json::array({900000.0}));
+  EXPECT_EQ(run.LastInRun("fbNameEnemy"), nlohmann::json::array({"Ghost Three"}));
   // The service holds the player's post with the counters it carried.
   std::string racers = s.Post("/GetDataMultiplayerTZ.php", "table=useTramzoom&limit=30");
   EXPECT_NE(racers.find(";Null;3"), std::string::npos) << racers;

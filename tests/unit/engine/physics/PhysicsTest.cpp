@@ -614,6 +614,60 @@ TEST_F(PhysicsTest, WithGravityOffABodyStaysWhereItIs) {
   EXPECT_LT(rb->velocity().y, -1.0f);
 }
 
+TEST_F(PhysicsTest, ASweptFastFallStopsOnAThinFloorAndTouchesItFromAbove) {
+  // A box 2 high falling at 150 per second moves 3 a step, more than the floor is thick
+  // and more than its own height: unswept it passes through the floor. Swept, it stands on
+  // it, touching it at its foot. Triggers and a wall beside the fall (the box slides down its
+  // face) do not stop it.
+  struct Case {
+    const char* name;
+    float continuousStep;
+    bool triggerOnTheWay, wallBeside, standsOnTheFloor;
+  };
+  const Case cases[] = {
+      {"unswept", 0.0f, false, false, false},
+      {"swept", 0.2f, false, false, true},
+      {"swept past a trigger", 0.2f, true, false, true},
+      {"swept along a wall", 0.2f, false, true, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    World w;
+    auto make = [&](const char* name, Vec3 pos, Vec3 size, bool trigger) {
+      GameObject* g = w.CreateObject(name);
+      g->transform().setPosition(pos);
+      auto* c = g->AddComponent<BoxCollider>();
+      c->size = size;
+      c->isTrigger = trigger;
+      return g;
+    };
+    make("Floor", {0, -0.05f, 0}, {10, 0.1f, 10}, false);
+    if (k.triggerOnTheWay) make("Coin", {0, 3, 0}, {2, 0.5f, 2}, true);
+    if (k.wallBeside) make("Wall", {1.0f, 3, 0}, {1, 6, 4}, false);
+    GameObject* box = w.CreateObject("Box");
+    box->transform().setPosition({0, 8, 0});
+    auto* rb = box->AddComponent<RigidBody>();
+    rb->continuousStep = k.continuousStep;
+    box->AddComponent<BoxCollider>()->size = {1, 2, 1};
+    auto* probe = box->AddComponent<PhysicsProbe>();
+    rb->setVelocity({0, -150, 0});
+    for (int i = 0; i < 50; ++i) w.Step(0.02f);
+    float y = box->transform().position().y;
+    if (!k.standsOnTheFloor) {
+      EXPECT_LT(y, -1.0f) << "through the floor";
+      continue;
+    }
+    EXPECT_NEAR(y, 1.0f, 0.05f);
+    EXPECT_NEAR(rb->velocity().y, 0.0f, 0.5f);
+    const Collision* floor = nullptr;
+    for (const Collision& c : probe->entered)
+      if (c.gameObject->name() == "Floor") floor = &c;
+    ASSERT_NE(floor, nullptr);
+    ASSERT_FALSE(floor->contacts.empty());
+    for (const ContactPoint& p : floor->contacts) EXPECT_NEAR(p.point.y, 0.0f, 0.08f);
+  }
+}
+
 TEST_F(PhysicsTest, ABodyFrozenAlongZIsNotPushedAlongZByASlope) {
   // A box dropped onto a ramp facing -z slides down it unless its z is frozen.
   for (bool frozen : {false, true}) {
