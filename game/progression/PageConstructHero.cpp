@@ -579,6 +579,15 @@ nlohmann::ordered_json PageConstructHero::Describe() {
              {"state", CharacterShop::StateOf(CharacterShop::Kind::hero, h->idHero)}});
   }
   out["entries"] = entries;
+  // The page's visible texts, in hierarchy order (the headers, tabs and buttons).
+  nlohmann::ordered_json texts = nlohmann::ordered_json::array();
+  if (GameObject* page = Modules::containHeroConstruct) {
+    std::vector<Text*> all;
+    page->GetComponentsInChildren<Text>(all, false);
+    for (Text* t : all)
+      if (!t->text.empty()) texts.push_back(t->text);
+  }
+  out["texts"] = texts;
   GameObject* content = onSkisTab_ ? contentSkis : contentHero;
   int tiles = 0;
   if (content)
