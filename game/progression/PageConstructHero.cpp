@@ -291,19 +291,16 @@ void PageConstructHero::ButtonSkisClick(std::string codeSkis) {
 }
 
 void PageConstructHero::ResetButtonListHero(std::string codeActive) {
-  if (!contentHero) return;
-  for (GameObject* tile : contentHero->children())
-    if (auto* c = tile->destroyed() ? nullptr : tile->GetComponent<ChangeImageClick>()) {
-      if (c->codeObject == codeActive)
-        c->OpenImageFront();
-      else
-        c->CloseImageFront();
-    }
+  OpenOnly(contentHero, codeActive);
 }
 
 void PageConstructHero::ResetButtonListSkis(std::string codeActive) {
-  if (!contentSkis) return;
-  for (GameObject* tile : contentSkis->children())
+  OpenOnly(contentSkis, codeActive);
+}
+
+void PageConstructHero::OpenOnly(GameObject* content, const std::string& codeActive) {
+  if (!content) return;
+  for (GameObject* tile : content->children())
     if (auto* c = tile->destroyed() ? nullptr : tile->GetComponent<ChangeImageClick>()) {
       if (c->codeObject == codeActive)
         c->OpenImageFront();
@@ -402,75 +399,62 @@ void PageConstructHero::SetBuyLabel(bool hero) {
 
 // ---- buying and choosing ----------------------------------------------------------------
 
-void PageConstructHero::ButtonCoinHeroClick() {
-  if (showErrorHero) return;
+void PageConstructHero::ButtonCoinHeroClick() { BuyShown(true); }
+
+void PageConstructHero::ButtonCoinSkisClick() { BuyShown(false); }
+
+void PageConstructHero::BuyShown(bool hero) {
+  if (hero ? showErrorHero : showErrorSkis) return;
   Modules::PlayAudioClipFree(Modules::audioButton, false);
-  HeroController* entry = FindCharacter(codeHeroChoose);
-  if (!entry) return;
-  auto r =
-      CharacterShop::BuyOrChoose(CharacterShop::Kind::hero, codeHeroChoose, Price(entry->costHero));
+  const std::string& code = hero ? codeHeroChoose : codeSkisChoose;
+  int price = 0;
+  if (hero) {
+    HeroController* entry = FindCharacter(code);
+    if (!entry) return;
+    price = Price(entry->costHero);
+  } else {
+    SkisController* board = FindBoard(code);
+    if (!board) return;
+    price = Price(board->costSkis);
+  }
+  auto r = CharacterShop::BuyOrChoose(hero ? CharacterShop::Kind::hero : CharacterShop::Kind::skis,
+                                      code, price);
   if (r == CharacterShop::Result::notEnough) {
     lastResult = "notEnough";
-    ShowMessageErrorHero(Say("heroNotEnough"));
+    ShowError(hero, Say("heroNotEnough"));
     return;
   }
   lastResult = r == CharacterShop::Result::bought ? "bought" : "chosen";
   if (textCoin) textCoin->text = std::to_string(Modules::totalCoin);
-  SetBuyLabel(true);
+  SetBuyLabel(hero);
   RefreshTiles();
   // The way back to the menu goes through its reset, which dresses the runner anew.
   Modules::statusGame = StatusGame::over;
 }
 
-void PageConstructHero::ButtonCoinSkisClick() {
-  if (showErrorSkis) return;
-  Modules::PlayAudioClipFree(Modules::audioButton, false);
-  SkisController* board = FindBoard(codeSkisChoose);
-  if (!board) return;
-  auto r =
-      CharacterShop::BuyOrChoose(CharacterShop::Kind::skis, codeSkisChoose, Price(board->costSkis));
-  if (r == CharacterShop::Result::notEnough) {
-    lastResult = "notEnough";
-    ShowMessageErrorSkis(Say("heroNotEnough"));
-    return;
+void PageConstructHero::ShowMessageErrorHero(std::string textError) { ShowError(true, textError); }
+
+void PageConstructHero::ShowMessageErrorSkis(std::string textError) { ShowError(false, textError); }
+
+void PageConstructHero::ShowError(bool hero, const std::string& textError) {
+  (hero ? showErrorHero : showErrorSkis) = true;
+  if (Text* label = hero ? textValueHero : textValueSkis) {
+    label->text = textError;
+    label->color = colorError;
   }
-  lastResult = r == CharacterShop::Result::bought ? "bought" : "chosen";
-  if (textCoin) textCoin->text = std::to_string(Modules::totalCoin);
-  SetBuyLabel(false);
-  RefreshTiles();
-  Modules::statusGame = StatusGame::over;
+  Invoke(hero ? "ResetValueOriginHero" : "ResetValueOriginSkis", 1.0f);
 }
 
-void PageConstructHero::ShowMessageErrorHero(std::string textError) {
-  showErrorHero = true;
-  if (textValueHero) {
-    textValueHero->text = textError;
-    textValueHero->color = colorError;
-  }
-  Invoke("ResetValueOriginHero", 1.0f);
-}
+void PageConstructHero::ResetValueOriginHero() { ResetOrigin(true); }
 
-void PageConstructHero::ShowMessageErrorSkis(std::string textError) {
-  showErrorSkis = true;
-  if (textValueSkis) {
-    textValueSkis->text = textError;
-    textValueSkis->color = colorError;
-  }
-  Invoke("ResetValueOriginSkis", 1.0f);
-}
+void PageConstructHero::ResetValueOriginSkis() { ResetOrigin(false); }
 
-void PageConstructHero::ResetValueOriginHero() {
-  showErrorHero = false;
-  if (!textValueHero) return;
-  textValueHero->text = valueOriginButBuyHero;
-  textValueHero->color = colorOriginButBuyHero;
-}
-
-void PageConstructHero::ResetValueOriginSkis() {
-  showErrorSkis = false;
-  if (!textValueSkis) return;
-  textValueSkis->text = valueOriginButBuySkis;
-  textValueSkis->color = colorOriginButBuySkis;
+void PageConstructHero::ResetOrigin(bool hero) {
+  (hero ? showErrorHero : showErrorSkis) = false;
+  Text* label = hero ? textValueHero : textValueSkis;
+  if (!label) return;
+  label->text = hero ? valueOriginButBuyHero : valueOriginButBuySkis;
+  label->color = hero ? colorOriginButBuyHero : colorOriginButBuySkis;
 }
 
 // ---- frame steps ------------------------------------------------------------------------

@@ -101,6 +101,10 @@ class PageConstructHero : public PageBase {
 
  private:
   bool BuildTile(bool hero, int index);
+  void OpenOnly(GameObject* content, const std::string& codeActive);
+  void BuyShown(bool hero);
+  void ShowError(bool hero, const std::string& textError);
+  void ResetOrigin(bool hero);
   void RefreshTiles();
   void SetBuyLabel(bool hero);
   void Leave(GameObject* next);
