@@ -4,14 +4,12 @@
 
 namespace tz {
 
-TZ_REFLECT(BonusBackdrop) { t.Method("HideBackdrop", &BonusBackdrop::HideBackdrop); }
+TZ_REFLECT(BonusBackdrop) {}
 
 void BonusBackdrop::Awake() { Modules::panelBGEffectBonus = gameObject(); }
 
 void BonusBackdrop::OnDestroy() {
   if (Modules::panelBGEffectBonus == gameObject()) Modules::panelBGEffectBonus = nullptr;
 }
-
-void BonusBackdrop::HideBackdrop() { gameObject()->SetActive(false); }
 
 }  // namespace tz

@@ -1,7 +1,7 @@
 // The full-screen backdrop that covers the screen while the hero goes into the bonus road and
 // comes back from it. Its Animator holds the states; this component makes it the registry's
-// `panelBGEffectBonus` and switches it off when its close state ends (an animator event), so
-// the track, which stands still while the backdrop shows, moves on under it.
+// `panelBGEffectBonus`. A DisableMe beside it switches it off when its close state ends (an
+// animator event), so the track, which stands still while the backdrop shows, moves on under it.
 #pragma once
 #include "engine/core/Reflection.h"
 
@@ -13,8 +13,6 @@ class BonusBackdrop : public Component {
   void Awake() override;
   // The registry forgets a backdrop whose scene goes.
   void OnDestroy() override;
-  // Called by the close state's event.
-  void HideBackdrop();
 };
 
 }  // namespace tz

@@ -238,6 +238,22 @@ TEST(MainScene, TheRunHasItsChaserFollowingCameraPanelsAndPause) {
   EXPECT_EQ(again["pause"]["timeScale"], 0.0);
 }
 
+TEST(MainScene, TheMultipliersPopUpSoundsEachTimeItShows) {
+  // The "+N" pop-up carries the bonus text's sound: each pick-up of the multiplier plays it.
+  test::RunPlace place;
+  place.autopilot = true;
+  auto r =
+      test::RunHeadless(place, "main",
+                        "0 set gameGuide \"NO\"\n7.9 dump before\n"
+                        "8 call hero.RunFunctionItem TypeItems.xpoint 0 false\n8.1 dump after\n",
+                        8.2);
+  ASSERT_EQ(r.exitCode, 0);
+  auto after = r.At("after");
+  int bonusText = 0;
+  for (const auto& s : after["sounds"]) bonusText += s["clip"] == "BonusText";
+  EXPECT_EQ(bonusText, 1) << after["sounds"].dump();
+}
+
 TEST(MainScene, ABrokenMainSceneFileEndsTheRunWithAnError) {
   // The loading scene asks for "main"; with a content folder whose main scene is broken the
   // run stops at the switch instead of running on an empty world.
