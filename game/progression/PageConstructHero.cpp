@@ -32,6 +32,8 @@ TZ_REFLECT(PageConstructHero) {
       .Field("itemTempHero", &PageConstructHero::itemTempHero)
       .Field("itemTempSkis", &PageConstructHero::itemTempSkis)
       .Field("stage", &PageConstructHero::stage)
+      .Field("imageTabHero", &PageConstructHero::imageTabHero)
+      .Field("imageTabSkis", &PageConstructHero::imageTabSkis)
       .Field("pointShowHero", &PageConstructHero::pointShowHero)
       .Field("pointShowSkis", &PageConstructHero::pointShowSkis)
       .Field("scaleShowHero", &PageConstructHero::scaleShowHero)
@@ -161,20 +163,25 @@ void PageConstructHero::CallStart() {
 
 void PageConstructHero::ButtonBuyHeroClick(bool playAudio) {
   if (playAudio) Modules::PlayAudioClipFree(Modules::audioButton, false);
-  onSkisTab_ = false;
-  Show(panelBuyHero, true);
-  Show(panelBuySkis, false);
+  ShowTab(true);
   LoadListHero();
   LoadHeroChoose();
 }
 
 void PageConstructHero::ButtonBuySkisClick(bool playAudio) {
   if (playAudio) Modules::PlayAudioClipFree(Modules::audioButton, false);
-  onSkisTab_ = true;
-  Show(panelBuyHero, false);
-  Show(panelBuySkis, true);
+  ShowTab(false);
   LoadListSkis();
   LoadSkisChoose();
+}
+
+void PageConstructHero::ShowTab(bool hero) {
+  onSkisTab_ = !hero;
+  Show(panelBuyHero, hero);
+  Show(panelBuySkis, !hero);
+  const Vec4 open{1.0f}, other{0.5f, 0.55f, 0.7f, 1.0f};
+  if (imageTabHero) imageTabHero->color = hero ? open : other;
+  if (imageTabSkis) imageTabSkis->color = hero ? other : open;
 }
 
 // ---- tiles ------------------------------------------------------------------------------

@@ -35,7 +35,9 @@ class PageConstructHero : public PageBase {
   GameObject* contentSkis = nullptr;
   GameObject* itemTempHero = nullptr;
   GameObject* itemTempSkis = nullptr;
-  GameObject* stage = nullptr;  // the preview's stage, kept in the main camera's frame
+  GameObject* stage = nullptr;    // the preview's stage, kept in the main camera's frame
+  Image* imageTabHero = nullptr;  // the tab buttons: the open tab bright, the other dimmed
+  Image* imageTabSkis = nullptr;
   Vec3 pointShowHero{-0.8f, -1.4f, 4.5f};
   Vec3 pointShowSkis{-0.8f, -1.2f, 4.5f};
   Vec3 scaleShowHero{1.0f};
@@ -105,6 +107,7 @@ class PageConstructHero : public PageBase {
   void BuyShown(bool hero);
   void ShowError(bool hero, const std::string& textError);
   void ResetOrigin(bool hero);
+  void ShowTab(bool hero);
   void RefreshTiles();
   void SetBuyLabel(bool hero);
   void Leave(GameObject* next);
