@@ -94,8 +94,31 @@ while IFS= read -r line; do
       report "$f:$n includes \"$target\": $folder sits beside $own, not below it"
   fi
 done < <(grep -Hn -E '^[[:space:]]*#[[:space:]]*include' "${files[@]}")
+# Calls by type or method name inside game/: the reflection's lookups (a component by its type
+# name, a method or field by its name) and the registry's operations by name. Between the game's
+# own modules these are typed calls or a typed interface the higher layer registers; by name
+# stay only what content or the protocol names (button clicks, animation events and timed calls
+# go through the engine; the headless script's `set` and `call` through app/client and the
+# registry's tables). Object lookups by a scene name (`Find("MainCamera")`) are content and not
+# checked. The files allowed to, and why:
+#   game/core/ModulesFields.cpp  the registry's field table and operations by name (script set/call)
+#   game/core/Modules.h          their declarations
+#   game/core/SaveProgress.cpp   the swipe thresholds set on the main page's gesture reader by field
+#                                name (to become typed with the one command type of the input)
+byname_allowed=" game/core/ModulesFields.cpp game/core/Modules.h game/core/SaveProgress.cpp "
+byname_re='(GetComponentByName|AddComponentByName)[[:space:]]*\(|(->|\.)[[:space:]]*Find(Method|Field)[[:space:]]*\(|CallByName[[:space:]]*\('
+mapfile -t game_files < <(printf '%s\n' "${files[@]}" | grep '^game/')
+while IFS= read -r line; do
+  f=${line%%:*}
+  rest=${line#*:}
+  n=${rest%%:*}
+  code=${rest#*:}
+  [[ $byname_allowed == *" $f "* ]] && continue
+  [[ $code =~ ^[[:space:]]*// ]] && continue
+  report "$f:$n calls by name ($(echo "$code" | sed 's/^[[:space:]]*//' | cut -c1-70)): use a typed call, or a typed interface the higher layer registers"
+done < <(grep -Hn -E "$byname_re" "${game_files[@]}")
 if ((bad > 0)); then
-  echo "layering: $bad include(s) against the layer order (see scripts/layering-check.sh)" >&2
+  echo "layering: $bad include(s) or call(s) by name against the layer order (see scripts/layering-check.sh)" >&2
   exit 1
 fi
 echo "layering: ${#files[@]} files follow the layer order"

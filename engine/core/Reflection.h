@@ -233,6 +233,14 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
+  // A field of a plain base of the class (a part of its state in a struct of its own), reached
+  // as the class's own.
+  template <class M, class B>
+  requires(std::is_base_of_v<B, C> && !std::is_same_v<B, C>) TypeBuilder& Field(const char* name,
+                                                                                M B::*member) {
+    return Field(name, static_cast<M C::*>(member));
+  }
+
   template <class M>
   TypeBuilder& Field(const char* name, M C::*member) {
     FieldInfo f;

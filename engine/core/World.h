@@ -95,6 +95,23 @@ class World {
   // and no longer found by GetComponent.
   void DestroyComponent(Component* c);
   const std::vector<GameObject*>& roots() const { return roots_; }
+  // The first component of type T (a class or an interface it implements), depth first from
+  // each root in order, an object's own components before its children's; switched-off objects
+  // are searched, destroyed ones are not. For the few links a scene does not author.
+  template <class T>
+  T* FindComponent() const {
+    for (GameObject* r : roots_)
+      if (T* c = FindComponentIn<T>(r)) return c;
+    return nullptr;
+  }
+  template <class T>
+  static T* FindComponentIn(GameObject* g) {
+    if (!g || g->destroyed()) return nullptr;
+    if (T* c = g->GetComponent<T>()) return c;
+    for (GameObject* ch : g->children())
+      if (T* c = FindComponentIn<T>(ch)) return c;
+    return nullptr;
+  }
   // The components of a type that lists its instances (TypeBuilder::ListInstances), destroyed
   // ones left out, in the order a walk of the roots and their subtrees would meet them
   // (switched-off objects included); without walking the tree. Empty for other types.

@@ -8,6 +8,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "game/core/Counts.h"
+#include "game/core/RunHud.h"
+#include "game/core/RunResetParts.h"
 
 namespace tz {
 
@@ -54,24 +56,6 @@ std::vector<std::string> Characters(std::string_view word) {
     i += len;
   }
   return out;
-}
-
-// Calls a method by name on a component found by type name, through the reflection tables:
-// the components of later modules (the rival loader, the raised-pickup pool) are reached
-// without this module depending on them.
-void CallComponentMethod(GameObject* obj, std::string_view typeName, std::string_view method) {
-  if (!obj) return;
-  Component* c = obj->GetComponentByName(typeName);
-  if (!c) {
-    Log().debug("'{}' has no {} for {}", obj->name(), typeName, method);
-    return;
-  }
-  const MethodInfo* m = c->type()->FindMethod(method);
-  if (!m) {
-    Log().warn("{} has no method {}", typeName, method);
-    return;
-  }
-  m->call(*c, Json::array());
 }
 
 void Hide(GameObject* g) {
@@ -146,7 +130,7 @@ void Modules::ResetGame() {
   Hide(panelCrackGlass);
 
   // The rival list starts again.
-  CallComponentMethod(listResources, "LoadListEnemy", "CallStart");
+  if (RunResetParts* parts = RunResetParts::Get()) parts->RestartRivals();
 
   Hide(panelHighScoreNow);
   Hide(panelViewEnemy);
@@ -174,7 +158,7 @@ void Modules::ResetGame() {
 
   if (textXPointPlay) textXPointPlay->text = "x" + std::to_string(xPointPlayer);
 
-  CallComponentMethod(poolOthers, "HighItemsController", "ResetAllItems");
+  if (RunResetParts* parts = RunResetParts::Get()) parts->ResetRaisedItems();
 
   startViewOnline = false;
 }
@@ -215,19 +199,16 @@ void Modules::ResetChallenge() {
 void Modules::SetAllowHoverbike(bool valueSet) {
   if (allowUseHoverbike == valueSet) return;
   allowUseHoverbike = valueSet;
-  if (!containButtonBuy) return;
-  for (GameObject* button : containButtonBuy->children()) {
-    Component* c = button->GetComponentByName("ButtonItemBuy");
-    if (!c) continue;
-    const FieldInfo* code = nullptr;
-    for (const FieldInfo* f : c->type()->AllFields())
-      if (f->name == "codeItem") code = f;
-    if (!code || code->get(*c) != Json("headStart")) continue;
-    GameObject* lock = GetChildGameObject(button, "IconLock");
-    if (!lock) continue;
-    if (Image* img = lock->GetComponent<Image>()) img->setEnabled(!valueSet);
-    for (GameObject* ch : lock->children()) ch->SetActive(!valueSet);
-  }
+  if (RunHud* hud = RunHud::Get()) hud->SetHeadStartLock(!valueSet);
+}
+
+void Modules::SetPanelShowItem(TypeItems codeItem, Sprite* icon) {
+  if (RunHud* hud = RunHud::Get()) hud->ShowPowerUp(codeItem, icon);
+}
+
+void Modules::ShowPanelEffectAddPoint(int pointAdd, Vec3 location, GameObject* parent,
+                                      float timeDestroy) {
+  if (RunHud* hud = RunHud::Get()) hud->ShowAddPoint(pointAdd, location, parent, timeDestroy);
 }
 
 // ---- helpers ----------------------------------------------------------------------------

@@ -349,7 +349,7 @@ struct Modules {
   // Looping sound on the object of `tran` (music).
   static void PlayAudioClipLoop(AudioClip* audio, Transform* tran);
 
-  // ---- in-run panels (bodies in ModulesPanels.cpp) ----------------------------------
+  // ---- in-run panels (the head-up display's RunHud does the work) --------------------
   // Shows (or restarts with a newly drawn duration) the timer panel of a running power-up.
   static void SetPanelShowItem(TypeItems codeItem, Sprite* icon);
   // A "+N" pop-up copied under `parent` at local `location`, destroyed after `timeDestroy` s.

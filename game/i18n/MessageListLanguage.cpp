@@ -10,6 +10,7 @@
 #include "game/i18n/AllLanguages.h"
 #include "game/i18n/AutoScaleUILabel.h"
 #include "game/i18n/ButtonLanguage.h"
+#include "game/i18n/LanguageScreen.h"
 
 namespace tz {
 
@@ -33,25 +34,10 @@ void Trigger(GameObject* g, const std::string& name) {
 }
 
 // A screen of a module above this one (settings, pause, main page) re-labels itself through
-// the refresh operation its type names; a screen that is absent or lacks it is skipped.
-void Refresh(GameObject* g, std::string_view type, std::string_view method) {
+// its LanguageScreen; a screen that is absent or is none is skipped.
+void Refresh(GameObject* g) {
   if (!g || g->destroyed()) return;
-  Component* c = g->GetComponentByName(type);
-  const MethodInfo* m = c ? c->type()->FindMethod(method) : nullptr;
-  if (m && m->arity == 0) m->call(*c, Json::array());
-}
-
-// The first object of the world with a component of that type.
-GameObject* FindWithComponent(World& w, std::string_view type) {
-  std::vector<GameObject*> stack(w.roots().rbegin(), w.roots().rend());
-  while (!stack.empty()) {
-    GameObject* g = stack.back();
-    stack.pop_back();
-    if (g->destroyed()) continue;
-    if (g->GetComponentByName(type)) return g;
-    for (auto it = g->children().rbegin(); it != g->children().rend(); ++it) stack.push_back(*it);
-  }
-  return nullptr;
+  if (auto* screen = g->GetComponent<LanguageScreen>()) screen->RelabelLanguage();
 }
 
 }  // namespace
@@ -121,12 +107,9 @@ void MessageListLanguage::ChangeLanguage(int indexLang) {
   }
   Modules::indexLanguage = indexLang;
   Modules::SaveSettingValue();
-  if (settingBox && settingBox->activeInHierarchy())
-    Refresh(settingBox, "MessageSetting", "StartShowMessage");
-  if (pauseBox && pauseBox->activeInHierarchy())
-    Refresh(pauseBox, "MessagePauseGame", "UpdateLanguages");
-  Refresh(mainPage ? mainPage : FindWithComponent(world(), "PageMainGame"), "PageMainGame",
-          "ChangeAllLanguage");
+  if (settingBox && settingBox->activeInHierarchy()) Refresh(settingBox);
+  if (pauseBox && pauseBox->activeInHierarchy()) Refresh(pauseBox);
+  Refresh(mainPage ? mainPage : world().Find("MainCamera"));
   CloseListLanguage();
 }
 

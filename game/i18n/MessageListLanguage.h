@@ -12,11 +12,11 @@ class MessageListLanguage : public Component {
   TZ_COMPONENT(MessageListLanguage)
  public:
   // The settings dialog and the pause dialog, re-labelled after a choice while they show
-  // (their MessageSetting.StartShowMessage and MessagePauseGame.UpdateLanguages).
+  // (through the LanguageScreen their components implement).
   GameObject* settingBox = nullptr;
   GameObject* pauseBox = nullptr;
-  // The main page, re-labelled after a choice (PageMainGame.ChangeAllLanguage); when unset,
-  // the first PageMainGame of the scene.
+  // The main page, re-labelled after a choice (its LanguageScreen); when unset, the scene's
+  // "MainCamera", which carries the main page.
   GameObject* mainPage = nullptr;
   // The list container; its child "Item" (children "Avatar", an image, and "Name", a text)
   // is the row template and the first row.

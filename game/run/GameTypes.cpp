@@ -13,6 +13,7 @@
 #include "game/online/LoadListEnemy.h"
 #include "game/progression/ProgressionTypes.h"
 #include "game/run/GameLanguages.h"
+#include "game/run/GameRunReset.h"
 #include "game/run/RunStarter.h"
 #include "game/run/TrackRunStarter.h"
 #include "game/runner/Autopilot.h"
@@ -43,10 +44,12 @@ void RegisterGameTypes() {
   RegisterMenuScreenTypes();
   RegisterProgressionTypes();
   RegisterOnlineTypes();
-  // The composition's own: the run starters and the language tables the saved progress reads.
+  // The composition's own: the run starters, the language tables the saved progress reads and
+  // the run reset's parts from above the registry.
   RunStarter::StaticType();
   TrackRunStarter::StaticType();
   LanguageSource::Set(&GameLanguages::Instance());
+  RunResetParts::Set(&GameRunReset::Instance());
 }
 
 }  // namespace tz::game

@@ -126,10 +126,8 @@ bool CameraController::Compensate() const {
   if (Modules::useJumper || Modules::useRocket || Modules::useCable) return false;
   if (Modules::statusGame == StatusGame::flyScene || Modules::allowUseHoverbike) return false;
   if (!objectFollow || objectFollow != Modules::mainCharacter) return false;
-  if (auto* hero = objectFollow->GetComponent<HeroController>()) {
-    static const FieldInfo* hidden = HeroController::StaticType().FindField("hideMeshBonus");
-    if (hidden && hidden->get(*hero) == Json(true)) return false;
-  }
+  if (auto* hero = objectFollow->GetComponent<HeroController>(); hero && hero->hideMeshBonus)
+    return false;
   return true;
 }
 

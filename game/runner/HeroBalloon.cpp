@@ -11,8 +11,9 @@
 #include "engine/physics/Physics.h"
 #include "game/core/Counts.h"
 #include "game/core/Modules.h"
+#include "game/core/RunEndScreens.h"
 #include "game/runner/CameraController.h"
-#include "game/runner/ComponentLinks.h"
+#include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
 #include "game/track/ChangeHeightFog.h"
 #include "game/track/ShadowFixed.h"
@@ -102,7 +103,7 @@ void HeroController::StartBalloon(float pointXItems) {
   Modules::distanceEnemy = 2;
   Modules::statusGame = StatusGame::flyScene;
   SetAniAddBalloon();
-  if (auto* cam = dynamic_cast<CameraController*>(Camera())) cam->UpdateDeltaPoint({0, 3, 0});
+  if (auto* cam = Camera()) cam->UpdateDeltaPoint({0, 3, 0});
   if (Modules::poolOthers)
     if (auto* items = Modules::poolOthers->GetComponent<HighItemsController>())
       items->ResetAllItems();
@@ -228,7 +229,7 @@ void HeroController::SetFallBalloon() {
   // The climb's own motion is not carried into the drop.
   RemoveForceHero(false);
   SetRigibodyNormal();
-  if (auto* cam = dynamic_cast<CameraController*>(Camera())) cam->ResetDeltaPoint();
+  if (auto* cam = Camera()) cam->ResetDeltaPoint();
 }
 
 void HeroController::ResetBalloonAndBonus() {
@@ -310,9 +311,9 @@ bool HeroController::BonusRoadApex() {
     Vec3 p = transform().position();
     transform().setPosition({0.0f, p.y, 0.0f});
     oldPointBefore = transform().position();
-    ComponentLinks::Call(Enemy(), "HideMesh", Json());
+    if (EnemyController* enemy = Enemy()) enemy->HideMesh();
     if (TerrainController* terrain = Terrain(world())) terrain->SetBonusScene();
-    if (auto* cam = dynamic_cast<CameraController*>(Camera()))
+    if (auto* cam = Camera())
       cam->SetPointAngle(kBonusCameraPoint, kBonusCameraAngle, Modules::timeShowChest, 1.0f);
     Modules::PlayAudioClipLoop(Modules::audioRoadBonus, MusicHolder(world()));
     TriggerBonusBackdrop("TriClose");
@@ -330,9 +331,9 @@ void HeroController::EatBonusBox() {
   };
   static constexpr Reward kRewards[] = {{1, 15}, {2, 15}, {3, 10}, {4, 7}};
   const Reward& reward = kRewards[world().random().Range(1, 5) - 1];
-  std::string err;
-  Json args = Json::array({reward.kind, "", reward.amount, Json::array({0, 0, 0})});
-  if (!Modules::CallByName("BonusMissionsChallenge", args, &err)) {
+  if (RunEndScreens* screens = RunEndScreens::Get()) {
+    screens->BonusMissionsChallenge(reward.kind, "", reward.amount);
+  } else {
     // Without the reward popup the amount goes straight into the inventory, capped and saved
     // like every other change to it.
     switch (reward.kind) {
@@ -403,7 +404,7 @@ void HeroController::CheckEffectBonusDone() {
   dropFromBonus_ = true;
   if (Modules::distanceEnemy < 2) {
     // A stumble on the bonus road left the chaser near: it shows again and falls back later.
-    ComponentLinks::Call(Enemy(), "ShowMesh", Json());
+    if (EnemyController* enemy = Enemy()) enemy->ShowMesh();
     Invoke("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy));
   }
   ResetTimeFollow();

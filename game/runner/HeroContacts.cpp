@@ -4,9 +4,12 @@
 // the cracked glass, the save-me trigger and the stop at the end of an online race.
 #include "engine/physics/Physics.h"
 #include "game/core/Modules.h"
-#include "game/runner/ComponentLinks.h"
+#include "game/core/RunEndScreens.h"
+#include "game/runner/CameraController.h"
 #include "game/runner/ContactSide.h"
+#include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
+#include "game/runner/RaceRoom.h"
 #include "game/runner/SkisController.h"
 #include "game/track/TrackContents.h"
 
@@ -227,7 +230,7 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
       statusHero = StatusHero::fallC;
       CallAniNew(aniDieCatch, TypeAniRun::dieCatch, false, 1, 0, -1);
       Modules::distanceEnemy = 0;
-      ComponentLinks::Call(Enemy(), "SetNearFarPoint", Json::array({false}));
+      if (EnemyController* enemy = Enemy()) enemy->SetNearFarPoint(false);
       delay = 3.0f;
       break;
   }
@@ -238,7 +241,7 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
 
 void HeroController::SetBackObjectFollow() {
   ResetTimeFollow();
-  ComponentLinks::SetObject(Camera(), "objectFollow", Modules::mainCharacter);
+  if (CameraController* cam = Camera()) cam->objectFollow = Modules::mainCharacter;
   if (itemCamera) {
     world().Destroy(itemCamera);
     itemCamera = nullptr;
@@ -257,14 +260,14 @@ void HeroController::ShowBoxSaveMe() {
   if (Modules::statusGame == StatusGame::stop) return;
   if (Modules::startViewOnline) {
     // An online race ends here for this player: leave the room, no offer.
-    ComponentLinks::Call(Modules::networkManager, "NetworkMagnager", "CancelRoom", Json());
+    if (RaceRoom* room = RaceRoom::Get()) room->CancelRoom();
     return;
   }
   if (Modules::statusGame != StatusGame::over) return;
   saveMeOffered = true;
   if (GameObject* box = Modules::mesSaveMeBox) {
     box->SetActive(true);
-    ComponentLinks::Call(box, "MessageSaveMe", "StartShowMessage", Json());
+    if (RunEndScreens* screens = RunEndScreens::Get()) screens->StartSaveMe();
   }
 }
 

@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "engine/core/World.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/Modules.h"
+#include "game/core/RunEndScreens.h"
 #include "game/core/Texts.h"
 #include "game/runner/CameraController.h"
-#include "game/runner/ComponentLinks.h"
+#include "game/runner/EnemyController.h"
 #include "game/track/TrackContents.h"
 
 namespace tz {
@@ -268,8 +270,8 @@ void HeroController::Update() {
     Modules::startViewOnline = false;
     Modules::statusGame = StatusGame::over;
     // The run ends at once, without the save-me offer: the game-over sequence of the run-end
-    // screens (a registry operation by name; scenes without them just stop here).
-    Modules::CallByName("HandleGameOver", Json::array(), nullptr);
+    // screens (scenes without them just stop here).
+    if (RunEndScreens* screens = RunEndScreens::Get()) screens->HandleGameOver();
   }
 }
 
@@ -809,26 +811,28 @@ void HeroController::RemoveGuide() {
 
 void HeroController::FindCompanions() {
   GameObject* cam = world().Find("MainCamera");
-  camera_ = cam ? cam->GetComponentByName("CameraController") : nullptr;
-  if (!camera_) camera_ = ComponentLinks::FindInWorld(world(), "CameraController");
+  camera_ = cam ? cam->GetComponent<CameraController>() : nullptr;
+  if (!camera_) camera_ = world().FindComponent<CameraController>();
   cameraLife_ = camera_ ? camera_->lifeToken() : std::weak_ptr<void>();
-  enemy_ = ComponentLinks::FindInWorld(world(), "EnemyController");
+  enemy_ = world().FindComponent<EnemyController>();
   enemyLife_ = enemy_ ? enemy_->lifeToken() : std::weak_ptr<void>();
 }
 
-Component* HeroController::Camera() const { return cameraLife_.expired() ? nullptr : camera_; }
-Component* HeroController::Enemy() const { return enemyLife_.expired() ? nullptr : enemy_; }
+CameraController* HeroController::Camera() const {
+  return cameraLife_.expired() ? nullptr : camera_;
+}
+EnemyController* HeroController::Enemy() const { return enemyLife_.expired() ? nullptr : enemy_; }
 
 // The follow time is mirrored in cameraTimeFollow (negative: the camera's own starting value)
 // so runs without a camera show what it would be told.
 void HeroController::ResetTimeFollow() {
   cameraTimeFollow = -1.0f;
-  ComponentLinks::Call(Camera(), "ResetTimeFollow", Json());
+  if (CameraController* cam = Camera()) cam->ResetTimeFollow();
 }
 
 void HeroController::SetTimeFollow(float t) {
   cameraTimeFollow = t;
-  ComponentLinks::Set(Camera(), "timeFollow", t);
+  if (CameraController* cam = Camera()) cam->timeFollow = t;
 }
 
 }  // namespace tz

@@ -11,11 +11,27 @@
 #include "engine/physics/Physics.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/GameEnums.h"
+#include "game/runner/HeroBalloonState.h"
+#include "game/runner/HeroClipState.h"
+#include "game/runner/HeroContactState.h"
+#include "game/runner/HeroJumpState.h"
+#include "game/runner/HeroLaneState.h"
+#include "game/runner/HeroPowerUpState.h"
 #include "game/track/HeroGround.h"
 
 namespace tz {
 
-class HeroController : public Component, public HeroGround {
+class CameraController;
+class EnemyController;
+
+class HeroController : public Component,
+                       public HeroGround,
+                       public HeroLaneState,
+                       public HeroJumpState,
+                       public HeroContactState,
+                       public HeroPowerUpState,
+                       public HeroBalloonState,
+                       public HeroClipState {
   TZ_COMPONENT(HeroController)
  public:
   // ---- tuning (scene data may override) --------------------------------------------
@@ -47,71 +63,12 @@ class HeroController : public Component, public HeroGround {
   GameObject* modelIdelWin = nullptr;
   GameObject* modelIdelLose = nullptr;
 
-  // ---- movement state --------------------------------------------------------------
-  StatusHero statusHero = StatusHero::run;
-  int numberLaneOld = 0;
-  int numberLaneNew = 0;
-  Vec3 oldPointBefore{0.0f};
-  bool mesStartMove = false;
-  bool doneMoveLeftRight = true;
-  bool stopMoveLeftRight = false;
-  float speedMove = 1.0f;
-  int sightCheckMove = 1;
-  int addMoreMove = 0;
-  bool mesStartJump = false;
-  bool doneJumpHero = true;
-  float speedJump = 1.0f;
-  float maxHeightJump = 100.0f;
-  float timeBeginJump = 0.0f;
-  float timeLerpJump = 100.0f;
-  float countTimeFallNormal = 0.0f, timeFallNormal = 0.2f;
-  float countTimeFallPower = 0.0f, timeFallPower = 0.3f;
-  float countTimeFallJumper = 0.0f, timeFallJumper = 2.0f;
-  bool checkFalling = false;
-  bool isDown = false;
-  bool mesStartBack = false;
-  bool doneBackHero = true;
-  float speedBack = 1.0f;
-  int sightCheckBack = 1;
-  int handleJumpSkisWall = 0;
-  float originScaleY = 1.0f, originScaleX = 1.0f, originPointY = 0.5f;
-  int onlyShowMenu = 0;
+  // The state the hero steps through is in its parts, one header each (the base classes
+  // above): HeroLaneState, HeroJumpState, HeroContactState, HeroPowerUpState,
+  // HeroBalloonState, HeroClipState. Their fields are reflected (and dumped) by their own
+  // names, as the hero's.
 
-  // ---- contact state ---------------------------------------------------------------
-  TypeCollider typeCollider = TypeCollider::top;
-  int checkEnterExitCol = 0;
-  bool overBonusRoad = false;
-  // Obstacles around the hero, collected when a push-back starts; the push-back crashes when
-  // the hero ends up inside one of them.
-  struct CollCheck {
-    Collider* collider = nullptr;
-    std::weak_ptr<void> life;
-  };
-  std::vector<CollCheck> listCollCheck;
-  GameObject* itemCamera = nullptr;  // temporary camera target of a gate
-  // Set when the save-me offer opens after a crash (cleared at every run start): the dialog
-  // itself belongs to the run-end screens.
-  bool saveMeOffered = false;
-
-  // ---- power-up state --------------------------------------------------------------
-  GameObject* skisNow = nullptr;   // the hoverboard copy attached by the last start
-  GameObject* skisHide = nullptr;  // the hoverboard copy hidden during a flight
-  std::string valueChallenge;
-  int indexChallenge = -1;
-  GameObject* myHotAirBalloon = nullptr;
-
-  // ---- balloon and bonus road (HeroBalloon.cpp) ---------------------------------------
-  float speedFlying = 1.0f;    // climb speed of the current balloon flight
-  float timeFlying = 0.0f;     // time held at the top before the drop
-  float runTimeFlying = 0.0f;  // time spent at the top
-  bool isFlying = false;       // the top was reached in this flight (the scene is switched)
-  bool mesFlyBalloon = false;  // the climb step runs
-  bool hideMeshBonus = false;  // the model is hidden during the bonus-road transition
-
-  // ---- clip states -----------------------------------------------------------------
-  Animation* aniHero = nullptr;
-  TypeAniRun mesAniRunNow = TypeAniRun::runNormal;
-  TypeAniRun typeAniRun = TypeAniRun::runNormal;
+  // ---- clip names (authored) ---------------------------------------------------------
   std::string aniRunNormal, aniRunMagnet, aniRunSkis, aniRunSkisMagnet, aniRunRocket,
       aniRunRocketMagnet, aniRunJumper, aniRunCable, aniRunCableMagnet, aniRunBonus;
   std::vector<std::string> aniJumpNormal, aniJumpMagnet, aniJumpSkis, aniJumpSkisMagnet,
@@ -272,7 +229,7 @@ class HeroController : public Component, public HeroGround {
   GameObject* AttachItem(GameObject* tmpl, const char* name);
   void RemoveItemModel(const char* name);
   void PlayEffect(GameObject* holder, bool play);
-  // The chaser and the follow camera, found by type name at every run start.
+  // The chaser and the follow camera, found at every run start.
   void FindCompanions();
   const std::string& Pick(const std::vector<std::string>& list);
   // Camera follow time: handed to the follow camera (and kept in cameraTimeFollow).
@@ -282,9 +239,9 @@ class HeroController : public Component, public HeroGround {
   RigidBody* body_ = nullptr;
   BoxCollider* box_ = nullptr;
   std::string none_;
-  Component* camera_ = nullptr;
+  CameraController* camera_ = nullptr;
   std::weak_ptr<void> cameraLife_;
-  Component* enemy_ = nullptr;
+  EnemyController* enemy_ = nullptr;
   std::weak_ptr<void> enemyLife_;
   // The hero's direct children that were showing when the bonus transition hid them.
   std::vector<GameObject*> hiddenForBonusObjects_;
@@ -296,8 +253,8 @@ class HeroController : public Component, public HeroGround {
   // True when the backdrop covers the screen, or when it has been waited for too long (a
   // backdrop whose animator never reaches its covering state): then with a warning, once.
   bool BackdropCoversOrLate(float waitedMore);
-  Component* Camera() const;
-  Component* Enemy() const;
+  CameraController* Camera() const;
+  EnemyController* Enemy() const;
 
  public:
   float cameraTimeFollow = 0.0f;  // the follow time the camera reads (negative: its default)

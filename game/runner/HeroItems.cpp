@@ -9,9 +9,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/core/Counts.h"
 #include "game/core/Modules.h"
+#include "game/core/RunHud.h"
 #include "game/core/Texts.h"
-#include "game/runner/ComponentLinks.h"
+#include "game/runner/CameraController.h"
 #include "game/runner/HeroController.h"
+#include "game/runner/MagnetController.h"
 #include "game/track/ClearAroundHero.h"
 #include "game/track/TrackContents.h"
 
@@ -139,7 +141,7 @@ void HeroController::OnTriggerEnter(Collider* other) {
         itemCamera = world().CreateObject("GateCameraPoint");
         itemCamera->transform().setPosition(item->pointFllow->transform().position());
         itemCamera->transform().setRotation(item->pointFllow->transform().rotation());
-        ComponentLinks::SetObject(Camera(), "objectFollow", itemCamera);
+        if (CameraController* cam = Camera()) cam->objectFollow = itemCamera;
         SetTimeFollow(0.5f);
         Invoke("SetBackObjectFollow", 2.0f);
         return;
@@ -157,7 +159,7 @@ void HeroController::OnTriggerEnter(Collider* other) {
   }
   if (kind == TypeItems::coin) {
     // A coin on its way to the magnet, or one not revealed yet, is not taken here.
-    if (obj->GetComponentByName("MoveToMagnet")) return;
+    if (obj->GetComponent<MoveToMagnet>()) return;
     if (!obj->children().empty() && !obj->children().front()->activeSelf()) return;
   }
   if (Modules::poolOthers)
@@ -321,17 +323,8 @@ void HeroController::RemoveEffectItemFly() {
 }
 
 bool HeroController::FlightPanelShown() const {
-  if (GameObject* box = Modules::containMesItems) {
-    for (GameObject* panel : box->children()) {
-      Component* c = panel->GetComponentByName("PanelShowUseItem");
-      if (!c) continue;
-      Json kind = ComponentLinks::Get(c, "codeItemNow");
-      if (kind == static_cast<int>(TypeItems::jetpack) ||
-          kind == static_cast<int>(TypeItems::hoverbike))
-        return true;
-    }
-    return false;
-  }
+  if (RunHud* hud = RunHud::Get(); hud && hud->HasPowerUpPanels())
+    return hud->ShowsPowerUp(TypeItems::jetpack) || hud->ShowsPowerUp(TypeItems::hoverbike);
   // Without the panels nothing times the flight: it holds until its remover is called.
   return Modules::useRocket || Modules::useCable;
 }
@@ -387,16 +380,8 @@ void HeroController::RemoveXPointItem() {
 }
 
 void HeroController::RemoveProgress(TypeItems codeItem) {
-  bool closed = false;
-  if (GameObject* box = Modules::containMesItems) {
-    // Copy first: a panel may leave the container while it closes.
-    std::vector<GameObject*> panels = box->children();
-    for (GameObject* panel : panels) {
-      Component* c = panel->GetComponentByName("PanelShowUseItem");
-      if (!c || ComponentLinks::Get(c, "codeItemNow") != static_cast<int>(codeItem)) continue;
-      closed |= ComponentLinks::Call(c, "RemovePanel", Json::array({true}));
-    }
-  }
+  RunHud* hud = RunHud::Get();
+  bool closed = hud && hud->EndPowerUp(codeItem);
   // With no panel to close, its end effect runs at once.
   if (!closed) PanelEnd(*this, codeItem);
 }

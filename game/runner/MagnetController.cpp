@@ -117,10 +117,7 @@ void MoveToMagnet::FixedUpdate() {
     return;
   }
   if (GameObject* pool = Modules::poolOthers) {
-    if (Component* high = pool->GetComponentByName("HighItemsController")) {
-      if (const MethodInfo* m = high->type()->FindMethod("PlayEffectEatCoins"))
-        m->call(*high, Json::array({Json::array({p.x, p.y, p.z})}));
-    }
+    if (auto* high = pool->GetComponent<HighItemsController>()) high->PlayEffectEatCoins(p);
   }
   Modules::coinPlayer = AddCount(Modules::coinPlayer, 1);
   if (Modules::textCoinPlay) Modules::textCoinPlay->text = std::to_string(Modules::coinPlayer);

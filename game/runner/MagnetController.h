@@ -7,6 +7,7 @@
 
 #include "engine/core/Reflection.h"
 #include "game/core/GameEnums.h"
+#include "game/track/MagnetPull.h"
 
 namespace tz {
 
@@ -27,7 +28,7 @@ class MagnetController : public Component {
   void SearchCoins();
 };
 
-class MoveToMagnet : public Component {
+class MoveToMagnet : public Component, public MagnetPull {
   TZ_COMPONENT(MoveToMagnet)
  public:
   GameObject* myMagnet = nullptr;

@@ -12,6 +12,7 @@
 #include "game/core/Counts.h"
 #include "game/core/Modules.h"
 #include "game/core/Texts.h"
+#include "game/runner/HeroController.h"
 #include "game/screens/PauseDialog.h"
 #include "game/screens/ScreensIntrospection.h"
 
@@ -77,26 +78,17 @@ void ResetTrigger(GameObject* g, const std::string& trigger) {
   if (auto* a = g->GetComponent<Animator>()) a->ResetTrigger(trigger);
 }
 
-bool SendToComponents(GameObject* target, const std::string& method, const Json& args) {
-  if (!target) return false;
-  bool any = false;
-  for (size_t i = 0; i < target->components().size(); ++i) {
-    Component* c = target->components()[i].get();
-    if (c->destroyed()) continue;
-    if (const MethodInfo* m = c->type()->FindMethod(method)) {
-      m->call(*c, args);
-      any = true;
-    }
-  }
-  if (!any) Log().debug("'{}' has no operation {}", target->name(), method);
-  return any;
-}
-
 namespace {
 
 Text* ChildText(GameObject* g, std::string_view name) {
   GameObject* c = Modules::GetChildGameObject(g, name);
   return c ? c->GetComponent<Text>() : nullptr;
+}
+
+// The running hero, whose power-up operations the panels and item buttons call.
+HeroController* Hero() {
+  GameObject* hero = Modules::mainCharacter;
+  return hero ? hero->GetComponent<HeroController>() : nullptr;
 }
 
 void Push(GameObject* g) {
@@ -162,22 +154,23 @@ void PanelShowUseItem::SetClosePanel() {
 
 void PanelShowUseItem::DestroyPanel() {
   if (handleContent) {
-    GameObject* hero = Modules::mainCharacter;
-    switch (codeItemNow) {
-      case TypeItems::sneaker:
-        SendToComponents(hero, "RemovePowerItem", Json::array());
-        break;
-      case TypeItems::magnet:
-        SendToComponents(hero, "RemoveMagnetItem", Json::array({true}));
-        break;
-      case TypeItems::xpoint:
-        SendToComponents(hero, "RemoveXPointItem", Json::array());
-        break;
-      case TypeItems::hoverboard:
-        SendToComponents(hero, "RemoveSkisItem", Json::array({true}));
-        break;
-      default:
-        break;  // the flights last while their panel shows
+    if (HeroController* hero = Hero()) {
+      switch (codeItemNow) {
+        case TypeItems::sneaker:
+          hero->RemovePowerItem();
+          break;
+        case TypeItems::magnet:
+          hero->RemoveMagnetItem(true);
+          break;
+        case TypeItems::xpoint:
+          hero->RemoveXPointItem();
+          break;
+        case TypeItems::hoverboard:
+          hero->RemoveSkisItem(true);
+          break;
+        default:
+          break;  // the flights last while their panel shows
+      }
     }
   }
   // The panels above this one in its column drop into the gap.
@@ -237,7 +230,7 @@ void ButtonItemBuy::ClickButton() {
   *total -= 1;
   save();
   if (Text* n = ChildText(gameObject(), "Number")) n->text = std::to_string(*total);
-  SendToComponents(hero, "RunFunctionItem", Json::array({static_cast<int>(kind), heroX, true}));
+  if (HeroController* h = Hero()) h->RunFunctionItem(kind, heroX, true);
   if (*total <= 0) {
     *total = 0;
     FireTrigger(gameObject(), "TriClose");

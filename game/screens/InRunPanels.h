@@ -93,9 +93,6 @@ class RunEffectPanel : public Component {
 // Fires a trigger on the object's animator, when it has one.
 void FireTrigger(GameObject* g, const std::string& trigger);
 void ResetTrigger(GameObject* g, const std::string& trigger);
-// Calls a method by name with literal arguments on every component of `target` that has it
-// (the hero's power-up operations are reached this way). False when none has it.
-bool SendToComponents(GameObject* target, const std::string& method, const Json& args);
 
 void RegisterInRunScreenTypes();
 

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "game/core/Modules.h"
+#include "game/screens/InRunPanels.h"
 #include "game/track/CreatePoolTerrains.h"
 
 namespace tz {
@@ -62,11 +63,8 @@ void LoadController::CheckProgress() {
   if (fill >= 1.0f) {
     if (effectPanel) {
       effectPanel->SetActive(true);
-      // The panel's open-and-close effect is reached by name, as a button reaches its
-      // handler; a panel without it just shows.
-      if (Component* effect = effectPanel->GetComponentByName("RunEffectPanel"))
-        if (const MethodInfo* close = effect->type()->FindMethod("CallClose"))
-          close->call(*effect, Json::array());
+      // A panel without its open-and-close effect just shows.
+      if (auto* effect = effectPanel->GetComponent<RunEffectPanel>()) effect->CallClose();
     }
     Invoke("NextScene", 1.2f);
   } else {

@@ -1,5 +1,6 @@
 // Registers the main page, the run-end dialogs and pages, the settings dialog and the screen
-// bot, and adds the run-end operations to the registry's operations by name.
+// bot, adds the run-end operations to the registry's operations by name and registers the
+// head-up display and the run-end steps as the registry's RunHud and RunEndScreens.
 #include "game/screens/LoopPilot.h"
 #include "game/screens/MessageBonusFirst.h"
 #include "game/screens/MessageBuyKeys.h"
@@ -9,6 +10,8 @@
 #include "game/screens/PageMainGame.h"
 #include "game/screens/PagePlaceholder.h"
 #include "game/screens/RunEnd.h"
+#include "game/screens/RunEndSteps.h"
+#include "game/screens/RunHudPanels.h"
 
 namespace tz {
 
@@ -22,6 +25,9 @@ void RegisterMenuScreenTypes() {
   MessageSetting::StaticType();
   LoopPilot::StaticType();
   RunEnd::RegisterOperations();
+  // The typed links the registry, the track and the hero reach the screens through.
+  RunEndScreens::Set(&RunEndSteps::Instance());
+  RunHud::Set(&RunHudPanels::Instance());
 }
 
 }  // namespace tz

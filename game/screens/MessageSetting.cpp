@@ -9,6 +9,7 @@
 #include "engine/platform/QuitRequest.h"
 #include "game/core/Modules.h"
 #include "game/i18n/Languages.h"
+#include "game/i18n/MessageListLanguage.h"
 #include "game/screens/InRunPanels.h"
 #include "game/screens/PageMainGame.h"
 
@@ -104,7 +105,7 @@ void MessageSetting::ButtonLanguageClick() {
   Modules::PlayAudioClipFree(Modules::audioButton, false);
   if (!listLanguages) return;
   OpenDialog(listLanguages);
-  SendToComponents(listLanguages, "StartShowMessage", Json::array());
+  if (auto* list = listLanguages->GetComponent<MessageListLanguage>()) list->StartShowMessage();
 }
 
 void MessageSetting::ButtonVolumeBGClick() {

@@ -5,10 +5,11 @@
 #include "engine/core/Reflection.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Widgets.h"
+#include "game/i18n/LanguageScreen.h"
 
 namespace tz {
 
-class MessageSetting : public Component {
+class MessageSetting : public Component, public LanguageScreen {
   TZ_COMPONENT(MessageSetting)
  public:
   Text* valueLanguage = nullptr;
@@ -36,6 +37,7 @@ class MessageSetting : public Component {
 
   void Update() override;
   void StartShowMessage();
+  void RelabelLanguage() override { StartShowMessage(); }
   void ButtonLanguageClick();
   void ButtonVolumeBGClick();
   void ButtonVolumeATClick();

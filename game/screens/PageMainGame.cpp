@@ -16,7 +16,9 @@
 #include "game/runner/SkisController.h"
 #include "game/screens/InRunPanels.h"
 #include "game/screens/MessageSetting.h"
+#include "game/screens/MissionPanels.h"
 #include "game/screens/PagePlaceholder.h"
+#include "game/screens/PauseDialog.h"
 #include "game/track/ChangeHeightFog.h"
 #include "game/track/TerrainController.h"
 
@@ -393,11 +395,11 @@ void PageMainGame::SetupCharacterPlay() {
 
 void PageMainGame::ShowMissionsChallenge() {
   if (!Modules::dataMissionsUse.empty()) {
-    Modules::CallByName("UpdateValueMissions", Json::array(), nullptr);
+    if (MissionPanels* missions = MissionPanels::Get()) missions->UpdateValueMissions();
     Show(panelMissions, true);
   }
   if (!Modules::dataChallengeUse.empty()) {
-    Modules::CallByName("UpdateValueChallenge", Json::array(), nullptr);
+    if (MissionPanels* missions = MissionPanels::Get()) missions->UpdateValueChallenge();
     Show(panelChallenge, true);
     Invoke("AudoHideChallenge", 2.0f);
   }
@@ -654,7 +656,8 @@ void PageMainGame::UpdateAvatarEnemy() {
 void PageMainGame::ButtonPauseGameClick() {
   if (Modules::startViewOnline || Modules::statusGame != StatusGame::play) return;
   Modules::PlayAudioClipFree(Modules::audioButton, false);
-  SendToComponents(mesPauseGame, "ShowMessageBox", Json::array());
+  if (auto* dialog = mesPauseGame ? mesPauseGame->GetComponent<MessagePauseGame>() : nullptr)
+    dialog->ShowMessageBox();
 }
 
 void PageMainGame::ButtonSettingClick() {

@@ -10,13 +10,14 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/ui/Widgets.h"
+#include "game/i18n/LanguageScreen.h"
 
 namespace tz {
 
 class HeroController;
 class EnemyController;
 
-class PageMainGame : public Component {
+class PageMainGame : public Component, public LanguageScreen {
   TZ_COMPONENT(PageMainGame)
  public:
   // ---- page containers (exactly one shows) and the menu / play layers ---------------
@@ -192,6 +193,7 @@ class PageMainGame : public Component {
   void ButtonShopClick();
   void ShowRateBox();
   void ChangeAllLanguage();
+  void RelabelLanguage() override { ChangeAllLanguage(); }
   // True when none of the dialogs is showing.
   bool CheckNoMessageShow() const;
 

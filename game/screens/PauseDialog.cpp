@@ -9,6 +9,8 @@
 #include "game/core/Modules.h"
 #include "game/i18n/AllLanguages.h"
 #include "game/screens/InRunPanels.h"
+#include "game/screens/PageMainGame.h"
+#include "game/screens/SocialServices.h"
 #include "game/track/TrackPlace.h"
 
 namespace tz {
@@ -44,31 +46,6 @@ TZ_REFLECT(UpdateCountTime) {
       .Method("UpdateValueCount", &UpdateCountTime::UpdateValueCount);
 }
 
-namespace {
-
-// An operation of a component of a later module (adverts, video sharing, the main page),
-// found by type name anywhere in the scene; absent modules are skipped.
-bool CallSceneComponent(World& w, std::string_view type, std::string_view method,
-                        const Json& args = Json::array()) {
-  for (GameObject* r : w.roots()) {
-    std::vector<GameObject*> stack{r};
-    while (!stack.empty()) {
-      GameObject* g = stack.back();
-      stack.pop_back();
-      if (g->destroyed()) continue;
-      if (Component* c = g->GetComponentByName(type))
-        if (const MethodInfo* m = c->type()->FindMethod(method)) {
-          m->call(*c, args);
-          return true;
-        }
-      for (GameObject* ch : g->children()) stack.push_back(ch);
-    }
-  }
-  return false;
-}
-
-}  // namespace
-
 // ---- the dialog ---------------------------------------------------------------------
 
 void MessagePauseGame::Update() {
@@ -80,7 +57,7 @@ void MessagePauseGame::Update() {
 void MessagePauseGame::ShowMessageBox() {
   gameObject()->SetActive(true);
   FireTrigger(gameObject(), "TriOpen");
-  CallSceneComponent(world(), "Recorder", "SetStatusButShareVideo");
+  if (SocialServices* social = SocialServices::Get()) social->SetStatusButShareVideo();
   UpdateLanguages();
   world().clock().timeScale = 0.0f;
 }
@@ -110,7 +87,7 @@ void MessagePauseGame::ButtonCloseClick() {
 void MessagePauseGame::HideMessageBox() { gameObject()->SetActive(false); }
 
 void MessagePauseGame::ButtonHomeClick() {
-  CallSceneComponent(world(), "ADSController", "CheckShowAds");
+  if (SocialServices* social = SocialServices::Get()) social->CheckShowAds();
   world().clock().timeScale = 1.0f;
   track::UpdateIndexRunTerrain();
   if (Modules::scorePlayer > Modules::totalScore) {
@@ -122,7 +99,10 @@ void MessagePauseGame::ButtonHomeClick() {
   HideMessageBox();
   Modules::autoTapPlay = false;
   // The main page's reset; scenes without one reset the run alone.
-  if (!CallSceneComponent(world(), "PageMainGame", "ResetGame")) Modules::ResetGame();
+  if (auto* page = world().FindComponent<PageMainGame>())
+    page->ResetGame();
+  else
+    Modules::ResetGame();
 }
 
 // ---- the count ----------------------------------------------------------------------

@@ -4,10 +4,11 @@
 #pragma once
 #include "engine/core/Reflection.h"
 #include "engine/ui/Widgets.h"
+#include "game/i18n/LanguageScreen.h"
 
 namespace tz {
 
-class MessagePauseGame : public Component {
+class MessagePauseGame : public Component, public LanguageScreen {
   TZ_COMPONENT(MessagePauseGame)
  public:
   GameObject* countTimeResume = nullptr;
@@ -21,6 +22,7 @@ class MessagePauseGame : public Component {
   void ShowMessageBox();
   // Sets the dialog's texts and fonts in the current language (also while it shows).
   void UpdateLanguages();
+  void RelabelLanguage() override { UpdateLanguages(); }
   void ButtonCloseClick();
   void ButtonHomeClick();
   // The end of the dialog's close animation.

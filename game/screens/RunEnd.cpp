@@ -13,6 +13,7 @@
 #include "game/screens/InRunPanels.h"
 #include "game/screens/PageBase.h"
 #include "game/screens/PageMainGame.h"
+#include "game/screens/SocialServices.h"
 #include "game/track/ClearAroundHero.h"
 #include "game/track/TrackPlace.h"
 
@@ -115,11 +116,7 @@ void RunEnd::CheckShowAds() {
   }
   // The advert controller shows it when one exists; the pace is kept either way.
   ++interstitialsAsked;
-  if (World* w = Modules::world)
-    for (GameObject* r : w->roots())
-      if (Component* ads = r->GetComponentByName("ADSController"))
-        if (const MethodInfo* m = ads->type()->FindMethod("ShowInterstitial"))
-          m->call(*ads, Json::array());
+  if (SocialServices* social = SocialServices::Get()) social->ShowInterstitial();
   Modules::runTimeShowInterstitial = 0;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/SpriteFromPicture.h"
 #include "game/core/AvatarAddress.h"
 #include "game/core/Modules.h"
+#include "game/core/RunEndScreens.h"
 #include "game/core/Texts.h"
 #include "game/track/CreatePoolTerrains.h"
 #include "game/track/HeroGround.h"
@@ -164,11 +165,11 @@ void TerrainController::AddNewTerrain(bool handleSafe) {
     Modules::startBonusRoad = true;
     runFront = 1;
     AddNewTerrain(handleSafe);
-    // The bonus-road banner belongs to the run-end dialogs; it is reached by name so the
-    // stream works before (and without) them.
-    std::string err;
-    if (!Modules::CallByName("ShowMessageBonusRoad", Json::array({2}), &err))
-      Log().debug("track: bonus-road banner not shown: {}", err);
+    // The bonus-road banner belongs to the run-end dialogs; the stream works without them.
+    if (RunEndScreens* screens = RunEndScreens::Get())
+      screens->ShowMessageBonusRoad(2);
+    else
+      Log().debug("track: bonus-road banner not shown: no run-end screens");
     return;
   }
 

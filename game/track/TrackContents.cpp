@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/Modules.h"
+#include "game/track/MagnetPull.h"
 #include "game/track/TerrainController.h"
 
 namespace tz {
@@ -295,7 +296,7 @@ void ItemInformation::FixedUpdate() {
   }
   if (!checkShowItems || (typeItem != TypeItems::coin && !heightItem)) return;
   // A coin the magnet is pulling flies on its own.
-  if (gameObject()->GetComponentByName("MoveToMagnet")) return;
+  if (gameObject()->GetComponent<MagnetPull>()) return;
   bool flightOk = heightItem ? (Modules::useJumper || InFlight()) : !InFlight();
   if (!flightOk || z > Modules::rangeShowCoin) return;
   float heroZ = Modules::mainCharacter ? Modules::mainCharacter->transform().position().z : 0.0f;

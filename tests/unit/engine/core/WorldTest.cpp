@@ -418,6 +418,51 @@ TEST(Reflection, FieldsAndMethodsByName) {
   EXPECT_EQ(p->count, 12);
 }
 
+// A component whose state sits in plain base structs (two of them, so the second one's fields
+// are at an offset inside the component), reflected by the fields' own names.
+struct LaneBits {
+  int lane = 0;
+  bool moving = false;
+};
+struct JumpBits {
+  float height = 1.0f;
+  GameObject* landing = nullptr;
+};
+class Parted : public Component, public LaneBits, public JumpBits {
+  TZ_COMPONENT(Parted)
+ public:
+  int own = 3;
+};
+TZ_REFLECT(Parted) {
+  t.Field("lane", &Parted::lane)
+      .Field("own", &Parted::own)
+      .Field("height", &Parted::height)
+      .Field("landing", &Parted::landing)
+      .Field("moving", &Parted::moving);
+}
+
+TEST(Reflection, FieldsOfBaseStructsReadAndWriteTheComponentsOwnState) {
+  World w;
+  GameObject* g = w.CreateObject("G");
+  auto* p = g->AddComponent<Parted>();
+  const TypeInfo& t = Parted::StaticType();
+  std::vector<std::string> names;
+  for (const FieldInfo* f : t.AllFields()) names.push_back(f->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"lane", "own", "height", "landing", "moving"}));
+  EXPECT_TRUE(t.FindField("lane")->set(*p, 2));
+  EXPECT_TRUE(t.FindField("height")->set(*p, 7.5));
+  EXPECT_TRUE(t.FindField("moving")->set(*p, true));
+  t.FindField("landing")->setObject(*p, g);
+  EXPECT_EQ(p->lane, 2);
+  EXPECT_EQ(p->height, 7.5f);
+  EXPECT_TRUE(p->moving);
+  EXPECT_EQ(p->landing, g);
+  EXPECT_EQ(p->own, 3) << "the component's own field is untouched";
+  p->own = 9;
+  EXPECT_EQ(t.FindField("own")->get(*p), 9);
+  EXPECT_EQ(t.FindField("height")->get(*p), 7.5);
+}
+
 TEST(SceneLoader, BuildsObjectsSetsFieldsAndResolvesReferences) {
   World w;
   SceneLoader loader(TZ_TEST_FIXTURE_DIR);

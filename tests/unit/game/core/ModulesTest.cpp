@@ -6,6 +6,8 @@
 #include "engine/core/World.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/Modules.h"
+#include "game/core/RunResetParts.h"
+#include "game/screens/InRunPanels.h"
 
 namespace tz {
 namespace {
@@ -26,32 +28,19 @@ class ModulesRun : public ::testing::Test {
   World w;
 };
 
-// A stand-in for a component of a later module, reached by type name and method name only.
-// Its type information is never registered, so it cannot clash with the real type.
-class NamedHook : public Component {
+// The run reset's parts from above the registry, counted; the composition's own is put back
+// when the test ends.
+class CountedResetParts : public RunResetParts {
  public:
-  explicit NamedHook(const TypeInfo* info) : info_(info) {}
-  const TypeInfo* type() const override { return info_; }
-  int calls = 0;
-  std::string codeItem;
+  CountedResetParts() : before_(RunResetParts::Get()) { RunResetParts::Set(this); }
+  ~CountedResetParts() override { RunResetParts::Set(before_); }
+  void RestartRivals() override { ++rivals; }
+  void ResetRaisedItems() override { ++raised; }
+  int rivals = 0, raised = 0;
 
  private:
-  const TypeInfo* info_;
+  RunResetParts* before_;
 };
-
-TypeInfo HookType(const char* typeName, const char* method) {
-  TypeInfo t;
-  t.name = typeName;
-  MethodInfo hook;
-  hook.name = method;
-  hook.call = [](Component& c, const Json&) { ++static_cast<NamedHook&>(c).calls; };
-  t.methods.push_back(hook);
-  FieldInfo code;
-  code.name = "codeItem";
-  code.get = [](const Component& c) { return Json(static_cast<const NamedHook&>(c).codeItem); };
-  t.fields.push_back(code);
-  return t;
-}
 
 TEST_F(ModulesRun, InitialValuesBeforeSavedProgressIsLoaded) {
   EXPECT_EQ(Modules::totalKey, 10);
@@ -214,16 +203,11 @@ TEST_F(ModulesRun, ResetGameRestartsTheGuideOnlyWhilePending) {
 }
 
 TEST_F(ModulesRun, ResetGameRestartsTheRivalListAndTheRaisedPickups) {
-  static const TypeInfo loader = HookType("LoadListEnemy", "CallStart");
-  static const TypeInfo pool = HookType("HighItemsController", "ResetAllItems");
-  auto* rivals = w.CreateObject("ListResources")->AddComponent<NamedHook>(&loader);
-  auto* pickups = w.CreateObject("PoolOthers")->AddComponent<NamedHook>(&pool);
-  Modules::listResources = rivals->gameObject();
-  Modules::poolOthers = pickups->gameObject();
+  CountedResetParts parts;
   Modules::ResetGame();
   Modules::ResetGame();
-  EXPECT_EQ(rivals->calls, 2);
-  EXPECT_EQ(pickups->calls, 2);
+  EXPECT_EQ(parts.rivals, 2);
+  EXPECT_EQ(parts.raised, 2);
 }
 
 TEST_F(ModulesRun, RebornGameCountsContinuesUntilTheNextReset) {
@@ -311,7 +295,6 @@ TEST_F(ModulesRun, MissingOrShortRecordsLeaveProgressAlone) {
 }
 
 TEST_F(ModulesRun, SetAllowHoverbikeLocksOnlyTheHeadStartButton) {
-  static const TypeInfo buttonType = HookType("ButtonItemBuy", "Unused");
   GameObject* contain = w.CreateObject("ContainButtonBuy");
   Modules::containButtonBuy = contain;
   struct Made {
@@ -320,7 +303,7 @@ TEST_F(ModulesRun, SetAllowHoverbikeLocksOnlyTheHeadStartButton) {
   };
   auto makeButton = [&](const char* code) {
     GameObject* b = w.CreateObject(code, contain);
-    b->AddComponent<NamedHook>(&buttonType)->codeItem = code;
+    b->AddComponent<ButtonItemBuy>()->codeItem = code;
     GameObject* lock = w.CreateObject("IconLock", b);
     auto* img = lock->AddComponent<Image>();
     img->setEnabled(false);

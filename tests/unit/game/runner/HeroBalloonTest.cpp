@@ -11,9 +11,9 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/physics/Physics.h"
 #include "game/core/Modules.h"
-#include "game/runner/ComponentLinks.h"
 #include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
+#include "game/screens/InRunPanels.h"
 #include "game/track/TerrainController.h"
 #include "game/track/TerrainInformation.h"
 #include "support/FlatScene.h"
@@ -70,8 +70,8 @@ class BalloonScene : public ::testing::Test {
     int n = 0;
     if (GameObject* box = Modules::containMesItems)
       for (GameObject* p : box->children())
-        if (Component* c = p->GetComponentByName("PanelShowUseItem"))
-          if (ComponentLinks::Get(c, "codeItemNow") == static_cast<int>(kind)) ++n;
+        if (auto* panel = p->GetComponent<PanelShowUseItem>(); panel && panel->codeItemNow == kind)
+          ++n;
     return n;
   }
   GameObject* Backdrop() const { return Modules::panelBGEffectBonus; }

@@ -178,30 +178,13 @@ TEST(TimerPanels, VanishAtGameOverAndCloseWhenTheirTimeIsOut) {
   EXPECT_TRUE(r.At("over")["panels"].empty());
 }
 
-// Direct checks on the flat scene loaded in process, with a stand-in for the hero's
-// power-up operations that records what the panels and buttons ask of it.
-class Recorder : public Component {
-  TZ_COMPONENT(Recorder)
- public:
-  std::vector<std::string> calls;
-  void RemovePowerItem() { calls.push_back("RemovePowerItem"); }
-  void RemoveMagnetItem(bool a) {
-    calls.push_back(std::string("RemoveMagnetItem ") + (a ? "true" : "false"));
-  }
-  void RemoveXPointItem() { calls.push_back("RemoveXPointItem"); }
-  void RemoveSkisItem(bool a) {
-    calls.push_back(std::string("RemoveSkisItem ") + (a ? "true" : "false"));
-  }
-  void RunFunctionItem(int code, float x, bool buy) {
-    calls.push_back("RunFunctionItem " + std::to_string(code) + " " + (buy ? "true" : "false"));
-  }
-};
-TZ_REFLECT(Recorder) {
-  t.Method("RemovePowerItem", &Recorder::RemovePowerItem)
-      .Method("RemoveMagnetItem", &Recorder::RemoveMagnetItem)
-      .Method("RemoveXPointItem", &Recorder::RemoveXPointItem)
-      .Method("RemoveSkisItem", &Recorder::RemoveSkisItem)
-      .Method("RunFunctionItem", &Recorder::RunFunctionItem);
+// Direct checks on the flat scene loaded in process: the panels and buttons call the scene's
+// own hero, whose power-up flags in the registry show what they asked of it.
+bool* const kEndedFlags[] = {&Modules::usePower, &Modules::useMagnet, &Modules::useXPoint,
+                             &Modules::useSkis};
+
+void AllPowerUpsOn() {
+  for (bool* f : kEndedFlags) *f = true;
 }
 
 class PanelScene : public ::testing::Test {
@@ -215,7 +198,6 @@ class PanelScene : public ::testing::Test {
     ASSERT_TRUE(loader.LoadScene(world, "flat")) << loader.ErrorText();
     Modules::gameGuide = "NO";
     Step(5);
-    rec = Modules::mainCharacter->AddComponent<Recorder>();
   }
   void TearDown() override {
     Modules::world = nullptr;
@@ -242,37 +224,39 @@ class PanelScene : public ::testing::Test {
     return button;
   }
   World world{3};
-  Recorder* rec = nullptr;
 };
 
 TEST_F(PanelScene, EachPanelEndsItsOwnPowerUpAndGameOverEndsNone) {
+  // The power-up each panel ends (its flag goes off, the others stay on); the flights end at
+  // their apex, not with their panel.
   struct Case {
     TypeItems kind;
-    const char* call;
-  } cases[] = {
-      {TypeItems::sneaker, "RemovePowerItem"}, {TypeItems::magnet, "RemoveMagnetItem true"},
-      {TypeItems::xpoint, "RemoveXPointItem"}, {TypeItems::hoverboard, "RemoveSkisItem true"},
-      {TypeItems::jetpack, nullptr},           {TypeItems::hoverbike, nullptr}};
+    bool* ended;
+  } cases[] = {{TypeItems::sneaker, &Modules::usePower},
+               {TypeItems::magnet, &Modules::useMagnet},
+               {TypeItems::xpoint, &Modules::useXPoint},
+               {TypeItems::hoverboard, &Modules::useSkis},
+               {TypeItems::jetpack, nullptr},
+               {TypeItems::hoverbike, nullptr}};
   for (const Case& c : cases) {
-    rec->calls.clear();
+    AllPowerUpsOn();
     Modules::SetPanelShowItem(c.kind, nullptr);
     Step(2);
     ASSERT_NE(Panel(c.kind), nullptr);
     Panel(c.kind)->RemovePanel(true);
     Step(20);  // the close, then 0.3 s to the end
     EXPECT_EQ(Panel(c.kind), nullptr);
-    std::vector<std::string> want;
-    if (c.call) want.push_back(c.call);
-    EXPECT_EQ(rec->calls, want) << static_cast<int>(c.kind);
+    for (bool* f : kEndedFlags) EXPECT_EQ(*f, f != c.ended) << static_cast<int>(c.kind);
   }
   // Closed silently: the power-up is not ended.
+  AllPowerUpsOn();
   Modules::SetPanelShowItem(TypeItems::magnet, nullptr);
   Step(2);
-  rec->calls.clear();
   Panel(TypeItems::magnet)->RemovePanel(false);
   Step(20);
-  EXPECT_TRUE(rec->calls.empty());
+  EXPECT_TRUE(Modules::useMagnet);
   // At the game over the panels go at once and end nothing.
+  AllPowerUpsOn();
   Modules::SetPanelShowItem(TypeItems::magnet, nullptr);
   Modules::SetPanelShowItem(TypeItems::sneaker, nullptr);
   Step(2);
@@ -281,10 +265,12 @@ TEST_F(PanelScene, EachPanelEndsItsOwnPowerUpAndGameOverEndsNone) {
   EXPECT_EQ(Panel(TypeItems::magnet), nullptr);
   EXPECT_EQ(Panel(TypeItems::sneaker), nullptr);
   Step(20);
-  EXPECT_TRUE(rec->calls.empty());
+  EXPECT_TRUE(Modules::useMagnet);
+  EXPECT_TRUE(Modules::usePower);
 }
 
 TEST_F(PanelScene, APickupDuringTheCloseKeepsThePowerUp) {
+  Modules::useMagnet = true;
   Modules::SetPanelShowItem(TypeItems::magnet, nullptr);
   Step(2);
   Panel(TypeItems::magnet)->RemovePanel(true);
@@ -294,7 +280,7 @@ TEST_F(PanelScene, APickupDuringTheCloseKeepsThePowerUp) {
   Step(25);
   ASSERT_NE(Panel(TypeItems::magnet), nullptr);
   EXPECT_FALSE(Panel(TypeItems::magnet)->closing());
-  EXPECT_TRUE(rec->calls.empty());
+  EXPECT_TRUE(Modules::useMagnet);
   EXPECT_TRUE(Panel(TypeItems::magnet)->gameObject()->GetComponent<Animator>()->IsInState("Idle"));
 }
 
@@ -308,16 +294,17 @@ TEST_F(PanelScene, ItemButtonsSpendTheirItemsAndCloseWhenEmpty) {
   head->ClickButton();
   EXPECT_EQ(Modules::totalHeadStart, 0);
   EXPECT_EQ(head->gameObject()->FindChild("Number")->GetComponent<Text>()->text, "0");
-  EXPECT_EQ(rec->calls, (std::vector<std::string>{"RunFunctionItem 11 true"}));
+  EXPECT_TRUE(Modules::useCable) << "the head start's flight";
   head->ClickButton();  // nothing left
-  EXPECT_EQ(rec->calls.size(), 1u);
+  EXPECT_EQ(Modules::totalHeadStart, 0);
   // Its closing animation pushes the other button down into the freed place.
   Step(60);
   EXPECT_TRUE(head->gameObject()->GetComponent<Animator>()->IsInState("Closed"));
   EXPECT_LT(boost->transform().position().y, boostY - 50.0f);
+  int multiplier = Modules::xPointPlayer;
   boost->ClickButton();
   EXPECT_EQ(Modules::totalScoreBooster, 1);
-  EXPECT_EQ(rec->calls.back(), "RunFunctionItem 8 true");
+  EXPECT_EQ(Modules::xPointPlayer, multiplier + 1) << "the score booster";
   // Nothing outside play; the head start not under a roof.
   Modules::statusGame = StatusGame::over;
   boost->ClickButton();
@@ -346,7 +333,7 @@ TEST_F(PanelScene, TheHeadStartEndsTheGuideAndTheBoosterWaitsForIt) {
   EXPECT_EQ(Modules::stepGuide, 6);
   EXPECT_EQ(Modules::gameGuide, "NO");
   EXPECT_EQ(Modules::totalHeadStart, 1);
-  EXPECT_EQ(rec->calls, (std::vector<std::string>{"RunFunctionItem 11 true"}));
+  EXPECT_TRUE(Modules::useCable) << "the head start's flight";
   EXPECT_EQ(Modules::panelGameGuide->FindChild("TextGuide")->GetComponent<Text>()->text,
             "Gorgeous moves!\n<color=lime>Let's GO!</color>");
   Step(60);

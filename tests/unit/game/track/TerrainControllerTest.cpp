@@ -18,6 +18,7 @@
 #include "engine/platform/Preferences.h"
 #include "game/GameTypes.h"
 #include "game/core/Modules.h"
+#include "game/core/RunEndScreens.h"
 #include "game/core/SaveLoadData.h"
 #include "game/track/CreatePoolTerrains.h"
 #include "game/track/TerrainController.h"
@@ -480,7 +481,9 @@ TEST(TrackPlace, AStaleSavedSceneStartsTheFirstNormalScene) {
 }
 
 // Records every bonus-road banner the stream asks for, with the stream's state at the call.
-struct BannerLog {
+// Stands in for the run-end screens while it lives: records each bonus-road banner with the
+// stream's state at that moment.
+struct BannerLog : RunEndScreens {
   struct Shown {
     int typeMessage;
     int runFront;
@@ -488,14 +491,20 @@ struct BannerLog {
     std::vector<std::string> codes;
   };
   std::vector<Shown> shown;
-  explicit BannerLog(const Track& t) {
-    Modules::AddOperation("ShowMessageBonusRoad", [this, &t](const Json& a, std::string*) {
-      shown.push_back(
-          {a.at(0).get<int>(), t.terrain->runFront, t.world->clock().frameCount(), t.Codes()});
-      return true;
-    });
+  explicit BannerLog(const Track& t) : t_(t), before_(RunEndScreens::Get()) {
+    RunEndScreens::Set(this);
   }
-  ~BannerLog() { Modules::RemoveOperation("ShowMessageBonusRoad"); }
+  ~BannerLog() override { RunEndScreens::Set(before_); }
+  void ShowMessageBonusRoad(int kind) override {
+    shown.push_back({kind, t_.terrain->runFront, t_.world->clock().frameCount(), t_.Codes()});
+  }
+  void StartSaveMe() override {}
+  void HandleGameOver() override {}
+  void BonusMissionsChallenge(int, const std::string&, int) override {}
+
+ private:
+  const Track& t_;
+  RunEndScreens* before_;
 };
 
 TEST(TrackBonus, TheRewindRunsBackFastWithoutScoreAndTheBannerComesAsItTurns) {
