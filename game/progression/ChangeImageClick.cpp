@@ -6,8 +6,6 @@ namespace tz {
 
 TZ_REFLECT(ChangeImageClick) {
   t.Field("codeObject", &ChangeImageClick::codeObject)
-      .Field("nameClick", &ChangeImageClick::nameClick)
-      .Field("target", &ChangeImageClick::target)
       .Field("imageFront", &ChangeImageClick::imageFront)
       .Field("imageBack", &ChangeImageClick::imageBack)
       .Field("textName", &ChangeImageClick::textName)
@@ -22,7 +20,7 @@ TZ_REFLECT(ChangeImageClick) {
 
 void ChangeImageClick::ButtonClick() {
   OpenImageFront();
-  if (!nameClick.empty()) CallByName(target, nameClick, Json::array({codeObject}));
+  if (onPick) onPick(codeObject);
 }
 
 void ChangeImageClick::OpenImageFront() {

@@ -1,7 +1,9 @@
 // A tile of the character page's lists: one catalogue entry by its code. A press opens the
-// tile (its front picture, the frame of the entry shown) and tells the page by name which
-// entry to show; the page closes the others and sets each tile's look from the entry's state.
+// tile (its front picture, the frame of the entry shown) and hands the code to the page's
+// handler (`onPick`, set when the page builds the tile); the page closes the others and sets
+// each tile's look from the entry's state.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/ui/Widgets.h"
@@ -11,16 +13,14 @@ namespace tz {
 class ChangeImageClick : public Component {
   TZ_COMPONENT(ChangeImageClick)
  public:
-  std::string codeObject;  // the catalogue code of the entry
-  // "Component.Method" called on `target` with the code (the page's tile handler).
-  std::string nameClick;
-  GameObject* target = nullptr;
-  GameObject* imageFront = nullptr;  // the frame shown while the tile is open
-  Image* imageBack = nullptr;        // the tile's face, tinted by the entry's state
-  Text* textName = nullptr;          // the entry's name
-  Text* textState = nullptr;         // price while locked, else empty
-  Image* iconLock = nullptr;         // shown while the entry is locked
-  Image* swatch = nullptr;           // the entry's colour
+  std::string codeObject;                          // the catalogue code of the entry
+  std::function<void(const std::string&)> onPick;  // the page's tile handler
+  GameObject* imageFront = nullptr;                // the frame shown while the tile is open
+  Image* imageBack = nullptr;                      // the tile's face, tinted by the entry's state
+  Text* textName = nullptr;                        // the entry's name
+  Text* textState = nullptr;                       // price while locked, else empty
+  Image* iconLock = nullptr;                       // shown while the entry is locked
+  Image* swatch = nullptr;                         // the entry's colour
   bool opened = false;
 
   void ButtonClick();

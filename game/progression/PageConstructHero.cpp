@@ -245,9 +245,10 @@ bool PageConstructHero::BuildTile(bool hero, int index) {
   auto* click = tile->GetComponent<ChangeImageClick>();
   if (!click) return false;
   click->codeObject = code;
-  click->target = gameObject();
-  click->nameClick =
-      hero ? "PageConstructHero.ButtonHeroClick" : "PageConstructHero.ButtonSkisClick";
+  if (hero)
+    click->onPick = [this](const std::string& c) { ButtonHeroClick(c); };
+  else
+    click->onPick = [this](const std::string& c) { ButtonSkisClick(c); };
   if (click->textName) click->textName->text = name;
   if (GameObject* badge = tile->FindChild("Sale"))
     if (auto* img = badge->GetComponent<Image>()) SaleBadge(img, sale);
