@@ -1,8 +1,78 @@
 #include "engine/platform/Adverts.h"
 
 #include <utility>
+#include <vector>
 
 namespace tz {
+
+namespace {
+
+class NullAdvertBackend : public AdvertBackend {
+ public:
+  void ShowBanner(bool) override {}
+  void ShowRewarded(std::function<void(bool)> ended) override {
+    pending_.push_back(std::move(ended));
+  }
+  void Poll(double) override {
+    auto due = std::move(pending_);
+    pending_.clear();
+    for (auto& f : due) f(false);
+  }
+  const char* name() const override { return "null"; }
+
+ private:
+  std::vector<std::function<void(bool)>> pending_;
+};
+
+class StandInAdvertBackend : public AdvertBackend {
+ public:
+  StandInAdvertBackend(double seconds, AdvertOutcome outcome)
+      : seconds_(seconds), outcome_(outcome) {}
+  void ShowBanner(bool) override {}
+  void ShowRewarded(std::function<void(bool)> ended) override {
+    ended_ = std::move(ended);
+    start_ = -1.0;  // the clock of the next poll starts it
+    closed_ = false;
+  }
+  void Poll(double now) override {
+    if (!ended_) return;
+    if (start_ < 0.0) start_ = now;
+    double played = now - start_;
+    bool watched = false;
+    if (closed_ || outcome_ == AdvertOutcome::failed) {
+      watched = false;
+    } else if (outcome_ == AdvertOutcome::closedEarly) {
+      if (played < 0.5 * seconds_) return;
+    } else {
+      if (played < seconds_) return;
+      watched = true;
+    }
+    auto f = std::move(ended_);
+    ended_ = nullptr;
+    f(watched);
+  }
+  void Close() override {
+    if (ended_) closed_ = true;
+  }
+  const char* name() const override { return "stand-in"; }
+
+ private:
+  double seconds_;
+  AdvertOutcome outcome_;
+  double start_ = -1.0;
+  bool closed_ = false;
+  std::function<void(bool)> ended_;
+};
+
+}  // namespace
+
+std::unique_ptr<AdvertBackend> MakeNullAdvertBackend() {
+  return std::make_unique<NullAdvertBackend>();
+}
+
+std::unique_ptr<AdvertBackend> MakeStandInAdvertBackend(double seconds, AdvertOutcome outcome) {
+  return std::make_unique<StandInAdvertBackend>(seconds, outcome);
+}
 
 const char* AdvertOutcomeName(AdvertOutcome o) {
   switch (o) {
@@ -17,86 +87,59 @@ const char* AdvertOutcomeName(AdvertOutcome o) {
 }
 
 bool ParseAdvertOutcome(std::string_view name, AdvertOutcome& out) {
-  if (name == "completed" || name == "complete") {
+  if (name == "completed" || name == "complete")
     out = AdvertOutcome::completed;
-  } else if (name == "failed" || name == "fail") {
+  else if (name == "failed" || name == "fail")
     out = AdvertOutcome::failed;
-  } else if (name == "closedEarly" || name == "close") {
+  else if (name == "closedEarly" || name == "close")
     out = AdvertOutcome::closedEarly;
-  } else {
+  else
     return false;
-  }
   return true;
 }
 
-void NullAdverts::ShowRewardedVideo(Done done) { pending_ = std::move(done); }
-
-void NullAdverts::Step(float) {
-  if (!pending_) return;
-  Done d = std::move(pending_);
-  pending_ = nullptr;
-  d(AdvertOutcome::failed);
+void Adverts::CloseRewardedVideo() {
+  if (playing_) backend_->Close();
 }
 
-void StandInAdverts::ShowRewardedVideo(Done done) {
-  if (playing_ || refused_) {
-    // One video at a time: the extra request fails without touching the one showing.
-    if (!refused_) refused_ = std::move(done);
-    return;
+Adverts::Adverts(std::unique_ptr<AdvertBackend> backend, World& world)
+    : backend_(std::move(backend)), world_(world) {}
+
+Adverts& Adverts::Of(World& world) {
+  if (Adverts* a = world.GetSystem<Adverts>()) return *a;
+  return Install(world, MakeStandInAdvertBackend());
+}
+
+Adverts& Adverts::Install(World& world, std::unique_ptr<AdvertBackend> backend) {
+  if (Adverts* a = world.GetSystem<Adverts>()) {
+    a->backend_ = std::move(backend);
+    a->playing_ = false;
+    return *a;
   }
-  playing_ = std::move(done);
-  closed_ = false;
-  left_ = videoSeconds;
-  // A failing network shows nothing: the request fails at the next step.
-  if (outcome == AdvertOutcome::failed) left_ = 0.0f;
+  return *world.AddSystem(std::make_unique<Adverts>(std::move(backend), world));
 }
 
-void StandInAdverts::Report(Done& d, AdvertOutcome o) {
-  Done call = std::move(d);
-  d = nullptr;
-  if (call) call(o);
+void Adverts::RequestBanner() {
+  banner_ = true;
+  backend_->ShowBanner(true);
 }
 
-void StandInAdverts::Step(float seconds) {
-  if (refused_) Report(refused_, AdvertOutcome::failed);
-  if (!playing_) return;
-  if (closed_) {
-    Report(playing_, AdvertOutcome::closedEarly);
-    return;
-  }
-  if (seconds > 0.0f) left_ -= seconds;
-  if (outcome == AdvertOutcome::failed) {
-    Report(playing_, AdvertOutcome::failed);
-  } else if (outcome == AdvertOutcome::closedEarly && left_ <= 0.5f * videoSeconds) {
-    // A stand-in set to close early is closed half way, as an impatient player would.
-    Report(playing_, AdvertOutcome::closedEarly);
-  } else if (left_ <= 0.0f) {
-    Report(playing_, outcome);
-  }
+void Adverts::DestroyBanner() {
+  banner_ = false;
+  backend_->ShowBanner(false);
 }
 
-void StandInAdverts::CloseVideo() {
-  if (playing_) closed_ = true;
+bool Adverts::ShowRewardedVideo(std::function<void(bool)> ended) {
+  if (playing_) return false;
+  playing_ = true;
+  ++rewardedShown_;
+  backend_->ShowRewarded([this, ended = std::move(ended)](bool watched) {
+    playing_ = false;
+    if (ended) ended(watched);
+  });
+  return true;
 }
 
-void StandInAdverts::Cancel() {
-  playing_ = nullptr;
-  refused_ = nullptr;
-  closed_ = false;
-  left_ = 0.0f;
-}
-
-namespace {
-std::unique_ptr<AdvertProvider>& Slot() {
-  static std::unique_ptr<AdvertProvider> p = std::make_unique<StandInAdverts>();
-  return p;
-}
-}  // namespace
-
-AdvertProvider& Adverts() { return *Slot(); }
-
-void SetAdverts(std::unique_ptr<AdvertProvider> provider) {
-  Slot() = provider ? std::move(provider) : std::make_unique<StandInAdverts>();
-}
+void Adverts::FrameStart() { backend_->Poll(world_.clock().unscaledTime()); }
 
 }  // namespace tz

@@ -1,80 +1,74 @@
-// Adverts as the game asks for them: a rewarded video that reports how it ended. Only a video
-// watched to the end (`completed`) earns its reward; one that could not be shown (`failed`)
-// or that the player closed early (`closedEarly`) earns nothing. Outcomes are reported on the
-// main thread from Step, never from inside Show.
-//
-// Backends: `NullAdverts` (no advert network: every request fails at once) and
-// `StandInAdverts` (until a real network is linked: a "video" of a set length with a set
-// outcome, which the player may also close early). The process-wide provider is a stand-in
-// that completes after 3 s until replaced.
+// Adverts: the banner and the rewarded video a page asks for. A phone build plugs its advert
+// SDK in as a backend; the desktop and headless runs use the stand-in, which shows no picture
+// but keeps the banner's state and "plays" a rewarded video for a few seconds of real time
+// before it reports the video watched, so the reward paths run as they do on a phone (it can
+// also be set to fail, or to be closed half way, as a player who leaves early; the player may
+// close its video too). The null backend has no adverts at all: every video ends unwatched.
+// Only a video watched to the end (`watched` true) earns a reward.
 #pragma once
 #include <functional>
 #include <memory>
-#include <string>
 #include <string_view>
+
+#include "engine/core/World.h"
 
 namespace tz {
 
+// How the stand-in's videos end: watched to the end, not shown at all, or closed half way.
 enum class AdvertOutcome { completed, failed, closedEarly };
-
-// "completed", "failed", "closedEarly".
 const char* AdvertOutcomeName(AdvertOutcome o);
-// The outcome of a name (also "complete", "fail", "close"); false when it names none.
+// "completed", "failed", "closedEarly" (also "complete", "fail", "close"); false for others.
 bool ParseAdvertOutcome(std::string_view name, AdvertOutcome& out);
 
-class AdvertProvider {
+class AdvertBackend {
  public:
-  using Done = std::function<void(AdvertOutcome)>;
-  virtual ~AdvertProvider() = default;
-  // Loads and shows a rewarded video; `done` is called exactly once, from a later Step (a
-  // request while a video shows fails).
-  virtual void ShowRewardedVideo(Done done) = 0;
-  // Advances the video by `seconds` of real time and reports outcomes that are due.
-  virtual void Step(float seconds) = 0;
-  // The player closes the video showing now (it ends `closedEarly` at the next Step).
-  virtual void CloseVideo() = 0;
-  // Drops a request without reporting it (its requester is gone).
-  virtual void Cancel() = 0;
-  virtual bool Showing() const = 0;
-  // Seconds left of the video showing, 0 when none.
-  virtual float SecondsLeft() const = 0;
+  virtual ~AdvertBackend() = default;
+  virtual void ShowBanner(bool shown) = 0;
+  // Starts a rewarded video; `ended(watched)` is called later from Poll (never from inside
+  // this call), exactly once.
+  virtual void ShowRewarded(std::function<void(bool watched)> ended) = 0;
+  // `now`: seconds of unscaled time.
+  virtual void Poll(double now) = 0;
+  // The player closes the video showing: it ends unwatched at the next poll.
+  virtual void Close() {}
+  virtual const char* name() const = 0;
 };
 
-class NullAdverts final : public AdvertProvider {
+// No adverts: banners never show, a rewarded video ends unwatched at the next poll.
+std::unique_ptr<AdvertBackend> MakeNullAdvertBackend();
+// Banners are only noted; a rewarded video "plays" for `seconds` and ends watched, or as
+// `outcome` says (failed: unwatched at the next poll; closedEarly: unwatched half way).
+std::unique_ptr<AdvertBackend> MakeStandInAdvertBackend(
+    double seconds = 2.0, AdvertOutcome outcome = AdvertOutcome::completed);
+
+class Adverts : public System {
  public:
-  void ShowRewardedVideo(Done done) override;
-  void Step(float seconds) override;
-  void CloseVideo() override {}
-  void Cancel() override { pending_ = nullptr; }
-  bool Showing() const override { return false; }
-  float SecondsLeft() const override { return 0.0f; }
+  explicit Adverts(std::unique_ptr<AdvertBackend> backend, World& world);
+  // The world's adverts; installs the stand-in the first time.
+  static Adverts& Of(World& world);
+  static Adverts& Install(World& world, std::unique_ptr<AdvertBackend> backend);
+
+  void RequestBanner();
+  void DestroyBanner();
+  bool bannerShown() const { return banner_; }
+
+  // One rewarded video at a time: a request while one plays is refused (false) and its
+  // handler never called. `ended(watched)` runs on the main thread in a later frame.
+  bool ShowRewardedVideo(std::function<void(bool watched)> ended);
+  bool rewardedPlaying() const { return playing_; }
+  // The player's close button on the video showing (it ends unwatched).
+  void CloseRewardedVideo();
+  int rewardedShown() const { return rewardedShown_; }
+  const char* backendName() const { return backend_->name(); }
+
+  void FrameStart() override;
 
  private:
-  Done pending_;
+  std::unique_ptr<AdvertBackend> backend_;
+  World& world_;
+  bool banner_ = false;
+  bool playing_ = false;
+  int rewardedShown_ = 0;
 };
-
-class StandInAdverts final : public AdvertProvider {
- public:
-  AdvertOutcome outcome = AdvertOutcome::completed;  // how the next videos end by themselves
-  float videoSeconds = 3.0f;                         // length of a video
-
-  void ShowRewardedVideo(Done done) override;
-  void Step(float seconds) override;
-  void CloseVideo() override;
-  void Cancel() override;
-  bool Showing() const override { return static_cast<bool>(playing_); }
-  float SecondsLeft() const override { return playing_ ? left_ : 0.0f; }
-
- private:
-  void Report(Done& d, AdvertOutcome o);
-  Done playing_;  // the video showing
-  Done refused_;  // a request made while one showed: failed at the next step
-  float left_ = 0.0f;
-  bool closed_ = false;
-};
-
-AdvertProvider& Adverts();
-// Replaces the process-wide provider; null restores the default stand-in.
-void SetAdverts(std::unique_ptr<AdvertProvider> provider);
 
 }  // namespace tz

@@ -1,6 +1,8 @@
 #include "game/progression/ADSController.h"
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -26,27 +28,19 @@ ADSController* ADSController::Find(World& world) {
   return g ? g->GetComponent<ADSController>() : nullptr;
 }
 
-void ADSController::Awake() {
-  // A request of an earlier scene (its requester gone) must not report into this one.
-  Adverts().Cancel();
-  ApplyStandIn();
-}
+void ADSController::Awake() { ApplyStandIn(); }
 
-void ADSController::OnDestroy() {
-  if (handler_) Adverts().Cancel();
-  handler_ = nullptr;
-}
-
+// The world's adverts get the stand-in this scene describes (until a real network is linked,
+// the stand-in is the backend), unless a video is showing.
 void ADSController::ApplyStandIn() {
-  auto* standIn = dynamic_cast<StandInAdverts*>(&Adverts());
-  if (!standIn) return;
+  Adverts& ads = Adverts::Of(world());
+  if (ads.rewardedPlaying() || std::string_view(ads.backendName()) != "stand-in") return;
   AdvertOutcome o;
   if (!ParseAdvertOutcome(standInOutcome, o)) {
     Log().warn("ADSController: unknown stand-in outcome '{}', videos complete", standInOutcome);
     o = AdvertOutcome::completed;
   }
-  standIn->outcome = o;
-  standIn->videoSeconds = standInSeconds > 0.0f ? standInSeconds : 0.0f;
+  Adverts::Install(world(), MakeStandInAdvertBackend(std::max(0.0f, standInSeconds), o));
 }
 
 void ADSController::SetStandInOutcome(std::string outcome) {
@@ -59,29 +53,44 @@ void ADSController::RequestRewardBasedVideo(bool, std::function<void(bool)> hand
     if (handler) handler(false);
     return;
   }
-  ++requests;
-  handler_ = std::move(handler);
   std::weak_ptr<void> alive = lifeToken();
-  Adverts().ShowRewardedVideo([this, alive](AdvertOutcome o) {
+  handler_ = std::move(handler);
+  bool started = Adverts::Of(world()).ShowRewardedVideo([this, alive](bool watched) {
     if (alive.expired()) return;  // the scene went away while the video showed
-    lastOutcome = AdvertOutcomeName(o);
+    lastOutcome = watched ? "completed" : closed_ ? "closedEarly" : "failed";
     auto h = std::move(handler_);
     handler_ = nullptr;
-    if (h) h(o == AdvertOutcome::completed);
+    if (h) h(watched);
   });
+  if (!started) {
+    // Another page's video is showing: this request is refused.
+    lastOutcome = "failed";
+    auto h = std::move(handler_);
+    handler_ = nullptr;
+    if (h) h(false);
+    return;
+  }
+  ++requests;
+  closed_ = false;
+  startedAt_ = world().clock().unscaledTime();
 }
 
-void ADSController::ButtonCloseVideo() { Adverts().CloseVideo(); }
+void ADSController::ButtonCloseVideo() {
+  if (!handler_) return;
+  closed_ = true;
+  Adverts::Of(world()).CloseRewardedVideo();
+}
 
 void ADSController::Update() {
-  Adverts().Step(world().clock().unscaledDeltaTime());
-  bool showing = Adverts().Showing();
+  bool showing = handler_ && Adverts::Of(world()).rewardedPlaying();
   if (panelVideo && panelVideo->activeSelf() != showing) {
     panelVideo->SetActive(showing);
     if (showing && textAdvert) AllLanguages::SetLabel(textAdvert, "menuAdvert", LangFont::A);
   }
-  if (showing && textVideo)
-    textVideo->text = std::to_string(static_cast<int>(Adverts().SecondsLeft() + 0.999f));
+  if (showing && textVideo) {
+    double left = standInSeconds - (world().clock().unscaledTime() - startedAt_);
+    textVideo->text = std::to_string(static_cast<int>(std::max(0.0, left) + 0.999));
+  }
 }
 
 }  // namespace tz

@@ -1,7 +1,7 @@
-// The game's side of the advert network (engine/platform/Adverts): it steps the provider every
-// frame in real time, asks for rewarded videos and hands each outcome to the requester's
-// handler once, on the main thread. While the stand-in shows its "video" a full-screen panel
-// counts down with a close button (closing early earns nothing).
+// The free rewards' side of the world's adverts (engine/platform/Adverts): it asks for rewarded
+// videos and hands each answer to the requester's handler once, on the main thread. While the
+// stand-in shows its "video" a full-screen panel counts down with a close button (closing
+// early earns nothing).
 #pragma once
 #include <functional>
 #include <string>
@@ -25,7 +25,6 @@ class ADSController : public Component {
 
   void Awake() override;
   void Update() override;
-  void OnDestroy() override;
   // Asks for a video (shown as soon as it has loaded); `handler` gets true only when it was
   // watched to the end. A request while one is pending is refused (handler false).
   void RequestRewardBasedVideo(bool autoShow, std::function<void(bool)> handler);
@@ -38,6 +37,8 @@ class ADSController : public Component {
  private:
   void ApplyStandIn();
   std::function<void(bool)> handler_;
+  double startedAt_ = 0.0;  // unscaled time of the video's request
+  bool closed_ = false;     // the player closed the video
 };
 
 }  // namespace tz

@@ -44,7 +44,7 @@ void WriteFreeRewards(World& world, Introspection::Line& line) {
   if (auto* ads = root->GetComponent<ADSController>()) {
     out["adverts"] = {{"requests", ads->requests},
                       {"lastOutcome", ads->lastOutcome},
-                      {"showing", Adverts().Showing()},
+                      {"showing", Adverts::Of(world).rewardedPlaying()},
                       {"standIn", ads->standInOutcome}};
   }
   line["freeRewards"] = out;

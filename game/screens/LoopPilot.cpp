@@ -73,7 +73,7 @@ void LoopPilot::Update() {
       seen_ = "";
     }
   } else if (Showing(Modules::containAchievement)) {
-    if (After("results", waitDialog * 3) && ScreenButtons::Press(w, "ButtonBackClick")) ++results;
+    if (After("results", waitDialog * 3) && ScreenButtons::Press(w, "ButtonGoHomeClick")) ++results;
   } else if (Showing(Modules::containMainGame) && Modules::statusGame == StatusGame::menu &&
              page->CheckNoMessageShow() && !page->mesAniStart) {
     if (After("menu", waitMenu) && ScreenButtons::Press(w, "ClickPlayGame")) ++plays;
