@@ -28,7 +28,11 @@ ADSController* ADSController::Find(World& world) {
   return g ? g->GetComponent<ADSController>() : nullptr;
 }
 
-void ADSController::Awake() { ApplyStandIn(); }
+void ADSController::Awake() {
+  // The world's default stand-in (2 s, watched) serves every page; a scene that sets another
+  // one gets it.
+  if (standInOutcome != "completed" || standInSeconds != 2.0f) ApplyStandIn();
+}
 
 // The world's adverts get the stand-in this scene describes (until a real network is linked,
 // the stand-in is the backend), unless a video is showing.

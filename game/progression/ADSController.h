@@ -16,7 +16,7 @@ class ADSController : public Component {
   // How the stand-in's videos end ("completed", "failed", "closedEarly") and how long they
   // are; applied to the stand-in when the scene starts and by SetStandInOutcome.
   std::string standInOutcome = "completed";
-  float standInSeconds = 3.0f;
+  float standInSeconds = 2.0f;       // the world's default stand-in plays 2 s
   GameObject* panelVideo = nullptr;  // the stand-in's full-screen "video"
   Text* textVideo = nullptr;         // its countdown
   Text* textAdvert = nullptr;        // its title
