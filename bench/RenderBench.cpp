@@ -11,6 +11,7 @@
 //                               [--gles]   (an OpenGL ES 3.0 context over EGL under Mesa)
 //                               [--autopilot]   (the bot plays from the menu on: the run itself)
 //                               [--script FILE]   (a timeline of inputs: a tour of the pages)
+//                               [--content DIR]   (another content root, say a baseline's)
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   int width = 480, height = 800;
   bool gles = false;
   bool autopilot = false;
+  std::string content = TZ_TEST_CONTENT_DIR;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -57,6 +59,8 @@ int main(int argc, char** argv) {
       runs = std::max(1, std::atoi(next().c_str()));
     else if (a == "--autopilot")
       autopilot = true;
+    else if (a == "--content")
+      content = next();
     else if (a == "--use-display")
       useDisplay = true;
     else if (a == "--size" && std::sscanf(next().c_str(), "%dx%d", &width, &height) == 2 &&
@@ -76,7 +80,7 @@ int main(int argc, char** argv) {
     else {
       std::fprintf(stderr,
                    "usage: %s [--scene NAME] [--seconds S] [--runs N] [--size WxH] [--use-display] "
-                   "[--gles] [--autopilot] [--script FILE]\n",
+                   "[--gles] [--autopilot] [--content DIR] [--script FILE]\n",
                    argv[0]);
       return 2;
     }
@@ -108,7 +112,7 @@ int main(int argc, char** argv) {
     o.fixedStepWindowed = true;
     o.vsync = false;
     o.gles = gles;
-    o.content = TZ_TEST_CONTENT_DIR;
+    o.content = content;
     o.dataDir = dataDir;
     o.windowWidth = width;
     o.windowHeight = height;

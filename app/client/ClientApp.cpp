@@ -69,6 +69,18 @@ std::string FreshScreenshotName(std::time_t when,
   return name;
 }
 
+// The renderer reads textures from the content and keeps its linked shader programs in the
+// data folder (shaders/), so a second start loads them instead of compiling them.
+static RendererOptions RendererOptionsFor(const Options& o) {
+  RendererOptions ro;
+  ro.contentDir = o.content;
+  ro.samples = o.samples;
+  ro.programCacheDir =
+      ((o.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(o.dataDir)) / "shaders")
+          .string();
+  return ro;
+}
+
 int ClientApp::Fail(int code, const std::string& msg) {
   std::cerr << "tramzoom: " << msg << "\n";
   return code;
@@ -163,6 +175,8 @@ bool ClientApp::RunCommand(const ScriptCommand& c) {
     in.PushPointer({PointerPhase::Move, mid + d * 0.5f, 0});
     in.PushPointer({PointerPhase::Move, mid + d, 0});
     in.PushPointer({PointerPhase::Up, mid + d, 0});
+  } else if (c.verb == "drag") {
+    drag_.Start({c.x, c.y}, {c.x2, c.y2}, c.seconds, now_, in);
   } else if (c.verb == "doubletap") {
     for (int i = 0; i < 2; ++i) {
       in.PushPointer({PointerPhase::Down, mid, 0});
@@ -255,8 +269,12 @@ bool ClientApp::Setup() {
   Modules::world = world_.get();
   // Headless runs repeat exactly: a picture decoded off the frame arrives in the next frame.
   if (opt_.headless) PictureDecoder::Of(*world_).waitEachFrame = true;
+  // A window reports its own size every frame; a headless run is on the screen it was given.
+  if (opt_.headless)
+    Input::Of(*world_).screenSize = {static_cast<float>(opt_.windowWidth),
+                                     static_cast<float>(opt_.windowHeight)};
   // Icons drawn by code and the languages' fonts, so scenes can name them.
-  RegisterIconSprites(*world_);
+  RegisterIconSprites(*world_, opt_.content);
   // The fonts that ship in the content (a content folder without them, such as the authored
   // tree alone, leaves the desktop's installed fonts).
   if (ContentFileExists(opt_.content, FontLibrary::kFontTable)) {
@@ -362,9 +380,7 @@ bool ClientApp::HandleAppEvents(const Input& input) {
   // renderer's deletes reach the new, empty context, which ignores them.
   renderer_.reset();
   std::string err;
-  RendererOptions ro;
-  ro.contentDir = opt_.content;
-  renderer_ = MakeGlRenderer(*window_, ro, &err);
+  renderer_ = MakeGlRenderer(*window_, RendererOptionsFor(opt_), &err);
   if (!renderer_) {
     std::cerr << "tramzoom: cannot draw after the GL context was lost: " << err << "\n";
     exitCode_ = 1;
@@ -415,9 +431,7 @@ int ClientApp::Run() {
     wo.gles = opt_.gles;
     window_ = Window::Open("Tramzoom", opt_.windowWidth, opt_.windowHeight, &err, wo);
     if (!window_) return Fail(1, err);
-    RendererOptions ro;
-    ro.contentDir = opt_.content;
-    renderer_ = MakeGlRenderer(*window_, ro, &err);
+    renderer_ = MakeGlRenderer(*window_, RendererOptionsFor(opt_), &err);
     if (!renderer_) return Fail(1, "cannot draw: " + err);
   } else {
     renderer_ = MakeNullRenderer();
@@ -438,6 +452,7 @@ int ClientApp::Run() {
                                    : lastLine + opt_.frameDt;
   Input& input = Input::Of(*world_);
   world_->onInput = [&] {
+    drag_.Frame(now_, input);
     while (next_ < script_.size() && script_[next_].at <= now_ + 1e-9 && !quit_)
       RunCommand(script_[next_++]);
   };

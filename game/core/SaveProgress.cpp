@@ -15,6 +15,7 @@
 #include "game/core/LanguageSource.h"
 #include "game/core/Modules.h"
 #include "game/core/SaveLoadData.h"
+#include "game/core/SwipeSensitivity.h"
 
 namespace tz {
 
@@ -405,8 +406,7 @@ void Modules::LoadDataSave() {
 // ---- swipe sensitivity ------------------------------------------------------------------
 
 void Modules::UpdateValueSensitivity() {
-  float d = static_cast<float>(50 - valueSensitivity);
-  float k = static_cast<float>(RoundHalfEven(static_cast<double>(d / 10.0f + d / 10.0f)));
+  float k = SwipeDistanceOffset(valueSensitivity);
   // The main page is the component on the main camera that carries the swipe thresholds;
   // it is found by its fields so this registry does not depend on the page's module.
   GameObject* camera = world ? world->Find("MainCamera") : nullptr;

@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Input.h"
 #include "game/core/Modules.h"
 #include "game/i18n/AllLanguages.h"
 #include "game/progression/ADSController.h"
@@ -108,6 +109,11 @@ void CooldownBox::ButtonCloseClick() {
     a->SetTrigger("TriClose");
   else
     gameObject()->SetActive(false);
+}
+
+void CooldownBox::Update() {
+  if (gameObject()->activeInHierarchy() && Input::Of(world()).KeyPressed(Key::Back))
+    ButtonCloseClick();
 }
 
 void CooldownBox::HideMessageBox() { gameObject()->SetActive(false); }

@@ -14,11 +14,16 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/ui/Widgets.h"
+#include "game/screens/MenuDialog.h"
 
 namespace tz {
 
-class CooldownBox : public Component {
+class CooldownBox : public MenuDialog {
  public:
+  // The main page opens the dialog (switched on, "TriOpen") and starts it here.
+  void StartShowMessage() override { ShowMessageBox(); }
+  // The device's back key closes the dialog while it shows.
+  void Update() override;
   int secondsCooldown = 15;
   Image* runProgress = nullptr;  // fill 0 to 1: the cooldown's progress
   Text* textNumMenu = nullptr;   // the menu's label of the owned count

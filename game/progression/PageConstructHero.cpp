@@ -12,7 +12,7 @@
 #include "game/runner/CharacterLook.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/SkisController.h"
-#include "game/screens/InRunPanels.h"
+#include "game/screens/EffectUpScore.h"
 #include "game/screens/PageMainGame.h"
 
 namespace tz {

@@ -9,7 +9,8 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/Counts.h"
 #include "game/core/Modules.h"
-#include "game/track/TrackContents.h"
+#include "game/track/HighItemsController.h"
+#include "game/track/ItemInformation.h"
 
 namespace tz {
 

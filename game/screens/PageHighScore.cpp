@@ -3,9 +3,10 @@
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
 #include "game/core/Modules.h"
+#include "game/i18n/AllLanguages.h"
 #include "game/runner/CharacterLook.h"
 #include "game/runner/HeroController.h"
-#include "game/screens/InRunPanels.h"
+#include "game/screens/EffectUpScore.h"
 #include "game/screens/PageMainGame.h"
 
 namespace tz {
@@ -25,8 +26,8 @@ TZ_REFLECT(PageHighScore) {
 }
 
 void PageHighScore::ChangeAllLanguage() {
-  if (textTitleHighScore) textTitleHighScore->text = Tr("otherNewHighScore");
-  if (textTapToContinue) textTapToContinue->text = Tr("otherTapContinue");
+  AllLanguages::SetLabel(textTitleHighScore, "otherNewHighScore", LangFont::A);
+  AllLanguages::SetLabel(textTapToContinue, "otherTapContinue", LangFont::A);
 }
 
 void PageHighScore::CallStart() {

@@ -11,7 +11,6 @@
 #include "engine/ui/IconArt.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/Modules.h"
-#include "game/core/Texts.h"
 #include "game/i18n/AllLanguages.h"
 
 namespace tz {
