@@ -9,6 +9,7 @@
 #include "game/core/Modules.h"
 #include "game/i18n/AllLanguages.h"
 #include "game/runner/CameraController.h"
+#include "game/runner/CharacterLook.h"
 #include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/SkisController.h"
@@ -297,7 +298,9 @@ void PageMainGame::CreateCharacters() {
     if (RigidBody* body = hero->body()) body->setVelocity(Vec3{0.0f});
     hero->CallAniMenu(hero->aniActionMenu.empty() ? hero->aniIdleMenu : hero->aniActionMenu, 1.0f,
                       true);
-    // The hoverboard of the chosen design, under the hero's feet while the menu shows.
+    // The chosen character's model, then the hoverboard of the chosen design under its feet
+    // while the menu shows.
+    if (HeroController* entry = FindCharacter(Modules::codeHeroUse)) WearCharacter(*hero, *entry);
     for (GameObject* board : Modules::listSkisUse)
       if (auto* s = board ? board->GetComponent<SkisController>() : nullptr;
           s && s->idSkis == Modules::codeSkisUse)

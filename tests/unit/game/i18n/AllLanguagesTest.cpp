@@ -20,6 +20,7 @@ namespace {
 const char* const kKeys[] = {"menuWaitMoment",
                              "menuTapToPlay",
                              "menuGetFree",
+                             "menuAdvert",
                              "menuOn",
                              "menuOff",
                              "menuLow",
@@ -170,7 +171,8 @@ TEST_F(LanguageTables, EveryKeyHasElevenTextsOfTheShapeOfEnglish) {
     }
   };
   for (const auto& [key, row] : t.texts()) checkRow(key, row);
-  const std::pair<const char*, size_t> lists[] = {{"heroInfoHero", 7},
+  const std::pair<const char*, size_t> lists[] = {{"heroName", 7},
+                                                  {"heroInfoHero", 7},
                                                   {"heroInfoHoverboard", 10},
                                                   {"otherNameItemBonus", 5},
                                                   {"otherInfoItemBonus", 5}};
