@@ -26,25 +26,41 @@ class NullAdvertBackend : public AdvertBackend {
 
 class StandInAdvertBackend : public AdvertBackend {
  public:
-  explicit StandInAdvertBackend(double seconds) : seconds_(seconds) {}
+  StandInAdvertBackend(double seconds, AdvertOutcome outcome)
+      : seconds_(seconds), outcome_(outcome) {}
   void ShowBanner(bool) override {}
   void ShowRewarded(std::function<void(bool)> ended) override {
     ended_ = std::move(ended);
     start_ = -1.0;  // the clock of the next poll starts it
+    closed_ = false;
   }
   void Poll(double now) override {
     if (!ended_) return;
     if (start_ < 0.0) start_ = now;
-    if (now - start_ < seconds_) return;
+    double played = now - start_;
+    bool watched = false;
+    if (closed_ || outcome_ == AdvertOutcome::failed) {
+      watched = false;
+    } else if (outcome_ == AdvertOutcome::closedEarly) {
+      if (played < 0.5 * seconds_) return;
+    } else {
+      if (played < seconds_) return;
+      watched = true;
+    }
     auto f = std::move(ended_);
     ended_ = nullptr;
-    f(true);
+    f(watched);
+  }
+  void Close() override {
+    if (ended_) closed_ = true;
   }
   const char* name() const override { return "stand-in"; }
 
  private:
   double seconds_;
+  AdvertOutcome outcome_;
   double start_ = -1.0;
+  bool closed_ = false;
   std::function<void(bool)> ended_;
 };
 
@@ -54,8 +70,36 @@ std::unique_ptr<AdvertBackend> MakeNullAdvertBackend() {
   return std::make_unique<NullAdvertBackend>();
 }
 
-std::unique_ptr<AdvertBackend> MakeStandInAdvertBackend(double seconds) {
-  return std::make_unique<StandInAdvertBackend>(seconds);
+std::unique_ptr<AdvertBackend> MakeStandInAdvertBackend(double seconds, AdvertOutcome outcome) {
+  return std::make_unique<StandInAdvertBackend>(seconds, outcome);
+}
+
+const char* AdvertOutcomeName(AdvertOutcome o) {
+  switch (o) {
+    case AdvertOutcome::completed:
+      return "completed";
+    case AdvertOutcome::failed:
+      return "failed";
+    case AdvertOutcome::closedEarly:
+      return "closedEarly";
+  }
+  return "failed";
+}
+
+bool ParseAdvertOutcome(std::string_view name, AdvertOutcome& out) {
+  if (name == "completed" || name == "complete")
+    out = AdvertOutcome::completed;
+  else if (name == "failed" || name == "fail")
+    out = AdvertOutcome::failed;
+  else if (name == "closedEarly" || name == "close")
+    out = AdvertOutcome::closedEarly;
+  else
+    return false;
+  return true;
+}
+
+void Adverts::CloseRewardedVideo() {
+  if (playing_) backend_->Close();
 }
 
 Adverts::Adverts(std::unique_ptr<AdvertBackend> backend, World& world)

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <span>
+#include <utility>
 
+#include "engine/core/ContentFile.h"
 #include "engine/ui/Widgets.h"
 
 namespace tz {
@@ -419,14 +423,45 @@ Picture DrawIcon(const std::string& name) {
   return {};
 }
 
-void RegisterIconSprites(World& world) {
-  std::vector<std::string> names;
-  for (auto* list : {&PowerUpIconNames(), &RewardIconNames(), &MissionIconNames(), &FlagIconNames(),
-                     &ButtonSpriteNames()})
-    names.insert(names.end(), list->begin(), list->end());
-  for (const std::string& n : names) {
+namespace {
+
+// The size DrawIcon draws `name` at (0 x 0 for a name it does not know).
+std::pair<int, int> IconSize(const std::string& name) {
+  if (name.rfind("Flag", 0) == 0 && name.size() == 6) return {72, 48};
+  for (const Entry& e : Entries())
+    if (name == e.name) return {e.w, e.h};
+  return {0, 0};
+}
+
+}  // namespace
+
+const std::vector<std::string>& AllIconNames() {
+  static const std::vector<std::string> all = [] {
+    std::vector<std::string> names;
+    for (auto* list : {&PowerUpIconNames(), &RewardIconNames(), &MissionIconNames(),
+                       &FlagIconNames(), &ButtonSpriteNames()})
+      names.insert(names.end(), list->begin(), list->end());
+    return names;
+  }();
+  return all;
+}
+
+void RegisterIconSprites(World& world) { RegisterIconSprites(world, std::string()); }
+
+void RegisterIconSprites(World& world, const std::string& contentDir) {
+  for (const std::string& n : AllIconNames()) {
     if (world.assets().Find<Sprite>(n)) continue;
-    Picture pic = DrawIcon(n);
+    // The picture the build drew into the content (icons/NAME.png), when it is there and of
+    // the size the code draws; else (a cross build, a content folder without them) drawn now.
+    Picture pic;
+    if (!contentDir.empty()) {
+      if (std::optional<std::string> file = ReadContentFile(contentDir, "icons/" + n + ".png")) {
+        std::optional<Picture> read = DecodeImage(
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(file->data()), file->size()));
+        if (read && std::pair(read->width, read->height) == IconSize(n)) pic = std::move(*read);
+      }
+    }
+    if (!pic.valid()) pic = DrawIcon(n);
     if (!pic.valid()) continue;
     auto s = Sprite::FromImage(n, std::move(pic));
     for (const Entry& e : Entries())

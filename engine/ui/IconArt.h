@@ -22,7 +22,14 @@ const std::vector<std::string>& ButtonSpriteNames();  // ButtonGreen, PanelBackg
 // Draws one icon by name; an empty picture for an unknown name.
 Picture DrawIcon(const std::string& name);
 
-// Adds every icon above as a Sprite asset of the world (buttons and panels sliced).
+// Every name above, in that order.
+const std::vector<std::string>& AllIconNames();
+
+// Adds every icon above as a Sprite asset of the world (buttons and panels sliced), drawn now.
 void RegisterIconSprites(World& world);
+// The same from the pictures the build drew into the content folder (icons/NAME.png, by
+// tools/icongen), decoded instead of drawn; an icon without its file there, or whose file is
+// damaged or of another size, is drawn now.
+void RegisterIconSprites(World& world, const std::string& contentDir);
 
 }  // namespace tz

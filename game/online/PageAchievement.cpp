@@ -9,7 +9,7 @@
 #include "game/core/Modules.h"
 #include "game/i18n/AllLanguages.h"
 #include "game/runner/HeroController.h"
-#include "game/screens/InRunPanels.h"
+#include "game/screens/EffectUpScore.h"
 #include "game/screens/PageMainGame.h"
 #include "game/screens/TextLoading.h"
 

@@ -6,7 +6,7 @@
 #include "game/core/Modules.h"
 #include "game/progression/ChallengeController.h"
 #include "game/progression/MissionsController.h"
-#include "game/track/TrackContents.h"
+#include "game/track/ItemInformation.h"
 
 namespace tz {
 

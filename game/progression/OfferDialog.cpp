@@ -7,7 +7,7 @@
 #include "engine/platform/Input.h"
 #include "game/core/Modules.h"
 #include "game/i18n/AllLanguages.h"
-#include "game/screens/InRunPanels.h"
+#include "game/screens/ObjectCalls.h"
 #include "game/screens/PageMainGame.h"
 
 namespace tz {

@@ -13,6 +13,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Task.h"
 #include "engine/ui/Widgets.h"
+#include "game/screens/MenuDialog.h"
 
 namespace tz {
 
@@ -35,7 +36,7 @@ struct OfferSide {
   const char* keyNone;
 };
 
-class OfferDialog : public Component {
+class OfferDialog : public MenuDialog {
  public:
   GameObject* messageBox = nullptr;     // the dialog (its Animator has TriOpen / TriClose)
   GameObject* parentContent = nullptr;  // what shows an offer
@@ -60,6 +61,8 @@ class OfferDialog : public Component {
 
   // The main page's button: shows the dialog, fires "TriOpen" and fills it.
   void ShowMessage();
+  // The main page opened the dialog (MenuDialog): fills it in the current language.
+  void StartShowMessage() override { StartShowMessage(true); }
   void StartShowMessage(bool updateLanguages);
   void UpdateLanguage();
   void ButtonApplyCancelClick();

@@ -11,7 +11,7 @@
 #include "game/progression/PaidMysteryBoxes.h"
 #include "game/progression/ShopRules.h"
 #include "game/progression/UpgradesController.h"
-#include "game/screens/InRunPanels.h"
+#include "game/screens/EffectUpScore.h"
 #include "game/screens/PageMainGame.h"
 
 namespace tz {

@@ -11,12 +11,13 @@
 #include "game/core/MissionPickups.h"
 #include "game/core/Modules.h"
 #include "game/core/RunHud.h"
-#include "game/core/Texts.h"
+#include "game/i18n/AllLanguages.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/MagnetController.h"
 #include "game/track/ClearAroundHero.h"
-#include "game/track/TrackContents.h"
+#include "game/track/HighItemsController.h"
+#include "game/track/ItemInformation.h"
 
 namespace tz {
 
@@ -420,13 +421,13 @@ void HeroController::UseSkis() {
       if (GameObject* g = Modules::GetChildGameObject(panel, "TextGuide"))
         text = g->GetComponent<Text>();
     if (Modules::totalHeadStart < 1) {
-      SetText(text, LocalText("playBeginMove", Modules::indexLanguage));
+      AllLanguages::SetLabel(text, "playBeginMove", LangFont::A);
       Modules::gameGuide = "NO";
       Modules::SaveGameGuide();
       Invoke("RemoveGuide", 1.0f);
     } else {
       Modules::SetAllowHoverbike(true);
-      SetText(text, LocalText("playUseHoverbike", Modules::indexLanguage));
+      AllLanguages::SetLabel(text, "playUseHoverbike", LangFont::A);
       if (panel)
         if (GameObject* icon = Modules::GetChildGameObject(panel, "IconItemBuy"))
           icon->SetActive(true);

@@ -16,7 +16,7 @@
 #include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/MagnetController.h"
-#include "game/track/TrackContents.h"
+#include "game/track/ItemInformation.h"
 
 namespace tz {
 

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
 #include "game/core/Modules.h"
+#include "game/i18n/AllLanguages.h"
 #include "game/screens/PageMainGame.h"
 
 namespace tz {
@@ -37,19 +38,22 @@ std::string Whole(float v) { return std::to_string(static_cast<long long>(std::f
 
 void PagePlaceholder::CallStart() {
   ++shown;
-  if (textTitle && !keyTitle.empty()) textTitle->text = Tr(keyTitle.c_str());
+  if (!keyTitle.empty()) AllLanguages::SetLabel(textTitle, keyTitle, LangFont::A);
   bool run = Modules::showScorePlay;
   if (textScore) {
     textScore->gameObject()->SetActive(run);
-    textScore->text = Tr("topScore") + " " + Whole(Modules::scorePlayer);
+    AllLanguages::SetLabelText(textScore, Tr("topScore") + " " + Whole(Modules::scorePlayer),
+                               LangFont::A);
   }
   if (textCoins) {
     textCoins->gameObject()->SetActive(run);
-    textCoins->text = Tr("playCoins") + " " + std::to_string(Modules::coinPlayer);
+    AllLanguages::SetLabelText(
+        textCoins, Tr("playCoins") + " " + std::to_string(Modules::coinPlayer), LangFont::A);
   }
-  if (textBest) textBest->text = Tr("playHighScore") + " " + Whole(Modules::totalScore);
-  if (textButtonHome) textButtonHome->text = Tr("playGoHome");
-  if (textButtonPlay) textButtonPlay->text = Tr("menuTapToPlay");
+  AllLanguages::SetLabelText(textBest, Tr("playHighScore") + " " + Whole(Modules::totalScore),
+                             LangFont::B);
+  AllLanguages::SetLabel(textButtonHome, "playGoHome", LangFont::A);
+  AllLanguages::SetLabel(textButtonPlay, "menuTapToPlay", LangFont::A);
 }
 
 void PagePlaceholder::Update() {

@@ -8,7 +8,8 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/GameEnums.h"
 #include "game/core/Modules.h"
-#include "game/screens/InRunPanels.h"
+#include "game/screens/ButtonItemBuy.h"
+#include "game/screens/PanelShowUseItem.h"
 #include "game/screens/PauseDialog.h"
 #include "game/screens/ScreenDump.h"
 

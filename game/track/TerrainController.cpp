@@ -11,7 +11,7 @@
 #include "game/core/AvatarAddress.h"
 #include "game/core/Modules.h"
 #include "game/core/RunEndScreens.h"
-#include "game/core/Texts.h"
+#include "game/i18n/AllLanguages.h"
 #include "game/track/CreatePoolTerrains.h"
 #include "game/track/HeroGround.h"
 #include "game/track/TerrainInformation.h"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/OpenAddress.h"
+#include "support/DumpDialogs.h"
 #include "support/HeadlessRun.h"
 #include "unit/engine/platform/TempDir.h"
 
@@ -14,11 +15,7 @@ namespace {
 
 using nlohmann::json;
 
-const json* Dialog(const json& d, const std::string& name) {
-  for (const json& x : d["dialogs"])
-    if (x["name"] == name) return &x;
-  return nullptr;
-}
+using test::Dialog;
 
 TEST(PlayLoop, MenuPlayCrashSaveMeTwiceRunOutNewBestResultsMenuAndASecondRun) {
   test::TempDir dir;

@@ -7,7 +7,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/Modules.h"
 #include "game/core/RunResetParts.h"
-#include "game/screens/InRunPanels.h"
+#include "game/screens/ButtonItemBuy.h"
 
 namespace tz {
 namespace {

@@ -1,4 +1,4 @@
-// The physics module on Bullet. See Physics.h for the game-facing side and README.md for
+// The physics world on Bullet. See Physics.h for the game-facing side and README.md for
 // how colliders map onto Bullet objects.
 //
 // Every registered BoxCollider has a record with its own box shape. A collider without a
@@ -14,7 +14,7 @@
 // transform, parent or layer changed (World::TakeChangedObjects). Bodies are few and their
 // settings are plain fields, so every body's settings are compared at every sync; the
 // colliders' size, centre and trigger flag at every step (and at once after Refresh).
-#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -26,29 +26,12 @@
 #include <limits>
 #include <unordered_map>
 
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsRecords.h"
+
 namespace tz {
 
-TZ_REFLECT(Collider) { t.Field("isTrigger", &Collider::isTrigger); }
-TZ_REFLECT(BoxCollider) {
-  t.Base<Collider>();
-  t.Field("size", &BoxCollider::size).Field("center", &BoxCollider::center);
-}
-TZ_REFLECT(RigidBody) {
-  t.Field("mass", &RigidBody::mass)
-      .Field("isKinematic", &RigidBody::isKinematic)
-      .Field("useGravity", &RigidBody::useGravity)
-      .Field("interpolate", &RigidBody::interpolate)
-      .Field("freezeRotation", &RigidBody::freezeRotation)
-      .Field("freezePositionZ", &RigidBody::freezePositionZ)
-      .Field("friction", &RigidBody::friction)
-      .Field("continuousStep", &RigidBody::continuousStep);
-}
-
-void RegisterPhysicsTypes() {
-  Collider::StaticType();
-  BoxCollider::StaticType();
-  RigidBody::StaticType();
-}
+using namespace physics_records;
 
 namespace {
 
@@ -58,19 +41,6 @@ constexpr float kEnterSlop = 0.01f;
 constexpr float kStaySlop = 0.03f;
 constexpr float kLongRay = 1e5f;
 constexpr float kMinHalfExtent = 5e-5f;
-
-btVector3 ToBt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
-Vec3 ToVec(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
-btQuaternion ToBt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-Quat ToQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
-btTransform ToBt(Vec3 p, Quat q) { return btTransform(ToBt(q), ToBt(p)); }
-
-// Position, rotation and lossy scale, composed the way Transform composes them.
-struct TRS {
-  Vec3 p{0.0f};
-  Quat r{1.0f, 0.0f, 0.0f, 0.0f};
-  Vec3 s{1.0f};
-};
 
 // Composes the local transforms of `g` and its ancestors below `stop` (all of them when
 // stop is null), and hashes the chain of objects so that a re-parenting shows. False when
@@ -104,82 +74,6 @@ bool Chain(const GameObject* g, const GameObject* stop, TRS& out, uint64_t& hash
   hash = h;
   return stop == nullptr;
 }
-
-enum class Kind : uint8_t { Static, Kinematic, Dynamic, Trigger };
-
-struct Part;
-struct BodyRec;
-
-// The objects a record's placement is read from, and whether it must be read again.
-struct Watching {
-  std::vector<GameObject*> objects;
-  uint64_t key = 0;  // the chain hash and its end the list was made from
-  const GameObject* stop = nullptr;
-  bool listed = false;
-  bool dirty = false;
-};
-
-// One registered BoxCollider.
-struct ColRec {
-  BoxCollider* c = nullptr;
-  PhysicsWorld::Impl* impl = nullptr;
-  uint64_t seq = 0;
-  size_t index = 0;  // in Impl::cols
-  btBoxShape* shape = nullptr;
-  Part* part = nullptr;  // null until placed (or after its body left)
-  int child = -1;        // index in the part's compound
-  BodyRec* body = nullptr;
-  int layer = -1;
-  bool trigger = false;
-  // Last placement written to Bullet: world space for a lone collider, in the body's
-  // frame for a member of a body.
-  Vec3 pos{0.0f}, half{0.0f};
-  Quat rot{1.0f, 0.0f, 0.0f, 0.0f};
-  bool placed = false;
-  uint64_t chain = 0;
-  Vec3 size{0.0f}, center{0.0f};  // the component's settings at the last sync
-  Watching watch;
-};
-
-// One Bullet collision object: a lone static/trigger box, a body, or a body's triggers.
-struct Part {
-  btCollisionObject* obj = nullptr;
-  btCompoundShape* compound = nullptr;  // null for a lone box
-  std::vector<ColRec*> cols;            // by child index
-  BodyRec* body = nullptr;
-  Kind kind = Kind::Static;
-  bool inWorld = false;
-  bool structDirty = false;  // membership, layers or kind changed: re-insert
-  bool compoundDirty = false;
-  bool aabbDirty = false;
-  bool queued = false;
-};
-
-struct BodyRec {
-  RigidBody* rb = nullptr;
-  GameObject* go = nullptr;
-  uint64_t seq = 0;
-  size_t index = 0;  // in Impl::bodies
-  btRigidBody* bt = nullptr;
-  Part main;                       // the rigid body with the solid colliders
-  std::unique_ptr<Part> triggers;  // trigger colliders, following the body
-  bool applied = false;            // the settings below have been applied once
-  bool kinematic = false;
-  float mass = 1.0f;
-  bool useGravity = true;
-  bool freeze = true;
-  bool freezeZ = false;
-  TRS last;  // the object's world placement as last read or written
-  bool placed = false;
-  Watching watch;
-};
-
-// What watches an object: a collider or a body.
-struct Watcher {
-  ColRec* col = nullptr;
-  BodyRec* body = nullptr;
-  bool operator==(const Watcher& o) const { return col == o.col && body == o.body; }
-};
 
 Part* PartOf(const btCollisionObject* o) { return static_cast<Part*>(o->getUserPointer()); }
 
@@ -1097,6 +991,10 @@ void* PhysicsWorld::NativeBody(const RigidBody* rb) {
   return b ? b->bt : nullptr;
 }
 
+void PhysicsWorld::MarkColliderDirty(void* colliderHandle) {
+  if (auto* r = static_cast<ColRec*>(colliderHandle)) r->impl->MarkDirty(r);
+}
+
 Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
 
 void PhysicsWorld::setGravity(Vec3 g) {
@@ -1387,123 +1285,6 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, ui
   out.reserve(cb.found.size());
   for (const ColRec* r : cb.found) out.push_back(r->c);
   return out;
-}
-
-// ---- components -----------------------------------------------------------------------
-
-RigidBody* Collider::attachedRigidbody() const {
-  for (const GameObject* g = gameObject(); g; g = g->parent()) {
-    for (const auto& c : g->components()) {
-      if (c->destroyed() || !c->enabled()) continue;
-      if (auto* rb = dynamic_cast<RigidBody*>(c.get())) return rb;
-    }
-  }
-  return nullptr;
-}
-
-Bounds BoxCollider::bounds() const {
-  const Transform& t = transform();
-  Quat r = t.rotation();
-  Vec3 s = t.lossyScale();
-  Vec3 h = glm::abs(size * s) * 0.5f;
-  glm::mat3 m = glm::mat3_cast(r);
-  Bounds b;
-  b.center = t.position() + r * (s * center);
-  b.extents = glm::abs(m[0]) * h.x + glm::abs(m[1]) * h.y + glm::abs(m[2]) * h.z;
-  return b;
-}
-
-void BoxCollider::OnEnable() { PhysicsWorld::Of(world()).AddCollider(this); }
-
-void BoxCollider::OnDisable() {
-  if (auto* p = world().GetSystem<PhysicsWorld>()) p->RemoveCollider(this);
-}
-
-void BoxCollider::Refresh() {
-  // Read again at the next query (a step compares them anyway).
-  if (auto* r = static_cast<ColRec*>(handle_)) r->impl->MarkDirty(r);
-}
-
-namespace {
-BodyRec* BodyOf(void* handle) { return static_cast<BodyRec*>(handle); }
-}  // namespace
-
-void RigidBody::setKinematic(bool on) { isKinematic = on; }  // applied at the next sync
-
-void RigidBody::setUseGravity(bool on) {
-  if (useGravity == on) return;
-  useGravity = on;
-  if (auto* b = BodyOf(handle_))
-    if (!b->kinematic) b->bt->activate(true);
-}
-
-Vec3 RigidBody::velocity() const {
-  if (auto* b = BodyOf(handle_)) return ToVec(b->bt->getLinearVelocity());
-  return pendingVelocity_;
-}
-
-void RigidBody::setVelocity(Vec3 v) {
-  if (auto* b = BodyOf(handle_)) {
-    b->bt->setLinearVelocity(ToBt(v));
-    if (!b->kinematic) {
-      sleeping_ = false;
-      b->bt->activate(true);
-    }
-  } else {
-    pendingVelocity_ = v;
-  }
-}
-
-Vec3 RigidBody::angularVelocity() const {
-  if (auto* b = BodyOf(handle_)) return ToVec(b->bt->getAngularVelocity());
-  return pendingAngularVelocity_;
-}
-
-void RigidBody::setAngularVelocity(Vec3 v) {
-  if (auto* b = BodyOf(handle_)) {
-    b->bt->setAngularVelocity(ToBt(v));
-    if (!b->kinematic) {
-      sleeping_ = false;
-      b->bt->activate(true);
-    }
-  } else {
-    pendingAngularVelocity_ = v;
-  }
-}
-
-void RigidBody::AddVelocityChange(Vec3 dv) { setVelocity(velocity() + dv); }
-
-void RigidBody::Sleep() {
-  sleeping_ = true;
-  if (auto* b = BodyOf(handle_)) {
-    if (b->kinematic) {
-      sleeping_ = false;
-      return;
-    }
-    b->bt->setLinearVelocity(btVector3(0, 0, 0));
-    b->bt->setAngularVelocity(btVector3(0, 0, 0));
-    b->bt->forceActivationState(ISLAND_SLEEPING);
-  } else {
-    pendingVelocity_ = pendingAngularVelocity_ = Vec3(0.0f);
-  }
-}
-
-void RigidBody::WakeUp() {
-  sleeping_ = false;
-  if (auto* b = BodyOf(handle_))
-    if (!b->kinematic) b->bt->activate(true);
-}
-
-bool RigidBody::IsSleeping() const {
-  if (auto* b = BodyOf(handle_))
-    return !b->kinematic && b->bt->getActivationState() == ISLAND_SLEEPING;
-  return sleeping_;
-}
-
-void RigidBody::OnEnable() { PhysicsWorld::Of(world()).AddBody(this); }
-
-void RigidBody::OnDisable() {
-  if (auto* p = world().GetSystem<PhysicsWorld>()) p->RemoveBody(this);
 }
 
 }  // namespace tz

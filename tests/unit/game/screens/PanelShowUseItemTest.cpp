@@ -19,7 +19,9 @@
 #include "game/GameTypes.h"
 #include "game/core/Modules.h"
 #include "game/runner/MagnetController.h"
-#include "game/screens/InRunPanels.h"
+#include "game/screens/ButtonItemBuy.h"
+#include "game/screens/EffectUpScore.h"
+#include "game/screens/PanelShowUseItem.h"
 #include "support/AllocationCounter.h"
 #include "support/HeadlessRun.h"
 
