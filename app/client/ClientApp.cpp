@@ -8,10 +8,10 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/ContentFile.h"
-#include "engine/core/Introspection.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/ScriptHooks.h"
 #include "engine/core/World.h"
 #include "engine/net/Http.h"
 #include "engine/physics/Physics.h"
@@ -88,7 +88,7 @@ int ClientApp::Fail(int code, const std::string& msg) {
 }
 
 Component* ClientApp::Hero() const {
-  const Introspection::Route* route = Introspection::FindRoute("hero");
+  const ScriptHooks::Route* route = ScriptHooks::FindRoute("hero");
   std::string why;
   return route ? route->find(*world_, {}, &why) : nullptr;
 }
@@ -130,9 +130,9 @@ bool ClientApp::FindCallTarget(const std::string& name, Component*& target, std:
     return true;
   }
   size_t dot = name.find('.');
-  const Introspection::Route* route =
+  const ScriptHooks::Route* route =
       dot == std::string::npos ? nullptr
-                               : Introspection::FindRoute(std::string_view(name).substr(0, dot));
+                               : ScriptHooks::FindRoute(std::string_view(name).substr(0, dot));
   if (!route) return true;
   std::string_view key;
   if (route->keyed) {

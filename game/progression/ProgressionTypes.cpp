@@ -1,6 +1,6 @@
 #include "game/progression/ProgressionTypes.h"
 
-#include "engine/core/Introspection.h"
+#include "engine/core/ScriptHooks.h"
 #include "engine/core/World.h"
 #include "engine/platform/Adverts.h"
 #include "game/progression/ADSController.h"
@@ -15,7 +15,7 @@
 #include "game/progression/MissionProgress.h"
 #include "game/progression/MissionResources.h"
 #include "game/progression/MissionsController.h"
-#include "game/progression/MissionsIntrospection.h"
+#include "game/progression/MissionsScriptHooks.h"
 #include "game/progression/PageConstructHero.h"
 #include "game/progression/PageOpenMysteryBox.h"
 #include "game/progression/PageShopItems.h"
@@ -27,15 +27,15 @@ namespace tz {
 namespace {
 
 // The dumps' "freeRewards": each free-reward dialog's cooldown and claims, and the adverts.
-void WriteFreeRewards(World& world, Introspection::Line& line) {
+void WriteFreeRewards(World& world, ScriptHooks::Line& line) {
   GameObject* root = world.Find("FreeRewards");
   if (!root) return;
-  Introspection::Line out;
+  ScriptHooks::Line out;
   for (const char* name : {"GetKeysBox", "GetSkisBox"}) {
     GameObject* g = root->FindChild(name);
     CooldownBox* c = g ? g->GetComponent<CooldownBox>() : nullptr;
     if (!c) continue;
-    Introspection::Line box;
+    ScriptHooks::Line box;
     box["open"] = g->activeInHierarchy();
     box["secondsSince"] = c->secondsSince;
     box["fill"] = c->runProgress ? c->runProgress->fillAmount : 0.0f;
@@ -58,7 +58,7 @@ void WriteFreeRewards(World& world, Introspection::Line& line) {
 }  // namespace
 
 void RegisterProgressionTypes() {
-  Introspection::AddSection(Introspection::kScreens + 5, "freeRewards", WriteFreeRewards);
+  ScriptHooks::AddSection(ScriptHooks::kScreens + 5, "freeRewards", WriteFreeRewards);
   PageShopItems::StaticType();
   BuyItemController::StaticType();
   ButtonBuyItem::StaticType();
@@ -69,7 +69,7 @@ void RegisterProgressionTypes() {
   ChallengeController::StaticType();
   MissionResources::StaticType();
   MissionProgress::Install();
-  RegisterMissionsIntrospection();
+  RegisterMissionsScriptHooks();
   PageConstructHero::StaticType();
   ChangeImageClick::StaticType();
   RotateZModels::StaticType();

@@ -4,7 +4,7 @@
 #include "game/screens/EffectUpScore.h"
 #include "game/screens/PanelShowUseItem.h"
 #include "game/screens/RunEffectPanel.h"
-#include "game/screens/ScreensIntrospection.h"
+#include "game/screens/ScreensScriptHooks.h"
 
 namespace tz {
 
@@ -16,7 +16,7 @@ void RegisterInRunScreenTypes() {
   EffectUpScore::StaticType();
   RunEffectPanel::StaticType();
   RegisterPauseTypes();
-  RegisterScreensIntrospection();
+  RegisterScreensScriptHooks();
 }
 
 }  // namespace tz

@@ -1,9 +1,9 @@
-#include "game/screens/ScreensIntrospection.h"
+#include "game/screens/ScreensScriptHooks.h"
 
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Introspection.h"
+#include "engine/core/ScriptHooks.h"
 #include "engine/core/World.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/GameEnums.h"
@@ -15,7 +15,7 @@
 
 namespace tz {
 
-using Line = Introspection::Line;
+using Line = ScriptHooks::Line;
 
 namespace {
 
@@ -46,7 +46,7 @@ void WritePanels(World&, Line& line) {
       GameObject* icon = p->gameObject()->FindChild("Icon");
       Image* img = icon ? icon->GetComponent<Image>() : nullptr;
       e["icon"] = img && img->sprite ? img->sprite->name : std::string();
-      Introspection::Place(e, p->transform().localPosition());
+      ScriptHooks::Place(e, p->transform().localPosition());
       panels.push_back(e);
     }
   }
@@ -64,7 +64,7 @@ void WriteButtons(World&, Line& line) {
         e["number"] = ChildText(g, "Number");
         auto* a = g->GetComponent<Animator>();
         e["state"] = a ? a->currentState() : std::string();
-        Introspection::Place(e, g->transform().localPosition());
+        ScriptHooks::Place(e, g->transform().localPosition());
         buttons.push_back(e);
       }
   line["buttons"] = buttons;
@@ -112,24 +112,23 @@ Component* FindPanelOrButton(bool panel, std::string_view kind, std::string* why
 
 }  // namespace
 
-void RegisterScreensIntrospection() {
-  Introspection::AddSection(Introspection::kPanels, "panels", WritePanels);
-  Introspection::AddSection(Introspection::kButtons, "buttons", WriteButtons);
-  Introspection::AddSection(Introspection::kPause, "pause", WritePause);
+void RegisterScreensScriptHooks() {
+  ScriptHooks::AddSection(ScriptHooks::kPanels, "panels", WritePanels);
+  ScriptHooks::AddSection(ScriptHooks::kButtons, "buttons", WriteButtons);
+  ScriptHooks::AddSection(ScriptHooks::kPause, "pause", WritePause);
   // The main page's screens: the page that shows and the open dialogs ("page", "layer",
   // "dialogs", "loop" at the top of the line).
-  Introspection::AddSection(Introspection::kScreens, "screens", [](World& w, Line& line) {
+  ScriptHooks::AddSection(ScriptHooks::kScreens, "screens", [](World& w, Line& line) {
     if (Line screens = DumpScreens(w); screens.is_object()) line.update(screens);
   });
-  Introspection::AddRoute(
-      "pause", false, [](World& w, std::string_view, std::string*) -> Component* {
-        std::vector<MessagePauseGame*> all = w.InstancesInTreeOrder<MessagePauseGame>();
-        return all.empty() ? nullptr : all.front();
-      });
-  Introspection::AddRoute("panel", true, [](World&, std::string_view key, std::string* why) {
+  ScriptHooks::AddRoute("pause", false, [](World& w, std::string_view, std::string*) -> Component* {
+    std::vector<MessagePauseGame*> all = w.InstancesInTreeOrder<MessagePauseGame>();
+    return all.empty() ? nullptr : all.front();
+  });
+  ScriptHooks::AddRoute("panel", true, [](World&, std::string_view key, std::string* why) {
     return FindPanelOrButton(true, key, why);
   });
-  Introspection::AddRoute("button", true, [](World&, std::string_view key, std::string* why) {
+  ScriptHooks::AddRoute("button", true, [](World&, std::string_view key, std::string* why) {
     return FindPanelOrButton(false, key, why);
   });
 }

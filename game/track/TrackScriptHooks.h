@@ -4,6 +4,6 @@
 
 namespace tz {
 
-void RegisterTrackIntrospection();
+void RegisterTrackScriptHooks();
 
 }  // namespace tz

@@ -1,4 +1,4 @@
-#include "engine/core/Introspection.h"
+#include "engine/core/ScriptHooks.h"
 
 #include <algorithm>
 
@@ -7,59 +7,59 @@
 namespace tz {
 
 namespace {
-std::vector<Introspection::Section>& SectionList() {
-  static std::vector<Introspection::Section> list;
+std::vector<ScriptHooks::Section>& SectionList() {
+  static std::vector<ScriptHooks::Section> list;
   return list;
 }
-std::vector<Introspection::Route>& RouteList() {
-  static std::vector<Introspection::Route> list;
+std::vector<ScriptHooks::Route>& RouteList() {
+  static std::vector<ScriptHooks::Route> list;
   return list;
 }
 }  // namespace
 
 namespace {
-void Add(Introspection::Section section) {
+void Add(ScriptHooks::Section section) {
   auto& list = SectionList();
-  std::erase_if(list, [&](const Introspection::Section& s) { return s.name == section.name; });
+  std::erase_if(list, [&](const ScriptHooks::Section& s) { return s.name == section.name; });
   list.push_back(std::move(section));
   std::stable_sort(list.begin(), list.end(),
                    [](const auto& a, const auto& b) { return a.order < b.order; });
 }
 }  // namespace
 
-void Introspection::AddSection(int order, std::string name, Writer write) {
+void ScriptHooks::AddSection(int order, std::string name, Writer write) {
   Add({order, std::move(name), std::move(write), nullptr});
 }
 
-void Introspection::AddTextSection(int order, std::string name, TextWriter write) {
+void ScriptHooks::AddTextSection(int order, std::string name, TextWriter write) {
   Add({order, std::move(name), nullptr, std::move(write)});
 }
 
-std::string Introspection::Text(const Line& value) {
+std::string ScriptHooks::Text(const Line& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-const std::vector<Introspection::Section>& Introspection::Sections() { return SectionList(); }
+const std::vector<ScriptHooks::Section>& ScriptHooks::Sections() { return SectionList(); }
 
-void Introspection::AddRoute(std::string prefix, bool keyed, Finder find) {
+void ScriptHooks::AddRoute(std::string prefix, bool keyed, Finder find) {
   auto& list = RouteList();
   std::erase_if(list, [&](const Route& r) { return r.prefix == prefix; });
   list.push_back({std::move(prefix), keyed, std::move(find)});
 }
 
-const Introspection::Route* Introspection::FindRoute(std::string_view prefix) {
+const ScriptHooks::Route* ScriptHooks::FindRoute(std::string_view prefix) {
   for (const Route& r : RouteList())
     if (r.prefix == prefix) return &r;
   return nullptr;
 }
 
-Introspection::Line Introspection::Fields(const Component& c) {
+ScriptHooks::Line ScriptHooks::Fields(const Component& c) {
   Line out = Line::object();
   for (const FieldInfo* f : c.type()->AllFields()) out[f->name] = f->get(c);
   return out;
 }
 
-void Introspection::Place(Line& out, Vec3 p) {
+void ScriptHooks::Place(Line& out, Vec3 p) {
   out["x"] = p.x;
   out["y"] = p.y;
   out["z"] = p.z;

@@ -1,4 +1,4 @@
-#include "game/runner/RunnerIntrospection.h"
+#include "game/runner/RunnerScriptHooks.h"
 
 #include <bit>
 #include <cstdint>
@@ -8,7 +8,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/Introspection.h"
+#include "engine/core/ScriptHooks.h"
 #include "engine/core/World.h"
 #include "game/core/Modules.h"
 #include "game/runner/Autopilot.h"
@@ -20,7 +20,7 @@
 
 namespace tz {
 
-using Line = Introspection::Line;
+using Line = ScriptHooks::Line;
 
 HeroController* FindHero(World& world) {
   if (Modules::mainCharacter)
@@ -34,8 +34,8 @@ namespace {
 void WriteHero(World& w, Line& line) {
   Line hero = Line::object();
   if (HeroController* h = FindHero(w)) {
-    Introspection::Place(hero, h->transform().position());
-    hero.update(Introspection::Fields(*h));
+    ScriptHooks::Place(hero, h->transform().position());
+    hero.update(ScriptHooks::Fields(*h));
   }
   line["hero"] = hero;
 }
@@ -58,11 +58,11 @@ void WriteChaser(World& w, Line& line) {
   if (chasers.empty()) return;
   EnemyController* e = chasers.back();
   Line c;
-  Introspection::Place(c, e->transform().position());
+  ScriptHooks::Place(c, e->transform().position());
   c["visible"] = e->meshShown();
   c["clip"] = e->aniEnemy ? e->aniEnemy->current() : std::string();
   c["buffer"] = e->bufferCount();
-  c.update(Introspection::Fields(*e));
+  c.update(ScriptHooks::Fields(*e));
   line["chaser"] = c;
 }
 
@@ -72,14 +72,14 @@ void WriteCamera(World& w, Line& line) {
   if (cams.empty()) return;
   CameraController* cam = cams.front();
   Line c;
-  Introspection::Place(c, cam->transform().position());
+  ScriptHooks::Place(c, cam->transform().position());
   Vec3 a = cam->transform().eulerAngles();
   c["pitch"] = a.x;
   c["yaw"] = a.y;
   c["offsetY"] = cam->lastOffset().y;
   auto* anim = cam->gameObject()->GetComponent<Animator>();
   c["animatorState"] = anim ? anim->currentState() : std::string();
-  c.update(Introspection::Fields(*cam));
+  c.update(ScriptHooks::Fields(*cam));
   line["camera"] = c;
 }
 
@@ -122,11 +122,11 @@ struct CoinEntry {
     Line e;
     e["name"] = name;
     e["active"] = active;
-    Introspection::Place(e, place);
+    ScriptHooks::Place(e, place);
     e["pulledTo"] = pulled ? Line(pulledTo) : Line(nullptr);
     e["parent"] = parent;
     e["startNow"] = startNow;
-    text = Introspection::Text(e);
+    text = ScriptHooks::Text(e);
   }
   static inline const std::string kNone;
 };
@@ -160,24 +160,24 @@ bool WriteCoins(World& w, std::string& out) {
 
 }  // namespace
 
-void RegisterRunnerIntrospection() {
-  Introspection::AddSection(Introspection::kHero, "hero", WriteHero);
-  Introspection::AddSection(Introspection::kAutopilot, "autopilot", WriteAutopilot);
-  Introspection::AddSection(Introspection::kChaser, "chaser", WriteChaser);
-  Introspection::AddSection(Introspection::kCamera, "camera", WriteCamera);
-  Introspection::AddTextSection(Introspection::kCoins, "coins", WriteCoins);
-  Introspection::AddRoute(
-      "hero", false,
-      [](World& w, std::string_view, std::string*) -> Component* { return FindHero(w); });
-  Introspection::AddRoute(
+void RegisterRunnerScriptHooks() {
+  ScriptHooks::AddSection(ScriptHooks::kHero, "hero", WriteHero);
+  ScriptHooks::AddSection(ScriptHooks::kAutopilot, "autopilot", WriteAutopilot);
+  ScriptHooks::AddSection(ScriptHooks::kChaser, "chaser", WriteChaser);
+  ScriptHooks::AddSection(ScriptHooks::kCamera, "camera", WriteCamera);
+  ScriptHooks::AddTextSection(ScriptHooks::kCoins, "coins", WriteCoins);
+  ScriptHooks::AddRoute("hero", false, [](World& w, std::string_view, std::string*) -> Component* {
+    return FindHero(w);
+  });
+  ScriptHooks::AddRoute(
       "chaser", false, [](World& w, std::string_view, std::string*) -> Component* {
         std::vector<EnemyController*> all = w.InstancesInTreeOrder<EnemyController>();
         return all.empty() ? nullptr : all.front();
       });
-  Introspection::AddRoute("camera", false,
-                          [](World& w, std::string_view, std::string*) -> Component* {
-                            return CameraController::Main(w);
-                          });
+  ScriptHooks::AddRoute("camera", false,
+                        [](World& w, std::string_view, std::string*) -> Component* {
+                          return CameraController::Main(w);
+                        });
 }
 
 }  // namespace tz

@@ -5,5 +5,5 @@
 #pragma once
 
 namespace tz {
-void RegisterMissionsIntrospection();
+void RegisterMissionsScriptHooks();
 }  // namespace tz

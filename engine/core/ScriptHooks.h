@@ -17,7 +17,7 @@ namespace tz {
 class World;
 class Component;
 
-class Introspection {
+class ScriptHooks {
  public:
   using Line = nlohmann::ordered_json;
   // Writes the section into the dump line (usually line[name]), or nothing when the world has

@@ -7,7 +7,7 @@ namespace tz {
 class HeroController;
 class World;
 
-void RegisterRunnerIntrospection();
+void RegisterRunnerScriptHooks();
 
 // The running hero: the registry's main character, else the first hero in the scene tree.
 HeroController* FindHero(World& world);

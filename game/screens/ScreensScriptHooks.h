@@ -5,6 +5,6 @@
 
 namespace tz {
 
-void RegisterScreensIntrospection();
+void RegisterScreensScriptHooks();
 
 }  // namespace tz

@@ -1,6 +1,6 @@
-#include "game/progression/MissionsIntrospection.h"
+#include "game/progression/MissionsScriptHooks.h"
 
-#include "engine/core/Introspection.h"
+#include "engine/core/ScriptHooks.h"
 #include "engine/core/World.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/Modules.h"
@@ -10,7 +10,7 @@
 
 namespace tz {
 
-using Line = Introspection::Line;
+using Line = ScriptHooks::Line;
 
 namespace {
 
@@ -96,8 +96,8 @@ void Write(World& world, Line& line) {
 
 }  // namespace
 
-void RegisterMissionsIntrospection() {
-  Introspection::AddSection(Introspection::kScreens + 5, "missions", &Write);
+void RegisterMissionsScriptHooks() {
+  ScriptHooks::AddSection(ScriptHooks::kScreens + 5, "missions", &Write);
 }
 
 }  // namespace tz
