@@ -383,16 +383,7 @@ void PageAchievement::OnDisable() { CancelInvoke(); }
 
 void PageAchievement::ButtonPlayClick() {
   Adverts::Of(world()).DestroyBanner();
-  Modules::PlayAudioClipFree(Modules::audioTapPlay, false);
-  Modules::autoTapPlay = true;
-  Show(Modules::containMainGame, true);
-  Show(Modules::containAchievement, false);
-  PageMainGame* main = PageMainGame::Find(world());
-  if (!main) return;
-  if (Modules::statusGame == StatusGame::over)
-    main->ResetGame();
-  else
-    main->CheckTapNow();
+  PlayFromPage(world(), Modules::containAchievement);
 }
 
 void PageAchievement::ButtonGoHomeClick() {

@@ -485,37 +485,28 @@ void PageConstructHero::LateUpdate() {
 
 // ---- leaving ----------------------------------------------------------------------------
 
-void PageConstructHero::Leave(GameObject* next) {
+void PageConstructHero::Tidy() {
   CancelInvoke();
   if (showErrorHero) ResetValueOriginHero();
   if (showErrorSkis) ResetValueOriginSkis();
   ClearPreview();
-  Show(next, true);
-  Show(Modules::containHeroConstruct, false);
 }
 
 void PageConstructHero::ButtonPlayClick() {
-  Modules::PlayAudioClipFree(Modules::audioTapPlay, false);
-  Modules::autoTapPlay = true;
-  Leave(Modules::containMainGame);
-  PageMainGame* main = PageMainGame::Find(world());
-  if (!main) return;
-  if (Modules::statusGame == StatusGame::over)
-    main->ResetGame();
-  else
-    main->CheckTapNow();
+  Tidy();
+  PlayFromPage(world(), Modules::containHeroConstruct);
 }
 
 void PageConstructHero::ButtonGoHomeClick() {
-  Modules::PlayAudioClipFree(Modules::audioButton, false);
-  Leave(Modules::containMainGame);
-  if (Modules::statusGame == StatusGame::over)
-    if (PageMainGame* main = PageMainGame::Find(world())) main->ResetGame();
+  Tidy();
+  HomeFromPage(world(), Modules::containHeroConstruct);
 }
 
 void PageConstructHero::ButtonRankClick() {
   Modules::PlayAudioClipFree(Modules::audioButton, false);
-  Leave(Modules::containAchievement);
+  Tidy();
+  Show(Modules::containAchievement, true);
+  Show(Modules::containHeroConstruct, false);
   StartPage(Modules::containAchievement);
 }
 

@@ -110,7 +110,8 @@ class PageConstructHero : public PageBase {
   void ShowTab(bool hero);
   void RefreshTiles();
   void SetBuyLabel(bool hero);
-  void Leave(GameObject* next);
+  // Stops the page's timers and puts back what it showed before the player leaves it.
+  void Tidy();
   void ClearPreview();
   bool onSkisTab_ = false;
 };

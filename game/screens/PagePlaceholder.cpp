@@ -24,14 +24,6 @@ TZ_REFLECT(PagePlaceholder) {
       .Method("ButtonPlayClick", &PagePlaceholder::ButtonPlayClick);
 }
 
-bool StartPage(GameObject* container) {
-  GameObject* cam = container ? container->FindChild("MainCamera") : nullptr;
-  auto* page = cam ? cam->GetComponent<PageBase>() : nullptr;
-  if (!page) return false;
-  page->CallStart();
-  return true;
-}
-
 namespace {
 std::string Whole(float v) { return std::to_string(static_cast<long long>(std::floor(v))); }
 }  // namespace
