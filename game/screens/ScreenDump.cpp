@@ -4,6 +4,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/Modules.h"
 #include "game/screens/LoopPilot.h"
+#include "game/screens/MenuDialog.h"
 #include "game/screens/MessageSaveMe.h"
 #include "game/screens/PageBase.h"
 #include "game/screens/PageMainGame.h"
@@ -69,6 +70,8 @@ nlohmann::ordered_json DumpScreens(World& world) {
     nlohmann::ordered_json d;
     d["name"] = n.name;
     d["texts"] = VisibleTexts(n.g);
+    if (auto* menu = n.g->GetComponent<MenuDialog>())
+      if (auto info = menu->Describe(); !info.is_null()) d["info"] = info;
     if (auto* s = n.g->GetComponent<MessageSaveMe>()) {
       d["price"] = s->textKey ? s->textKey->text : std::string();
       d["keys"] = s->totalTextKey ? s->totalTextKey->text : std::string();

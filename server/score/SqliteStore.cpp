@@ -1,5 +1,7 @@
 // The SQLite store: one file in WAL mode, one writing connection, a pool of reading ones.
-// Commits use synchronous=FULL, so a committed post is on disk before the service answers.
+// Commits use synchronous=NORMAL (in the operating system before the service answers: a
+// killed service loses nothing) or FULL (on the disk before it answers: a power loss loses
+// nothing either).
 #include <sqlite3.h>
 
 #include <condition_variable>
@@ -107,7 +109,8 @@ class SqliteStore final : public ScoreStore {
             std::string& error) {
     writer_ = OpenConnection(path, false, error);
     if (!writer_) return false;
-    // WAL: readers never wait for the writer. FULL: a commit is flushed before it returns.
+    // WAL: readers never wait for the writer. FULL: a commit is flushed before it returns;
+    // NORMAL: the WAL is flushed at checkpoints only.
     std::string pragmas = std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=") +
                           (fsyncEachCommit ? "FULL;" : "NORMAL;") +
                           // A large page cache keeps the indexes of a million players in
