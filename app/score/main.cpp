@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
                  "settings file: one `name = value` line per long option (`sync = \"full\"`); "
                  "options on the command line win",
                  false);
+  app.allow_config_extras(false);  // a misspelt setting is refused, not ignored
   std::string sync = "normal";
   app.add_option("--sync,--sqlite-sync", sync,
                  "SQLite only. normal: a commit is handed to the operating system before "
