@@ -12,6 +12,7 @@ TZ_REFLECT(ChangeImageClick) {
       .Field("textState", &ChangeImageClick::textState)
       .Field("iconLock", &ChangeImageClick::iconLock)
       .Field("swatch", &ChangeImageClick::swatch)
+      .Field("icon", &ChangeImageClick::icon)
       .Field("opened", &ChangeImageClick::opened)
       .Method("ButtonClick", &ChangeImageClick::ButtonClick)
       .Method("OpenImageFront", &ChangeImageClick::OpenImageFront)
@@ -41,6 +42,12 @@ void ChangeImageClick::SetState(int state, int price) {
   if (imageBack) imageBack->color = kLooks[state];
   if (iconLock) iconLock->gameObject()->SetActive(state == 0);
   if (textState) textState->text = state == 0 ? std::to_string(price) : std::string();
+}
+
+void ChangeImageClick::SetIcon(Sprite* picture) {
+  if (!icon) return;
+  icon->sprite = picture;
+  icon->gameObject()->SetActive(picture != nullptr);
 }
 
 }  // namespace tz

@@ -222,15 +222,17 @@ bool PageConstructHero::BuildTile(bool hero, int index) {
   if (!content || !temp) return false;
   std::string code, name;
   int price = 0;
-  Sprite* sale = nullptr;
+  Sprite *sale = nullptr, *picture = nullptr;
   if (hero) {
     HeroController* h = HeroOf(Modules::listHeroUse[index]);
     if (!h) return false;
-    code = h->idHero, name = HeroName(*h), price = Price(h->costHero), sale = h->iconSale;
+    code = h->idHero, name = HeroName(*h), price = Price(h->costHero);
+    sale = h->iconSale, picture = h->iconHero;
   } else {
     SkisController* s = BoardOf(Modules::listSkisUse[index]);
     if (!s) return false;
-    code = s->idSkis, name = BoardName(*s), price = Price(s->costSkis), sale = s->iconSale;
+    code = s->idSkis, name = BoardName(*s), price = Price(s->costSkis);
+    sale = s->iconSale, picture = s->iconSkis;
   }
   GameObject* tile = world().Clone(temp, content);
   tile->setName("Tile" + code);
@@ -249,6 +251,7 @@ bool PageConstructHero::BuildTile(bool hero, int index) {
     click->onPick = [this](const std::string& c) { ButtonHeroClick(c); };
   else
     click->onPick = [this](const std::string& c) { ButtonSkisClick(c); };
+  click->SetIcon(picture);
   if (click->textName) click->textName->text = name;
   if (GameObject* badge = tile->FindChild("Sale"))
     if (auto* img = badge->GetComponent<Image>()) SaleBadge(img, sale);
@@ -543,23 +546,34 @@ nlohmann::ordered_json PageConstructHero::Describe() {
   out["last"] = lastResult;
   out["note"] = onSkisTab_ ? (textNoteSkis ? textNoteSkis->text : std::string())
                            : (textNoteHero ? textNoteHero->text : std::string());
+  // The picture each entry's tile shows (empty while its tile is not built or has none).
+  GameObject* content = onSkisTab_ ? contentSkis : contentHero;
+  auto tileIcon = [content](const std::string& code) {
+    if (content)
+      for (GameObject* tile : content->children())
+        if (auto* c = tile->destroyed() ? nullptr : tile->GetComponent<ChangeImageClick>();
+            c && c->codeObject == code && c->icon && c->icon->sprite &&
+            c->icon->gameObject()->activeSelf())
+          return c->icon->sprite->name;
+    return std::string();
+  };
   nlohmann::ordered_json entries = nlohmann::ordered_json::array();
   if (onSkisTab_) {
     for (GameObject* g : Modules::listSkisUse)
       if (SkisController* s = BoardOf(g))
-        entries.push_back(
-            {{"code", s->idSkis},
-             {"name", BoardName(*s)},
-             {"price", Price(s->costSkis)},
-             {"state", CharacterShop::StateOf(CharacterShop::Kind::skis, s->idSkis)}});
+        entries.push_back({{"code", s->idSkis},
+                           {"name", BoardName(*s)},
+                           {"price", Price(s->costSkis)},
+                           {"state", CharacterShop::StateOf(CharacterShop::Kind::skis, s->idSkis)},
+                           {"icon", tileIcon(s->idSkis)}});
   } else {
     for (GameObject* g : Modules::listHeroUse)
       if (HeroController* h = HeroOf(g))
-        entries.push_back(
-            {{"code", h->idHero},
-             {"name", HeroName(*h)},
-             {"price", Price(h->costHero)},
-             {"state", CharacterShop::StateOf(CharacterShop::Kind::hero, h->idHero)}});
+        entries.push_back({{"code", h->idHero},
+                           {"name", HeroName(*h)},
+                           {"price", Price(h->costHero)},
+                           {"state", CharacterShop::StateOf(CharacterShop::Kind::hero, h->idHero)},
+                           {"icon", tileIcon(h->idHero)}});
   }
   out["entries"] = entries;
   // The page's visible texts, in hierarchy order (the headers, tabs and buttons).
@@ -571,7 +585,6 @@ nlohmann::ordered_json PageConstructHero::Describe() {
       if (!t->text.empty()) texts.push_back(t->text);
   }
   out["texts"] = texts;
-  GameObject* content = onSkisTab_ ? contentSkis : contentHero;
   int tiles = 0;
   if (content)
     for (GameObject* c : content->children()) tiles += c->destroyed() ? 0 : 1;
