@@ -131,6 +131,20 @@ std::string BoardName(const SkisController& s) {
       "heroInfoHoverboard", static_cast<size_t>(std::max(0, s.noteSkis)), Modules::indexLanguage));
 }
 
+// A board's description under its name: the lines after the first (the name, shown as the
+// title above it).
+std::string BoardNote(const SkisController& s) {
+  const std::string& all = AllLanguages::ItemText(
+      "heroInfoHoverboard", static_cast<size_t>(std::max(0, s.noteSkis)), Modules::indexLanguage);
+  size_t cut = all.find('\n');
+  return cut == std::string::npos ? all : all.substr(cut + 1);
+}
+
+std::string HeroNote(const HeroController& h) {
+  return AllLanguages::ItemText("heroInfoHero", static_cast<size_t>(std::max(0, h.noteHero)),
+                                Modules::indexLanguage);
+}
+
 void SaleBadge(Image* badge, Sprite* sale) {
   if (!badge) return;
   if (sale) badge->sprite = sale;
@@ -252,7 +266,7 @@ bool PageConstructHero::BuildTile(bool hero, int index) {
   else
     click->onPick = [this](const std::string& c) { ButtonSkisClick(c); };
   click->SetIcon(picture);
-  if (click->textName) click->textName->text = name;
+  AllLanguages::SetLabelText(click->textName, name, LangFont::A);
   if (GameObject* badge = tile->FindChild("Sale"))
     if (auto* img = badge->GetComponent<Image>()) SaleBadge(img, sale);
   click->SetState(
@@ -275,11 +289,14 @@ void PageConstructHero::RefreshTiles() {
       auto* c = tile->destroyed() ? nullptr : tile->GetComponent<ChangeImageClick>();
       if (!c) continue;
       int price = 0;
+      std::string name;
       if (hero) {
-        if (HeroController* h = FindCharacter(c->codeObject)) price = Price(h->costHero);
+        if (HeroController* h = FindCharacter(c->codeObject))
+          price = Price(h->costHero), name = HeroName(*h);
       } else if (SkisController* s = FindBoard(c->codeObject)) {
-        price = Price(s->costSkis);
+        price = Price(s->costSkis), name = BoardName(*s);
       }
+      AllLanguages::SetLabelText(c->textName, name, LangFont::A);
       c->SetState(CharacterShop::StateOf(
                       hero ? CharacterShop::Kind::hero : CharacterShop::Kind::skis, c->codeObject),
                   price);
@@ -345,11 +362,7 @@ void PageConstructHero::LoadHeroChoose() {
   if (auto* h = heroChooseShow->GetComponent<HeroController>())
     h->CallAniMenu(h->aniIdleMenu, 1.0f, true);
   SaleBadge(iconHeroSale, entry->iconSale);
-  if (textNoteHero)
-    textNoteHero->text = AllLanguages::ItemText(
-        "heroInfoHero", static_cast<size_t>(std::max(0, entry->noteHero)), Modules::indexLanguage);
-  if (textTitleHero) textTitleHero->text = HeroName(*entry);
-  SetBuyLabel(true);
+  FillEntryTexts(true);
 }
 
 void PageConstructHero::LoadSkisChoose() {
@@ -365,12 +378,7 @@ void PageConstructHero::LoadSkisChoose() {
     if (!heroChooseShow) codeHeroChoose = shownHero;
   }
   SaleBadge(iconSkisSale, board->iconSale);
-  if (textNoteSkis)
-    textNoteSkis->text = AllLanguages::ItemText("heroInfoHoverboard",
-                                                static_cast<size_t>(std::max(0, board->noteSkis)),
-                                                Modules::indexLanguage);
-  if (textTitleSkis) textTitleSkis->text = BoardName(*board);
-  SetBuyLabel(false);
+  FillEntryTexts(false);
   if (!heroChooseShow) return;
   heroChooseShow->transform().setLocalPosition(pointShowSkis);
   heroChooseShow->transform().setLocalScale(scaleShowSkis);
@@ -390,6 +398,21 @@ void PageConstructHero::LoadSkisChoose() {
     if (g) g->SetActive(false);
 }
 
+void PageConstructHero::FillEntryTexts(bool hero) {
+  if (hero) {
+    HeroController* entry = FindCharacter(codeHeroChoose);
+    if (!entry) return;
+    AllLanguages::SetLabelText(textNoteHero, HeroNote(*entry), LangFont::B);
+    AllLanguages::SetLabelText(textTitleHero, HeroName(*entry), LangFont::A);
+  } else {
+    SkisController* board = FindBoard(codeSkisChoose);
+    if (!board) return;
+    AllLanguages::SetLabelText(textNoteSkis, BoardNote(*board), LangFont::B);
+    AllLanguages::SetLabelText(textTitleSkis, BoardName(*board), LangFont::A);
+  }
+  SetBuyLabel(hero);
+}
+
 void PageConstructHero::SetBuyLabel(bool hero) {
   Text* label = hero ? textValueHero : textValueSkis;
   const std::string& code = hero ? codeHeroChoose : codeSkisChoose;
@@ -402,9 +425,11 @@ void PageConstructHero::SetBuyLabel(bool hero) {
   int state =
       CharacterShop::StateOf(hero ? CharacterShop::Kind::hero : CharacterShop::Kind::skis, code);
   if (!label) return;
-  label->text = state == 2   ? Say("heroSelected")
-                : state == 1 ? Say("heroUnlocked")
-                             : std::to_string(price);
+  AllLanguages::SetLabelText(label,
+                             state == 2   ? Say("heroSelected")
+                             : state == 1 ? Say("heroUnlocked")
+                                          : std::to_string(price),
+                             LangFont::A);
   (hero ? valueOriginButBuyHero : valueOriginButBuySkis) = label->text;
 }
 
@@ -450,7 +475,7 @@ void PageConstructHero::ShowMessageErrorSkis(std::string textError) { ShowError(
 void PageConstructHero::ShowError(bool hero, const std::string& textError) {
   (hero ? showErrorHero : showErrorSkis) = true;
   if (Text* label = hero ? textValueHero : textValueSkis) {
-    label->text = textError;
+    AllLanguages::SetLabelText(label, textError, LangFont::A);
     label->color = colorError;
   }
   Invoke(hero ? "ResetValueOriginHero" : "ResetValueOriginSkis", 1.0f);
@@ -464,7 +489,8 @@ void PageConstructHero::ResetOrigin(bool hero) {
   (hero ? showErrorHero : showErrorSkis) = false;
   Text* label = hero ? textValueHero : textValueSkis;
   if (!label) return;
-  label->text = hero ? valueOriginButBuyHero : valueOriginButBuySkis;
+  AllLanguages::SetLabelText(label, hero ? valueOriginButBuyHero : valueOriginButBuySkis,
+                             LangFont::A);
   label->color = hero ? colorOriginButBuyHero : colorOriginButBuySkis;
 }
 
@@ -516,17 +542,18 @@ void PageConstructHero::ButtonRankClick() {
 // ---- texts ------------------------------------------------------------------------------
 
 void PageConstructHero::ChangeAllLanguage() {
-  const LangFont A = LangFont::A, B = LangFont::B;
+  const LangFont A = LangFont::A;
   for (Text* t : {textCharactersA, textCharactersB})
     if (t) AllLanguages::SetLabel(t, "heroCharacters", A);
   for (Text* t : {textHoverboardA, textHoverboardB})
     if (t) AllLanguages::SetLabel(t, "heroHoverboard", A);
   if (textPlay) AllLanguages::SetLabel(textPlay, "menuPlay", A);
   if (textHome) AllLanguages::SetLabel(textHome, "playGoHome", A);
-  for (Text* t : {textNoteHero, textNoteSkis})
-    if (t) t->font = AllLanguages::FontOf(world(), Modules::indexLanguage, B);
-  for (Text* t : {textValueHero, textValueSkis, textTitleHero, textTitleSkis})
-    if (t) t->font = AllLanguages::FontOf(world(), Modules::indexLanguage, A);
+  // The shown entries' names, descriptions and buy labels, and the tiles' names, in the
+  // language now chosen (a message showing keeps its text until it ends).
+  if (!showErrorHero) FillEntryTexts(true);
+  if (!showErrorSkis) FillEntryTexts(false);
+  RefreshTiles();
 }
 
 // ---- dumps ------------------------------------------------------------------------------
