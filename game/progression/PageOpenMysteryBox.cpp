@@ -131,14 +131,15 @@ void PageOpenMysteryBox::CreateItemBonus() {
   int lang = Modules::indexLanguage;
   if (textTitleItem) {
     textTitleItem->gameObject()->SetActive(true);
-    if (Font* f = AllLanguages::FontOf(world(), lang, LangFont::A)) textTitleItem->font = f;
-    textTitleItem->text = std::to_string(amount) + suffix + " " +
-                          AllLanguages::ItemText("otherNameItemBonus", indexInfo, lang);
+    AllLanguages::SetLabelText(textTitleItem,
+                               std::to_string(amount) + suffix + " " +
+                                   AllLanguages::ItemText("otherNameItemBonus", indexInfo, lang),
+                               LangFont::A);
   }
   if (textNoteItem) {
     textNoteItem->gameObject()->SetActive(true);
-    if (Font* f = AllLanguages::FontOf(world(), lang, LangFont::B)) textNoteItem->font = f;
-    textNoteItem->text = AllLanguages::ItemText("otherInfoItemBonus", indexInfo, lang);
+    AllLanguages::SetLabelText(
+        textNoteItem, AllLanguages::ItemText("otherInfoItemBonus", indexInfo, lang), LangFont::B);
   }
   if (textStatus) AllLanguages::SetLabel(textStatus, "otherTapContinue", LangFont::A);
   openDone = true;

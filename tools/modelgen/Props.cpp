@@ -1,5 +1,6 @@
 #include "Props.h"
 
+#include <cctype>
 #include <cmath>
 
 namespace modelgen {
@@ -43,6 +44,13 @@ void Deck(Node& n, float length, float width, C4 top, C4 rim) {
   n.Part("Rim", "box", {width + 0.03f, 0.03f, length - width}, rim, {0, 0.145f, 0});
 }
 
+// The board's tile picture, drawn by the engine's icon art: "Board" and the key, capitalised.
+std::string BoardIconName(const Hoverboard& h) {
+  std::string key = h.key;
+  if (!key.empty()) key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+  return "Board" + key;
+}
+
 // A hoverboard design; `worn` adds what the worn board carries (placements, catalogue data,
 // wall-ride sparks), without it the model is only the look.
 Model Board(const Hoverboard& h, const std::vector<std::string>& bodies, bool worn = true) {
@@ -53,7 +61,8 @@ Model Board(const Hoverboard& h, const std::vector<std::string>& bodies, bool wo
     b.Component(Json{{"type", "SkisController"},
                      {"idSkis", h.idSkis},
                      {"costSkis", h.cost},
-                     {"noteSkis", h.noteSkis}});
+                     {"noteSkis", h.noteSkis},
+                     {"iconSkis", BoardIconName(h)}});
     b.Component(Json{
         {"type", "PlaySparksSkis"}, {"parLeft", "@./SparksLeft"}, {"parRight", "@./SparksRight"}});
     for (int s = -1; s <= 1; s += 2)
