@@ -602,7 +602,7 @@ class Generator {
     } else if (look.style == "harbour") {
       const std::vector<std::vector<double>> metal{
           {0.3, 0.48, 0.62}, {0.62, 0.28, 0.22}, {0.32, 0.52, 0.38}, {0.7, 0.7, 0.68}};
-      if (r < 0.7) {
+      if (r < 0.55) {
         gable(1.6, metal[static_cast<size_t>(detail() * 3.99)]);
       } else {
         spot(px, pz);
@@ -626,7 +626,7 @@ class Generator {
       add("LampHead", V3(side * 10.8, 4.75, lz),
           Json::array({Mesh("box", V3(0.6, 0.22, 0.4), Color({1.0, 0.93, 0.7}), "emissive")}));
       if (look.style == "harbour") {
-        for (double z = -L / 2.0 + 4.0; z < L / 2.0; z += 12.0)
+        for (double z = -L / 2.0 + 6.0; z < L / 2.0; z += 20.0)
           box("Bollard", side * 9.9, 0.85, z, V3(0.45, 0.7, 0.45), {0.2, 0.21, 0.23});
         continue;
       }
