@@ -540,12 +540,11 @@ class Generator {
   // What stands on a roof, so the skyline reads as houses, towers and sheds rather than
   // boxes: the yard's pitched tile roofs, water tanks and chimneys; downtown's set-back
   // upper floors, antennas and air-conditioning units; the harbour's low-pitched metal shed
-  // roofs and vents. At most two parts a building: every object in a laid segment is moved
-  // and drawn each frame. `top` is the roof's height, the
-  // building's front faces the track from `side`. Every part is a shape the city already
-  // draws (boxes, wedges, a few cylinders and cones, the facade pictures), mostly boxes (a
-  // software GL shades every vertex of a sphere or a cylinder on one thread), so the
-  // details add instances to existing batches, not draw calls.
+  // roofs and vents. `top` is the roof's height; the building's front faces the track from
+  // `side`. At most two parts a building, since every object of a laid segment is moved and
+  // drawn each frame. Every part is a shape the city already draws (mostly boxes, some
+  // wedges, a few cylinders and cones, the facade pictures), so the details add instances to
+  // existing batches, not draw calls.
   template <class Rand, class Add>
   static void RoofTop(const Look& look, int side, double x, double top, double cz, double depth,
                       double width, const std::string& tex, double across, double floor,
