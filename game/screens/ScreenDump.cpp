@@ -53,6 +53,13 @@ nlohmann::ordered_json DumpScreens(World& world) {
   // The shown page's own figures (the shop's prices and counts, for one).
   if (!info.is_null()) out["pageInfo"] = info;
   out["layer"] = Showing(page->containUIPlay) ? "play" : Showing(page->containUIMenu) ? "menu" : "";
+  // The menu's parked police car and the parts it shows (its model and what was added to it).
+  if (GameObject* car = page->carPolice; car && !car->destroyed()) {
+    nlohmann::ordered_json parts = nlohmann::ordered_json::array();
+    for (GameObject* c : car->children())
+      if (!c->destroyed() && c->activeSelf()) parts.push_back(c->name());
+    out["policeCar"] = {{"shown", Showing(car)}, {"parts", parts}};
+  }
   nlohmann::ordered_json dialogs = nlohmann::ordered_json::array();
   for (const Named& n :
        {Named{"mesSetting", page->mesSetting}, Named{"mesPauseGame", page->mesPauseGame},
