@@ -281,6 +281,10 @@ Model Train(bool loco) {
                {0.8f, 0.2f, 0.8f}, Rgb(50, 50, 55), {s * (W * 0.5f - 0.3f), 0.4f, z + w * 0.7f},
                {0, 0, 90});
   }
+  // Bogies: a dark frame over each pair of wheels.
+  for (int i = 0; i < 2; ++i)
+    t.Part("Bogie" + std::to_string(i), "box", {W - 0.2f, 0.42f, 2.5f}, Rgb(75, 75, 84),
+           {0, 0.5f, (i == 0 ? 1.0f : -1.0f) * (L * 0.5f - 2.5f)});
   // Windows down both sides.
   int windows = loco ? 3 : 5;
   for (int i = 0; i < windows; ++i) {
@@ -321,6 +325,11 @@ Model Train(bool loco) {
              {s * 1.3f, 1.45f, -L * 0.5f - 0.01f}, {0, 0, 0}, "emissive");
     }
     t.Part("Coupler", "box", {0.4f, 0.3f, 0.6f}, kDark, {0, 0.9f, L * 0.5f + 0.2f});
+    // The end the hero runs up to: a gangway door in front of a band of end windows, within
+    // the tail lamps' depth, so the wagon keeps its length.
+    t.Part("EndWindows", "box", {3.0f, 0.9f, 0.02f}, Rgb(40, 70, 110),
+           {0, 2.75f, -L * 0.5f - 0.01f});
+    t.Part("EndDoor", "box", {1.0f, 2.4f, 0.03f}, Shade(body, 0.75f), {0, 2.1f, -L * 0.5f - 0.02f});
   }
   return m;
 }
