@@ -1,8 +1,8 @@
 // Frame time and draw calls of the running world in a 480 x 800 window (or --size): the client's
 // own windowed loop (a fixed 1/60 s step so every run shows the same frames, no vsync) on a private
 // Xvfb screen, so the GL is Mesa's software renderer (llvmpipe) as on CI. Each run reports the
-// median and 90th percentile frame time (world step, drawing and showing the picture) and the
-// median and largest draw calls per frame, over the frames after the loading scene and a first
+// median, 90th percentile and largest frame time (world step, drawing and showing the picture) and
+// the median and largest draw calls per frame, over the frames after the loading scene and a first
 // second of warming up; the summary is the median over the runs. LP_NUM_THREADS sets
 // llvmpipe's threads (the figure depends on it: say which one).
 //
@@ -10,6 +10,8 @@
 //                               [--use-display]
 //                               [--gles]   (an OpenGL ES 3.0 context over EGL under Mesa)
 //                               [--autopilot]   (the bot plays from the menu on: the run itself)
+//                               [--script FILE]   (a timeline of inputs: a tour of the pages)
+//                               [--content DIR]   (another content root, say a baseline's)
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,12 +40,15 @@ double Quantile(std::vector<double> v, double q) {
 
 int main(int argc, char** argv) {
   std::string scene = "track_test";
+  std::string fromDataDir;  // saved progress each run starts from (empty: none)
+  std::string script;
   double seconds = 10.0;
   int runs = 5;
   bool useDisplay = false;
   int width = 480, height = 800;
   bool gles = false;
   bool autopilot = false;
+  std::string content = TZ_TEST_CONTENT_DIR;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -54,17 +60,30 @@ int main(int argc, char** argv) {
       runs = std::max(1, std::atoi(next().c_str()));
     else if (a == "--autopilot")
       autopilot = true;
+    else if (a == "--content")
+      content = next();
     else if (a == "--use-display")
       useDisplay = true;
     else if (a == "--size" && std::sscanf(next().c_str(), "%dx%d", &width, &height) == 2 &&
              width > 0 && height > 0)
       continue;
-    else if (a == "--gles")
+    else if (a == "--script") {
+      std::ifstream in(next());
+      std::stringstream text;
+      text << in.rdbuf();
+      script = text.str();
+      if (script.empty()) {
+        std::fprintf(stderr, "tz_render_bench: --script names no readable script\n");
+        return 2;
+      }
+    } else if (a == "--gles")
       gles = true;
+    else if (a == "--from-data-dir")
+      fromDataDir = next();
     else {
       std::fprintf(stderr,
                    "usage: %s [--scene NAME] [--seconds S] [--runs N] [--size WxH] [--use-display] "
-                   "[--gles] [--autopilot]\n",
+                   "[--gles] [--autopilot] [--content DIR] [--script FILE] [--from-data-dir DIR]\n",
                    argv[0]);
       return 2;
     }
@@ -85,17 +104,27 @@ int main(int argc, char** argv) {
   std::string dataDir =
       (std::filesystem::temp_directory_path() / ("tz-render-bench-" + std::to_string(getpid())))
           .string();
-  std::vector<double> medians, p90s, callMedians, callMax;
+  std::vector<double> medians, p90s, maxes, callMedians, callMax;
   for (int r = 0; r < runs; ++r) {
+    // Every run starts from the same saved progress: a copy of --from-data-dir (a mission
+    // taken, for one), else none.
+    std::error_code copyError;
+    std::filesystem::remove_all(dataDir, copyError);
+    if (!fromDataDir.empty()) {
+      std::filesystem::copy(fromDataDir, dataDir, std::filesystem::copy_options::recursive,
+                            copyError);
+      std::filesystem::remove(std::filesystem::path(dataDir) / "preferences.lock", copyError);
+    }
     tz::client::Options o;
     o.scene = scene;
     o.autopilot = autopilot;
+    if (!script.empty()) o.scriptText = script;
     o.seconds = seconds;
     o.frameDt = 1.0 / 60.0;
     o.fixedStepWindowed = true;
     o.vsync = false;
     o.gles = gles;
-    o.content = TZ_TEST_CONTENT_DIR;
+    o.content = content;
     o.dataDir = dataDir;
     o.windowWidth = width;
     o.windowHeight = height;
@@ -134,21 +163,23 @@ int main(int argc, char** argv) {
     std::vector<double> c(calls.begin() + skip, calls.end());
     medians.push_back(Quantile(steady, 0.5) * 1000.0);
     p90s.push_back(Quantile(steady, 0.9) * 1000.0);
+    maxes.push_back(*std::max_element(steady.begin(), steady.end()) * 1000.0);
     callMedians.push_back(Quantile(c, 0.5));
     callMax.push_back(*std::max_element(c.begin(), c.end()));
     std::printf(
-        "run %d: %zu frames, frame time median %.2f ms, p90 %.2f ms; draw calls median %.0f, "
-        "max %.0f\n",
-        r + 1, steady.size(), medians.back(), p90s.back(), callMedians.back(), callMax.back());
+        "run %d: %zu frames, frame time median %.2f ms, p90 %.2f ms, max %.2f ms; draw calls "
+        "median %.0f, max %.0f\n",
+        r + 1, steady.size(), medians.back(), p90s.back(), maxes.back(), callMedians.back(),
+        callMax.back());
   }
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);
   const char* threads = std::getenv("LP_NUM_THREADS");
   std::printf(
       "%s at %dx%d (LP_NUM_THREADS=%s), %d runs of %.0f s: frame time median %.2f ms "
-      "(p90 %.2f ms), draw calls median %.0f, max %.0f\n",
+      "(p90 %.2f ms, max of a run: median %.2f ms), draw calls median %.0f, max %.0f\n",
       scene.c_str(), width, height, threads ? threads : "unset", runs, seconds,
-      Quantile(medians, 0.5), Quantile(p90s, 0.5), Quantile(callMedians, 0.5),
+      Quantile(medians, 0.5), Quantile(p90s, 0.5), Quantile(maxes, 0.5), Quantile(callMedians, 0.5),
       *std::max_element(callMax.begin(), callMax.end()));
   return 0;
 }

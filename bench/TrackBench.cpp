@@ -10,10 +10,11 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "game/core/Modules.h"
+#include "game/track/BarrierController.h"
 #include "game/track/CreatePoolTerrains.h"
+#include "game/track/ItemInformation.h"
 #include "game/track/TerrainController.h"
 #include "game/track/TerrainInformation.h"
-#include "game/track/TrackContents.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in scripts/packages.txt that are not installed yet.
+# Installs the Debian packages listed in scripts/packages.txt (or in the list file given as
+# the argument, such as scripts/packages-arm64.txt) that are not installed yet.
 # Silent and quick when everything is there. All output goes to stderr, so a caller's stdout
 # (for example a headless dump) stays clean.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-list="$here/packages.txt"
+list=${1:-$here/packages.txt}
 
 say() { printf 'deps: %s\n' "$*" >&2; }
 

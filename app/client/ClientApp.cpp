@@ -8,11 +8,12 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/ContentFile.h"
-#include "engine/core/Introspection.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/ScriptHooks.h"
 #include "engine/core/World.h"
+#include "engine/net/Http.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Input.h"
@@ -52,10 +53,10 @@ ClientApp::~ClientApp() {
 bool ClientApp::SaveScreenshot(const std::string& path) {
   std::string err;
   if (!renderer_ || !renderer_->SaveScreenshot(path, &err)) {
-    std::cerr << "tramzoom: screenshot " << path << ": " << err << "\n";
+    SayToUser("tramzoom: screenshot " + path + ": " + err);
     return false;
   }
-  std::cerr << "tramzoom: screenshot " << path << "\n";
+  SayToUser("tramzoom: screenshot " + path);
   return true;
 }
 
@@ -69,13 +70,25 @@ std::string FreshScreenshotName(std::time_t when,
   return name;
 }
 
+// The renderer reads textures from the content and keeps its linked shader programs in the
+// data folder (shaders/), so a second start loads them instead of compiling them.
+static RendererOptions RendererOptionsFor(const Options& o) {
+  RendererOptions ro;
+  ro.contentDir = o.content;
+  ro.samples = o.samples;
+  ro.programCacheDir =
+      ((o.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(o.dataDir)) / "shaders")
+          .string();
+  return ro;
+}
+
 int ClientApp::Fail(int code, const std::string& msg) {
-  std::cerr << "tramzoom: " << msg << "\n";
+  SayToUser("tramzoom: " + msg);
   return code;
 }
 
 Component* ClientApp::Hero() const {
-  const Introspection::Route* route = Introspection::FindRoute("hero");
+  const ScriptHooks::Route* route = ScriptHooks::FindRoute("hero");
   std::string why;
   return route ? route->find(*world_, {}, &why) : nullptr;
 }
@@ -117,9 +130,9 @@ bool ClientApp::FindCallTarget(const std::string& name, Component*& target, std:
     return true;
   }
   size_t dot = name.find('.');
-  const Introspection::Route* route =
+  const ScriptHooks::Route* route =
       dot == std::string::npos ? nullptr
-                               : Introspection::FindRoute(std::string_view(name).substr(0, dot));
+                               : ScriptHooks::FindRoute(std::string_view(name).substr(0, dot));
   if (!route) return true;
   std::string_view key;
   if (route->keyed) {
@@ -144,7 +157,7 @@ bool ClientApp::FindCallTarget(const std::string& name, Component*& target, std:
 bool ClientApp::RunCommand(const ScriptCommand& c) {
   std::string why;
   auto fail = [&](const std::string& why) {
-    std::cerr << "tramzoom: script line " << c.line << ": " << why << "\n";
+    SayToUser("tramzoom: script line " + std::to_string(c.line) + ": " + why);
     exitCode_ = 2;
     quit_ = true;
     return false;
@@ -163,6 +176,8 @@ bool ClientApp::RunCommand(const ScriptCommand& c) {
     in.PushPointer({PointerPhase::Move, mid + d * 0.5f, 0});
     in.PushPointer({PointerPhase::Move, mid + d, 0});
     in.PushPointer({PointerPhase::Up, mid + d, 0});
+  } else if (c.verb == "drag") {
+    drag_.Start({c.x, c.y}, {c.x2, c.y2}, c.seconds, now_, in);
   } else if (c.verb == "doubletap") {
     for (int i = 0; i < 2; ++i) {
       in.PushPointer({PointerPhase::Down, mid, 0});
@@ -255,8 +270,14 @@ bool ClientApp::Setup() {
   Modules::world = world_.get();
   // Headless runs repeat exactly: a picture decoded off the frame arrives in the next frame.
   if (opt_.headless) PictureDecoder::Of(*world_).waitEachFrame = true;
+  // A window reports its own size every frame; a headless run is on the screen it was given.
+  if (opt_.headless)
+    Input::Of(*world_).screenSize = {static_cast<float>(opt_.windowWidth),
+                                     static_cast<float>(opt_.windowHeight)};
+  // And a reply of a web request arrives at the end of the frame that sent it.
+  if (opt_.headless) HttpClient::Of(*world_).waitEachFrame = true;
   // Icons drawn by code and the languages' fonts, so scenes can name them.
-  RegisterIconSprites(*world_);
+  RegisterIconSprites(*world_, opt_.content);
   // The fonts that ship in the content (a content folder without them, such as the authored
   // tree alone, leaves the desktop's installed fonts).
   if (ContentFileExists(opt_.content, FontLibrary::kFontTable)) {
@@ -269,7 +290,7 @@ bool ClientApp::Setup() {
   AllLanguages::SetContentDir(opt_.content);
   std::string textsError;
   if (bool missing = false; !AllLanguages::Load(&textsError, &missing) && !missing) {
-    std::cerr << "tramzoom: " << textsError << "\n";
+    SayToUser("tramzoom: " + textsError);
     exitCode_ = 1;
     return false;
   }
@@ -277,7 +298,7 @@ bool ClientApp::Setup() {
     std::string err;
     std::unique_ptr<WallClock> clock = MakeClockFromOption(opt_.clock, &err);
     if (!clock) {
-      std::cerr << "tramzoom: " << err << "\n";
+      SayToUser("tramzoom: " + err);
       exitCode_ = 2;
       return false;
     }
@@ -290,7 +311,7 @@ bool ClientApp::Setup() {
       opt_.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(opt_.dataDir);
   prefs_ = std::make_unique<Preferences>();
   if (std::string err = prefs_->Open(dataDir); !err.empty()) {
-    std::cerr << "tramzoom: " << err << "\n";
+    SayToUser("tramzoom: " + err);
     prefs_.reset();
     exitCode_ = 1;
     return false;
@@ -335,7 +356,7 @@ bool ClientApp::Setup() {
       return !dir.empty() && ContentFileExists(dir, "scenes/" + first + ".json");
     };
     bool unknown = !has(opt_.content) && !has(opt_.contentExtra);
-    std::cerr << "tramzoom: " << scenes.lastError();
+    SayToUser("tramzoom: " + scenes.lastError());
     exitCode_ = unknown ? 2 : 1;
     return false;
   }
@@ -362,15 +383,13 @@ bool ClientApp::HandleAppEvents(const Input& input) {
   // renderer's deletes reach the new, empty context, which ignores them.
   renderer_.reset();
   std::string err;
-  RendererOptions ro;
-  ro.contentDir = opt_.content;
-  renderer_ = MakeGlRenderer(*window_, ro, &err);
+  renderer_ = MakeGlRenderer(*window_, RendererOptionsFor(opt_), &err);
   if (!renderer_) {
-    std::cerr << "tramzoom: cannot draw after the GL context was lost: " << err << "\n";
+    SayToUser("tramzoom: cannot draw after the GL context was lost: " + err);
     exitCode_ = 1;
     return false;
   }
-  std::cerr << "tramzoom: the GL context was lost; every GPU object was made again\n";
+  SayToUser("tramzoom: the GL context was lost; every GPU object was made again");
   return true;
 }
 
@@ -415,9 +434,7 @@ int ClientApp::Run() {
     wo.gles = opt_.gles;
     window_ = Window::Open("Tramzoom", opt_.windowWidth, opt_.windowHeight, &err, wo);
     if (!window_) return Fail(1, err);
-    RendererOptions ro;
-    ro.contentDir = opt_.content;
-    renderer_ = MakeGlRenderer(*window_, ro, &err);
+    renderer_ = MakeGlRenderer(*window_, RendererOptionsFor(opt_), &err);
     if (!renderer_) return Fail(1, "cannot draw: " + err);
   } else {
     renderer_ = MakeNullRenderer();
@@ -438,6 +455,7 @@ int ClientApp::Run() {
                                    : lastLine + opt_.frameDt;
   Input& input = Input::Of(*world_);
   world_->onInput = [&] {
+    drag_.Frame(now_, input);
     while (next_ < script_.size() && script_[next_].at <= now_ + 1e-9 && !quit_)
       RunCommand(script_[next_++]);
   };
@@ -483,7 +501,7 @@ int ClientApp::Run() {
         bot_->setEnabled(false);
         if (loopBot_) loopBot_->setEnabled(false);
         demoBot_ = false;
-        std::cerr << "tramzoom: the demo hands the run over to you\n";
+        SayToUser("tramzoom: the demo hands the run over to you");
       }
       double t = window->Seconds();
       if (wallClock) dt = t - last;
@@ -495,11 +513,11 @@ int ClientApp::Run() {
       // Sent to the background: the saved progress goes to disk now (the system may end the
       // process without another word), after the frame that paused the run.
       flushPending_ = false;
-      if (prefs_ && !prefs_->Save()) std::cerr << "tramzoom: the saved progress was not written\n";
+      if (prefs_ && !prefs_->Save()) SayToUser("tramzoom: the saved progress was not written");
     }
     if (QuitRequest::Of(*world_).requested()) quit_ = true;  // the settings dialog's quit
     if (const std::string& err = SceneManager::Of(*world_).lastError(); !err.empty()) {
-      std::cerr << "tramzoom: " << err;
+      SayToUser("tramzoom: " + err);
       exitCode_ = 1;
       break;
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Script.h"
+#include "ScriptedDrag.h"
 
 namespace tz {
 class World;
@@ -58,8 +59,13 @@ struct Options {
   // Windowed runs step by `frameDt` instead of the wall clock (repeatable pictures).
   bool fixedStepWindowed = false;
   bool vsync = true;
-  bool gles = false;          // ask for an OpenGL ES 3.0 context only (the phone's API)
+  bool gles = false;  // ask for an OpenGL ES 3.0 context only (the phone's API)
+  // Multisampling of the window's picture: samples per pixel, 0 for the renderer's choice (4 on
+  // a graphics chip, none on a software GL, where it would double the frame's cost).
+  int samples = 0;
   bool hiddenWindow = false;  // tests: the window is not shown, the GL context still draws
+  // The screen in pixels (--screen): a window's first size, and the screen a headless run's
+  // touches and layout are on.
   int windowWidth = 480, windowHeight = 800;
   // In-process measuring: each frame's wall time in seconds (the world's step, drawing and
   // showing the picture) and its draw calls.
@@ -122,6 +128,7 @@ class ClientApp {
   bool loseContext_ = false;   // a script asked to lose the GL context before the next frame
   Autopilot* bot_ = nullptr;
   LoopPilot* loopBot_ = nullptr;
+  ScriptedDrag drag_;                      // a script's drag under way
   std::vector<std::string> pendingShots_;  // script screenshots, saved after the frame's draw
   std::ofstream dumpFile_;
   std::ostream* dump_ = nullptr;

@@ -1,7 +1,7 @@
 // Registry dumps: one JSON object per line with the time, the frame, a label, every scalar
 // field of the registry, the saved progress as stored, in headless runs the sounds played
 // since the previous dump, and the sections the game's modules write about themselves
-// (engine/core/Introspection.h: the hero, the track, the bot, the head-up display...).
+// (engine/core/ScriptHooks.h: the hero, the track, the bot, the head-up display...).
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -10,8 +10,8 @@
 
 #include "ClientApp.h"
 #include "engine/audio/Audio.h"
-#include "engine/core/Introspection.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/ScriptHooks.h"
 #include "engine/core/World.h"
 #include "engine/platform/Preferences.h"
 #include "game/core/Modules.h"
@@ -69,8 +69,8 @@ void ClientApp::WriteDump(const std::string& label) {
   static std::vector<TextSection> texts;
   size_t textCount = 0;
   bool ownWritten = false;
-  for (const Introspection::Section& s : Introspection::Sections()) {
-    if (!ownWritten && s.order > Introspection::kSounds) {
+  for (const ScriptHooks::Section& s : ScriptHooks::Sections()) {
+    if (!ownWritten && s.order > ScriptHooks::kSounds) {
       writeOwn();
       ownWritten = true;
     }
@@ -94,7 +94,7 @@ void ClientApp::WriteDump(const std::string& label) {
   out += '{';
   auto putKey = [&](const std::string& key) {
     if (out.size() > 1) out += ',';
-    out += Introspection::Text(key);
+    out += ScriptHooks::Text(key);
     out += ':';
   };
   size_t keys = 0, next = 0;
@@ -107,7 +107,7 @@ void ClientApp::WriteDump(const std::string& label) {
   for (auto it = line.begin(); it != line.end(); ++it, ++keys) {
     putTexts(keys);
     putKey(it.key());
-    out += Introspection::Text(it.value());
+    out += ScriptHooks::Text(it.value());
   }
   putTexts(keys);
   out += "}\n";

@@ -69,9 +69,9 @@ bool ParseFiniteNumber(const std::string& word, double lo, double hi, double& ou
 }
 
 bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string* error) {
-  static const std::set<std::string> verbs = {"swipe", "doubletap", "tap",       "press",
-                                              "key",   "set",       "call",      "dump",
-                                              "quit",  "app",       "screenshot"};
+  static const std::set<std::string> verbs = {"swipe", "drag", "doubletap", "tap",
+                                              "press", "key",  "set",       "call",
+                                              "dump",  "quit", "app",       "screenshot"};
   std::istringstream in(text);
   std::string raw;
   int lineNo = 0;
@@ -108,6 +108,19 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
           return fail("tap takes finite numbers, not '" + c.args[i] + "'");
       c.x = static_cast<float>(xy[0]);
       c.y = static_cast<float>(xy[1]);
+    } else if (c.verb == "drag") {
+      if (n != 4 && n != 5) return fail("drag takes X1 Y1 X2 Y2 [SECONDS]");
+      constexpr double kFar = std::numeric_limits<float>::max();
+      double v[4];
+      for (size_t i = 0; i < 4; ++i)
+        if (!ParseFiniteNumber(c.args[i], -kFar, kFar, v[i]))
+          return fail("drag takes finite numbers, not '" + c.args[i] + "'");
+      if (n == 5 && !ParseFiniteNumber(c.args[4], 0.0, 60.0, c.seconds))
+        return fail("a drag lasts 0 to 60 seconds, not '" + c.args[4] + "'");
+      c.x = static_cast<float>(v[0]);
+      c.y = static_cast<float>(v[1]);
+      c.x2 = static_cast<float>(v[2]);
+      c.y2 = static_cast<float>(v[3]);
     } else if (c.verb == "press") {
       if (n != 1) return fail("press takes an object name");
     } else if (c.verb == "key") {

@@ -9,9 +9,11 @@ namespace tz::client {
 struct ScriptCommand {
   double at = 0.0;
   int line = 0;
-  std::string verb;               // swipe, doubletap, tap, press, key, set, call, dump, quit
+  std::string verb;  // swipe, drag, doubletap, tap, press, key, set, call, dump, quit...
   std::vector<std::string> args;  // words; a quoted text stays one argument, with its quotes
-  float x = 0.0f, y = 0.0f;       // tap: the place, parsed once here
+  float x = 0.0f, y = 0.0f;       // tap: the place; drag: where it starts (parsed once here)
+  float x2 = 0.0f, y2 = 0.0f;     // drag: where it ends
+  double seconds = 0.0;           // drag: how long it takes (0: within one frame)
 };
 
 // A whole decimal number that is finite and within [lo, hi], from the whole word; false for

@@ -11,7 +11,9 @@
 #include <string>
 
 #include "ClientApp.h"
+#include "ScreenSize.h"
 #include "engine/core/ContentFile.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 
 namespace {
@@ -93,7 +95,23 @@ TZ_MAIN(int argc, char** argv) {
   app.add_option("--at", o.screenshotAt,
                  "when to take the --screenshot, in seconds (default: the last frame)")
       ->check(Between(0, 1e9, false, "--at"));
+  std::string screen;
+  app.add_option("--screen", screen,
+                 "screen size WIDTHxHEIGHT in pixels (default 480x800): a window's first size, "
+                 "and the screen a headless run's touches and layout are on")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            int w = 0, h = 0;
+            return tz::client::ParseScreenSize(text, w, h)
+                       ? std::string()
+                       : "must be WIDTHxHEIGHT, each 1 to " +
+                             std::to_string(tz::client::kMaxScreenSide) + " (got " + text + ")";
+          },
+          "WxH"));
   app.add_flag("--gles", o.gles, "ask for an OpenGL ES 3.0 context only (the phone's API)");
+  app.add_option("--samples", o.samples,
+                 "multisampling: samples per pixel, 1 for none (default: 4, none on a software GL)")
+      ->check(CLI::Range(1, 16));
   bool noVsync = false;
   app.add_flag("--no-vsync", noVsync, "do not wait for the display between frames");
   try {
@@ -108,12 +126,13 @@ TZ_MAIN(int argc, char** argv) {
     std::string err;
     std::optional<std::string> root = tz::FindContentRoot(&err);
     if (!root && content->count() == 0) {
-      std::fprintf(stderr, "tramzoom: %s\n", err.c_str());
+      tz::SayToUser("tramzoom: " + err);
       return 1;
     }
     if (content->count() == 0) o.content = *root;
     if (root && o.soundDir.empty()) o.soundDir = tz::ContentPath(*root, "audio");
   }
+  if (!screen.empty()) tz::client::ParseScreenSize(screen, o.windowWidth, o.windowHeight);
   o.fixedStepWindowed = frameDt->count() > 0;
   o.vsync = !noVsync;
   tz::client::ClientApp client(o);

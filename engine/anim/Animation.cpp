@@ -538,7 +538,7 @@ void Animation::ApplyPose(float dt) {
         pose.value = v;
       if (fade && k < fade->from.size() && fade->has[k]) {
         pose.value = glm::mix(fade->from[k].value, pose.value, w);
-        pose.rotation = glm::slerp(fade->from[k].rotation, pose.rotation, w);
+        pose.rotation = Slerp(fade->from[k].rotation, pose.rotation, w);
       }
       Write(bone, t.property, pose);
       written_.push_back(rest);

@@ -203,7 +203,7 @@ std::unique_ptr<AudioBackend> MakeSdlMixerAudioBackend() {
     }
   }
   if (!failure.empty()) {
-    std::fprintf(stderr, "tramzoom: no sound device, the game plays silently\n");
+    SayToUser("tramzoom: no sound device, the game plays silently");
     Log().info("audio: {}; using the silent backend", failure);
     return MakeNullAudioBackend();
   }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/PortableMath.h"
+
 namespace tz {
 
 Quat QuatFromEuler(Vec3 d) {
@@ -24,16 +26,32 @@ Vec3 EulerFromQuat(Quat q) {
   glm::mat3 m = glm::mat3_cast(glm::normalize(q));
   // glm is column-major: m[c][r] is row r, column c.
   float m12 = m[2][1];
-  float x = std::asin(glm::clamp(-m12, -1.0f, 1.0f));
+  float x = PortableAsin(glm::clamp(-m12, -1.0f, 1.0f));
   float y, z;
   if (std::fabs(m12) < 0.99999f) {
-    y = std::atan2(m[2][0], m[2][2]);
-    z = std::atan2(m[0][1], m[1][1]);
+    y = PortableAtan2(m[2][0], m[2][2]);
+    z = PortableAtan2(m[0][1], m[1][1]);
   } else {
-    y = std::atan2(-m[0][2], m[0][0]);
+    y = PortableAtan2(-m[0][2], m[0][0]);
     z = 0.0f;
   }
   return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+}
+
+Quat Slerp(Quat from, Quat to, float t) {
+  Quat z = to;
+  float cosTheta = glm::dot(from, to);
+  // The shorter way round: one of the two is negated when they point apart.
+  if (cosTheta < 0.0f) {
+    z = -to;
+    cosTheta = -cosTheta;
+  }
+  // Nearly the same rotation: sin(angle) would be close to 0, so mix the components.
+  if (cosTheta > 1.0f - glm::epsilon<float>())
+    return Quat(glm::mix(from.w, z.w, t), glm::mix(from.x, z.x, t), glm::mix(from.y, z.y, t),
+                glm::mix(from.z, z.z, t));
+  float angle = PortableAcos(cosTheta);
+  return (std::sin((1.0f - t) * angle) * from + std::sin(t * angle) * z) / std::sin(angle);
 }
 
 Vec3 MoveTowards(Vec3 from, Vec3 to, float maxStep) {

@@ -18,6 +18,10 @@ Quat QuatFromEuler(Vec3 degrees);
 // The inverse of QuatFromEuler; every angle comes back in [0, 360).
 Vec3 EulerFromQuat(Quat q);
 
+// Spherical interpolation from `from` (t = 0) to `to` (t = 1) along the shorter arc, with the
+// project's own arc cosine (PortableMath.h), so every platform gets the same bits.
+Quat Slerp(Quat from, Quat to, float t);
+
 // Moves `from` straight towards `to` by at most `maxStep` (never overshoots).
 Vec3 MoveTowards(Vec3 from, Vec3 to, float maxStep);
 float MoveTowards(float from, float to, float maxStep);

@@ -15,8 +15,12 @@ Transform* Transform::parent() const {
 }
 
 Mat4 Transform::localMatrix() const {
-  Mat4 m = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_);
-  return glm::scale(m, localScale_);
+  if (localMatrixStale_) {
+    Mat4 m = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_);
+    localMatrix_ = glm::scale(m, localScale_);
+    localMatrixStale_ = false;
+  }
+  return localMatrix_;
 }
 
 Mat4 Transform::localToWorldMatrix() const {

@@ -65,7 +65,9 @@ class Transform {
   friend class GameObject;
   friend class World;
   // A watched object joins the world's list of changed objects once per change batch.
+  // Every change of the local values passes here.
   void Changed() {
+    localMatrixStale_ = true;
     if (watched_ && !queued_) Queue();
   }
   void Queue();
@@ -73,9 +75,13 @@ class Transform {
   GameObject* owner_;
   bool watched_ = false;  // someone (the physics) mirrors this object's placement
   bool queued_ = false;   // in the world's list of changed objects
+  // localMatrix() is kept until the local values change: the world placement of an object
+  // multiplies the local matrices of all its parents, and most of them never move.
+  mutable bool localMatrixStale_ = true;
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
+  mutable Mat4 localMatrix_{1.0f};
 };
 
 class Component {

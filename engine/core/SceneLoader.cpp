@@ -6,6 +6,7 @@
 
 #include "engine/core/ContentFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/ParsedJsonCache.h"
 
 namespace tz {
 
@@ -29,22 +30,38 @@ bool IsVec3(const Json& j) {
 
 }  // namespace
 
-std::optional<Json> SceneLoader::ReadJson(const std::string& relPath) {
-  std::string path = ContentPath(dir_, relPath);
+std::optional<std::string> SceneLoader::ReadText(const std::string& relPath, std::string& path) {
+  path = ContentPath(dir_, relPath);
   std::optional<std::string> text = ReadContentFile(dir_, relPath);
   for (size_t i = 0; !text && i < more_.size(); ++i) {
     text = ReadContentFile(more_[i], relPath);
     if (text) path = ContentPath(more_[i], relPath);
   }
-  if (!text) {
-    errors_.push_back(path + ": cannot be read");
-    return std::nullopt;
-  }
+  if (!text) errors_.push_back(path + ": cannot be read");
+  return text;
+}
+
+std::optional<Json> SceneLoader::ReadJson(const std::string& relPath) {
+  std::string path;
+  std::optional<std::string> text = ReadText(relPath, path);
+  if (!text) return std::nullopt;
   Json j = Json::parse(*text, nullptr, false, true);
   if (j.is_discarded()) {
     errors_.push_back(path + ": not valid JSON");
     return std::nullopt;
   }
+  return j;
+}
+
+std::shared_ptr<const Json> SceneLoader::ReadShared(const std::string& relPath) {
+  // Within one load a file is read once: a segment with thirty coins reads the coin once.
+  if (auto it = readThisLoad_.find(relPath); it != readThisLoad_.end()) return it->second;
+  std::string path;
+  std::optional<std::string> text = ReadText(relPath, path);
+  if (!text) return nullptr;
+  std::shared_ptr<const Json> j = ParsedJsonCache::Get().Parse(path, std::move(*text));
+  if (!j) errors_.push_back(path + ": not valid JSON");
+  readThisLoad_.emplace(relPath, j);
   return j;
 }
 
@@ -63,10 +80,10 @@ GameObject* SceneLoader::ResolvePath(World& world, const std::string& ref, GameO
 // A field value {"$include": "clips/hero.json"} is the JSON of that file, relative to the
 // content folder. Large shared data (clip sets) lives in files of its own this way. The path
 // stays inside the content folder.
-std::optional<Json> SceneLoader::ReadInclude(const Json& path, const std::string& where) {
+std::shared_ptr<const Json> SceneLoader::ReadInclude(const Json& path, const std::string& where) {
   if (!path.is_string() || path.get_ref<const std::string&>().empty()) {
     errors_.push_back(where + ": \"$include\" names a file of the content folder");
-    return std::nullopt;
+    return nullptr;
   }
   const std::string& rel = path.get_ref<const std::string&>();
   bool outside = rel.front() == '/' || rel.find('\\') != std::string::npos;
@@ -78,9 +95,9 @@ std::optional<Json> SceneLoader::ReadInclude(const Json& path, const std::string
   }
   if (outside) {
     errors_.push_back(where + ": \"$include\" path '" + rel + "' leaves the content folder");
-    return std::nullopt;
+    return nullptr;
   }
-  return ReadJson(rel);
+  return ReadShared(rel);
 }
 
 void SceneLoader::ApplyComponent(World& world, GameObject* g, const Json& entry,
@@ -100,11 +117,11 @@ void SceneLoader::ApplyComponent(World& world, GameObject* g, const Json& entry,
   for (auto& [key, authored] : entry.items()) {
     if (key == "type") continue;
     const Json* valuePtr = &authored;
-    std::optional<Json> included;
+    std::shared_ptr<const Json> included;
     if (authored.is_object() && authored.size() == 1 && authored.contains("$include")) {
       included = ReadInclude(authored["$include"], where + ": field '" + key + "'");
       if (!included) continue;
-      valuePtr = &*included;
+      valuePtr = included.get();
     }
     const Json& value = *valuePtr;
     if (key == "enabled") {
@@ -195,7 +212,7 @@ GameObject* SceneLoader::Build(World& world, const Json& entryIn, GameObject* pa
   GameObject* g = nullptr;
   if (entryIn.contains("prefab")) {
     std::string prefab = entryIn["prefab"].get<std::string>();
-    auto pj = ReadJson("prefabs/" + prefab + ".json");
+    std::shared_ptr<const Json> pj = ReadShared("prefabs/" + prefab + ".json");
     if (!pj) return nullptr;
     std::string saved = file_;
     file_ = "prefabs/" + prefab + ".json";
@@ -276,6 +293,7 @@ GameObject* SceneLoader::Instantiate(World& world, const Json& entry, GameObject
   std::vector<GameObject*> built;
   file_ = "(object)";
   tooMany_ = false;
+  readThisLoad_.clear();
   GameObject* g = Build(world, entry, parent, nullptr, built, 0);
   Finish(world, g, built);
   if (g && tooMany_) {
@@ -301,6 +319,7 @@ bool SceneLoader::LoadScene(World& world, std::string_view name) {
 bool SceneLoader::LoadSceneFrom(World& world, std::string_view name, const Json& scene) {
   size_t before = errors_.size();
   file_ = "scenes/" + std::string(name) + ".json";
+  readThisLoad_.clear();
   const Json* j = &scene;
   if (!j->is_object()) {
     errors_.push_back(file_ + ": a scene file is a JSON object");

@@ -9,9 +9,11 @@
 // {"$include": "PATH"} is the JSON of the file PATH of the content folder.
 // A scene file is {"layers": [...], "objects": [...]}.
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Reflection.h"
@@ -38,6 +40,9 @@ class SceneLoader {
   GameObject* Instantiate(World& world, const Json& entry, GameObject* parent);
 
   std::optional<Json> ReadJson(const std::string& relPath);
+  // The same for files read many times in a process (prefabs, "$include" files): parsed once
+  // while their bytes stay the same (ParsedJsonCache), shared, never changed by the loader.
+  std::shared_ptr<const Json> ReadShared(const std::string& relPath);
   const std::vector<std::string>& errors() const { return errors_; }
   std::string ErrorText() const;
 
@@ -53,7 +58,9 @@ class SceneLoader {
                     std::vector<GameObject*>& built, int depth);
   void ApplyComponent(World& world, GameObject* g, const Json& entry, GameObject* fileRoot,
                       const std::string& where);
-  std::optional<Json> ReadInclude(const Json& path, const std::string& where);
+  std::shared_ptr<const Json> ReadInclude(const Json& path, const std::string& where);
+  // The file's bytes from the first folder that has it (`path` says which); an error when none.
+  std::optional<std::string> ReadText(const std::string& relPath, std::string& path);
   void ResolveRefs(World& world);
   GameObject* ResolvePath(World& world, const std::string& ref, GameObject* fileRoot);
   GameObject* Finish(World& world, GameObject* root, std::vector<GameObject*>& built);
@@ -63,6 +70,8 @@ class SceneLoader {
   std::vector<std::string> errors_;
   std::vector<PendingRef> pending_;
   std::string file_;
+  // The files ReadShared read since the current load began (a failed read as null).
+  std::unordered_map<std::string, std::shared_ptr<const Json>> readThisLoad_;
   // The current load reached kMaxObjectsPerLoad: nothing more is built.
   bool tooMany_ = false;
 };

@@ -1,5 +1,8 @@
 #include "engine/net/Http.h"
 
+#include <chrono>
+#include <thread>
+
 #include "engine/core/Log.h"
 
 namespace tz {
@@ -183,5 +186,13 @@ HttpRequest HttpClient::PostForm(std::string url, const HttpForm& form,
 }
 
 void HttpClient::Poll() { backend_->Poll(); }
+
+void HttpClient::FrameEnd() {
+  Poll();
+  while (waitEachFrame && backend_->pendingCount() > 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Poll();
+  }
+}
 
 }  // namespace tz

@@ -157,7 +157,13 @@ class HttpClient : public System {
 
   // Moves transfers on and finishes the requests that have ended. Never blocks.
   void Poll();
-  void FrameEnd() override { Poll(); }
+  // Polls; with waitEachFrame, first waits until every request under way has ended.
+  void FrameEnd() override;
+
+  // Headless runs repeat exactly with a service behind them: a request sent in a frame has
+  // its reply (or its failure, at the latest by its time-out) at the end of that frame, however
+  // fast the frames run.
+  bool waitEachFrame = false;
 
   size_t pendingCount() const { return backend_->pendingCount(); }
   HttpBackend& backend() { return *backend_; }

@@ -132,9 +132,12 @@ void ApplyPhoneHints() {
 
 void RouteLogToSystem() {
 #if defined(__ANDROID__)
-  auto& sinks = Log().sinks();
-  sinks.clear();
-  sinks.push_back(std::make_shared<spdlog::sinks::android_sink_mt>("tramzoom"));
+  // The debug log and the messages to the user alike; the user's at the info level.
+  auto system = std::make_shared<spdlog::sinks::android_sink_mt>("tramzoom");
+  for (spdlog::logger* l : {&Log(), &UserLog()}) {
+    l->sinks().clear();
+    l->sinks().push_back(system);
+  }
 #endif
 }
 

@@ -42,7 +42,8 @@ bool FillRandomBytes(unsigned char* buffer, size_t size, std::string* error);
 // the app, and the screen stays in portrait. Desktops ignore them.
 void ApplyPhoneHints();
 
-// Where log lines go: stderr on a desktop, the system log (logcat, tag "tramzoom") on
+// Where log lines go, the debug log's and the messages to the user (SayToUser,
+// engine/core/Log.h): stderr on a desktop, the system log (logcat, tag "tramzoom") on
 // Android, which shows no stderr. Called once at start.
 void RouteLogToSystem();
 

@@ -20,8 +20,9 @@ struct Window::Impl {
   bool screenshot = false;
   bool background = false;
   std::vector<SDL_GameController*> controllers;
-  // The left stick as a swipe: a push past the outer threshold swipes once, and the stick
-  // must come back near the middle before it swipes again. Per controller: x and y held.
+  // The left stick as the direction keys: a push past the outer threshold presses once, and
+  // the stick must come back near the middle before it presses again. Per controller: x and
+  // y held.
   std::map<SDL_JoystickID, std::pair<bool, bool>> stickHeld;
 };
 
@@ -123,8 +124,9 @@ bool Window::TakeScreenshotRequest() {
   return r;
 }
 
-// Keys that steer the hero: arrows and WASD swipe, space is the double tap, Escape (and the
-// Android back key) is the back key.
+// The steering keys: arrows and WASD for the four directions, space for the double tap,
+// Escape (and the Android back key) for the back key. They are reported as keys; the game's
+// gesture classifier makes them the same commands as a finger's swipes.
 static bool KeyFromSdl(SDL_Keycode sym, Key& out) {
   switch (sym) {
     case SDLK_LEFT:

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/PortableMath.h"
 #include "engine/core/World.h"
 #include "engine/platform/Image.h"
 
@@ -42,8 +43,18 @@ Mat4 Camera::ViewMatrix() const {
 Mat4 Camera::ProjectionMatrix(float aspect) const {
   float n = std::max(nearClip, 1e-3f);
   float f = std::max(farClip, n + 1e-2f);
-  return glm::perspectiveLH_NO(glm::radians(glm::clamp(fov, 1.0f, 179.0f)), std::max(aspect, 1e-3f),
-                               n, f);
+  return PerspectiveLH(glm::clamp(fov, 1.0f, 179.0f), std::max(aspect, 1e-3f), n, f);
+}
+
+Mat4 PerspectiveLH(float fovDegrees, float aspect, float nearClip, float farClip) {
+  float tanHalf = PortableTan(glm::radians(fovDegrees) / 2.0f);
+  Mat4 m(0.0f);
+  m[0][0] = 1.0f / (aspect * tanHalf);
+  m[1][1] = 1.0f / tanHalf;
+  m[2][2] = (farClip + nearClip) / (farClip - nearClip);
+  m[2][3] = 1.0f;
+  m[3][2] = -(2.0f * farClip * nearClip) / (farClip - nearClip);
+  return m;
 }
 
 bool Camera::ReadTarget(Picture& out) const {

@@ -11,6 +11,11 @@
 
 namespace tz {
 
+// A left-handed perspective projection onto OpenGL's clip cube (glm's perspectiveLH_NO), with
+// the project's own tangent (engine/core/PortableMath.h): the same matrix on every platform.
+// `fovDegrees` is the vertical field of view.
+Mat4 PerspectiveLH(float fovDegrees, float aspect, float nearClip, float farClip);
+
 struct Picture;
 
 class Camera : public Component {

@@ -20,6 +20,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MipChain.h"
+#include "engine/render/ProgramBinaryCache.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureAsset.h"
@@ -250,8 +252,15 @@ struct Program {
   }
 };
 
-bool Link(Program& p, const std::string& prefix, const char* vs, const char* fs,
-          std::string* error) {
+// Where linked programs are kept between runs, and what their binaries depend on; without a
+// folder, or on a GL that offers no binary format, every program is built from its sources.
+struct ProgramStore {
+  ProgramBinaryCache* cache = nullptr;
+  std::string driver;  // vendor, renderer and version of the GL
+};
+
+bool LinkFromSources(Program& p, const std::string& prefix, const char* vs, const char* fs,
+                     bool keepBinary, std::string* error) {
   GLuint v = Compile(GL_VERTEX_SHADER, prefix + vs, error);
   if (!v) return false;
   GLuint f = Compile(GL_FRAGMENT_SHADER, prefix + fs, error);
@@ -262,6 +271,7 @@ bool Link(Program& p, const std::string& prefix, const char* vs, const char* fs,
   p.id = glCreateProgram();
   glAttachShader(p.id, v);
   glAttachShader(p.id, f);
+  if (keepBinary) glProgramParameteri(p.id, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
   glLinkProgram(p.id);
   glDeleteShader(v);
   glDeleteShader(f);
@@ -272,6 +282,46 @@ bool Link(Program& p, const std::string& prefix, const char* vs, const char* fs,
     glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
     if (error) *error = std::string("shaders do not link: ") + log;
     return false;
+  }
+  return true;
+}
+
+// The program from the binary a run before kept, else from its sources (keeping the new
+// binary for the next run). A binary the driver refuses (another driver build under the same
+// name, a damaged file) is rebuilt from the sources and replaced.
+bool Link(Program& p, const std::string& prefix, const char* vs, const char* fs,
+          const ProgramStore& store, std::string* error) {
+  if (!store.cache) return LinkFromSources(p, prefix, vs, fs, false, error);
+  const std::string vsText = prefix + vs, fsText = prefix + fs;
+  const uint64_t key = ProgramBinaryCache::Key({store.driver, vsText, fsText});
+  if (std::optional<ProgramBinaryCache::Binary> b = store.cache->Load(key)) {
+    p.id = glCreateProgram();
+    glProgramBinary(p.id, b->format, b->bytes.data(), static_cast<GLsizei>(b->bytes.size()));
+    GLint ok = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    if (ok) return true;
+    Log().info("renderer: the driver refused a kept program binary; building it again");
+    glDeleteProgram(p.id);
+    p.id = 0;
+  }
+  if (!LinkFromSources(p, prefix, vs, fs, true, error)) return false;
+  GLint length = 0;
+  glGetProgramiv(p.id, GL_PROGRAM_BINARY_LENGTH, &length);
+  if (length > 0) {
+    ProgramBinaryCache::Binary b;
+    b.bytes.resize(static_cast<size_t>(length));
+    GLenum format = 0;
+    GLsizei got = 0;
+    glGetProgramBinary(p.id, length, &got, &format, b.bytes.data());
+    b.bytes.resize(static_cast<size_t>(std::max(got, 0)));
+    b.format = format;
+    if (glGetError() == GL_NO_ERROR && !b.bytes.empty() && !store.cache->Store(key, b))
+      Log().info("renderer: cannot keep program binaries in {}",
+                 store.cache->FileFor(key).parent_path().string());
+  }
+  while (glGetError() != GL_NO_ERROR) {
   }
   return true;
 }
@@ -394,6 +444,15 @@ GlRenderer::~GlRenderer() {
   glDeleteProgram(ui_.id);
 }
 
+// Mesa's software rasterizers (llvmpipe, softpipe, swrast) draw on the CPU.
+bool IsSoftwareRasterizer() {
+  const GLubyte* r = glGetString(GL_RENDERER);
+  std::string name = r ? reinterpret_cast<const char*>(r) : "";
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+    if (name.find(soft) != std::string::npos) return true;
+  return false;
+}
+
 bool GlRenderer::Init(std::string* error) {
   // Errors raised before this renderer existed are not its own (the deletes of a renderer
   // whose context was lost land in the new, empty one).
@@ -401,9 +460,24 @@ bool GlRenderer::Init(std::string* error) {
   }
   std::string prefix =
       window_.IsGles() ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-  if (!Link(scene_, prefix, kSceneVs, kSceneFs, error)) return false;
-  if (!Link(sky_, prefix, kSkyVs, kSkyFs, error)) return false;
-  if (!Link(ui_, prefix, kUiVs, kUiFs, error)) return false;
+  // Program binaries are kept only where the GL has a format for them (ES 3.0 always; a
+  // desktop GL with ARB_get_program_binary); a GL without answers the query with an error.
+  GLint binaryFormats = 0;
+  glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &binaryFormats);
+  while (glGetError() != GL_NO_ERROR) binaryFormats = 0;
+  ProgramBinaryCache binaries(options_.programCacheDir);
+  ProgramStore store;
+  if (binaryFormats > 0 && !options_.programCacheDir.empty()) {
+    store.cache = &binaries;
+    for (GLenum e : {GL_VENDOR, GL_RENDERER, GL_VERSION}) {
+      const GLubyte* text = glGetString(e);
+      store.driver += text ? reinterpret_cast<const char*>(text) : "?";
+      store.driver += '\n';
+    }
+  }
+  if (!Link(scene_, prefix, kSceneVs, kSceneFs, store, error)) return false;
+  if (!Link(sky_, prefix, kSkyVs, kSkyFs, store, error)) return false;
+  if (!Link(ui_, prefix, kUiVs, kUiFs, store, error)) return false;
   glGenBuffers(1, &instanceVbo_);
 
   // The sky: positions only.
@@ -446,7 +520,9 @@ bool GlRenderer::Init(std::string* error) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   GLint maxSamples = 1;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  samples_ = std::clamp(options_.samples, 1, std::max(1, static_cast<int>(maxSamples)));
+  int wanted = options_.samples;
+  if (wanted <= 0) wanted = IsSoftwareRasterizer() ? 1 : 4;
+  samples_ = std::clamp(wanted, 1, std::max(1, static_cast<int>(maxSamples)));
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {
     if (error) *error = "GL error " + std::to_string(e) + " while setting up the renderer";
     return false;
@@ -461,17 +537,28 @@ GLuint GlRenderer::Upload(const Picture& src, bool flip, GLuint id, bool repeat)
   if (!id) glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  Picture flipped;
   if (flip) {
-    Picture copy = src;
-    FlipRows(copy);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, copy.width, copy.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 copy.rgba.data());
-  } else {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, src.width, src.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 src.rgba.data());
+    flipped = src;
+    FlipRows(flipped);
   }
-  glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  const Picture& base = flip ? flipped : src;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, base.width, base.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               base.rgba.data());
+  // The smaller levels from the CPU: glGenerateMipmap compiles a blit shader on a software GL.
+  Picture level;
+  const Picture* above = &base;
+  const int levels = MipLevelCount(base.width, base.height);
+  for (int i = 1; i < levels; ++i) {
+    level = HalvePicture(*above);
+    glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, level.rgba.data());
+    above = &level;
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+  // The nearer mipmap level, filtered: half the texture reads of a blend of two levels (a
+  // software GL spends a fifth of the frame on them), and no difference a player sees.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);

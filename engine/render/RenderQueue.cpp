@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/PortableMath.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -40,8 +41,7 @@ static void FinishView(ViewParams& v, float aspect) {
                  -glm::dot(v.forward, v.position), 1.0f);
   v.view = view;
   float n = std::max(v.nearClip, 1e-3f), f = std::max(v.farClip, n + 1e-2f);
-  v.projection = glm::perspectiveLH_NO(glm::radians(glm::clamp(v.fov, 1.0f, 179.0f)),
-                                       std::max(aspect, 1e-3f), n, f);
+  v.projection = PerspectiveLH(glm::clamp(v.fov, 1.0f, 179.0f), std::max(aspect, 1e-3f), n, f);
   v.viewProjection = v.projection * v.view;
 }
 
@@ -139,7 +139,7 @@ bool MayShow(const GatherContext& g, Vec3 centre, float radius, bool bent = true
   float x = std::fabs(glm::dot(shifted, g.view->right));
   float y = std::fabs(glm::dot(shifted, g.view->up));
   // The widest picture we draw is about 2.5 times as wide as tall; a generous margin.
-  float halfH = std::tan(glm::radians(g.view->fov) * 0.5f) * zs;
+  float halfH = PortableTan(glm::radians(g.view->fov) * 0.5f) * zs;
   return x <= halfH * 2.5f + radius * 2.0f + 2.0f && y <= halfH * 1.5f + radius * 2.0f + 2.0f;
 }
 

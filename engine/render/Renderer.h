@@ -41,9 +41,13 @@ class Renderer {
 
 struct RendererOptions {
   std::string contentDir;  // textures not held as assets are read from contentDir/textures
-  // Multisampling of the window's picture (smooth edges): samples per pixel, 1 for none.
-  // Clamped to what the GL offers.
-  int samples = 4;
+  // Multisampling of the window's picture (smooth edges): samples per pixel, 1 for none,
+  // clamped to what the GL offers. 0: 4 on a graphics chip, none on a software rasterizer
+  // (Mesa's llvmpipe shades every sample: 4 samples cost 1.8 times the frame of one).
+  int samples = 0;
+  // Where linked shader programs are kept between runs (ProgramBinaryCache); empty: built
+  // from their sources every time.
+  std::string programCacheDir{};
 };
 
 std::unique_ptr<Renderer> MakeNullRenderer();

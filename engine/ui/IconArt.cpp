@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <span>
+#include <utility>
 
+#include "engine/core/ContentFile.h"
 #include "engine/ui/Widgets.h"
 
 namespace tz {
@@ -322,6 +326,32 @@ const std::vector<Entry>& Entries() {
                 0xffffffff);
        },
        false},
+      // Mission item kinds 0..2: a star, a tram ticket, a gem.
+      {"MissionStar", 96, 96,
+       [](Painter& p) {
+         p.Fill(Star(0.5f, 0.53f, 0.5f, 0.26f), 0x9a6a00ff);
+         p.Fill(Star(0.5f, 0.53f, 0.43f, 0.22f), 0xffdc28ff);
+       },
+       false},
+      {"MissionTicket", 96, 96,
+       [](Painter& p) {
+         p.Fill(RoundRect(0.08f, 0.24f, 0.92f, 0.76f, 0.08f), 0x1d4f8aff);
+         p.Fill(RoundRect(0.12f, 0.28f, 0.88f, 0.72f, 0.06f), 0xff8c1eff);
+         p.Fill(Rect(0.62f, 0.3f, 0.65f, 0.7f), 0x1d4f8aff);
+         p.Fill(Rect(0.2f, 0.38f, 0.55f, 0.44f), 0xfff1a0ff);
+         p.Fill(Rect(0.2f, 0.52f, 0.48f, 0.58f), 0xfff1a0ff);
+       },
+       false},
+      {"MissionGem", 96, 96,
+       [](Painter& p) {
+         p.Fill(Polygon({{0.5f, 0.9f}, {0.9f, 0.4f}, {0.74f, 0.18f}, {0.26f, 0.18f}, {0.1f, 0.4f}}),
+                0x5a1d8aff);
+         p.Fill(
+             Polygon({{0.5f, 0.82f}, {0.82f, 0.41f}, {0.7f, 0.24f}, {0.3f, 0.24f}, {0.18f, 0.41f}}),
+             0xb45af0ff);
+         p.Fill(Polygon({{0.3f, 0.24f}, {0.7f, 0.24f}, {0.6f, 0.41f}, {0.4f, 0.41f}}), 0xe6c8ffff);
+       },
+       false},
       // Backgrounds, sliced: the corners stay round at any size.
       {"ButtonGreen", 64, 64, [](Painter& p) { ButtonBg(p, 0x6fe06fff, 0x2fbf4fff, 0x1d7a32ff); },
        true},
@@ -357,6 +387,11 @@ const std::vector<std::string>& RewardIconNames() {
                                              "RewardHeadStart", "RewardScoreBooster"};
   return n;
 }
+const std::vector<std::string>& MissionIconNames() {
+  static const std::vector<std::string> n = {"MissionStar", "MissionTicket", "MissionGem"};
+  return n;
+}
+
 const std::vector<std::string>& FlagIconNames() {
   static const std::vector<std::string> n = {"FlagEN", "FlagRU", "FlagFR", "FlagDE",
                                              "FlagES", "FlagPT", "FlagSA", "FlagJP",
@@ -388,14 +423,45 @@ Picture DrawIcon(const std::string& name) {
   return {};
 }
 
-void RegisterIconSprites(World& world) {
-  std::vector<std::string> names;
-  for (auto* list :
-       {&PowerUpIconNames(), &RewardIconNames(), &FlagIconNames(), &ButtonSpriteNames()})
-    names.insert(names.end(), list->begin(), list->end());
-  for (const std::string& n : names) {
+namespace {
+
+// The size DrawIcon draws `name` at (0 x 0 for a name it does not know).
+std::pair<int, int> IconSize(const std::string& name) {
+  if (name.rfind("Flag", 0) == 0 && name.size() == 6) return {72, 48};
+  for (const Entry& e : Entries())
+    if (name == e.name) return {e.w, e.h};
+  return {0, 0};
+}
+
+}  // namespace
+
+const std::vector<std::string>& AllIconNames() {
+  static const std::vector<std::string> all = [] {
+    std::vector<std::string> names;
+    for (auto* list : {&PowerUpIconNames(), &RewardIconNames(), &MissionIconNames(),
+                       &FlagIconNames(), &ButtonSpriteNames()})
+      names.insert(names.end(), list->begin(), list->end());
+    return names;
+  }();
+  return all;
+}
+
+void RegisterIconSprites(World& world) { RegisterIconSprites(world, std::string()); }
+
+void RegisterIconSprites(World& world, const std::string& contentDir) {
+  for (const std::string& n : AllIconNames()) {
     if (world.assets().Find<Sprite>(n)) continue;
-    Picture pic = DrawIcon(n);
+    // The picture the build drew into the content (icons/NAME.png), when it is there and of
+    // the size the code draws; else (a cross build, a content folder without them) drawn now.
+    Picture pic;
+    if (!contentDir.empty()) {
+      if (std::optional<std::string> file = ReadContentFile(contentDir, "icons/" + n + ".png")) {
+        std::optional<Picture> read = DecodeImage(
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(file->data()), file->size()));
+        if (read && std::pair(read->width, read->height) == IconSize(n)) pic = std::move(*read);
+      }
+    }
+    if (!pic.valid()) pic = DrawIcon(n);
     if (!pic.valid()) continue;
     auto s = Sprite::FromImage(n, std::move(pic));
     for (const Entry& e : Entries())

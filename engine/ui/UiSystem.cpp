@@ -112,7 +112,8 @@ void UiSystem::Layout() {
     root.rectMin = Vec2(0.0f);
     root.rectMax = screen / pixels;
     root.clip = {0, 0, canvasSize_.x, canvasSize_.y};
-    if (auto* cg = root.object->GetComponent<CanvasGroup>(); cg && cg->enabled()) {
+    if (auto* cg = kinds_.First<CanvasGroup>(*root.object, UiComponentKinds::kCanvasGroup);
+        cg && cg->enabled()) {
       root.alpha = cg->alpha;
       root.blocksRaycasts = cg->blocksRaycasts;
       root.interactable = cg->interactable;
@@ -126,9 +127,10 @@ void UiSystem::Layout() {
 void UiSystem::Visit(GameObject* g, const UiNode& parent, int canvas) {
   if (!g->activeSelf() || g->destroyed()) return;
   for (auto& c : g->components())
-    if (!c->destroyed() && c->enabled())
+    if (!c->destroyed() && c->enabled() && (kinds_.Of(*c) & UiComponentKinds::kHandler))
       if (auto* h = dynamic_cast<UiHandler*>(c.get())) h->UiLayout();
-  if (auto* lg = g->GetComponent<LayoutGroup>(); lg && lg->enabled()) lg->Arrange();
+  if (auto* lg = kinds_.First<LayoutGroup>(*g, UiComponentKinds::kLayoutGroup); lg && lg->enabled())
+    lg->Arrange();
 
   UiNode n;
   n.object = g;
@@ -137,7 +139,7 @@ void UiSystem::Visit(GameObject* g, const UiNode& parent, int canvas) {
   Vec3 lp = t.localPosition();
   n.positionAtLayout = {lp.x, lp.y};
   Vec2 pos{lp.x, lp.y};
-  if (auto* rt = g->GetComponent<RectTransform>()) {
+  if (auto* rt = kinds_.First<RectTransform>(*g, UiComponentKinds::kRectTransform)) {
     Vec2 psize = parent.rectMax - parent.rectMin;
     Vec2 aMin = parent.rectMin + rt->anchorMin * psize;
     Vec2 aMax = parent.rectMin + rt->anchorMax * psize;
@@ -150,8 +152,14 @@ void UiSystem::Visit(GameObject* g, const UiNode& parent, int canvas) {
     n.rectMax = parent.rectMax;
   }
   Vec3 sc = t.localScale();
-  float angle = glm::radians(t.localEulerAngles().z);
-  float cs = std::cos(angle), sn = std::sin(angle);
+  // Most UI objects are not turned: no angle to find (what the angles give for none, exactly).
+  Quat q = t.localRotation();
+  float cs = 1.0f, sn = 0.0f;
+  if (q.w != 1.0f || q.x != 0.0f || q.y != 0.0f || q.z != 0.0f) {
+    float angle = glm::radians(t.localEulerAngles().z);
+    cs = std::cos(angle);
+    sn = std::sin(angle);
+  }
   UiAffine local;
   local.col0 = Vec2(cs, sn) * sc.x;
   local.col1 = Vec2(-sn, cs) * sc.y;
@@ -160,13 +168,14 @@ void UiSystem::Visit(GameObject* g, const UiNode& parent, int canvas) {
   n.alpha = parent.alpha;
   n.blocksRaycasts = parent.blocksRaycasts;
   n.interactable = parent.interactable;
-  if (auto* cg = g->GetComponent<CanvasGroup>(); cg && cg->enabled()) {
+  if (auto* cg = kinds_.First<CanvasGroup>(*g, UiComponentKinds::kCanvasGroup);
+      cg && cg->enabled()) {
     n.alpha *= std::clamp(cg->alpha, 0.0f, 1.0f);
     n.blocksRaycasts = n.blocksRaycasts && cg->blocksRaycasts;
     n.interactable = n.interactable && cg->interactable;
   }
   n.clip = parent.clip;
-  if (auto* m = g->GetComponent<RectMask>(); m && m->enabled())
+  if (auto* m = kinds_.First<RectMask>(*g, UiComponentKinds::kRectMask); m && m->enabled())
     n.clip = Intersect(n.clip, n.Bounds());
   size_t idx = nodes_.size();
   index_[g] = idx;
@@ -185,8 +194,9 @@ GameObject* UiSystem::Raycast(Vec2 p) const {
     if (!n.blocksRaycasts || !Inside(n.clip, p)) continue;
     bool target = false;
     for (auto& c : n.object->components())
-      if (auto* gr = dynamic_cast<Graphic*>(c.get()))
-        if (gr->raycastTarget && gr->isActiveAndEnabled()) target = true;
+      if (kinds_.Of(*c) & UiComponentKinds::kGraphic)
+        if (auto* gr = dynamic_cast<Graphic*>(c.get()))
+          if (gr->raycastTarget && gr->isActiveAndEnabled()) target = true;
     if (!target) continue;
     UiAffine inv;
     if (!n.toCanvas.Invert(inv)) continue;

@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiComponentKinds.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiHandler.h"
 
@@ -92,6 +93,8 @@ class UiSystem : public System {
 
   World& world_;
   std::vector<Canvas*> canvases_;
+  // The UI roles of each component type (the layout pass's type tests).
+  mutable UiComponentKinds kinds_;
   std::vector<Canvas*> ordered_;
   std::vector<UiNode> nodes_;
   std::unordered_map<const GameObject*, size_t> index_;

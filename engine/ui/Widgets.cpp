@@ -42,6 +42,7 @@ TZ_REFLECT(Button) {
       .Field("pressedColor", &Button::pressedColor)
       .Field("disabledColor", &Button::disabledColor);
   t.Method("Click", &Button::Click);
+  t.ListInstances();  // scripts and the bot find buttons by name without a walk of the tree
 }
 TZ_REFLECT(Gradient) {
   t.Field("GradientType", &Gradient::GradientType)

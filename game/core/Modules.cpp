@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "game/core/Counts.h"
+#include "game/core/OfferRecords.h"
 #include "game/core/RunHud.h"
 #include "game/core/RunResetParts.h"
 
@@ -24,39 +25,6 @@ Random& FallbackRandom() {
 Random& GameRandom() { return Modules::world ? Modules::world->random() : FallbackRandom(); }
 
 float Now() { return Modules::world ? Modules::world->clock().time() : 0.0f; }
-
-// Fields of a ";"-separated record; a field past the end reads as empty, so a short or damaged
-// saved record parses to zeros instead of reading out of bounds.
-std::vector<std::string_view> Split(std::string_view text, char sep) {
-  std::vector<std::string_view> out;
-  size_t from = 0;
-  while (true) {
-    size_t at = text.find(sep, from);
-    if (at == std::string_view::npos) {
-      out.push_back(text.substr(from));
-      return out;
-    }
-    out.push_back(text.substr(from, at - from));
-    from = at + 1;
-  }
-}
-
-std::string_view FieldAt(const std::vector<std::string_view>& fields, size_t i) {
-  return i < fields.size() ? fields[i] : std::string_view{};
-}
-
-// One text per character (UTF-8 code point, so a non-ASCII letter stays whole).
-std::vector<std::string> Characters(std::string_view word) {
-  std::vector<std::string> out;
-  for (size_t i = 0; i < word.size();) {
-    size_t len = 1;
-    while (i + len < word.size() && (static_cast<unsigned char>(word[i + len]) & 0xC0) == 0x80)
-      ++len;
-    out.emplace_back(word.substr(i, len));
-    i += len;
-  }
-  return out;
-}
 
 void Hide(GameObject* g) {
   if (g) g->SetActive(false);
@@ -177,23 +145,40 @@ void Modules::RebornGame() {
 
 void Modules::ResetMissions() {
   if (dataMissionsUse.empty()) return;
-  std::vector<std::string_view> f = Split(dataMissionsUse, ';');
-  indexItemMissions = IntParseFast(FieldAt(f, 2));
-  totalItemMissions = IntParseFast(FieldAt(f, 3));
-  indexBonusMissions = IntParseFast(FieldAt(f, 4));
-  totalBonusMissions = IntParseFast(FieldAt(f, 5));
   runItemMissions = 0;
+  std::string why;
+  auto m = ParseMissionRecord(dataMissionsUse, OfferLimits::FromModules(), &why);
+  if (!m) {
+    // A stored record this scene cannot use (damaged, or a scene without the mission lists)
+    // stays saved, but counts as nothing: no item on the track, no goal to reach.
+    Log().debug("ResetMissions: the active mission is not usable here ({})", why);
+    indexItemMissions = -1;
+    totalItemMissions = 0;
+    indexBonusMissions = 0;
+    totalBonusMissions = 0;
+    return;
+  }
+  indexItemMissions = m->item;
+  totalItemMissions = m->count;
+  indexBonusMissions = m->kind;
+  totalBonusMissions = m->amount;
 }
 
 void Modules::ResetChallenge() {
   if (dataChallengeUse.empty()) return;
-  std::vector<std::string_view> f = Split(dataChallengeUse, ';');
-  listTextRequire = Characters(FieldAt(f, 2));
   listTextColect = {};
-  indexBonusChallenge = IntParseFast(FieldAt(f, 3));
-  std::vector<std::string_view> range = Split(FieldAt(f, 4), ',');
-  totalBonusChallenge =
-      GameRandom().Range(IntParseFast(FieldAt(range, 0)), IntParseFast(FieldAt(range, 1)));
+  std::string why;
+  auto c = ParseChallengeRecord(dataChallengeUse, OfferLimits::FromModules(), &why);
+  if (!c) {
+    Log().debug("ResetChallenge: the active challenge is not usable here ({})", why);
+    listTextRequire = {};
+    indexBonusChallenge = 0;
+    totalBonusChallenge = 0;
+    return;
+  }
+  listTextRequire = c->letters;
+  indexBonusChallenge = c->kind;
+  totalBonusChallenge = GameRandom().Range(c->min, c->max);
 }
 
 void Modules::SetAllowHoverbike(bool valueSet) {

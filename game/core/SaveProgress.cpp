@@ -15,6 +15,7 @@
 #include "game/core/LanguageSource.h"
 #include "game/core/Modules.h"
 #include "game/core/SaveLoadData.h"
+#include "game/core/SwipeSensitivity.h"
 
 namespace tz {
 
@@ -337,6 +338,17 @@ void Modules::LoadDataSave() {
   levelUpgradeSkis = LoadWholeIn("SaveLevelSkis", "0", 0, maxLevelItem);
   listHeroUnlock = SplitList(LoadText("SaveHeroUnlock", "001"));
   listSkisUnlock = SplitList(LoadText("SaveSkisUnlock", "001"));
+  // "001" is every player's from the start, and the entry in use is one the player owns: a
+  // hand-edited or half-written store would otherwise dress the runner in a locked entry.
+  for (auto [list, use] :
+       {std::pair{&listHeroUnlock, &codeHeroUse}, std::pair{&listSkisUnlock, &codeSkisUse}}) {
+    if (std::find(list->begin(), list->end(), "001") == list->end())
+      list->insert(list->begin(), "001");
+    if (std::find(list->begin(), list->end(), *use) == list->end()) {
+      Log().warn("saved progress: {} is in use but not unlocked; using 001", *use);
+      *use = "001";
+    }
+  }
   bonusFacebook = LoadText("SaveBonusFacebook", "No");
 
   bool detected = LoadLanguage();
@@ -394,8 +406,7 @@ void Modules::LoadDataSave() {
 // ---- swipe sensitivity ------------------------------------------------------------------
 
 void Modules::UpdateValueSensitivity() {
-  float d = static_cast<float>(50 - valueSensitivity);
-  float k = static_cast<float>(RoundHalfEven(static_cast<double>(d / 10.0f + d / 10.0f)));
+  float k = SwipeDistanceOffset(valueSensitivity);
   // The main page is the component on the main camera that carries the swipe thresholds;
   // it is found by its fields so this registry does not depend on the page's module.
   GameObject* camera = world ? world->Find("MainCamera") : nullptr;

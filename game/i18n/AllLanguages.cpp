@@ -9,7 +9,6 @@
 #include "engine/core/World.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/Modules.h"
-#include "game/core/Texts.h"
 
 namespace tz {
 
@@ -138,6 +137,21 @@ void AllLanguages::SetLabel(tz::Text* label, std::string_view key, LangFont whic
   if (!label) return;
   label->text = Text(key, Modules::indexLanguage);
   if (Font* f = FontOf(label->world(), Modules::indexLanguage, which)) label->font = f;
+}
+
+void AllLanguages::SetLabelText(tz::Text* label, std::string text, LangFont which) {
+  if (!label) return;
+  label->text = std::move(text);
+  if (Font* f = FontOf(label->world(), Modules::indexLanguage, which)) label->font = f;
+}
+
+bool AllLanguages::RightToLeft(int indexLanguage) {
+  return listLangShort[LanguageSlot(indexLanguage)] == "SA";
+}
+
+bool AllLanguages::IsCurrentFont(World& world, const Font* font) {
+  return font && (font == FontOf(world, Modules::indexLanguage, LangFont::A) ||
+                  font == FontOf(world, Modules::indexLanguage, LangFont::B));
 }
 
 // The run's prompts ask for their texts through this older entry point.

@@ -61,6 +61,13 @@ struct AllLanguages {
   static Sprite* Flag(World& world, int indexLanguage);
   // Sets a label to `key` in the current language with that language's font.
   static void SetLabel(tz::Text* label, std::string_view key, LangFont which);
+  // Sets a label to a text composed from the tables (a key and a number, say) with the current
+  // language's font.
+  static void SetLabelText(tz::Text* label, std::string text, LangFont which);
+  // Whether the language is written right to left (Arabic).
+  static bool RightToLeft(int indexLanguage);
+  // True when `font` is one of the two fonts of the current language.
+  static bool IsCurrentFont(World& world, const Font* font);
 
   // ---- the table --------------------------------------------------------------------
 
@@ -73,5 +80,9 @@ struct AllLanguages {
   // The built table (empty when it could not be built).
   static const LanguageTable& Table();
 };
+
+// The text for `key` in language `indexLanguage`, as a copy: AllLanguages::Text for the
+// run's prompts (English for an index out of range).
+std::string LocalText(const std::string& key, int indexLanguage);
 
 }  // namespace tz

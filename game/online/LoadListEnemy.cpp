@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/core/Modules.h"
 #include "game/online/GetCountryPlayer.h"
+#include "game/online/PageAchievement.h"
 
 namespace tz {
 
@@ -15,6 +16,7 @@ TZ_REFLECT(LoadListEnemy) {
 void RegisterOnlineTypes() {
   LoadListEnemy::StaticType();
   GetCountryPlayer::StaticType();
+  PageAchievement::StaticType();
 }
 
 void LoadListEnemy::CallStart() {

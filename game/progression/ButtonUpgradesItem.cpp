@@ -2,7 +2,6 @@
 
 #include "engine/core/World.h"
 #include "game/core/Modules.h"
-#include "game/core/Texts.h"
 #include "game/i18n/AllLanguages.h"
 #include "game/progression/ShopRules.h"
 #include "game/progression/UpgradesController.h"

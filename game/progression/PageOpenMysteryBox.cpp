@@ -9,7 +9,7 @@
 #include "game/i18n/AllLanguages.h"
 #include "game/progression/MysteryBoxPrize.h"
 #include "game/progression/PaidMysteryBoxes.h"
-#include "game/track/TrackContents.h"
+#include "game/track/ItemBonusInformation.h"
 
 namespace tz {
 

@@ -11,8 +11,7 @@
 #include "game/progression/PaidMysteryBoxes.h"
 #include "game/progression/ShopRules.h"
 #include "game/progression/UpgradesController.h"
-#include "game/screens/InRunPanels.h"
-#include "game/screens/PageMainGame.h"
+#include "game/screens/EffectUpScore.h"
 
 namespace tz {
 
@@ -189,26 +188,9 @@ void PageShopItems::ButtonUpgradesClick() {
   Show(panelUpgrades, true);
 }
 
-void PageShopItems::ButtonPlayClick() {
-  Modules::PlayAudioClipFree(Modules::audioTapPlay, false);
-  Modules::autoTapPlay = true;
-  Show(Modules::containMainGame, true);
-  Show(Modules::containShopItem, false);
-  PageMainGame* main = PageMainGame::Find(world());
-  if (!main) return;
-  if (Modules::statusGame == StatusGame::over)
-    main->ResetGame();
-  else
-    main->CheckTapNow();
-}
+void PageShopItems::ButtonPlayClick() { PlayFromPage(world(), Modules::containShopItem); }
 
-void PageShopItems::ButtonGoHomeClick() {
-  Modules::PlayAudioClipFree(Modules::audioButton, false);
-  Show(Modules::containMainGame, true);
-  Show(Modules::containShopItem, false);
-  if (Modules::statusGame == StatusGame::over)
-    if (PageMainGame* main = PageMainGame::Find(world())) main->ResetGame();
-}
+void PageShopItems::ButtonGoHomeClick() { HomeFromPage(world(), Modules::containShopItem); }
 
 void PageShopItems::ButtonRankClick() {
   Modules::PlayAudioClipFree(Modules::audioButton, false);

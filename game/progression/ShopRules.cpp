@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/core/Modules.h"
-#include "game/core/Texts.h"
+#include "game/i18n/AllLanguages.h"
 #include "game/progression/PaidMysteryBoxes.h"
 
 namespace tz {

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/core/Modules.h"
 #include "game/online/LoadListEnemy.h"
-#include "game/track/TrackContents.h"
+#include "game/track/HighItemsController.h"
 
 namespace tz {
 

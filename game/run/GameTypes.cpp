@@ -18,7 +18,7 @@
 #include "game/run/TrackRunStarter.h"
 #include "game/runner/Autopilot.h"
 #include "game/runner/HeroController.h"
-#include "game/screens/InRunPanels.h"
+#include "game/screens/InRunScreenTypes.h"
 #include "game/screens/PageMainGame.h"
 #include "game/screens/SplashManager.h"
 #include "game/track/TerrainController.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
@@ -9,9 +10,10 @@
 #include "game/core/Modules.h"
 #include "game/runner/BeginRun.h"
 #include "game/runner/EnemyController.h"
+#include "game/runner/GestureClassifier.h"
 #include "game/runner/HeroController.h"
+#include "game/track/BarrierController.h"
 #include "game/track/TerrainController.h"
-#include "game/track/TrackContents.h"
 
 namespace tz {
 
@@ -58,7 +60,6 @@ constexpr float kLandingMargin = 0.08f;
 constexpr float kAirborneHeight = 1.5f;
 // How long a lane change takes (5 units at 25 units per second), with a little margin.
 constexpr float kLaneChangeTime = 0.25f;
-constexpr int kKeyLeft = 0, kKeyRight = 1, kKeyUp = 2, kKeyDown = 3, kKeyDoubleTap = 4;
 
 // The obstacle controller of a collider: on its object or an ancestor.
 BarrierController* ControllerOf(GameObject* g) {
@@ -199,8 +200,12 @@ bool Autopilot::Overhead(float groundY) {
   return false;
 }
 
-void Autopilot::Press(int key) {
-  Input::Of(world()).PushKeyNextFrame(static_cast<Key>(key));
+// The command's key, pressed as a player would: it arrives with the next frame's input and goes
+// through the same classifier as the keyboard's.
+void Autopilot::Press(HeroCommand command) {
+  std::optional<Key> key = GestureClassifier::KeyFor(command);
+  if (!key) return;
+  Input::Of(world()).PushKeyNextFrame(*key);
   ++commands;
   lastCommandTime_ = world().clock().time();
 }
@@ -259,22 +264,22 @@ void Autopilot::Decide(float speed) {
       }
     }
     if (best != lane) {
-      Press(best < lane ? kKeyLeft : kKeyRight);
+      Press(best < lane ? HeroCommand::left : HeroCommand::right);
       return;
     }
   }
   // A crash that no lane change can avoid any more: the hoverboard takes it, when there is one.
   if (here.blockDistance / speed < hoverboardTime && !Modules::useSkis && Modules::totalSkis > 0 &&
       !Modules::useBonus && world().clock().time() - lastBoardPress_ > 1.0f) {
-    Press(kKeyDoubleTap);
+    Press(HeroCommand::hoverboard);
     lastBoardPress_ = world().clock().time();
     return;
   }
   float t = here.distance / speed;
   if (here.kind == LaneAhead::Kind::low && grounded && t < jumpLeadTime) {
-    Press(kKeyUp);
+    Press(HeroCommand::up);
   } else if (here.kind == LaneAhead::Kind::high && !hero->isDown && t < rollLeadTime) {
-    Press(kKeyDown);
+    Press(HeroCommand::down);
   }
 }
 
@@ -341,7 +346,7 @@ void Autopilot::Update() {
     Decide(resume);
     bool grounded = hero->doneJumpHero && !hero->checkFalling;
     if (grounded && hero->doneMoveLeftRight && world().clock().time() - lastCommandTime_ > 0.3f)
-      Press(Overhead(groundY) ? kKeyDown : kKeyUp);
+      Press(Overhead(groundY) ? HeroCommand::down : HeroCommand::up);
     return;
   }
   lanes_ = ReadLanes(groundY, speed);

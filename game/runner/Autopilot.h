@@ -1,6 +1,6 @@
 // A bot that plays the run the way a good player does: it reads the three lanes ahead with
-// ray casts against the obstacles, and then changes lane, jumps or rolls through the same
-// key commands a player's keyboard gives (GestureInput turns them into the hero's commands).
+// ray casts against the obstacles, and then changes lane, jumps or rolls by pressing the keys
+// a player's keyboard gives (GestureInput reads them through the gesture classifier).
 // It drives soak tests and benchmarks, and is the game's demo mode. After a crash it starts
 // a new run by itself when `restartAfterCrash` is set, counting runs and crashes.
 #pragma once
@@ -10,6 +10,7 @@
 
 #include "engine/core/Reflection.h"
 #include "game/core/GameEnums.h"
+#include "game/runner/HeroCommand.h"
 
 namespace tz {
 
@@ -76,7 +77,7 @@ class Autopilot : public Component {
 
  private:
   void Decide(float speed);
-  void Press(int key);
+  void Press(HeroCommand command);
   void RestartRun();
   TerrainController* Terrain() const;
   void Attach();

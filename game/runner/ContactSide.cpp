@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/track/TrackContents.h"
+#include "game/track/BarrierInformation.h"
 
 namespace tz {
 

@@ -25,6 +25,7 @@ TZ_REFLECT(EnemyController) {
       .Field("playAudio", &EnemyController::playAudio)
       .Field("speedMoveNearFar", &EnemyController::speedMoveNearFar)
       .Field("pointZNear", &EnemyController::pointZNear)
+      .Field("pointZCatch", &EnemyController::pointZCatch)
       .Field("pointZFar", &EnemyController::pointZFar)
       .Field("pointX", &EnemyController::pointX)
       .Field("oldDistanceEnemy", &EnemyController::oldDistanceEnemy)
@@ -84,6 +85,7 @@ bool EnemyController::Acting() const {
 
 void EnemyController::ReStart(bool firstStart) {
   overGame = false;
+  mesMoveNearFar = false;  // placed anew below; a depth change under way is stale
   int n = std::max(1, timeDelayFollow);
   stepHero_.assign(n, Vec3(0.0f));
   aniHero_.assign(n, StatusHero::run);
@@ -152,6 +154,15 @@ void EnemyController::Update() {
     if (h == StatusHero::fallC) {
       CallAniNew(aniAttack, h, false, 1.0f, 0.0f, -1.0f);
       overGame = true;
+      // The catch: from its near depth the chaser steps up to the hero's back while it
+      // attacks, so the capture reads as one.
+      if (pointZCatch > transform().position().z) {
+        speedMove = static_cast<float>(speedMoveNearFar) * Modules::speedGame;
+        pointFinalMove = pointZCatch;
+        sightCheckMove = 1;
+        ShowMesh();
+        mesMoveNearFar = true;
+      }
     } else if (h == StatusHero::fallB || h == StatusHero::fallA) {
       CallAniNew(aniStan, h, false, 1.0f, 0.0f, -1.0f);
       overGame = true;

@@ -28,6 +28,8 @@ class EnemyController : public Component {
   int speedMoveNearFar = 15;
   float pointZNear = -4.0f;
   float pointZFar = -14.0f;
+  // The depth the chaser steps up to when it catches the hero (right behind his back).
+  float pointZCatch = -1.4f;
   float pointX = 0.0f;
   int oldDistanceEnemy = 1;
   bool mesMoveNearFar = false;

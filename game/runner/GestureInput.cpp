@@ -1,7 +1,7 @@
 #include "game/runner/GestureInput.h"
 
-#include <cmath>
-
+#include "game/core/Modules.h"
+#include "game/core/SwipeSensitivity.h"
 #include "game/runner/HeroController.h"
 
 namespace tz {
@@ -9,94 +9,25 @@ namespace tz {
 TZ_REFLECT(GestureInput) {
   t.Field("hero", &GestureInput::hero)
       .Field("swipeDistance", &GestureInput::swipeDistance)
-      .Field("doubleTapTime", &GestureInput::doubleTapTime)
       .Field("doubleTaps", &GestureInput::doubleTaps)
       .Field("readPointers", &GestureInput::readPointers);
 }
 
-void GestureInput::Command(int dir, bool first) {
-  if (!hero) return;
-  switch (dir) {
-    case 0:
-      hero->MoveLeft(first);
-      break;
-    case 1:
-      hero->MoveRight(first);
-      break;
-    case 2:
-      hero->MoveUp(first);
-      break;
-    case 3:
-      hero->MoveDown(first);
-      break;
-    default:
-      break;
-  }
+void GestureInput::Send(GestureClassifier::Command c) {
+  if (c.command == HeroCommand::none) return;
+  if (c.command == HeroCommand::hoverboard) ++doubleTaps;
+  if (hero) hero->Command(c.command, c.first);
 }
 
 void GestureInput::Update() {
   Input& in = Input::Of(world());
-  Vec2 scale = Vec2(480.0f, 800.0f) / glm::max(in.screenSize, Vec2(1.0f));
-  for (const PointerEvent& e : in.pointerEvents()) {
-    if (!readPointers) break;
-    Vec2 p = e.position * scale;
-    switch (e.phase) {
-      case PointerPhase::Down:
-        down_ = true;
-        start_ = p;
-        swipedThisGesture_ = false;
-        moved_ = false;
-        break;
-      case PointerPhase::Move:
-      case PointerPhase::Up: {
-        if (!down_) break;
-        Vec2 d = p - start_;
-        if (std::fabs(d.x) >= swipeDistance || std::fabs(d.y) >= swipeDistance) {
-          moved_ = true;
-          int dir = std::fabs(d.x) > std::fabs(d.y) ? (d.x < 0 ? 0 : 1) : (d.y < 0 ? 2 : 3);
-          Command(dir, !swipedThisGesture_);
-          swipedThisGesture_ = true;
-          start_ = p;  // a long drag can swipe again
-        }
-        if (e.phase == PointerPhase::Up) {
-          down_ = false;
-          if (!moved_) {
-            float now = world().clock().unscaledTime();
-            if (now - lastTapTime_ <= doubleTapTime) {
-              ++doubleTaps;
-              if (hero) hero->UseSkis();
-              lastTapTime_ = -10.0f;
-            } else {
-              lastTapTime_ = now;
-            }
-          }
-        }
-        break;
-      }
-    }
+  if (readPointers) {
+    float dist = swipeDistance + SwipeDistanceOffset(Modules::valueSensitivity);
+    float now = world().clock().time();
+    for (const PointerEvent& e : in.pointerEvents())
+      Send(gesture_.Feed(e, now, in.screenSize, {dist, dist}));
   }
-  for (Key k : in.keys()) {
-    switch (k) {
-      case Key::Left:
-        Command(0, true);
-        break;
-      case Key::Right:
-        Command(1, true);
-        break;
-      case Key::Up:
-        Command(2, true);
-        break;
-      case Key::Down:
-        Command(3, true);
-        break;
-      case Key::DoubleTap:
-        ++doubleTaps;
-        if (hero) hero->UseSkis();
-        break;
-      default:
-        break;
-    }
-  }
+  for (Key k : in.keys()) Send(GestureClassifier::FromKey(k));
 }
 
 }  // namespace tz

@@ -1,9 +1,12 @@
-// Turns gestures into the hero's four commands: a drag past the swipe distance is a swipe
-// (the first one of a gesture may be queued by a busy hero; later ones of the same gesture
-// may not), arrow keys are swipes, and a double tap starts the hoverboard.
+// Reads the frame's input for the hero: the steering keys (from a keyboard, a game controller
+// or the bot) and, where `readPointers` is set, the finger's touches, all through the one
+// `GestureClassifier`, into the hero's commands. The swipe distance is `swipeDistance`
+// reference pixels as authored, changed by the saved sensitivity (`Modules::valueSensitivity`)
+// and scaled to the real screen (`Input::screenSize`).
 #pragma once
 #include "engine/core/Reflection.h"
 #include "engine/platform/Input.h"
+#include "game/runner/GestureClassifier.h"
 
 namespace tz {
 
@@ -13,22 +16,17 @@ class GestureInput : public Component {
   TZ_COMPONENT(GestureInput)
  public:
   HeroController* hero = nullptr;
-  float swipeDistance = 40.0f;  // in pixels of the 480 x 800 reference screen
-  float doubleTapTime = 0.3f;
-  int doubleTaps = 0;  // double taps seen
-  // False where the main page reads the touches itself (with the saved sensitivity): only
-  // the keys and the controller are read here then.
+  float swipeDistance = 50.0f;  // reference pixels, before the sensitivity
+  int doubleTaps = 0;           // double taps seen
+  // False where the main page reads the touches itself (with its own authored distances):
+  // only the keys are read here then.
   bool readPointers = true;
 
   void Update() override;
 
  private:
-  void Command(int dir, bool first);
-  bool down_ = false;
-  Vec2 start_{0.0f};
-  bool swipedThisGesture_ = false;
-  float lastTapTime_ = -10.0f;
-  bool moved_ = false;
+  void Send(GestureClassifier::Command c);
+  GestureClassifier gesture_;
 };
 
 }  // namespace tz

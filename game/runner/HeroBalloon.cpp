@@ -16,9 +16,9 @@
 #include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
 #include "game/track/ChangeHeightFog.h"
+#include "game/track/HighItemsController.h"
 #include "game/track/ShadowFixed.h"
 #include "game/track/TerrainController.h"
-#include "game/track/TrackContents.h"
 
 namespace tz {
 
@@ -32,8 +32,6 @@ constexpr float kBackdropWaitLimit = 3.0f;
 // The camera looks down on the bonus scene while its rewind starts.
 const Vec3 kBonusCameraPoint{0.0f, 19.5f, -5.5f};
 const Vec3 kBonusCameraAngle{25.0f, 0.0f, 0.0f};
-// How fast the camera's pitch comes down during the climb, degrees per second.
-constexpr float kPitchDownSpeed = 70.0f;
 
 TerrainController* Terrain(World& world) {
   GameObject* cam = world.Find("MainCamera");
@@ -135,7 +133,6 @@ void HeroController::FlyBalloon() {
     RemoveForceHero(false);
     body_->setKinematic(true);
     body_->setUseGravity(false);
-    body_->setInterpolate(false);
   }
   mesFlyBalloon = true;
   SetHeightFog(world(), true);
@@ -159,7 +156,6 @@ void HeroController::RunFlyBalloon() {
     if (body_ && mesFlyBalloon) {
       body_->setKinematic(true);
       body_->setUseGravity(false);
-      body_->setInterpolate(false);
     } else if (checkFalling) {
       SetRigibodyNormal();
     }
@@ -174,15 +170,7 @@ void HeroController::RunFlyBalloon() {
   transform().setPosition(MoveTowards(p, target, speedFlying * dt));
   p = transform().position();
   if (target.y - p.y > 0.0f) {
-    // The camera tips up towards the horizon while the world falls away; its follow eases
-    // it back once the climb is over.
-    if (Component* cam = Camera()) {
-      Transform& t = cam->transform();
-      Vec3 a = t.eulerAngles();
-      if (a.x > 180.0f) a.x -= 360.0f;
-      a.x = std::max(0.0f, a.x - kPitchDownSpeed * dt);
-      t.setEulerAngles(a);
-    }
+    TurnCameraPitchDown(dt);
     return;
   }
   if (!isFlying) {

@@ -11,7 +11,8 @@
 #include "game/runner/HeroController.h"
 #include "game/runner/RaceRoom.h"
 #include "game/runner/SkisController.h"
-#include "game/track/TrackContents.h"
+#include "game/track/BarrierInformation.h"
+#include "game/track/PlayParticle.h"
 
 namespace tz {
 

@@ -6,10 +6,10 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/Modules.h"
 #include "game/core/RunEndScreens.h"
-#include "game/core/Texts.h"
+#include "game/i18n/AllLanguages.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/EnemyController.h"
-#include "game/track/TrackContents.h"
+#include "game/track/BarrierInformation.h"
 
 namespace tz {
 
@@ -292,7 +292,7 @@ void HeroController::ReStart() {
   ResetDown(false, false);
   numberLaneOld = numberLaneNew = 0;
   handleJumpSkisWall = 0;
-  addMoreMove = 0;
+  addMoreMove = HeroCommand::none;
   Vec3 p = transform().position();
   transform().setPosition({0.0f, p.y, 0.0f});
   oldPointBefore = transform().position();
@@ -327,7 +327,7 @@ void HeroController::MoveRight(bool checkMoreMove) { MoveSide(false, checkMoreMo
 void HeroController::MoveSide(bool left, bool checkMoreMove) {
   if (Modules::statusGame != StatusGame::play) return;
   if (!doneBackHero || !doneMoveLeftRight) {
-    if (checkMoreMove) addMoreMove = left ? 1 : 2;
+    if (checkMoreMove) addMoreMove = left ? HeroCommand::left : HeroCommand::right;
     return;
   }
   bool outward = left ? numberLaneOld < 0 : numberLaneOld > 0;
@@ -360,7 +360,7 @@ void HeroController::MoveHero(bool moveLeft) {
   sightCheckMove = numberLaneNew < numberLaneOld ? -1 : 1;
   stopMoveLeftRight = false;
   mesStartMove = true;
-  addMoreMove = 0;
+  addMoreMove = HeroCommand::none;
 }
 
 void HeroController::RunMoveHero() {
@@ -392,19 +392,42 @@ void HeroController::SetDoneMoveLeftRight() {
 void HeroController::AutoControlLast() {
   if (Modules::statusGame != StatusGame::play) return;
   switch (addMoreMove) {
-    case 1:
+    case HeroCommand::left:
       if (numberLaneOld != -1) MoveLeft(true);
       break;
-    case 2:
+    case HeroCommand::right:
       if (numberLaneOld != 1) MoveRight(true);
       break;
-    case 3:
+    case HeroCommand::up:
       MoveUp(true);
       break;
-    case 4:
+    case HeroCommand::down:
       MoveDown(true);
       break;
-    default:
+    case HeroCommand::hoverboard:
+    case HeroCommand::none:
+      break;
+  }
+}
+
+void HeroController::Command(HeroCommand command, bool checkMoreMove) {
+  switch (command) {
+    case HeroCommand::left:
+      MoveLeft(checkMoreMove);
+      break;
+    case HeroCommand::right:
+      MoveRight(checkMoreMove);
+      break;
+    case HeroCommand::up:
+      MoveUp(checkMoreMove);
+      break;
+    case HeroCommand::down:
+      MoveDown(checkMoreMove);
+      break;
+    case HeroCommand::hoverboard:
+      UseSkis();
+      break;
+    case HeroCommand::none:
       break;
   }
 }
@@ -414,7 +437,7 @@ void HeroController::AutoControlLast() {
 void HeroController::MoveUp(bool checkMoreMove) {
   if (Modules::statusGame != StatusGame::play) return;
   if (!doneBackHero || !doneJumpHero || !CheckAniAllowJump()) {
-    if (checkMoreMove) addMoreMove = 3;
+    if (checkMoreMove) addMoreMove = HeroCommand::up;
     return;
   }
   if (Modules::gameGuide == "YES" && Modules::stepGuide == 2) {
@@ -487,11 +510,10 @@ void HeroController::JumpHero() {
   if (body_) {
     body_->setKinematic(kinematic);
     body_->setUseGravity(false);
-    body_->setInterpolate(false);
   }
   doneJumpHero = false;
   mesStartJump = true;
-  addMoreMove = 0;
+  addMoreMove = HeroCommand::none;
   timeBeginJump = 1.0f;
   SetTimeFollow(flight ? timeLerpJump * p.y : timeLerpJump);
 }
@@ -512,6 +534,7 @@ void HeroController::RunJumpHero() {
     SetFallJumpHero();
   } else if (InFlight()) {
     SetTimeFollow(timeLerpJump * p.y);
+    TurnCameraPitchDown(world().clock().deltaTime());
   }
 }
 
@@ -560,7 +583,7 @@ void HeroController::SetFallJumpHero() {
 void HeroController::MoveDown(bool checkMoreMove) {
   if (Modules::statusGame != StatusGame::play) return;
   if (!doneBackHero || isDown || InFlight()) {
-    if (checkMoreMove) addMoreMove = 4;
+    if (checkMoreMove) addMoreMove = HeroCommand::down;
     return;
   }
   if (Modules::gameGuide == "YES" && Modules::stepGuide == 3) {
@@ -575,7 +598,7 @@ void HeroController::MoveDown(bool checkMoreMove) {
   isDown = true;
   mesStartJump = false;
   doneJumpHero = true;
-  addMoreMove = 0;
+  addMoreMove = HeroCommand::none;
   if (handleJumpSkisWall != 0) GetCollWhenBack();
   if (handleJumpSkisWall != 0 && doneBackHero) {
     BackHero(1.0f);
@@ -615,7 +638,6 @@ void HeroController::BackHero(float timeMore) {
   if (body_) {
     body_->setKinematic(false);
     body_->setUseGravity(false);
-    body_->setInterpolate(true);
   }
   mesStartBack = true;
   mesStartMove = false;
@@ -692,7 +714,6 @@ void HeroController::SetRigibodyNormal() {
   if (!body_) return;
   body_->setKinematic(false);
   body_->setUseGravity(true);
-  body_->setInterpolate(true);
 }
 
 void HeroController::ResetStatus() {
@@ -794,7 +815,7 @@ void HeroController::SetGuideText(const char* key, float arrowAngle, bool hideAr
   GameObject* panel = Modules::panelGameGuide;
   if (!panel) return;
   if (GameObject* g = Modules::GetChildGameObject(panel, "TextGuide"))
-    if (auto* text = g->GetComponent<Text>()) text->text = LocalText(key, Modules::indexLanguage);
+    AllLanguages::SetLabel(g->GetComponent<Text>(), key, LangFont::A);
   if (GameObject* a = Modules::GetChildGameObject(panel, "ArrowGuide")) {
     if (hideArrow)
       a->SetActive(false);
@@ -833,6 +854,20 @@ void HeroController::ResetTimeFollow() {
 void HeroController::SetTimeFollow(float t) {
   cameraTimeFollow = t;
   if (CameraController* cam = Camera()) cam->timeFollow = t;
+}
+
+// During a flight's rise and the balloon's climb the camera tips up towards the horizon, 70
+// degrees per second and not past level, while the world falls away; its follow eases it back
+// to its own pitch once the rise is over.
+void HeroController::TurnCameraPitchDown(float dt) {
+  constexpr float kPitchDownSpeed = 70.0f;
+  Component* cam = Camera();
+  if (!cam) return;
+  Transform& t = cam->transform();
+  Vec3 a = t.eulerAngles();
+  if (a.x > 180.0f) a.x -= 360.0f;
+  a.x = std::max(0.0f, a.x - kPitchDownSpeed * dt);
+  t.setEulerAngles(a);
 }
 
 }  // namespace tz

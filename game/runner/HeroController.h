@@ -99,6 +99,8 @@ class HeroController : public Component,
   void MoveRight(bool checkMoreMove);
   void MoveUp(bool checkMoreMove);
   void MoveDown(bool checkMoreMove);
+  // Any command, as the input gives it: the four moves above, or the hoverboard (UseSkis).
+  void Command(HeroCommand command, bool checkMoreMove);
   float GetGroundNear() override;
   Vec3 GetOldPoint() const { return oldPointBefore; }
   void SetLaneFollowItem(float pointItems);
@@ -255,6 +257,7 @@ class HeroController : public Component,
   bool BackdropCoversOrLate(float waitedMore);
   CameraController* Camera() const;
   EnemyController* Enemy() const;
+  void TurnCameraPitchDown(float dt);
 
  public:
   float cameraTimeFollow = 0.0f;  // the follow time the camera reads (negative: its default)

@@ -8,14 +8,16 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/Counts.h"
+#include "game/core/MissionPickups.h"
 #include "game/core/Modules.h"
 #include "game/core/RunHud.h"
-#include "game/core/Texts.h"
+#include "game/i18n/AllLanguages.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/MagnetController.h"
 #include "game/track/ClearAroundHero.h"
-#include "game/track/TrackContents.h"
+#include "game/track/HighItemsController.h"
+#include "game/track/ItemInformation.h"
 
 namespace tz {
 
@@ -290,9 +292,11 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
       EatBonusBox();
       break;
     case TypeItems::missions:
+      if (MissionPickups* p = MissionPickups::Get()) p->PickMissionItem();
+      break;
     case TypeItems::challenge:
-      // The mission items and challenge letters count towards the player's missions: that
-      // module hooks in here.
+      if (MissionPickups* p = MissionPickups::Get())
+        if (p->PickLetter(valueChallenge, indexChallenge)) Invoke("AudoHideChallenge", 2.0f);
       break;
     case TypeItems::nextGate:
     case TypeItems::startTunner:
@@ -417,13 +421,13 @@ void HeroController::UseSkis() {
       if (GameObject* g = Modules::GetChildGameObject(panel, "TextGuide"))
         text = g->GetComponent<Text>();
     if (Modules::totalHeadStart < 1) {
-      SetText(text, LocalText("playBeginMove", Modules::indexLanguage));
+      AllLanguages::SetLabel(text, "playBeginMove", LangFont::A);
       Modules::gameGuide = "NO";
       Modules::SaveGameGuide();
       Invoke("RemoveGuide", 1.0f);
     } else {
       Modules::SetAllowHoverbike(true);
-      SetText(text, LocalText("playUseHoverbike", Modules::indexLanguage));
+      AllLanguages::SetLabel(text, "playUseHoverbike", LangFont::A);
       if (panel)
         if (GameObject* icon = Modules::GetChildGameObject(panel, "IconItemBuy"))
           icon->SetActive(true);

@@ -3,6 +3,7 @@
 #pragma once
 #include "engine/core/Object.h"
 #include "game/core/GameEnums.h"
+#include "game/runner/HeroCommand.h"
 
 namespace tz {
 
@@ -20,9 +21,9 @@ struct HeroLaneState {
   bool stopMoveLeftRight = false;  // a side bump stopped the move; it waits for the push-back
   float speedMove = 1.0f;          // speed of the current lateral move
   int sightCheckMove = 1;          // direction of the move along x (+1 or -1), for its end test
-  // The command queued while a move is under way, run when it ends: 0 none, 1 left, 2 right,
-  // 3 jump, 4 roll.
-  int addMoreMove = 0;
+  // The command queued while a move is under way, run when it ends (dumped as 0 none, 1 left,
+  // 2 right, 3 jump, 4 roll).
+  HeroCommand addMoreMove = HeroCommand::none;
   // 1 or more: the hero only poses on the menu (no commands, contacts or run steps).
   int onlyShowMenu = 0;
 };

@@ -4,12 +4,14 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/PortableMath.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/Counts.h"
 #include "game/core/Modules.h"
-#include "game/track/TrackContents.h"
+#include "game/track/HighItemsController.h"
+#include "game/track/ItemInformation.h"
 
 namespace tz {
 
@@ -109,8 +111,8 @@ void MoveToMagnet::FixedUpdate() {
   float dist = glm::length(d);
   if (dist > radiusEnd) {
     Vec3 dir = d / dist;
-    float yaw = glm::degrees(std::atan2(dir.x, dir.z));
-    float pitch = glm::degrees(-std::asin(std::clamp(dir.y, -1.0f, 1.0f)));
+    float yaw = glm::degrees(PortableAtan2(dir.x, dir.z));
+    float pitch = glm::degrees(-PortableAsin(std::clamp(dir.y, -1.0f, 1.0f)));
     t.setEulerAngles({pitch, yaw, 0.0f});
     // A fixed step, but never past the target (a long step would swing around it forever).
     t.setPosition(p + t.TransformDirection({0.0f, 0.0f, 1.0f}) * std::min(speedMove, dist));

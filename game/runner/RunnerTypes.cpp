@@ -5,7 +5,7 @@
 #include "game/runner/GestureInput.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/MagnetController.h"
-#include "game/runner/RunnerIntrospection.h"
+#include "game/runner/RunnerScriptHooks.h"
 #include "game/runner/SkisController.h"
 
 namespace tz {
@@ -21,7 +21,7 @@ void RegisterRunnerTypes() {
   MagnetController::StaticType();
   MoveToMagnet::StaticType();
   BonusBackdrop::StaticType();
-  RegisterRunnerIntrospection();
+  RegisterRunnerScriptHooks();
 }
 
 }  // namespace tz

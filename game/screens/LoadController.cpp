@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "game/core/Modules.h"
-#include "game/screens/InRunPanels.h"
+#include "game/screens/RunEffectPanel.h"
 #include "game/track/CreatePoolTerrains.h"
 
 namespace tz {

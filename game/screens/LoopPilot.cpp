@@ -73,10 +73,15 @@ void LoopPilot::Update() {
       seen_ = "";
     }
   } else if (Showing(Modules::containAchievement)) {
-    if (After("results", waitDialog * 3) && ScreenButtons::Press(w, "ButtonBackClick")) ++results;
+    if (After("results", waitDialog * 3) && ScreenButtons::Press(w, "ButtonGoHomeClick")) ++results;
   } else if (Showing(Modules::containMainGame) && Modules::statusGame == StatusGame::menu &&
              page->CheckNoMessageShow() && !page->mesAniStart) {
     if (After("menu", waitMenu) && ScreenButtons::Press(w, "ClickPlayGame")) ++plays;
+  } else if (Showing(Modules::containMainGame) && Modules::statusGame == StatusGame::menu &&
+             !page->mesAniStart) {
+    // A dialog over the menu the bot did not ask for (the review prompt): closed again.
+    if (After("menuDialog", waitDialog) && !ScreenButtons::Press(w, "ButtonClose"))
+      ScreenButtons::Press(w, "ButtonCloseMessage");
   } else {
     After("", 0.0f);
   }

@@ -1,7 +1,9 @@
 #include "game/screens/MessageBuyKeys.h"
 
 #include "engine/core/World.h"
+#include "engine/ui/Widgets.h"
 #include "game/core/Modules.h"
+#include "game/i18n/AllLanguages.h"
 #include "game/screens/PageMainGame.h"
 #include "game/screens/RunEnd.h"
 
@@ -14,6 +16,9 @@ TZ_REFLECT(MessageBuyKeys) {
 }
 
 void MessageBuyKeys::StartShowMessage() {
+  // The way to a free key (the free-keys dialog opens over this one).
+  if (GameObject* g = Modules::GetChildGameObject(gameObject(), "TextButFreeKeys"))
+    if (auto* t = g->GetComponent<Text>()) AllLanguages::SetLabel(t, "menuGetKeys", LangFont::A);
   if (PageMainGame* page = PageMainGame::Find(world())) {
     page->UpdateNeedKeys(RunEnd::PriceReborn());
     page->UpdateKeys();

@@ -1,5 +1,6 @@
 // The not-enough-keys dialog of the continue offer: the keys needed and owned; Apply tries the
-// continue again, Cancel ends the run. (Its free-video choice comes with the timed rewards.)
+// continue again, Cancel ends the run; a third button opens the free-keys dialog over it, whose
+// watched video adds a key the next Apply can spend.
 #pragma once
 #include "engine/core/Reflection.h"
 

@@ -2,8 +2,9 @@
 
 #include "engine/anim/Animator.h"
 #include "game/core/Modules.h"
-#include "game/screens/InRunPanels.h"
+#include "game/i18n/AllLanguages.h"
 #include "game/screens/MessageBuyKeys.h"
+#include "game/screens/ObjectCalls.h"
 #include "game/screens/PageMainGame.h"
 #include "game/screens/RunEnd.h"
 
@@ -28,8 +29,8 @@ TZ_REFLECT(MessageSaveMe) {
 
 void MessageSaveMe::StartShowMessage() {
   gameObject()->SetActive(true);
-  if (textSaveMe) textSaveMe->text = Tr("playSaveMe");
-  if (textButUpVideo) textButUpVideo->text = Tr("menuUpVideo");
+  AllLanguages::SetLabel(textSaveMe, "playSaveMe", LangFont::A);
+  AllLanguages::SetLabel(textButUpVideo, "menuUpVideo", LangFont::A);
   if (totalTextKey) totalTextKey->text = std::to_string(Modules::totalKey);
   if (textKey) textKey->text = std::to_string(RunEnd::PriceReborn());
   if (iconCooldown) iconCooldown->fillAmount = 1.0f;

@@ -10,7 +10,7 @@
 #include "game/core/Modules.h"
 #include "game/i18n/Languages.h"
 #include "game/i18n/MessageListLanguage.h"
-#include "game/screens/InRunPanels.h"
+#include "game/screens/ObjectCalls.h"
 #include "game/screens/PageMainGame.h"
 
 namespace tz {
@@ -53,39 +53,53 @@ TZ_REFLECT(MessageSetting) {
 }
 
 namespace {
-void Set(Text* t, const std::string& s) {
-  if (t) t->text = s;
+void Set(Text* t, const char* key) { AllLanguages::SetLabel(t, key, LangFont::A); }
+const char* OnOff(int v) { return v == 1 ? "menuOn" : "menuOff"; }
+
+// The mirror of a horizontal alignment: a caption of a right-to-left language reads from the
+// right edge of its box, beside its control.
+TextAnchor Mirrored(TextAnchor a) {
+  int row = static_cast<int>(a) / 3, column = static_cast<int>(a) % 3;
+  return static_cast<TextAnchor>(row * 3 + (2 - column));
 }
-std::string OnOff(int v) { return Tr(v == 1 ? "menuOn" : "menuOff"); }
 }  // namespace
 
 void MessageSetting::UpdateLabels() {
   int lang = Modules::indexLanguage;
   bool known = lang >= 0 && lang < static_cast<int>(kLanguageCount);
-  Set(valueLanguage, known ? AllLanguages::listLangShort[lang] : std::string("?"));
+  AllLanguages::SetLabelText(valueLanguage, known ? AllLanguages::listLangShort[lang] : "?",
+                             LangFont::A);
   if (iconFlag && known)
     if (Sprite* flag = AllLanguages::Flag(world(), lang)) iconFlag->sprite = flag;
   Set(valueVolumeBG, OnOff(Modules::volumeBackground));
   Set(valueVolumeAT, OnOff(Modules::volumeAction));
   int fx = Modules::reducedEffect;
-  Set(valueReducedEffect, Tr(fx == 2 ? "menuLow" : fx == 1 ? "menuMedium" : "menuHigh"));
+  Set(valueReducedEffect, fx == 2 ? "menuLow" : fx == 1 ? "menuMedium" : "menuHigh");
   Set(valueSkyEffect, OnOff(Modules::skyEffect));
-  Set(valueCountryEnemy, Tr(Modules::countryEnemy == 1 ? "menuCountry" : "menuFriend"));
+  Set(valueCountryEnemy, Modules::countryEnemy == 1 ? "menuCountry" : "menuFriend");
   Set(valueCurvedWorld, OnOff(Modules::curvedWorld));
 }
 
 void MessageSetting::StartShowMessage() {
-  Set(textTitle, Tr("menuSetting"));
-  Set(textLanguage, Tr("menuLanguage"));
-  Set(textBGMusic, Tr("menuBGMusic"));
-  Set(textAGMusic, Tr("menuActionSound"));
-  Set(textLevelEffect, Tr("menuLevelEffect"));
-  Set(textSkyEffect, Tr("menuSkyEffect"));
-  Set(textSensitivity, Tr("menuSensitivity"));
-  Set(textCompetitor, Tr("menuCompititor"));
-  Set(textCurvedWorld, Tr("menuCurvedWorld"));
-  Set(textButtonPrivacyPolicy, Tr("menuPrivacyPolicy"));
-  Set(textButtonQuitGame, Tr("menuQuitGame"));
+  Set(textTitle, "menuSetting");
+  Set(textButtonPrivacyPolicy, "menuPrivacyPolicy");
+  Set(textButtonQuitGame, "menuQuitGame");
+  struct Caption {
+    Text* text;
+    const char* key;
+  };
+  const Caption captions[] = {
+      {textLanguage, "menuLanguage"},     {textBGMusic, "menuBGMusic"},
+      {textAGMusic, "menuActionSound"},   {textLevelEffect, "menuLevelEffect"},
+      {textSkyEffect, "menuSkyEffect"},   {textSensitivity, "menuSensitivity"},
+      {textCompetitor, "menuCompititor"}, {textCurvedWorld, "menuCurvedWorld"}};
+  if (authoredAlignment_.empty())
+    for (const Caption& c : captions)
+      if (c.text) authoredAlignment_.emplace_back(c.text, c.text->alignment);
+  bool rtl = AllLanguages::RightToLeft(Modules::indexLanguage);
+  for (const Caption& c : captions) Set(c.text, c.key);
+  for (auto& [text, authored] : authoredAlignment_)
+    text->alignment = rtl ? Mirrored(authored) : authored;
   UpdateLabels();
   // The language may have changed since the main page set the fonts.
   if (PageMainGame* page = PageMainGame::Find(world())) page->ChangeAllLanguage();

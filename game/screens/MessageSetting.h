@@ -2,6 +2,9 @@
 // swipe sensitivity, the source of the rivals, the curved world, the privacy-policy page and
 // quit. Every change applies at once and saves the whole settings group.
 #pragma once
+#include <utility>
+#include <vector>
+
 #include "engine/core/Reflection.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Widgets.h"
@@ -53,6 +56,9 @@ class MessageSetting : public Component, public LanguageScreen {
 
  private:
   void UpdateLabels();
+  // The captions' alignments as authored (left to right), mirrored for a right-to-left
+  // language.
+  std::vector<std::pair<Text*, TextAnchor>> authoredAlignment_;
 };
 
 }  // namespace tz

@@ -1,7 +1,6 @@
 // What the main page asks of the missions and challenges, in the progression module above it:
 // the in-run progress panels are filled when they show. The progression module registers the
-// implementation; until it does (missions and challenges are planned) the panels show as
-// authored.
+// implementation (MissionProgress); without it the panels show as authored.
 #pragma once
 
 namespace tz {

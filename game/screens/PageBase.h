@@ -21,4 +21,10 @@ class PageBase : public Component {
 // container has none.
 bool StartPage(GameObject* container);
 
+// A page's Play button: back to the main page (`page`, the page's container, switched off),
+// which starts a new run after a game over and otherwise taps on into the waiting run.
+void PlayFromPage(World& world, GameObject* page);
+// A page's Home button: back to the main page, which is reset only after a game over.
+void HomeFromPage(World& world, GameObject* page);
+
 }  // namespace tz

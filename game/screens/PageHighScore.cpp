@@ -3,8 +3,10 @@
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
 #include "game/core/Modules.h"
+#include "game/i18n/AllLanguages.h"
+#include "game/runner/CharacterLook.h"
 #include "game/runner/HeroController.h"
-#include "game/screens/InRunPanels.h"
+#include "game/screens/EffectUpScore.h"
 #include "game/screens/PageMainGame.h"
 
 namespace tz {
@@ -24,8 +26,8 @@ TZ_REFLECT(PageHighScore) {
 }
 
 void PageHighScore::ChangeAllLanguage() {
-  if (textTitleHighScore) textTitleHighScore->text = Tr("otherNewHighScore");
-  if (textTapToContinue) textTapToContinue->text = Tr("otherTapContinue");
+  AllLanguages::SetLabel(textTitleHighScore, "otherNewHighScore", LangFont::A);
+  AllLanguages::SetLabel(textTapToContinue, "otherTapContinue", LangFont::A);
 }
 
 void PageHighScore::CallStart() {
@@ -40,17 +42,14 @@ void PageHighScore::CallStart() {
     world().Destroy(myHero);
     myHero = nullptr;
   }
-  // A copy of the running character for show: no physics, its running clip looped.
-  GameObject* source = Modules::mainCharacter;
-  for (GameObject* g : Modules::listHeroUse)
-    if (auto* h = g ? g->GetComponent<HeroController>() : nullptr;
-        h && h->idHero == Modules::codeHeroUse) {
-      source = g;
-      break;
-    }
+  // A copy of the running character for show: no physics, its running clip looped. The
+  // catalogue's entry when there is one (with the scene hero's clips), else the scene hero.
   GameObject* container = Modules::containHighScore;
-  if (!source || !container) return;
-  myHero = world().Clone(source, container);
+  if (!container) return;
+  if (HeroController* entry = FindCharacter(Modules::codeHeroUse))
+    myHero = MakeShowCopy(world(), *entry, container);
+  if (!myHero && Modules::mainCharacter) myHero = world().Clone(Modules::mainCharacter, container);
+  if (!myHero) return;
   myHero->transform().setLocalPosition(pointBeginHero);
   myHero->transform().setLocalEulerAngles(angleBeginHero);
   myHero->SetActive(true);

@@ -7,15 +7,17 @@
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
 #include "game/core/Modules.h"
-#include "game/core/Texts.h"
 #include "game/i18n/AllLanguages.h"
 #include "game/runner/CameraController.h"
+#include "game/runner/CharacterLook.h"
 #include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/SkisController.h"
-#include "game/screens/InRunPanels.h"
+#include "game/screens/ButtonItemBuy.h"
+#include "game/screens/MenuDialog.h"
 #include "game/screens/MessageSetting.h"
 #include "game/screens/MissionPanels.h"
+#include "game/screens/ObjectCalls.h"
 #include "game/screens/PagePlaceholder.h"
 #include "game/screens/PauseDialog.h"
 #include "game/track/ChangeHeightFog.h"
@@ -107,6 +109,7 @@ TZ_REFLECT(PageMainGame) {
       .Field("textButHero", &PageMainGame::textButHero)
       .Field("textButShop", &PageMainGame::textButShop)
       .Field("textButOnline", &PageMainGame::textButOnline)
+      .Field("textButRate", &PageMainGame::textButRate)
       .Field("textButApply", &PageMainGame::textButApply)
       .Field("textButCancel", &PageMainGame::textButCancel)
       .Field("textButUpVideo", &PageMainGame::textButUpVideo)
@@ -115,14 +118,10 @@ TZ_REFLECT(PageMainGame) {
       .Field("textContentBonusFirst", &PageMainGame::textContentBonusFirst)
       .Field("textButtonBonusFirst", &PageMainGame::textButtonBonusFirst)
       .Field("textNoteGetFree", &PageMainGame::textNoteGetFree)
-      .Field("startPos", &PageMainGame::startPos)
-      .Field("oldTap", &PageMainGame::oldTap)
       .Field("minSwipeDistY", &PageMainGame::minSwipeDistY)
       .Field("minSwipeDistX", &PageMainGame::minSwipeDistX)
       .Field("originSwipeDistY", &PageMainGame::originSwipeDistY)
       .Field("originSwipeDistX", &PageMainGame::originSwipeDistX)
-      .Field("firstSwipe", &PageMainGame::firstSwipe)
-      .Field("oldSwipe", &PageMainGame::oldSwipe)
       .Field("oldValueSkis", &PageMainGame::oldValueSkis)
       .Field("oldValueKeys", &PageMainGame::oldValueKeys)
       .Field("maxTime", &PageMainGame::maxTime)
@@ -156,6 +155,12 @@ TZ_REFLECT(PageMainGame) {
       .Method("ButtonRankingClick", &PageMainGame::ButtonRankingClick)
       .Method("ButtonHeroClick", &PageMainGame::ButtonHeroClick)
       .Method("ButtonShopClick", &PageMainGame::ButtonShopClick)
+      .Method("ButtonMissionsClick", &PageMainGame::ButtonMissionsClick)
+      .Method("ButtonChallengeClick", &PageMainGame::ButtonChallengeClick)
+      .Method("ButtonOnlineClick", &PageMainGame::ButtonOnlineClick)
+      .Method("ButtonSkisMenuClick", &PageMainGame::ButtonSkisMenuClick)
+      .Method("ButtonKeyMenuClick", &PageMainGame::ButtonKeyMenuClick)
+      .Method("ButtonRateClick", &PageMainGame::ButtonRateClick)
       .Method("ShowRateBox", &PageMainGame::ShowRateBox)
       .Method("ChangeAllLanguage", &PageMainGame::ChangeAllLanguage);
 }
@@ -267,7 +272,8 @@ void PageMainGame::ResetGame() {
   ShowPage(containMainGame);
   SetText(textTotalSkis, std::to_string(Modules::totalSkis));
   SetText(textTotalKeys, std::to_string(Modules::totalKey));
-  SetText(textBestScore, Tr("playHighScore") + " " + Whole(Modules::totalScore));
+  AllLanguages::SetLabelText(textBestScore, Tr("playHighScore") + " " + Whole(Modules::totalScore),
+                             LangFont::A);
   mesAniStart = false;
   Modules::ResetGame();
   if (auto* terrain = gameObject()->GetComponent<TerrainController>()) terrain->ResetTerrain();
@@ -292,7 +298,9 @@ void PageMainGame::CreateCharacters() {
     if (RigidBody* body = hero->body()) body->setVelocity(Vec3{0.0f});
     hero->CallAniMenu(hero->aniActionMenu.empty() ? hero->aniIdleMenu : hero->aniActionMenu, 1.0f,
                       true);
-    // The hoverboard of the chosen design, under the hero's feet while the menu shows.
+    // The chosen character's model, then the hoverboard of the chosen design under its feet
+    // while the menu shows.
+    if (HeroController* entry = FindCharacter(Modules::codeHeroUse)) WearCharacter(*hero, *entry);
     for (GameObject* board : Modules::listSkisUse)
       if (auto* s = board ? board->GetComponent<SkisController>() : nullptr;
           s && s->idSkis == Modules::codeSkisUse)
@@ -463,7 +471,7 @@ void PageMainGame::Update() {
       Modules::SetAllowHoverbike(false);
       Show(panelGameGuide, true);
       if (GameObject* g = Modules::GetChildGameObject(panelGameGuide, "TextGuide"))
-        if (auto* t = g->GetComponent<Text>()) t->text = Tr("playSwipeLeft");
+        AllLanguages::SetLabel(g->GetComponent<Text>(), "playSwipeLeft", LangFont::A);
       Modules::distanceEnemy = 2;
     }
   } else {
@@ -499,58 +507,23 @@ bool PageMainGame::CheckNoMessageShow() const {
 // ---- touch input ----------------------------------------------------------------------
 
 void PageMainGame::InputButtonDown(Vec2 position) {
-  Vec2 screen = Input::Of(world()).screenSize;
-  float near = 10.0f * screen.x / Modules::KTCScenes.x;
-  if (glm::length(position - oldTap) <= near) {
-    ++doubleTaps;
-    if (hero) hero->UseSkis();
-    oldTap = {-1000.0f, -1000.0f};
-  } else {
-    oldTap = position;
-    CancelInvoke("ResetDoubleTap");
-    Invoke("ResetDoubleTap", 0.25f);
-  }
-  startPos = position;
-  firstSwipe = true;
+  SendCommand(gesture.Down(position, world().clock().time(), Input::Of(world()).screenSize));
 }
 
 void PageMainGame::InputButtonStay(Vec2 position) {
-  if (!firstSwipe) return;
-  Vec2 screen = Input::Of(world()).screenSize;
-  float dx = std::fabs(position.x - startPos.x);
-  float dy = std::fabs(position.y - startPos.y);
-  bool first = oldSwipe.empty();
-  if (dx <= dy) {
-    if (dy <= minSwipeDistY * screen.y / Modules::KTCScenes.y) return;
-    // Screen y grows downwards: a finger moving up has a smaller y.
-    bool up = position.y < startPos.y;
-    if (hero) {
-      if (up)
-        hero->MoveUp(first);
-      else
-        hero->MoveDown(first);
-    }
-    oldSwipe = up ? "up" : "down";
-  } else {
-    if (dx <= minSwipeDistX * screen.x / Modules::KTCScenes.x) return;
-    bool right = position.x > startPos.x;
-    if (hero) {
-      if (right)
-        hero->MoveRight(first);
-      else
-        hero->MoveLeft(first);
-    }
-    oldSwipe = right ? "right" : "left";
-  }
-  firstSwipe = false;
+  SendCommand(
+      gesture.Move(position, Input::Of(world()).screenSize, {minSwipeDistX, minSwipeDistY}));
 }
 
-void PageMainGame::InputButtonUp() {
-  oldSwipe.clear();
-  firstSwipe = false;
-}
+void PageMainGame::InputButtonUp() { gesture.Up(); }
 
-void PageMainGame::ResetDoubleTap() { oldTap = {-1000.0f, -1000.0f}; }
+void PageMainGame::ResetDoubleTap() { gesture.ForgetTap(); }
+
+void PageMainGame::SendCommand(GestureClassifier::Command c) {
+  if (c.command == HeroCommand::none) return;
+  if (c.command == HeroCommand::hoverboard) ++doubleTaps;
+  if (hero) hero->Command(c.command, c.first);
+}
 
 // ---- item buttons -------------------------------------------------------------------------
 
@@ -604,7 +577,8 @@ void PageMainGame::UpdateNewTotalSkis() { SetText(textSkis, std::to_string(Modul
 void PageMainGame::UpdateNewTotalKey() { SetText(textKey, std::to_string(Modules::totalKey)); }
 void PageMainGame::UpdateKeys() { SetText(textTotalKeySave, std::to_string(Modules::totalKey)); }
 void PageMainGame::UpdateNeedKeys(int total) {
-  SetText(textNeedKeys, Tr("playKeyNeed") + " " + std::to_string(total));
+  AllLanguages::SetLabelText(textNeedKeys, Tr("playKeyNeed") + " " + std::to_string(total),
+                             LangFont::A);
 }
 
 // ---- rival marker -------------------------------------------------------------------------
@@ -637,7 +611,7 @@ void PageMainGame::UpdateAvatarEnemy() {
       SetText(name, Upper(Modules::fbName));
     } else {
       if (avatar) avatar->sprite = Modules::iconAvatarNull;
-      SetText(name, Tr("playHighScore"));
+      AllLanguages::SetLabel(name, "playHighScore", LangFont::A);
     }
     return;
   }
@@ -676,12 +650,25 @@ void PageMainGame::ButtonRankingClick() { OpenPage(containAchievement); }
 void PageMainGame::ButtonHeroClick() { OpenPage(containHeroConstruct); }
 void PageMainGame::ButtonShopClick() { OpenPage(containShopItem); }
 
+void PageMainGame::OpenMenuDialog(GameObject* box) {
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  if (!box) return;
+  OpenDialog(box);
+  if (auto* dialog = box->GetComponent<MenuDialog>()) dialog->StartShowMessage();
+}
+
+void PageMainGame::ButtonMissionsClick() { OpenMenuDialog(missionsBox); }
+void PageMainGame::ButtonChallengeClick() { OpenMenuDialog(challengeBox); }
+void PageMainGame::ButtonOnlineClick() { OpenMenuDialog(findOpponentsBox); }
+void PageMainGame::ButtonSkisMenuClick() { OpenMenuDialog(getSkisBox); }
+void PageMainGame::ButtonKeyMenuClick() { OpenMenuDialog(getKeysBox); }
+void PageMainGame::ButtonRateClick() { OpenMenuDialog(rateBox); }
+
 void PageMainGame::ShowRateBox() {
   if (Modules::statusGame != StatusGame::menu || !Showing(containMainGame) ||
       !Showing(containUIMenu) || !CheckNoMessageShow())
     return;
-  Modules::PlayAudioClipFree(Modules::audioButton, false);
-  OpenDialog(rateBox);
+  ButtonRateClick();
 }
 
 void PageMainGame::ShowPage(GameObject* page) {
@@ -696,31 +683,36 @@ void PageMainGame::ChangeAllLanguage() {
   struct Row {
     Text* text;
     const char* key;
+    LangFont font;
   };
+  constexpr LangFont A = LangFont::A, B = LangFont::B;
   for (const Row& r :
-       {Row{textTapToPlay, "menuTapToPlay"}, Row{textButMission, "menuMissions"},
-        Row{textButChallenge, "menuChallenge"}, Row{textButUpVideo, "menuUpVideo"},
-        Row{textButTopRun, "menuTopRun"}, Row{textButHero, "menuHero"},
-        Row{textButShop, "menuShop"}, Row{textButOnline, "menuOnline"},
-        Row{textButApply, "menuApply"}, Row{textButCancel, "menuCancel"},
-        Row{textFindOpponents, "menuFindOpponents"}, Row{textTitleBonusFirst, "playBonusTitle"},
-        Row{textContentBonusFirst, "playBonusContent"},
-        Row{textButtonBonusFirst, "playBonusButton"}, Row{textNoteGetFree, "menuGetFree"}})
-    SetText(r.text, Tr(r.key));
-  SetText(textBestScore, Tr("playHighScore") + " " + Whole(Modules::totalScore));
-  // Every label of the page, its dialogs and pages, the guide and the pause dialog takes the
-  // language's title font; the body texts its text font.
+       {Row{textTapToPlay, "menuTapToPlay", A}, Row{textButMission, "menuMissions", A},
+        Row{textButChallenge, "menuChallenge", A}, Row{textButUpVideo, "menuUpVideo", A},
+        Row{textButTopRun, "menuTopRun", A}, Row{textButHero, "menuHero", A},
+        Row{textButShop, "menuShop", A}, Row{textButOnline, "menuOnline", A},
+        Row{textButRate, "menuRate", A}, Row{textButApply, "menuApply", A},
+        Row{textButCancel, "menuCancel", A}, Row{textFindOpponents, "menuFindOpponents", A},
+        Row{textTitleBonusFirst, "playBonusTitle", A},
+        Row{textContentBonusFirst, "playBonusContent", B},
+        Row{textButtonBonusFirst, "playBonusButton", A}, Row{textNoteGetFree, "menuGetFree", B}})
+    AllLanguages::SetLabel(r.text, r.key, r.font);
+  AllLanguages::SetLabelText(textBestScore, Tr("playHighScore") + " " + Whole(Modules::totalScore),
+                             A);
+  if (GameObject* g = Modules::GetChildGameObject(panelGameGuide, "TextGuide"))
+    if (auto* t = g->GetComponent<Text>()) AllLanguages::SetLabelText(t, t->text, A);
+  // The labels of the page, its dialogs and pages, the guide and the pause dialog that no
+  // screen has set in this language yet (counts, symbols, texts filled later) take the
+  // language's title font, so a name or a number shown there later is drawn in it too.
   World& w = world();
-  Font* a = AllLanguages::FontOf(w, Modules::indexLanguage, LangFont::A);
-  Font* b = AllLanguages::FontOf(w, Modules::indexLanguage, LangFont::B);
+  Font* a = AllLanguages::FontOf(w, Modules::indexLanguage, A);
   if (!a) return;
   std::vector<Text*> texts;
   for (GameObject* root : {containMainGame ? containMainGame->parent() : nullptr, panelGameGuide,
                            mesPauseGame, mesCountTime})
     if (root) root->GetComponentsInChildren<Text>(texts, true);
-  for (Text* t : texts) t->font = a;
-  for (Text* t : {textContentBonusFirst, textNoteGetFree})
-    if (t && b) t->font = b;
+  for (Text* t : texts)
+    if (!AllLanguages::IsCurrentFont(w, t->font)) t->font = a;
 }
 
 }  // namespace tz

@@ -11,6 +11,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/ui/Widgets.h"
 #include "game/i18n/LanguageScreen.h"
+#include "game/runner/GestureClassifier.h"
 
 namespace tz {
 
@@ -119,6 +120,7 @@ class PageMainGame : public Component, public LanguageScreen {
   Text* textButHero = nullptr;
   Text* textButShop = nullptr;
   Text* textButOnline = nullptr;
+  Text* textButRate = nullptr;  // the review button
   Text* textButApply = nullptr;
   Text* textButCancel = nullptr;
   Text* textButUpVideo = nullptr;
@@ -129,12 +131,10 @@ class PageMainGame : public Component, public LanguageScreen {
   Text* textNoteGetFree = nullptr;
 
   // ---- run-time state ------------------------------------------------------------------
-  Vec2 startPos{0.0f};
-  Vec2 oldTap{-1000.0f, -1000.0f};
+  // The touch being read: where it started, the tap before it, the swipe it made.
+  GestureClassifier gesture;
   float minSwipeDistY = 50.0f, minSwipeDistX = 50.0f;
   float originSwipeDistY = 50.0f, originSwipeDistX = 50.0f;
-  bool firstSwipe = false;
-  std::string oldSwipe;
   int oldValueSkis = 0, oldValueKeys = 0;
   int maxTime = 5;
   int Runtime = 0;
@@ -171,6 +171,8 @@ class PageMainGame : public Component, public LanguageScreen {
   void InputButtonStay(Vec2 position);
   void InputButtonUp();
   void ResetDoubleTap();
+  // A classified gesture's command to the hero.
+  void SendCommand(GestureClassifier::Command c);
 
   // ---- item buttons, counters, rival marker ----------------------------------------------
   void CreateButtonItemBuys();
@@ -191,6 +193,15 @@ class PageMainGame : public Component, public LanguageScreen {
   void ButtonRankingClick();
   void ButtonHeroClick();
   void ButtonShopClick();
+  // The menu's dialogs: missions, challenge, finding an opponent, free hoverboards, free keys
+  // and the review. Each opens its dialog and starts it (its MenuDialog component, whichever
+  // dialog the scene puts there).
+  void ButtonMissionsClick();
+  void ButtonChallengeClick();
+  void ButtonOnlineClick();
+  void ButtonSkisMenuClick();
+  void ButtonKeyMenuClick();
+  void ButtonRateClick();
   void ShowRateBox();
   void ChangeAllLanguage();
   void RelabelLanguage() override { ChangeAllLanguage(); }
@@ -204,6 +215,7 @@ class PageMainGame : public Component, public LanguageScreen {
   // Shows one page container and hides the other five.
   void ShowPage(GameObject* page);
   void OpenPage(GameObject* page);
+  void OpenMenuDialog(GameObject* box);
   bool backBlocked_ = false;  // a dialog or another page showed when the frame's updates ran
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
 #include "game/core/Modules.h"
+#include "game/i18n/AllLanguages.h"
 #include "game/screens/PageMainGame.h"
 
 namespace tz {
@@ -23,33 +24,28 @@ TZ_REFLECT(PagePlaceholder) {
       .Method("ButtonPlayClick", &PagePlaceholder::ButtonPlayClick);
 }
 
-bool StartPage(GameObject* container) {
-  GameObject* cam = container ? container->FindChild("MainCamera") : nullptr;
-  auto* page = cam ? cam->GetComponent<PageBase>() : nullptr;
-  if (!page) return false;
-  page->CallStart();
-  return true;
-}
-
 namespace {
 std::string Whole(float v) { return std::to_string(static_cast<long long>(std::floor(v))); }
 }  // namespace
 
 void PagePlaceholder::CallStart() {
   ++shown;
-  if (textTitle && !keyTitle.empty()) textTitle->text = Tr(keyTitle.c_str());
+  if (!keyTitle.empty()) AllLanguages::SetLabel(textTitle, keyTitle, LangFont::A);
   bool run = Modules::showScorePlay;
   if (textScore) {
     textScore->gameObject()->SetActive(run);
-    textScore->text = Tr("topScore") + " " + Whole(Modules::scorePlayer);
+    AllLanguages::SetLabelText(textScore, Tr("topScore") + " " + Whole(Modules::scorePlayer),
+                               LangFont::A);
   }
   if (textCoins) {
     textCoins->gameObject()->SetActive(run);
-    textCoins->text = Tr("playCoins") + " " + std::to_string(Modules::coinPlayer);
+    AllLanguages::SetLabelText(
+        textCoins, Tr("playCoins") + " " + std::to_string(Modules::coinPlayer), LangFont::A);
   }
-  if (textBest) textBest->text = Tr("playHighScore") + " " + Whole(Modules::totalScore);
-  if (textButtonHome) textButtonHome->text = Tr("playGoHome");
-  if (textButtonPlay) textButtonPlay->text = Tr("menuTapToPlay");
+  AllLanguages::SetLabelText(textBest, Tr("playHighScore") + " " + Whole(Modules::totalScore),
+                             LangFont::B);
+  AllLanguages::SetLabel(textButtonHome, "playGoHome", LangFont::A);
+  AllLanguages::SetLabel(textButtonPlay, "menuTapToPlay", LangFont::A);
 }
 
 void PagePlaceholder::Update() {

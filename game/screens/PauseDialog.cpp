@@ -8,7 +8,7 @@
 #include "game/core/Counts.h"
 #include "game/core/Modules.h"
 #include "game/i18n/AllLanguages.h"
-#include "game/screens/InRunPanels.h"
+#include "game/screens/ObjectCalls.h"
 #include "game/screens/PageMainGame.h"
 #include "game/screens/SocialServices.h"
 #include "game/track/TrackPlace.h"

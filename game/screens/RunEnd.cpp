@@ -8,9 +8,9 @@
 #include "engine/core/World.h"
 #include "game/core/Counts.h"
 #include "game/core/Modules.h"
+#include "game/i18n/AllLanguages.h"
 #include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
-#include "game/screens/InRunPanels.h"
 #include "game/screens/PageBase.h"
 #include "game/screens/PageMainGame.h"
 #include "game/screens/SocialServices.h"
@@ -150,7 +150,7 @@ void RunEnd::BonusMissionsChallenge(int indexBonus, const std::string& title, in
   Show(panel, true);
   if (Text* t = PartText(panel, 2)) {
     t->gameObject()->SetActive(!title.empty());
-    t->text = title;
+    AllLanguages::SetLabelText(t, title, LangFont::A);
   }
   int granted = valueBonus;
   bool rebuild = false;
@@ -210,8 +210,8 @@ void RunEnd::ShowMessageBonusRoad(int typeMessage) {
     top = "playLoseTop";
     down = "playLoseDown";
   }
-  if (Text* t = PartText(panel, 0)) t->text = Tr(top);
-  if (Text* t = PartText(panel, 1)) t->text = Tr(down);
+  AllLanguages::SetLabel(PartText(panel, 0), top, LangFont::A);
+  AllLanguages::SetLabel(PartText(panel, 1), down, LangFont::A);
   SetEndColor(Part(panel, 0), color);
   SetEndColor(Part(panel, 1), color);
   if (auto* a = panel->GetComponent<Animator>()) a->Play("TextEffectBonusRoadRun");
@@ -223,7 +223,8 @@ void RunEnd::ShowMessageWinLose(int typeMessage, const std::string& textTitle, i
   if (!panel) return;
   panel->SetActive(true);
   if (typeMessage == 0 || typeMessage == 1) {
-    if (Text* t = PartText(panel, 0)) t->text = Tr(typeMessage == 0 ? "playYouWin" : "playYouLose");
+    AllLanguages::SetLabel(PartText(panel, 0), typeMessage == 0 ? "playYouWin" : "playYouLose",
+                           LangFont::A);
     SetEndColor(Part(panel, 0), typeMessage == 0 ? Vec4(0, 1, 0, 1) : Vec4(1, 0, 0, 1));
   }
   bool grant = valueBonus >= 1 && !textTitle.empty();
@@ -232,8 +233,9 @@ void RunEnd::ShowMessageWinLose(int typeMessage, const std::string& textTitle, i
   if (title) title->gameObject()->SetActive(grant);
   if (coins) coins->gameObject()->SetActive(grant);
   if (grant) {
-    if (title) title->text = textTitle;
-    if (coins) coins->text = "+" + std::to_string(valueBonus) + " " + Tr("playCoins");
+    AllLanguages::SetLabelText(title, textTitle, LangFont::A);
+    AllLanguages::SetLabelText(coins, "+" + std::to_string(valueBonus) + " " + Tr("playCoins"),
+                               LangFont::A);
     Modules::totalCoin = AddCount(Modules::totalCoin, valueBonus);
     Modules::SaveCoin();
   }

@@ -8,7 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/core/Modules.h"
-#include "game/screens/InRunPanels.h"
+#include "game/screens/ButtonItemBuy.h"
+#include "game/screens/ObjectCalls.h"
+#include "game/screens/PanelShowUseItem.h"
 
 namespace tz {
 

@@ -30,12 +30,10 @@ GameObject* PressTaker(GameObject* hit) {
 }  // namespace
 
 std::vector<Button*> ScreenButtons::Find(World& world, const std::string& name) {
-  std::vector<Button*> all, out;
-  for (GameObject* r : world.roots())
-    if (!r->destroyed()) r->GetComponentsInChildren<Button>(all, true);
-  for (Button* b : all)
-    if (!b->destroyed() && (b->gameObject()->name() == name || HandlerIs(b, name)))
-      out.push_back(b);
+  // In tree order, as a walk of the scene would meet them (the first reachable one is pressed).
+  std::vector<Button*> out;
+  for (Button* b : world.InstancesInTreeOrder<Button>())
+    if (b->gameObject()->name() == name || HandlerIs(b, name)) out.push_back(b);
   return out;
 }
 

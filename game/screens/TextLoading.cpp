@@ -1,7 +1,7 @@
 #include "game/screens/TextLoading.h"
 
 #include "game/core/Modules.h"
-#include "game/core/Texts.h"
+#include "game/i18n/AllLanguages.h"
 
 namespace tz {
 
@@ -22,7 +22,7 @@ void TextLoading::CallStart() {
 
 void TextLoading::UpdateText() {
   numDots = numDots >= 3 ? 0 : numDots + 1;
-  if (textLoading) textLoading->text = originText + std::string(numDots, '.');
+  AllLanguages::SetLabelText(textLoading, originText + std::string(numDots, '.'), LangFont::B);
   Invoke("UpdateText", 1.0f);
 }
 

@@ -1,7 +1,9 @@
 #include "game/track/ClearAroundHero.h"
 
 #include "engine/physics/Physics.h"
-#include "game/track/TrackContents.h"
+#include "game/track/BarrierController.h"
+#include "game/track/BarrierInformation.h"
+#include "game/track/ItemInformation.h"
 
 namespace tz {
 

@@ -11,11 +11,11 @@
 #include "game/core/AvatarAddress.h"
 #include "game/core/Modules.h"
 #include "game/core/RunEndScreens.h"
-#include "game/core/Texts.h"
+#include "game/i18n/AllLanguages.h"
 #include "game/track/CreatePoolTerrains.h"
 #include "game/track/HeroGround.h"
 #include "game/track/TerrainInformation.h"
-#include "game/track/TrackIntrospection.h"
+#include "game/track/TrackScriptHooks.h"
 #include "game/track/WorldLookTypes.h"
 
 namespace tz {
@@ -90,7 +90,7 @@ void RegisterTrackContentTypes();
 
 void RegisterTrackTypes() {
   RegisterTrackContentTypes();
-  RegisterTrackIntrospection();
+  RegisterTrackScriptHooks();
   TerrainInformation::StaticType();
   CreatePoolTerrains::StaticType();
   TerrainController::StaticType();

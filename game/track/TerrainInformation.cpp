@@ -1,7 +1,8 @@
 #include "game/track/TerrainInformation.h"
 
 #include "game/core/Modules.h"
-#include "game/track/TrackContents.h"
+#include "game/track/BarrierController.h"
+#include "game/track/ItemInformation.h"
 
 namespace tz {
 

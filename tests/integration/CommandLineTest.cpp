@@ -46,6 +46,10 @@ TEST(CommandLine, OutOfRangeValuesAreRefusedShortly) {
       {"--seed -5", "--seed: must be a whole number"},
       {"--seed 99999999999999999999999", "--seed: must be a whole number"},
       {"--at -1", "--at: must be a number at least 0"},
+      {"--screen 1080", "--screen: must be WIDTHxHEIGHT, each 1 to 16384"},
+      {"--screen 0x800", "--screen: must be WIDTHxHEIGHT"},
+      {"--screen 480x800x2", "--screen: must be WIDTHxHEIGHT"},
+      {"--screen 99999x800", "--screen: must be WIDTHxHEIGHT"},
   };
   for (const Case& c : cases) {
     ClientRun r = Client(std::string("--headless --scene flat ") + c.args);

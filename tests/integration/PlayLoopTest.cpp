@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/OpenAddress.h"
+#include "support/DumpDialogs.h"
 #include "support/HeadlessRun.h"
 #include "unit/engine/platform/TempDir.h"
 
@@ -14,11 +15,7 @@ namespace {
 
 using nlohmann::json;
 
-const json* Dialog(const json& d, const std::string& name) {
-  for (const json& x : d["dialogs"])
-    if (x["name"] == name) return &x;
-  return nullptr;
-}
+using test::Dialog;
 
 TEST(PlayLoop, MenuPlayCrashSaveMeTwiceRunOutNewBestResultsMenuAndASecondRun) {
   test::TempDir dir;
@@ -41,7 +38,7 @@ TEST(PlayLoop, MenuPlayCrashSaveMeTwiceRunOutNewBestResultsMenuAndASecondRun) {
       "16.5 dump saveme3\n19.6 dump runout\n"
       "20 press ButtonCloseBox\n20.2 dump newbest\n"
       "21.5 press TapToContinue\n21.7 dump results\n"
-      "22 press ButtonBackClick\n22.2 dump menu2\n"
+      "22 press ButtonGoHomeClick\n22.2 dump menu2\n"
       "22.5 press ClickPlayGame\n26 dump run2\n";
   auto r = test::RunHeadless(place, "main", script, 26.5);
   ASSERT_EQ(r.exitCode, 0);

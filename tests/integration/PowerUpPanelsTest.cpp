@@ -19,14 +19,15 @@ const nlohmann::json* PanelOf(const nlohmann::json& dump, int kind) {
 }
 
 TEST(PowerUpPanels, TheMagnetsPanelOpensWithItAndItsEndEndsTheMagnet) {
-  // Seed 2: the bot plays on through the magnet's whole time (5 to 10 s at level 0).
+  // Seed 3: the bot plays on through the magnet's whole time (5 to 10 s at level 0) and picks
+  // up no other magnet meanwhile.
   std::string script =
       "0 set gameGuide \"NO\"\n"
       "14 call hero.RunFunctionItem TypeItems.magnet 0 false\n";
   for (int i = 0; i < 48; ++i) script += std::to_string(14.1 + i * 0.25) + " dump p\n";
   test::RunPlace place;
   place.autopilot = true;
-  auto r = test::RunHeadless(place, "main", script, 26.0, 2);
+  auto r = test::RunHeadless(place, "main", script, 26.0, 3);
   ASSERT_EQ(r.exitCode, 0);
 
   bool opened = false, ended = false;

@@ -159,6 +159,64 @@ TEST_F(WindowedClient, MenuSaveMeAndSettingsDrawOverTheWorld) {
   EXPECT_GT(fill[1], 150);
 }
 
+// The screens in Arabic, Japanese and Vietnamese: the menu, the settings, the save-me dialog
+// and the new-best page, each drawn with text (in its script's font) where the English one
+// is; Arabic captions of the settings read from the right edge of their boxes, beside their
+// buttons, where the others start at the left.
+TEST_F(WindowedClient, ScreensInArabicJapaneseAndVietnamese) {
+  auto at = [](const Picture& p, int x, int y) { return &p.rgba[(y * p.width + x) * 4]; };
+  auto white = [](const uint8_t* px) { return px[0] > 200 && px[1] > 200 && px[2] > 200; };
+  auto yellow = [](const uint8_t* px) { return px[0] > 200 && px[1] > 170 && px[2] < 120; };
+  auto count = [&](const Picture& p, auto&& is, int x0, int x1, int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += is(at(p, x, y));
+    return n;
+  };
+  struct Case {
+    const char* code;
+    int index;
+    bool rtl;
+  };
+  // Steps of 0.05 s: a third of the frames to draw, the same screens at the same moments.
+  for (Case c : {Case{"SA", 6, true}, Case{"JP", 7, false}, Case{"VN", 10, false}}) {
+    std::string base = dir_ + "/" + c.code;
+    std::ofstream(base + ".txt")
+        << "0 set gameGuide \"NO\"\n0 set bonusFirst 1\n0 set totalScore 5\n"
+        << "0 set indexLanguage " << c.index << "\n4.5 screenshot " << base
+        << "-menu.png\n4.6 key back\n5.3 screenshot " << base
+        << "-settings.png\n5.4 key back\n6 tap 240 560\n"
+        << "9 call hero.ColliderWithBarrier TypeFalling.front\n"
+        << "10.6 screenshot " << base << "-saveme.png\n16 screenshot " << base << "-newbest.png\n";
+    ASSERT_EQ(RunClient("--scene main --frame-dt 0.05 --seconds 16.2 --no-vsync --script " + base +
+                        ".txt --data-dir " + dir_ + "/data" + c.code),
+              0)
+        << c.code;
+    std::optional<Picture> menu = ReadPng(base + "-menu.png");
+    std::optional<Picture> settings = ReadPng(base + "-settings.png");
+    std::optional<Picture> saveme = ReadPng(base + "-saveme.png");
+    std::optional<Picture> best = ReadPng(base + "-newbest.png");
+    ASSERT_TRUE(menu && settings && saveme && best) << c.code;
+    EXPECT_GT(count(*menu, white, 100, 380, 605, 655), 300) << c.code << ": tap to play";
+    EXPECT_GT(count(*settings, white, 150, 330, 80, 120), 100) << c.code << ": the title";
+    // The language row's caption: its box spans x 40..262 beside the language button.
+    int left = count(*settings, white, 40, 120, 155, 190);
+    int right = count(*settings, white, 180, 262, 155, 190);
+    EXPECT_GT(left + right, 60) << c.code << ": the caption is drawn";
+    if (c.rtl) {
+      EXPECT_LT(left, 5) << "the Arabic caption ends at the right of its box";
+      EXPECT_GT(right, 60);
+    } else {
+      EXPECT_GT(left, 30) << c.code << ": the caption starts at the left of its box";
+    }
+    const uint8_t* plate = at(*saveme, 60, 400);  // the save-me dialog's dark blue plate
+    EXPECT_GT(plate[2], plate[0]) << c.code;
+    EXPECT_GT(count(*saveme, white, 120, 360, 220, 265), 100) << c.code << ": save me";
+    EXPECT_GT(count(*best, yellow, 40, 440, 95, 140), 200) << c.code << ": new best";
+    EXPECT_GT(count(*best, white, 180, 300, 185, 250), 100) << c.code << ": its count";
+  }
+}
+
 TEST(ClientScript, AScreenshotOfAHeadlessRunIsRefused) {
   auto r = test::RunHeadless("flat", "0.5 screenshot /tmp/never.png\n", 1.0);
   EXPECT_EQ(r.exitCode, 2);

@@ -42,6 +42,10 @@ struct RunPlace {
   bool autopilot = false;
   // A folder searched after the content folder, for fixture scenes (empty: none).
   std::string fixtures;
+  // The screen the run's touches and layout are on (the client's --screen).
+  int screenWidth = 480, screenHeight = 800;
+  // The score service's base address (the client's --score-service; empty: its default).
+  std::string scoreService;
 };
 
 // A fresh folder under the system's temporary folder holding kTestDeviceId; empty when none
@@ -75,6 +79,9 @@ inline RunResult RunHeadless(const RunPlace& place, const std::string& scene,
   o.seed = seed;
   o.content = TZ_TEST_CONTENT_DIR;
   o.contentExtra = place.fixtures;
+  o.windowWidth = place.screenWidth;
+  o.windowHeight = place.screenHeight;
+  if (!place.scoreService.empty()) o.scoreService = place.scoreService;
   std::ostringstream out;
   o.dumpStream = &out;
   {

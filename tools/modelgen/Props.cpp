@@ -663,6 +663,21 @@ std::vector<Model> PropModels(const std::vector<std::string>& bodies) {
     v.push_back(Pickup("missions", "mission collectible: a glowing star", std::move(n)));
   }
   {
+    Node n("Mesh");
+    n.Part("Card", "box", {1.0f, 0.6f, 0.06f}, Rgb(255, 140, 30), {0, 0, 0}, {0, 0, 0}, "emissive");
+    n.Part("Stripe", "box", {0.08f, 0.62f, 0.08f}, Rgb(30, 80, 140), {0.22f, 0, 0});
+    n.Part("Line", "box", {0.42f, 0.07f, 0.08f}, Rgb(255, 242, 160), {-0.15f, 0.08f, 0});
+    v.push_back(Pickup("mission_ticket", "mission collectible: a tram ticket", std::move(n)));
+  }
+  {
+    Node n("Mesh");
+    n.Part("Crown", "cylinder", {0.8f, 0.2f, 0.8f}, Rgb(180, 90, 240), {0, 0.12f, 0}, {0, 0, 0},
+           "emissive");
+    n.Part("Point", "cone", {0.8f, 0.45f, 0.8f}, Rgb(140, 50, 205), {0, -0.2f, 0}, {180, 0, 0},
+           "emissive");
+    v.push_back(Pickup("mission_gem", "mission collectible: a purple gem", std::move(n)));
+  }
+  {
     Node n = Disc("Mesh", Rgb(230, 60, 140), 0.9f);
     n.Part("Gem", "sphere", {0.35f, 0.35f, 0.2f}, kWhite, {0, 0, 0.06f}, {0, 0, 0}, "emissive");
     v.push_back(Pickup("challenge", "challenge letter token (the letter is added when laid)",

@@ -519,6 +519,24 @@ class Generator {
     return "";
   }
 
+  // The railing along both platform edges, which turns an outward move from an outer lane
+  // into a side bump. Its collider stands on the platform (from y = 0.5, so the hero's touch
+  // never reads as ground underfoot), outside the walls of walled sections (|x| 8 to 9),
+  // and reaches well above a jump; it carries no obstacle data, so a touch is a stumble and a
+  // push-back into the lane. Not part of "Sides": the reduced look keeps it.
+  static Json Guard(double L) {
+    Json kids = Json::array();
+    for (int side = -1; side <= 1; side += 2) {
+      const char* n = side < 0 ? "L" : "R";
+      kids.push_back(
+          Box(std::string("Guard") + n, side * 9.3, 4.75, 0, V3(0.6, 8.5, L), "QLV-Terrain"));
+      kids.push_back(Object(std::string("Rail") + n, V3(side * 9.3, 1.1, 0),
+                            Json::array({Textured(Mesh("box", V3(0.12, 1.2, L), Color({1, 1, 1})),
+                                                  "fence", "box", 2.0, 1.2)})));
+    }
+    return Json{{"name", "Guard"}, {"children", kids}};
+  }
+
   // Side scenery, deterministic from the code: each theme's buildings with textured facades
   // and roof edges, platforms or quays beside the track, fences with signal lights (red,
   // green, yellow like traffic lights), downtown's spinning signs and the harbour's cranes and
@@ -857,6 +875,7 @@ class Generator {
       children.push_back(Json{{"name", "Marks"}, {"children", marks}});
     }
     children.push_back(Sides(s, look));
+    if (look.style != "bonus") children.push_back(Guard(L));
     children.push_back(Json{{"name", "Fixed"}, {"children", b.fixed}});
     children.push_back(Json{{"name", "Displays"}, {"children", b.displays}});
     children.push_back(Json{{"name", "Insteads"}, {"children", b.insteads}});

@@ -30,6 +30,11 @@ TEST(Script, NumbersAreFiniteAndInRangeOrTheLineIsRefused) {
       {"inf dump\n", "not 'inf'"},
       {"-1 dump\n", "not '-1'"},
       {"1e300 dump\n", "not '1e300'"},
+      {"1 drag 240 400 180 400\n", ""},
+      {"1 drag 240 400 180 400 0.2\n", ""},
+      {"1 drag 240 400 180\n", "drag takes X1 Y1 X2 Y2 [SECONDS]"},
+      {"1 drag 240 400 180 nan\n", "drag takes finite numbers, not 'nan'"},
+      {"1 drag 240 400 180 400 -1\n", "a drag lasts 0 to 60 seconds, not '-1'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -47,6 +52,10 @@ TEST(Script, NumbersAreFiniteAndInRangeOrTheLineIsRefused) {
   ASSERT_TRUE(client::ParseScript("0.5 tap 240.5 -12\n", out, nullptr));
   EXPECT_FLOAT_EQ(out[0].x, 240.5f);
   EXPECT_FLOAT_EQ(out[0].y, -12.0f);
+  ASSERT_TRUE(client::ParseScript("1 drag 1 2 3 4 0.5\n", out, nullptr));
+  EXPECT_EQ(out[1].x2, 3.0f);
+  EXPECT_EQ(out[1].y2, 4.0f);
+  EXPECT_EQ(out[1].seconds, 0.5);
 }
 
 TEST(Script, TheRunStopsWithCodeTwoOnNumbersThatDoNotFit) {

@@ -103,6 +103,31 @@ TEST(SceneLoader, APrefabThatHoldsItselfTwiceStopsAtTheObjectLimit) {
   EXPECT_EQ(world.liveObjectCount(), 0u);
 }
 
+TEST(SceneLoader, APrefabIsParsedOnceAndAnEditedOneAgain) {
+  ContentDir content;
+  content.Prefab("crate", R"({"name": "Crate", "children": [{"name": "Lid"}]})");
+  World world;
+  SceneLoader loader(content.path());
+  GameObject* a = loader.InstantiatePrefab(world, "crate", nullptr);
+  GameObject* b = loader.InstantiatePrefab(world, "crate", nullptr);
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(b->name(), "Crate");
+  // Unchanged bytes: the same parsed form, for this loader and for another one.
+  EXPECT_EQ(loader.ReadShared("prefabs/crate.json"), loader.ReadShared("prefabs/crate.json"));
+  SceneLoader other(content.path());
+  EXPECT_EQ(other.ReadShared("prefabs/crate.json"), loader.ReadShared("prefabs/crate.json"));
+  // An edit between two loads is seen by the next one, whatever the file's time stamps say.
+  content.Prefab("crate", R"({"name": "Box", "children": [{"name": "Lid"}]})");
+  GameObject* c = loader.InstantiatePrefab(world, "crate", nullptr);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->name(), "Box");
+  // And a file damaged since is an error, not the old form.
+  content.Prefab("crate", R"({"name": "Box", )");
+  EXPECT_EQ(loader.InstantiatePrefab(world, "crate", nullptr), nullptr);
+  EXPECT_NE(loader.ErrorText().find("prefabs/crate.json: not valid JSON"), std::string::npos)
+      << loader.ErrorText();
+}
+
 TEST(SceneLoader, TheClientStopsWithExitCodeOneOnADamagedScene) {
   ContentDir content;
   content.Scene("broken", R"({"objects": [{"name": "A", "layer": 7}]})");

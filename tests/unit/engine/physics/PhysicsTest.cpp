@@ -862,7 +862,7 @@ TEST_F(PhysicsTest, ComponentTypesAreReflected) {
   EXPECT_NE(box->FindField("isTrigger"), nullptr);
   auto* rb = TypeRegistry::Get().Find("RigidBody");
   ASSERT_NE(rb, nullptr);
-  for (const char* f : {"mass", "isKinematic", "useGravity", "interpolate", "freezeRotation"})
+  for (const char* f : {"mass", "isKinematic", "useGravity", "freezeRotation"})
     EXPECT_NE(rb->FindField(f), nullptr) << f;
   GameObject* g = world.CreateObject("G");
   g->AddComponentByName("BoxCollider");

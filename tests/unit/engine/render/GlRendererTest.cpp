@@ -16,6 +16,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ProgramBinaryCache.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiDrawList.h"
@@ -113,6 +114,7 @@ TEST_F(GlRendererTest, ReferenceFrameOfAFixedScene) {
   window_.reset();
   client::Options o;
   o.content = fixtures.string();
+  o.samples = 4;  // the stored picture has smooth edges (a software GL draws none by default)
   o.scene = "look";
   o.seed = 7;
   o.dataDir = dataDir;
@@ -503,6 +505,60 @@ TEST_F(GlRendererTest, OpenGlEsContextDrawsTheSamePicture) {
 }
 
 // --screenshot in a headless run has no picture to take: refused before anything runs.
+// Linked programs are kept in the folder given; the next renderer loads them, and one whose
+// kept binary the driver refuses builds its programs again and replaces the files.
+TEST_F(GlRendererTest, KeptProgramBinariesAreUsedAndRefusedOnesRebuilt) {
+  std::string dataDir = test::MakeTempDataDir();
+  const std::filesystem::path folder = std::filesystem::path(dataDir) / "shaders";
+  RendererOptions ro;
+  ro.programCacheDir = folder.string();
+  PlainLook();
+  AddCamera({0, 0, -5}, {0, 0, 0});
+  AddMesh("Box", "box", {0, 0, 0}, {2, 2, 2}, {1, 0, 0, 1});
+  auto centre = [&] {
+    Picture img = Frame();
+    return PixelAt(img, 240, 400);
+  };
+  std::string why;
+  renderer_ = MakeGlRenderer(*window_, ro, &why);
+  ASSERT_TRUE(renderer_) << why;
+  Rgb first = centre();
+  EXPECT_GT(first.r, 200);
+  std::vector<std::filesystem::path> files;
+  for (auto& e : std::filesystem::directory_iterator(folder)) files.push_back(e.path());
+  if (files.empty()) {
+    std::filesystem::remove_all(dataDir);
+    GTEST_SKIP() << "this GL keeps no program binaries";
+  }
+  EXPECT_EQ(files.size(), 3u);  // scene, sky, UI
+  // Loaded from the files: the same picture.
+  renderer_ = MakeGlRenderer(*window_, ro, &why);
+  ASSERT_TRUE(renderer_) << why;
+  EXPECT_EQ(centre().r, first.r);
+  // Well-formed files whose binaries are garbage: refused by the driver, built again.
+  for (const auto& f : files) {
+    std::string name = f.stem().string();  // program-KEY
+    uint64_t key = std::stoull(name.substr(name.find('-') + 1), nullptr, 16);
+    ProgramBinaryCache::Binary junk;
+    junk.format = 0x1234;
+    junk.bytes.assign(64, 0xab);
+    std::ofstream(f, std::ios::binary | std::ios::trunc) << ProgramBinaryCache::Encode(key, junk);
+  }
+  renderer_ = MakeGlRenderer(*window_, ro, &why);
+  ASSERT_TRUE(renderer_) << why;
+  EXPECT_EQ(centre().r, first.r);
+  for (const auto& f : files) {
+    std::ifstream in(f, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string name = f.stem().string();
+    auto kept = ProgramBinaryCache::Decode(
+        std::stoull(name.substr(name.find('-') + 1), nullptr, 16), bytes);
+    ASSERT_TRUE(kept) << f;
+    EXPECT_NE(kept->format, 0x1234u) << "the refused binary was replaced";
+  }
+  std::filesystem::remove_all(dataDir);
+}
+
 TEST(ClientScreenshot, RefusedWithoutGl) {
   client::Options o;
   o.headless = true;

@@ -2,10 +2,12 @@
 // drawn (not blank), and the icons of one group differ from each other.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "engine/ui/IconArt.h"
 #include "engine/ui/Widgets.h"
+#include "unit/engine/platform/TempDir.h"
 
 namespace tz {
 namespace {
@@ -19,6 +21,7 @@ TEST(IconArt, EveryIconIsRegisteredDrawnAndDistinct) {
   };
   const Group groups[] = {{&PowerUpIconNames(), 6},
                           {&RewardIconNames(), 5},
+                          {&MissionIconNames(), 3},
                           {&FlagIconNames(), 11},
                           {&ButtonSpriteNames(), 8}};
   for (const Group& g : groups) {
@@ -59,6 +62,32 @@ TEST(IconArt, EveryIconIsRegisteredDrawnAndDistinct) {
   Sprite* before = w.assets().Find<Sprite>("FlagJP");
   RegisterIconSprites(w);
   EXPECT_EQ(w.assets().Find<Sprite>("FlagJP"), before);
+}
+
+TEST(IconArt, PicturesDrawnAtBuildTimeAreUsedWhenSoundAndDrawnOtherwise) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "icons");
+  auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
+    test::WriteFile(dir.path() / "icons" / (name + ".png"),
+                    std::string(bytes.begin(), bytes.end()));
+  };
+  // A file of the right size stands for the drawing (here one plain colour, to tell it apart).
+  Picture plain = DrawIcon("IconMagnet");
+  for (size_t i = 0; i < plain.rgba.size(); ++i) plain.rgba[i] = i % 4 == 3 ? 255 : 40;
+  write("IconMagnet", EncodePng(plain));
+  // One of another size, and one that is not a picture, are drawn instead.
+  Picture small = plain;
+  small.width = small.height = 2;
+  small.rgba.resize(2 * 2 * 4);
+  write("IconSneaker", EncodePng(small));
+  write("IconJetpack", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
+  World w;
+  RegisterIconSprites(w, dir.path().string());
+  EXPECT_EQ(w.assets().Find<Sprite>("IconMagnet")->image->rgba, plain.rgba);
+  for (const char* drawn : {"IconSneaker", "IconJetpack", "IconHoverboard"})
+    EXPECT_EQ(w.assets().Find<Sprite>(drawn)->image->rgba, DrawIcon(drawn).rgba) << drawn;
+  // Sliced backgrounds keep their border either way.
+  EXPECT_GT(w.assets().Find<Sprite>("ButtonGreen")->border.x, 0.0f);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/Modules.h"
 #include "game/core/RunResetParts.h"
-#include "game/screens/InRunPanels.h"
+#include "game/screens/ButtonItemBuy.h"
 
 namespace tz {
 namespace {
@@ -245,7 +245,18 @@ TEST_F(ModulesRun, RebornGameCountsContinuesUntilTheNextReset) {
   EXPECT_EQ(Modules::timeSaveMe, 0);
 }
 
+// The scene's resource lists the records are checked against: 4 mission kinds, the 5 reward
+// icons, and tokens for the letters given.
+void MissionLists(World& w, std::string_view letters) {
+  Modules::listMissions.assign(4, ListMissionsClass{});
+  Modules::listIconBonus.assign(5, nullptr);
+  Modules::listChallenge.clear();
+  for (char c : letters)
+    Modules::listChallenge.emplace_back(std::string(1, c), w.CreateObject("Letter"));
+}
+
 TEST_F(ModulesRun, ResetGameReadsTheActiveMissionAndChallenge) {
+  MissionLists(w, "TRAM");
   Modules::dataMissionsUse = "12;Coins;3;10;1;500";
   Modules::runItemMissions = 7;
   Modules::dataChallengeUse = "4;day;TRAM;2;100,101";
@@ -263,17 +274,18 @@ TEST_F(ModulesRun, ResetGameReadsTheActiveMissionAndChallenge) {
 }
 
 TEST_F(ModulesRun, ChallengeRewardIsDrawnFromItsRange) {
-  Modules::dataChallengeUse = "4;day;ÉTÉ;0;10,20";
+  MissionLists(w, "ET");
+  Modules::dataChallengeUse = "4;day;ETE;0;10,20";
   for (int i = 0; i < 200; ++i) {
     Modules::ResetChallenge();
     ASSERT_GE(Modules::totalBonusChallenge, 10);
     ASSERT_LT(Modules::totalBonusChallenge, 20);
   }
-  // A letter outside ASCII stays one letter.
-  EXPECT_EQ(Modules::listTextRequire, (std::vector<std::string>{"É", "T", "É"}));
+  EXPECT_EQ(Modules::listTextRequire, (std::vector<std::string>{"E", "T", "E"}));
 }
 
 TEST_F(ModulesRun, MissingOrShortRecordsLeaveProgressAlone) {
+  MissionLists(w, "A");
   Modules::runItemMissions = 4;
   Modules::listTextRequire = {"A"};
   Modules::listTextColect = {"A"};
@@ -282,16 +294,23 @@ TEST_F(ModulesRun, MissingOrShortRecordsLeaveProgressAlone) {
   EXPECT_EQ(Modules::runItemMissions, 4);
   EXPECT_EQ(Modules::listTextColect, std::vector<std::string>{"A"});
 
-  // A damaged saved record parses its missing fields as empty instead of reading past the end.
-  Modules::dataMissionsUse = "12;Coins;3";
-  Modules::dataChallengeUse = "4";
-  Modules::ResetMissions();
-  Modules::ResetChallenge();
-  EXPECT_EQ(Modules::indexItemMissions, 3);
-  EXPECT_EQ(Modules::totalItemMissions, 0);
-  EXPECT_EQ(Modules::runItemMissions, 0);
-  EXPECT_TRUE(Modules::listTextRequire.empty());
-  EXPECT_EQ(Modules::totalBonusChallenge, 0);
+  // A damaged saved record (too few fields, a negative reward, a word the saved progress cannot
+  // keep) stays saved but counts as nothing: no token on the track, no goal, no reward.
+  for (auto [mission, challenge] :
+       {std::pair{"12;Coins;3", "4"}, std::pair{"12;Coins;3;10;1;-500", "4;day;ÉTÉ;0;10,20"}}) {
+    Modules::dataMissionsUse = mission;
+    Modules::dataChallengeUse = challenge;
+    Modules::runItemMissions = 4;
+    Modules::ResetMissions();
+    Modules::ResetChallenge();
+    EXPECT_EQ(Modules::dataMissionsUse, mission);
+    EXPECT_EQ(Modules::indexItemMissions, -1) << mission;
+    EXPECT_EQ(Modules::totalItemMissions, 0) << mission;
+    EXPECT_EQ(Modules::totalBonusMissions, 0) << mission;
+    EXPECT_EQ(Modules::runItemMissions, 0) << mission;
+    EXPECT_TRUE(Modules::listTextRequire.empty()) << challenge;
+    EXPECT_EQ(Modules::totalBonusChallenge, 0) << challenge;
+  }
 }
 
 TEST_F(ModulesRun, SetAllowHoverbikeLocksOnlyTheHeadStartButton) {

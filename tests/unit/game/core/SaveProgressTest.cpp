@@ -341,10 +341,17 @@ TEST_F(SaveProgress, EverySaveWritesItsFormAndTheNextStartReadsItBack) {
        [] { EXPECT_EQ(Modules::totalHeadStart, 10); }},
       {[] { Modules::totalScoreBooster = 4, Modules::SaveScoreBooster(); }, "SaveScoreBooster", "4",
        [] { EXPECT_EQ(Modules::totalScoreBooster, 4); }},
-      {[] { Modules::codeHeroUse = "003", Modules::SaveBodyHero(); }, "SaveBodyHero", "003",
-       [] { EXPECT_EQ(Modules::codeHeroUse, "003"); }},
-      {[] { Modules::codeSkisUse = "002", Modules::SaveSkisHero(); }, "SaveSkisHero", "002",
-       [] { EXPECT_EQ(Modules::codeSkisUse, "002"); }},
+      {[] {
+         // The entry in use loads only while it is unlocked (a locked one reads as "001").
+         Modules::listHeroUnlock = {"001", "003"}, Modules::SaveListHeroUnlock();
+         Modules::codeHeroUse = "003", Modules::SaveBodyHero();
+       },
+       "SaveBodyHero", "003", [] { EXPECT_EQ(Modules::codeHeroUse, "003"); }},
+      {[] {
+         Modules::listSkisUnlock = {"001", "002"}, Modules::SaveListSkisUnlock();
+         Modules::codeSkisUse = "002", Modules::SaveSkisHero();
+       },
+       "SaveSkisHero", "002", [] { EXPECT_EQ(Modules::codeSkisUse, "002"); }},
       {[] { Modules::levelUpgradeRocket = 1, Modules::SaveLevelRocket(); }, "SaveLevelRocket", "1",
        [] { EXPECT_EQ(Modules::levelUpgradeRocket, 1); }},
       {[] { Modules::levelUpgradePower = 2, Modules::SaveLevelPower(); }, "SaveLevelPower", "2",
@@ -514,6 +521,8 @@ TEST_F(SaveProgress, ValuesSavedWhileTheInstallIdCannotBeStoredSurviveItsLaterCr
   ASSERT_FALSE(std::filesystem::exists(dir_->path() / kDeviceIdFileName));
   Modules::totalCoin = 4321;
   Modules::SaveCoin();
+  Modules::listHeroUnlock = {"001", "003"};
+  Modules::SaveListHeroUnlock();
   Modules::codeHeroUse = "003";
   Modules::SaveBodyHero();
   Stop();

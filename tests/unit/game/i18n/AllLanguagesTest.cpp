@@ -11,7 +11,6 @@
 #include "engine/ui/IconArt.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/Modules.h"
-#include "game/core/Texts.h"
 #include "game/i18n/AllLanguages.h"
 
 namespace tz {
@@ -21,6 +20,7 @@ namespace {
 const char* const kKeys[] = {"menuWaitMoment",
                              "menuTapToPlay",
                              "menuGetFree",
+                             "menuAdvert",
                              "menuOn",
                              "menuOff",
                              "menuLow",
@@ -171,7 +171,8 @@ TEST_F(LanguageTables, EveryKeyHasElevenTextsOfTheShapeOfEnglish) {
     }
   };
   for (const auto& [key, row] : t.texts()) checkRow(key, row);
-  const std::pair<const char*, size_t> lists[] = {{"heroInfoHero", 7},
+  const std::pair<const char*, size_t> lists[] = {{"heroName", 7},
+                                                  {"heroInfoHero", 7},
                                                   {"heroInfoHoverboard", 10},
                                                   {"otherNameItemBonus", 5},
                                                   {"otherInfoItemBonus", 5}};

@@ -99,7 +99,7 @@ TEST(Chaser, PlaysItsEndClipByTheHerosCrashOnceTheRunIsOver) {
 
 TEST(Chaser, TwoStumblesBringItNearThenCatchTheHero) {
   // The hero's own stumble rule: far -> near (the depth change), and a second stumble while
-  // near is a catch: the chaser is placed near and attacks once the run is over.
+  // near is a catch: the chaser is placed near, attacks once the run is over and steps up.
   auto r = RunHeadless("flat",
                        std::string(kNoGuide) +
                            "6.0 dump far\n6.0 call hero.ColliderObjectSlowSpeed\n"
@@ -117,7 +117,9 @@ TEST(Chaser, TwoStumblesBringItNearThenCatchTheHero) {
   EXPECT_EQ(c["Modules"]["distanceEnemy"], 0);
   EXPECT_EQ(c["Modules"]["statusGame"], 5);
   EXPECT_EQ(c["hero"]["statusHero"], 9);
-  EXPECT_NEAR(Chaser(c, "z"), -3.5, 1e-4);
+  // Placed near at the catch, it then steps up to the hero's back while it attacks.
+  EXPECT_NEAR(Chaser(c, "z"), Chaser(c, "pointZCatch"), 1e-4);
+  EXPECT_GT(Chaser(c, "z"), Chaser(c, "pointZNear"));
   EXPECT_EQ(c["chaser"]["clip"], "police_attack");
 }
 

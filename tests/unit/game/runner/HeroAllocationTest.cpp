@@ -9,7 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "game/core/Modules.h"
 #include "game/runner/HeroController.h"
-#include "game/track/TrackContents.h"
+#include "game/track/BarrierInformation.h"
 #include "support/AllocationCounter.h"
 #include "support/FlatScene.h"
 

@@ -13,7 +13,7 @@
 #include "game/core/Modules.h"
 #include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
-#include "game/screens/InRunPanels.h"
+#include "game/screens/PanelShowUseItem.h"
 #include "game/track/TerrainController.h"
 #include "game/track/TerrainInformation.h"
 #include "support/FlatScene.h"

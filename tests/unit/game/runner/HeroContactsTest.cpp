@@ -8,7 +8,8 @@
 #include "game/core/Modules.h"
 #include "game/runner/ContactSide.h"
 #include "game/runner/HeroController.h"
-#include "game/track/TrackContents.h"
+#include "game/track/BarrierController.h"
+#include "game/track/BarrierInformation.h"
 #include "support/FlatScene.h"
 #include "support/HeadlessRun.h"
 

@@ -226,7 +226,7 @@ TEST_F(HeroScene, CommandsOutsidePlayAreIgnoredNotQueued) {
   Modules::statusGame = StatusGame::menu;
   hero->MoveLeft(true);
   hero->MoveUp(true);
-  EXPECT_EQ(hero->addMoreMove, 0);
+  EXPECT_EQ(hero->addMoreMove, HeroCommand::none);
   EXPECT_TRUE(hero->doneMoveLeftRight);
 }
 

@@ -8,8 +8,11 @@
 #include "game/core/Modules.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/SkisController.h"
+#include "game/track/BarrierController.h"
+#include "game/track/BarrierInformation.h"
 #include "game/track/ClearAroundHero.h"
-#include "game/track/TrackContents.h"
+#include "game/track/ItemInformation.h"
+#include "game/track/PlayParticle.h"
 #include "support/FlatScene.h"
 #include "support/HeadlessRun.h"
 

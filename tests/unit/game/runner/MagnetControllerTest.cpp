@@ -12,7 +12,7 @@
 #include "game/GameTypes.h"
 #include "game/core/Modules.h"
 #include "game/runner/MagnetController.h"
-#include "game/track/TrackContents.h"
+#include "game/track/ItemInformation.h"
 #include "support/HeadlessRun.h"
 
 namespace tz {

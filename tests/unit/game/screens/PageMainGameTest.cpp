@@ -24,7 +24,7 @@ class MainPageInput : public ::testing::Test {
   std::string Drag(Vec2 from, Vec2 to) {
     page->InputButtonDown(from);
     page->InputButtonStay(to);
-    std::string read = page->oldSwipe;
+    std::string read(HeroCommandName(page->gesture.lastSwipe()));
     page->InputButtonUp();
     page->ResetDoubleTap();
     return read;
@@ -62,12 +62,12 @@ TEST_F(MainPageInput, SensitivitySetsTheThresholdsOnTheRealScreenSize) {
 TEST_F(MainPageInput, ATouchMakesOneSwipeUntilTheFingerLifts) {
   page->InputButtonDown({240, 400});
   page->InputButtonStay({300, 400});
-  EXPECT_EQ(page->oldSwipe, "right");
-  EXPECT_FALSE(page->firstSwipe);
+  EXPECT_EQ(page->gesture.lastSwipe(), HeroCommand::right);
+  EXPECT_FALSE(page->gesture.swipePending());
   page->InputButtonStay({240, 300});  // keeps moving: no second move
-  EXPECT_EQ(page->oldSwipe, "right");
+  EXPECT_EQ(page->gesture.lastSwipe(), HeroCommand::right);
   page->InputButtonUp();
-  EXPECT_EQ(page->oldSwipe, "");
+  EXPECT_EQ(page->gesture.lastSwipe(), HeroCommand::none);
 }
 
 TEST_F(MainPageInput, TwoTapsCloseTogetherWithinAQuarterSecondAreADoubleTap) {
@@ -86,6 +86,22 @@ TEST_F(MainPageInput, TwoTapsCloseTogetherWithinAQuarterSecondAreADoubleTap) {
     page->InputButtonUp();
     EXPECT_EQ(page->doubleTaps, c.doubles) << c.gap << " s, " << c.apart << " px";
   }
+}
+
+TEST_F(MainPageInput, TwoQuickSwipesFromOnePlaceAreNoDoubleTap) {
+  page->InputButtonDown({240, 400});
+  page->InputButtonStay({180, 400});
+  page->InputButtonUp();
+  world.Step(0.02f);
+  page->InputButtonDown({240, 400});
+  page->InputButtonStay({180, 400});
+  EXPECT_EQ(page->doubleTaps, 0) << "a touch that swiped was no tap";
+  page->InputButtonUp();
+  // A tap there and a touch at once after it still are one.
+  page->InputButtonDown({240, 400});
+  page->InputButtonUp();
+  page->InputButtonDown({240, 400});
+  EXPECT_EQ(page->doubleTaps, 1);
 }
 
 }  // namespace

@@ -20,10 +20,11 @@
 #include "game/GameTypes.h"
 #include "game/core/Modules.h"
 #include "game/runner/HeroController.h"
+#include "game/track/BarrierController.h"
 #include "game/track/CreatePoolTerrains.h"
+#include "game/track/ItemInformation.h"
 #include "game/track/TerrainController.h"
 #include "game/track/TerrainInformation.h"
-#include "game/track/TrackContents.h"
 
 namespace tz {
 namespace {

@@ -15,11 +15,16 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/GameTypes.h"
 #include "game/core/Modules.h"
+#include "game/track/BarrierController.h"
+#include "game/track/BarrierInformation.h"
+#include "game/track/BonusRoadDown.h"
 #include "game/track/ClearAroundHero.h"
 #include "game/track/CreatePoolTerrains.h"
+#include "game/track/HighItemsController.h"
+#include "game/track/ItemInformation.h"
+#include "game/track/PlayParticle.h"
 #include "game/track/TerrainController.h"
 #include "game/track/TerrainInformation.h"
-#include "game/track/TrackContents.h"
 
 namespace tz {
 namespace {

@@ -211,6 +211,7 @@ TEST_F(WorldLookRender, CityLookFacadeAndTrackBedMatchTheStoredFrame) {
   renderer_.reset();
   window_.reset();
   client::Options o;
+  o.samples = 4;  // the stored picture has smooth edges (a software GL draws none by default)
   o.content = TZ_TEST_CONTENT_DIR;
   o.contentExtra = fixtures.string();
   o.scene = "city_look";

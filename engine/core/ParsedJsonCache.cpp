@@ -1,0 +1,30 @@
+#include "engine/core/ParsedJsonCache.h"
+
+namespace tz {
+
+ParsedJsonCache& ParsedJsonCache::Get() {
+  // Never destroyed: freeing every parsed prefab would only lengthen the process's exit.
+  static ParsedJsonCache* cache = new ParsedJsonCache;
+  return *cache;
+}
+
+std::shared_ptr<const Json> ParsedJsonCache::Parse(const std::string& path, std::string text) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = entries_.find(path);
+    if (it != entries_.end() && it->second.text == text) return it->second.json;
+  }
+  Json j = Json::parse(text, nullptr, false, true);
+  if (j.is_discarded()) return nullptr;
+  auto parsed = std::make_shared<const Json>(std::move(j));
+  std::lock_guard<std::mutex> lock(mutex_);
+  entries_[path] = Entry{std::move(text), parsed};
+  return parsed;
+}
+
+void ParsedJsonCache::Clear() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  entries_.clear();
+}
+
+}  // namespace tz

@@ -1,0 +1,41 @@
+#include "game/screens/DialogPlaceholder.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/World.h"
+#include "engine/platform/Input.h"
+#include "game/core/Modules.h"
+#include "game/i18n/AllLanguages.h"
+#include "game/screens/ObjectCalls.h"
+
+namespace tz {
+
+TZ_REFLECT(DialogPlaceholder) {
+  t.Field("keyTitle", &DialogPlaceholder::keyTitle)
+      .Field("keyNote", &DialogPlaceholder::keyNote)
+      .Field("textTitle", &DialogPlaceholder::textTitle)
+      .Field("textNote", &DialogPlaceholder::textNote)
+      .Field("shown", &DialogPlaceholder::shown)
+      .Method("StartShowMessage", &DialogPlaceholder::StartShowMessage)
+      .Method("ButtonCloseClick", &DialogPlaceholder::ButtonCloseClick)
+      .Method("HideMessageBox", &DialogPlaceholder::HideMessageBox);
+}
+
+void DialogPlaceholder::StartShowMessage() {
+  ++shown;
+  if (!keyTitle.empty()) AllLanguages::SetLabel(textTitle, keyTitle, LangFont::A);
+  if (!keyNote.empty()) AllLanguages::SetLabel(textNote, keyNote, LangFont::B);
+}
+
+void DialogPlaceholder::Update() {
+  if (Input::Of(world()).KeyPressed(Key::Back)) ButtonCloseClick();
+}
+
+void DialogPlaceholder::ButtonCloseClick() {
+  FireTrigger(gameObject(), "TriClose");
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  if (!gameObject()->GetComponent<Animator>()) HideMessageBox();
+}
+
+void DialogPlaceholder::HideMessageBox() { gameObject()->SetActive(false); }
+
+}  // namespace tz
