@@ -15,11 +15,11 @@
 #include "game/runner/SkisController.h"
 #include "game/screens/ButtonItemBuy.h"
 #include "game/screens/MenuDialog.h"
+#include "game/screens/MessagePauseGame.h"
 #include "game/screens/MessageSetting.h"
 #include "game/screens/MissionPanels.h"
 #include "game/screens/ObjectCalls.h"
 #include "game/screens/PagePlaceholder.h"
-#include "game/screens/PauseDialog.h"
 #include "game/track/ChangeHeightFog.h"
 #include "game/track/TerrainController.h"
 

@@ -4,10 +4,10 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/Modules.h"
 #include "game/screens/LoopPilot.h"
+#include "game/screens/MessagePauseGame.h"
 #include "game/screens/MessageSaveMe.h"
 #include "game/screens/PageBase.h"
 #include "game/screens/PageMainGame.h"
-#include "game/screens/PauseDialog.h"
 
 namespace tz {
 

@@ -9,8 +9,8 @@
 #include "game/core/GameEnums.h"
 #include "game/core/Modules.h"
 #include "game/screens/ButtonItemBuy.h"
+#include "game/screens/MessagePauseGame.h"
 #include "game/screens/PanelShowUseItem.h"
-#include "game/screens/PauseDialog.h"
 #include "game/screens/ScreenDump.h"
 
 namespace tz {

@@ -1,4 +1,4 @@
-#include "game/screens/PauseDialog.h"
+#include "game/screens/MessagePauseGame.h"
 
 #include <string>
 
