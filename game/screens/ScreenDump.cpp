@@ -8,6 +8,7 @@
 #include "game/screens/MessageSaveMe.h"
 #include "game/screens/PageBase.h"
 #include "game/screens/PageMainGame.h"
+#include "game/screens/UpdateCountTime.h"
 
 namespace tz {
 

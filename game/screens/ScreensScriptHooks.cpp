@@ -12,6 +12,7 @@
 #include "game/screens/MessagePauseGame.h"
 #include "game/screens/PanelShowUseItem.h"
 #include "game/screens/ScreenDump.h"
+#include "game/screens/UpdateCountTime.h"
 
 namespace tz {
 
