@@ -196,6 +196,11 @@ PageMainGame* PageMainGame::Find(World& world) {
   return cam ? cam->GetComponent<PageMainGame>() : nullptr;
 }
 
+void PageMainGame::SetSwipeOffset(float offset) {
+  minSwipeDistX = originSwipeDistX + offset;
+  minSwipeDistY = originSwipeDistY + offset;
+}
+
 // ---- creation and start ---------------------------------------------------------------
 
 void PageMainGame::Awake() {
