@@ -38,7 +38,14 @@ void MessagePauseGame::Update() {
 void MessagePauseGame::ShowMessageBox() {
   gameObject()->SetActive(true);
   FireTrigger(gameObject(), "TriOpen");
-  if (SocialServices* social = SocialServices::Get()) social->SetStatusButShareVideo();
+  if (SocialServices* social = SocialServices::Get()) {
+    social->SetStatusButShareVideo();
+  } else {
+    // No video recorder in this build: the share-video button and its caption stay hidden
+    // rather than offer a press that does nothing.
+    if (butShareVideo) butShareVideo->SetActive(false);
+    if (textButUpVideo) textButUpVideo->gameObject()->SetActive(false);
+  }
   UpdateLanguages();
   world().clock().timeScale = 0.0f;
 }
