@@ -202,6 +202,9 @@ class PageMainGame : public Component, public LanguageScreen, public SwipeThresh
   void ButtonMissionsClick();
   void ButtonChallengeClick();
   void ButtonOnlineClick();
+  // The find-opponents box's rooms button: that box gives way to the online dialog (rooms and
+  // the racers' ranking).
+  void ButtonNetworkClick();
   void ButtonSkisMenuClick();
   void ButtonKeyMenuClick();
   void ButtonRateClick();
