@@ -12,6 +12,7 @@
 
 #include "engine/net/Http.h"
 #include "engine/platform/Image.h"
+#include "support/AvatarFixtures.h"
 #include "support/DumpDialogs.h"
 #include "support/HeadlessRun.h"
 #include "support/ScoreProcess.h"
@@ -24,19 +25,9 @@ namespace tz::test {
 
 namespace {
 
-std::string TempFolder() {
-  std::string p = (fs::temp_directory_path() / "tz-online-XXXXXX").string();
-  return ::mkdtemp(p.data()) ? p : std::string();
-}
+std::string TempFolder() { return NewTempFolder("tz-online"); }
 
-std::string AvatarPng() {
-  Picture p;
-  p.width = 64;
-  p.height = 64;
-  p.rgba.assign(static_cast<size_t>(p.width) * p.height * 4, 120);
-  auto bytes = EncodePng(p);
-  return std::string(bytes.begin(), bytes.end());
-}
+std::string AvatarPng() { return test::AvatarPng(64, 64, 120); }
 
 // Two race wins and a loss not yet reported (set once the menu shows, after the run reset's
 // own post); the menu's ONLINE button, the box's ROOMS button, the
