@@ -64,11 +64,6 @@ bool Renderer::SaveScreenshot(const std::string& path, std::string* error) {
   return true;
 }
 
-ScreenUi& ScreenUi::Of(World& world) {
-  if (auto* s = world.GetSystem<ScreenUi>()) return *s;
-  return *world.AddSystem(std::make_unique<ScreenUi>());
-}
-
 std::unique_ptr<Renderer> MakeNullRenderer() { return std::make_unique<NullRenderer>(); }
 
 }  // namespace tz
