@@ -4,7 +4,10 @@
 // median, 90th percentile and largest frame time (world step, drawing and showing the picture) and
 // the median and largest draw calls per frame, over the frames after the loading scene and a first
 // second of warming up; the summary is the median over the runs. LP_NUM_THREADS sets
-// llvmpipe's threads (the figure depends on it: say which one).
+// llvmpipe's threads (the figure depends on it: say which one). Each run also reports the
+// processor time the whole process spent per frame over the same frames (every thread, the
+// rasterizer's included): on a machine others load it moves much less than the wall time, so
+// it tells two builds apart where frame times are too noisy to.
 //
 //   build/bench/tz_render_bench [--scene track_test] [--seconds 10] [--runs 5] [--size 480x800]
 //                               [--use-display]
@@ -12,6 +15,7 @@
 //                               [--autopilot]   (the bot plays from the menu on: the run itself)
 //                               [--script FILE]   (a timeline of inputs: a tour of the pages)
 //                               [--content DIR]   (another content root, say a baseline's)
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,6 +38,13 @@ double Quantile(std::vector<double> v, double q) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
   return v[static_cast<size_t>(q * (v.size() - 1) + 0.5)];
+}
+
+// Processor time of the whole process, every thread (llvmpipe's rasterizer threads too).
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 }  // namespace
@@ -104,7 +115,7 @@ int main(int argc, char** argv) {
   std::string dataDir =
       (std::filesystem::temp_directory_path() / ("tz-render-bench-" + std::to_string(getpid())))
           .string();
-  std::vector<double> medians, p90s, maxes, callMedians, callMax;
+  std::vector<double> medians, p90s, maxes, callMedians, callMax, cpuPerFrame;
   for (int r = 0; r < runs; ++r) {
     // Every run starts from the same saved progress: a copy of --from-data-dir (a mission
     // taken, for one), else none.
@@ -135,8 +146,10 @@ int main(int argc, char** argv) {
     o.frameDrawCalls = &calls;
     // Which frames the loading scene drew: they are not the game's frames.
     std::vector<bool> loading;
+    std::vector<double> cpu;  // the process's processor time (every thread) after each frame
     o.onFrame = [&](tz::World& w) {
       loading.push_back(tz::SceneManager::Of(w).activeScene() == "loading");
+      cpu.push_back(ProcessCpuSeconds());
       return true;
     };
     std::ostringstream sink;
@@ -166,20 +179,23 @@ int main(int argc, char** argv) {
     maxes.push_back(*std::max_element(steady.begin(), steady.end()) * 1000.0);
     callMedians.push_back(Quantile(c, 0.5));
     callMax.push_back(*std::max_element(c.begin(), c.end()));
+    cpuPerFrame.push_back((cpu.back() - cpu[skip - 1]) / static_cast<double>(cpu.size() - skip) *
+                          1000.0);
     std::printf(
         "run %d: %zu frames, frame time median %.2f ms, p90 %.2f ms, max %.2f ms; draw calls "
-        "median %.0f, max %.0f\n",
+        "median %.0f, max %.0f; processor time %.2f ms a frame\n",
         r + 1, steady.size(), medians.back(), p90s.back(), maxes.back(), callMedians.back(),
-        callMax.back());
+        callMax.back(), cpuPerFrame.back());
   }
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);
   const char* threads = std::getenv("LP_NUM_THREADS");
   std::printf(
       "%s at %dx%d (LP_NUM_THREADS=%s), %d runs of %.0f s: frame time median %.2f ms "
-      "(p90 %.2f ms, max of a run: median %.2f ms), draw calls median %.0f, max %.0f\n",
+      "(p90 %.2f ms, max of a run: median %.2f ms), draw calls median %.0f, max %.0f; processor "
+      "time (all threads) median %.2f ms a frame\n",
       scene.c_str(), width, height, threads ? threads : "unset", runs, seconds,
       Quantile(medians, 0.5), Quantile(p90s, 0.5), Quantile(maxes, 0.5), Quantile(callMedians, 0.5),
-      *std::max_element(callMax.begin(), callMax.end()));
+      *std::max_element(callMax.begin(), callMax.end()), Quantile(cpuPerFrame, 0.5));
   return 0;
 }
