@@ -7,7 +7,8 @@
 // llvmpipe's threads (the figure depends on it: say which one). Each run also reports the
 // processor time the whole process spent per frame over the same frames (every thread, the
 // rasterizer's included): on a machine others load it moves much less than the wall time, so
-// it tells two builds apart where frame times are too noisy to.
+// it tells two builds apart where frame times are too noisy to. The texture memory is the most
+// the renderer held in a run (every picture's mipmap levels, the UI's included).
 //
 //   build/bench/tz_render_bench [--scene track_test] [--seconds 10] [--runs 5] [--size 480x800]
 //                               [--use-display]
@@ -30,6 +31,7 @@
 
 #include "client/ClientApp.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/RenderSettings.h"
 #include "support/VirtualScreen.h"
 
 namespace {
@@ -146,10 +148,12 @@ int main(int argc, char** argv) {
     o.frameDrawCalls = &calls;
     // Which frames the loading scene drew: they are not the game's frames.
     std::vector<bool> loading;
-    std::vector<double> cpu;  // the process's processor time (every thread) after each frame
+    std::vector<double> cpu;    // the process's processor time (every thread) after each frame
+    uint64_t textureBytes = 0;  // the most the renderer held
     o.onFrame = [&](tz::World& w) {
       loading.push_back(tz::SceneManager::Of(w).activeScene() == "loading");
       cpu.push_back(ProcessCpuSeconds());
+      textureBytes = std::max(textureBytes, tz::RenderSettings::Of(w).frame.textureBytes);
       return true;
     };
     std::ostringstream sink;
@@ -183,9 +187,9 @@ int main(int argc, char** argv) {
                           1000.0);
     std::printf(
         "run %d: %zu frames, frame time median %.2f ms, p90 %.2f ms, max %.2f ms; draw calls "
-        "median %.0f, max %.0f; processor time %.2f ms a frame\n",
+        "median %.0f, max %.0f; processor time %.2f ms a frame; textures %.2f MB\n",
         r + 1, steady.size(), medians.back(), p90s.back(), maxes.back(), callMedians.back(),
-        callMax.back(), cpuPerFrame.back());
+        callMax.back(), cpuPerFrame.back(), static_cast<double>(textureBytes) / (1024.0 * 1024.0));
   }
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);

@@ -97,15 +97,26 @@ Vec3 BendOffset(const BendSettings& bend, float ahead) {
   return {bend.yBend * 0.001f * dy * dy, -bend.xBend * 0.001f * dx * dx, 0.0f};
 }
 
-DrawBatch& SceneGatherer::BatchFor(FrameScene& out, const std::string& mesh, MaterialKind m,
-                                   const std::string& texture, bool billboard) {
-  bool see = IsBlended(m);
-  auto& index = see ? transparentIndex_ : opaqueIndex_;
-  auto& list = see ? out.transparent : out.opaque;
+namespace {
+
+std::string BatchKey(const std::string& mesh, MaterialKind m, const std::string& texture,
+                     int uvMapping, bool billboard) {
   std::string key = mesh;
   key += '\x1f';
   key += static_cast<char>('0' + static_cast<int>(m) + (billboard ? 8 : 0));
+  key += static_cast<char>('0' + uvMapping);
   key += texture;
+  return key;
+}
+
+}  // namespace
+
+DrawBatch& SceneGatherer::BatchFor(FrameScene& out, const std::string& mesh, MaterialKind m,
+                                   const std::string& texture, int uvMapping, bool billboard) {
+  bool see = IsBlended(m);
+  auto& index = see ? transparentIndex_ : opaqueIndex_;
+  auto& list = see ? out.transparent : out.opaque;
+  std::string key = BatchKey(mesh, m, texture, uvMapping, billboard);
   auto it = index.find(key);
   if (it != index.end()) return list[it->second];
   index.emplace(key, list.size());
@@ -114,6 +125,7 @@ DrawBatch& SceneGatherer::BatchFor(FrameScene& out, const std::string& mesh, Mat
   b.meshData = FindMesh(mesh);
   b.material = m;
   b.texture = texture;
+  b.uvMapping = uvMapping;
   b.billboard = billboard;
   b.sortDistance = 0.0f;
   return b;
@@ -176,10 +188,11 @@ void SceneGatherer::Gather(World& world, const ViewParams& view, FrameScene& out
             0.5f * glm::length(Vec3(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
                                     glm::length(Vec3(model[2]))));
         MaterialKind m = MaterialFromName(mr->material);
-        bool shows = MayShow(g, centre, radius, m != MaterialKind::Backdrop);
+        bool shows =
+            mr->color.w >= 0.004f && MayShow(g, centre, radius, m != MaterialKind::Backdrop);
         if (shows) {
-          DrawBatch& b = BatchFor(out, mr->mesh, m, mr->texture, false);
           float mapping = mr->texture.empty() ? 0.0f : UvMappingCode(mr->uvMapping);
+          DrawBatch& b = BatchFor(out, mr->mesh, m, mr->texture, static_cast<int>(mapping), false);
           b.instances.push_back(
               {model, mr->color,
                Vec4(std::max(mr->uvTile.x, 1e-3f), std::max(mr->uvTile.y, 1e-3f), mapping, 0.0f)});
@@ -212,7 +225,7 @@ void SceneGatherer::Gather(World& world, const ViewParams& view, FrameScene& out
               sm = glm::rotate(sm, glm::radians(90.0f), Vec3(1, 0, 0));
               sm = glm::scale(sm, Vec3(w, d, 1.0f));
               float alpha = 0.5f * std::clamp(1.0f - height / 12.0f, 0.15f, 1.0f);
-              DrawBatch& b = BatchFor(out, "quad", MaterialKind::Transparent, "#blob", false);
+              DrawBatch& b = BatchFor(out, "quad", MaterialKind::Transparent, "#blob", 0, false);
               b.instances.push_back({sm, Vec4(0.0f, 0.0f, 0.0f, alpha)});
             }
           }
@@ -220,7 +233,7 @@ void SceneGatherer::Gather(World& world, const ViewParams& view, FrameScene& out
       } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp.get())) {
         if (ps->particles().empty()) continue;
         DrawBatch& b = BatchFor(out, "quad", MaterialKind::Transparent,
-                                ps->texture.empty() ? std::string("#blob") : ps->texture, true);
+                                ps->texture.empty() ? std::string("#blob") : ps->texture, 0, true);
         for (auto& p : ps->particles()) {
           float s = ps->SizeOf(p);
           if (s <= 0.0f || !MayShow(g, p.position, s)) continue;
@@ -257,11 +270,7 @@ void SceneGatherer::Gather(World& world, const ViewParams& view, FrameScene& out
   transparentIndex_.clear();
   for (size_t i = 0; i < out.transparent.size(); ++i) {
     const DrawBatch& b = out.transparent[i];
-    std::string key = b.mesh;
-    key += '\x1f';
-    key += static_cast<char>('0' + static_cast<int>(b.material) + (b.billboard ? 8 : 0));
-    key += b.texture;
-    transparentIndex_[key] = i;
+    transparentIndex_[BatchKey(b.mesh, b.material, b.texture, b.uvMapping, b.billboard)] = i;
   }
   for (auto* list : {&out.opaque, &out.transparent})
     for (auto& b : *list) {
@@ -269,6 +278,26 @@ void SceneGatherer::Gather(World& world, const ViewParams& view, FrameScene& out
       if (b.meshData)
         out.triangleCount += static_cast<int>(b.instances.size() * b.meshData->indices.size() / 3);
     }
+}
+
+void SortNearFirst(FrameScene& scene, const ViewParams& view) {
+  auto dist = [&](const DrawInstance& i) {
+    Vec3 d = Vec3(i.model[3]) - view.position;
+    return glm::dot(d, d);
+  };
+  for (DrawBatch& b : scene.opaque) {
+    if (b.instances.empty()) continue;
+    std::sort(b.instances.begin(), b.instances.end(),
+              [&](const DrawInstance& a, const DrawInstance& c) { return dist(a) < dist(c); });
+    b.sortDistance = dist(b.instances.front());
+  }
+  // The list itself stays in the gatherer's order (its index of batches points into it).
+  scene.opaqueOrder.clear();
+  for (size_t i = 0; i < scene.opaque.size(); ++i)
+    if (!scene.opaque[i].instances.empty()) scene.opaqueOrder.push_back(i);
+  std::stable_sort(scene.opaqueOrder.begin(), scene.opaqueOrder.end(), [&](size_t a, size_t b) {
+    return scene.opaque[a].sortDistance < scene.opaque[b].sortDistance;
+  });
 }
 
 void FindCameras(World& world, std::vector<Camera*>& screen, std::vector<Camera*>& targets) {

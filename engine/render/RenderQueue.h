@@ -39,6 +39,7 @@ struct DrawBatch {
   const MeshData* meshData = nullptr;
   MaterialKind material = MaterialKind::Lit;
   std::string texture;        // empty: none
+  int uvMapping = 0;          // how the texture lies: UvMappingCode (0 without a texture)
   bool billboard = false;     // particles: drawn two-sided, blended
   float sortDistance = 0.0f;  // transparent batches draw farthest first
   std::vector<DrawInstance> instances;
@@ -65,6 +66,7 @@ struct FrameScene {
   bool sky = false;
   std::vector<DrawBatch> opaque;       // lit, unlit and emissive
   std::vector<DrawBatch> transparent;  // shadows, see-through objects and particles, far first
+  std::vector<size_t> opaqueOrder;     // SortNearFirst: the opaque batches to draw, in order
   int instanceCount = 0;
   int triangleCount = 0;
   // The draw calls submitting this scene takes (sky, each batch), without the UI.
@@ -75,7 +77,8 @@ struct FrameScene {
 Vec3 BendOffset(const BendSettings& bend, float ahead);
 
 // Gathers every visible MeshRenderer, blob shadow and live particle of `world` seen from
-// `view`. Objects wholly behind the camera or past its far plane are left out. The batches'
+// `view`. Objects wholly behind the camera or past its far plane are left out, and so are
+// MeshRenderers with no opacity (alpha below 0.004: nothing of them would show). The batches'
 // storage is kept from one frame to the next.
 class SceneGatherer {
  public:
@@ -83,9 +86,14 @@ class SceneGatherer {
 
  private:
   DrawBatch& BatchFor(FrameScene& out, const std::string& mesh, MaterialKind m,
-                      const std::string& texture, bool billboard);
+                      const std::string& texture, int uvMapping, bool billboard);
   std::unordered_map<std::string, size_t> opaqueIndex_, transparentIndex_;
 };
+
+// The opaque batches in the order that lets the depth test spare the most shading: each
+// batch's instances nearest first, and `opaqueOrder` the batches by their nearest instance
+// (the see-through ones keep their far-to-near order).
+void SortNearFirst(FrameScene& scene, const ViewParams& view);
 
 // The windows's cameras in drawing order, and the cameras with a render target.
 void FindCameras(World& world, std::vector<Camera*>& screen, std::vector<Camera*>& targets);
