@@ -606,7 +606,9 @@ void GlRenderer::Render(World& world, const UiDrawList* ui) {
     Target& t = TargetFor(c);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glViewport(0, 0, t.width, t.height);
-    DrawScene(world, ViewParams::Of(*c, float(t.width) / float(t.height)), t.width, t.height, true);
+    ViewParams view = ViewParams::Of(*c, float(t.width) / float(t.height));
+    view.pixelHeight = static_cast<float>(t.height);
+    DrawScene(world, view, t.width, t.height, true);
     readBack_.width = t.width;
     readBack_.height = t.height;
     readBack_.rgba.resize(static_cast<size_t>(t.width) * t.height * 4);
@@ -627,11 +629,15 @@ void GlRenderer::Render(World& world, const UiDrawList* ui) {
   glViewport(0, 0, screenW_, screenH_);
   float aspect = float(screenW_) / float(screenH_);
   if (screenCams_.empty()) {
-    DrawScene(world, ViewParams::Default(world, aspect), screenW_, screenH_, true);
+    ViewParams view = ViewParams::Default(world, aspect);
+    view.pixelHeight = static_cast<float>(screenH_);
+    DrawScene(world, view, screenW_, screenH_, true);
   } else {
     bool first = true;
     for (Camera* c : screenCams_) {
-      DrawScene(world, ViewParams::Of(*c, aspect), screenW_, screenH_, first);
+      ViewParams view = ViewParams::Of(*c, aspect);
+      view.pixelHeight = static_cast<float>(screenH_);
+      DrawScene(world, view, screenW_, screenH_, first);
       first = false;
     }
   }

@@ -137,6 +137,7 @@ struct GatherContext {
   const ViewParams* view;
   const BendSettings* bend;
   PhysicsWorld* physics;
+  float pixelsPerUnit;  // on screen, of a length seen side on at one unit ahead
 };
 
 // True when a sphere around `centre` may show: not wholly behind the camera, not past the
@@ -170,7 +171,10 @@ void SceneGatherer::Gather(World& world, const ViewParams& view, FrameScene& out
   out.triangleCount = 0;
   RenderSettings& rs = RenderSettings::Of(world);
   out.sky = view.drawSky && rs.sky.enabled;
-  GatherContext g{&view, &rs.bend, world.GetSystem<PhysicsWorld>()};
+  GatherContext g{
+      &view, &rs.bend, world.GetSystem<PhysicsWorld>(),
+      view.pixelHeight * 0.5f /
+          std::max(std::tan(glm::radians(glm::clamp(view.fov, 1.0f, 179.0f)) * 0.5f), 1e-4f)};
 
   static thread_local std::vector<GameObject*> objects;
   objects.clear();
@@ -192,7 +196,15 @@ void SceneGatherer::Gather(World& world, const ViewParams& view, FrameScene& out
             mr->color.w >= 0.004f && MayShow(g, centre, radius, m != MaterialKind::Backdrop);
         if (shows) {
           float mapping = mr->texture.empty() ? 0.0f : UvMappingCode(mr->uvMapping);
-          DrawBatch& b = BatchFor(out, mr->mesh, m, mr->texture, static_cast<int>(mapping), false);
+          // Far round shapes with fewer sides: the outline moves by less than half a pixel.
+          const float ahead =
+              std::max(glm::dot(centre - view.position, view.forward), view.nearClip);
+          const std::string_view shape =
+              MeshForScreenSize(mr->mesh, radius * g.pixelsPerUnit / ahead);
+          DrawBatch& b = shape == mr->mesh ? BatchFor(out, mr->mesh, m, mr->texture,
+                                                      static_cast<int>(mapping), false)
+                                           : BatchFor(out, std::string(shape), m, mr->texture,
+                                                      static_cast<int>(mapping), false);
           b.instances.push_back(
               {model, mr->color,
                Vec4(std::max(mr->uvTile.x, 1e-3f), std::max(mr->uvTile.y, 1e-3f), mapping, 0.0f)});

@@ -52,6 +52,9 @@ struct ViewParams {
   float fov = 60.0f, nearClip = 0.3f, farClip = 400.0f;
   Vec4 clearColor = FogSettings{}.color;
   bool drawSky = true;
+  // Rows of the picture drawn: round shapes far away are drawn with fewer sides
+  // (MeshForScreenSize). The null renderer counts on a 480 x 800 screen.
+  float pixelHeight = 800.0f;
   Mat4 view{1.0f}, projection{1.0f}, viewProjection{1.0f};
   Vec3 right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
 

@@ -2,6 +2,8 @@
 // switches, ordering, shadows) and the draw calls a headless run of the track counts.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -131,7 +133,7 @@ TEST(RenderQueue, OpaqueBatchesAndInstancesDrawNearestFirst) {
   add({0, 0, 5}, "box");
   add({1, 0, 60}, "box");
   add({0, 0, 2}, "sphere");  // the nearest of all: its batch draws first
-  add({0, 0, 40}, "cylinder");
+  add({0, 0, 40}, "wedge");
   SceneGatherer gatherer;
   FrameScene scene;
   for (int frame = 0; frame < 2; ++frame) {
@@ -145,7 +147,7 @@ TEST(RenderQueue, OpaqueBatchesAndInstancesDrawNearestFirst) {
     std::vector<std::string> order, listedAfter;
     for (size_t i : scene.opaqueOrder) order.push_back(scene.opaque[i].mesh);
     for (auto& b : scene.opaque) listedAfter.push_back(b.mesh);
-    EXPECT_EQ(order, (std::vector<std::string>{"sphere", "box", "cylinder"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"sphere", "box", "wedge"}));
     EXPECT_EQ(listedAfter, listed);
     const DrawBatch* boxes = nullptr;
     for (auto& b : scene.opaque)
@@ -156,6 +158,33 @@ TEST(RenderQueue, OpaqueBatchesAndInstancesDrawNearestFirst) {
     EXPECT_FLOAT_EQ(boxes->instances[1].model[3].z, 30.0f);
     EXPECT_FLOAT_EQ(boxes->instances[2].model[3].z, 60.0f);
   }
+}
+
+// Round shapes far away are drawn with fewer sides, by the size they have on the screen: the
+// same ball is drawn whole near the camera, with 12 sides further off and 8 far away, and on a
+// taller picture it keeps its detail further out.
+TEST(RenderQueue, FarRoundShapesAreDrawnWithFewerSides) {
+  World w;
+  for (float z : {5.0f, 40.0f, 120.0f}) {
+    GameObject* g = w.CreateObject("Ball");
+    g->transform().setPosition({0, 0, z});
+    g->AddComponent<MeshRenderer>()->mesh = "sphere";
+  }
+  auto shapes = [&](float pixelHeight) {
+    ViewParams v = ViewParams::Fallback(0.6f);
+    v.pixelHeight = pixelHeight;
+    SceneGatherer gatherer;
+    FrameScene scene;
+    gatherer.Gather(w, v, scene);
+    std::map<std::string, size_t> n;
+    for (auto& b : scene.opaque)
+      if (!b.instances.empty()) n[b.mesh] = b.instances.size();
+    return n;
+  };
+  // A unit ball (radius 0.87 around its box) at 16, 51 and 131 units on 800 rows.
+  EXPECT_EQ(shapes(800),
+            (std::map<std::string, size_t>{{"sphere", 1}, {"sphere:12", 1}, {"sphere:8", 1}}));
+  EXPECT_EQ(shapes(1920), (std::map<std::string, size_t>{{"sphere", 2}, {"sphere:12", 1}}));
 }
 
 // The blob shadow lies on the ground the physics world reports under the object, never on
