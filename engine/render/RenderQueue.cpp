@@ -41,7 +41,8 @@ static void FinishView(ViewParams& v, float aspect) {
                  -glm::dot(v.forward, v.position), 1.0f);
   v.view = view;
   float n = std::max(v.nearClip, 1e-3f), f = std::max(v.farClip, n + 1e-2f);
-  v.projection = PerspectiveLH(glm::clamp(v.fov, 1.0f, 179.0f), std::max(aspect, 1e-3f), n, f);
+  v.aspect = std::max(aspect, 1e-3f);
+  v.projection = PerspectiveLH(glm::clamp(v.fov, 1.0f, 179.0f), v.aspect, n, f);
   v.viewProjection = v.projection * v.view;
 }
 
@@ -151,9 +152,11 @@ bool MayShow(const GatherContext& g, Vec3 centre, float radius, bool bent = true
   float zs = std::max(glm::dot(shifted, g.view->forward), 0.0f);
   float x = std::fabs(glm::dot(shifted, g.view->right));
   float y = std::fabs(glm::dot(shifted, g.view->up));
-  // The widest picture we draw is about 2.5 times as wide as tall; a generous margin.
+  // The picture's own half width and height, with a margin: the sphere around an object is
+  // loose, and the bend moves a long object's far end more than its centre.
   float halfH = PortableTan(glm::radians(g.view->fov) * 0.5f) * zs;
-  return x <= halfH * 2.5f + radius * 2.0f + 2.0f && y <= halfH * 1.5f + radius * 2.0f + 2.0f;
+  float margin = radius * 2.0f + 2.0f;
+  return x <= halfH * g.view->aspect * 1.2f + margin && y <= halfH * 1.5f + margin;
 }
 
 }  // namespace

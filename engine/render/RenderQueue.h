@@ -55,6 +55,7 @@ struct ViewParams {
   // Rows of the picture drawn: round shapes far away are drawn with fewer sides
   // (MeshForScreenSize). The null renderer counts on a 480 x 800 screen.
   float pixelHeight = 800.0f;
+  float aspect = 0.6f;  // the picture's width over its height
   Mat4 view{1.0f}, projection{1.0f}, viewProjection{1.0f};
   Vec3 right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
 

@@ -70,6 +70,7 @@ TEST(RenderQueue, GathersWhatShowsInBatchesAndOrdersSeeThroughThings) {
   add("C", {0, 0, 15}, "box", "unlit");
   add("Behind", {0, 0, -60}, "box", "lit");
   add("PastFar", {0, 0, 900}, "box", "lit");
+  add("OffToTheSide", {20, 0, 10}, "box", "lit");  // well outside the portrait picture
   add("Hidden", {0, 0, 10}, "box", "lit")->visible = false;
   add("Off", {0, 0, 10}, "box", "lit")->setEnabled(false);
   add("Inactive", {0, 0, 10}, "box", "lit")->gameObject()->SetActive(false);
