@@ -113,8 +113,8 @@ std::string BatchKey(const std::string& mesh, MaterialKind m, const std::string&
 }  // namespace
 
 DrawBatch& SceneGatherer::BatchFor(FrameScene& out, const std::string& mesh, MaterialKind m,
-                                   const std::string& texture, int uvMapping, bool billboard) {
-  bool see = IsBlended(m);
+                                   const std::string& texture, int uvMapping, bool billboard,
+                                   bool see) {
   auto& index = see ? transparentIndex_ : opaqueIndex_;
   auto& list = see ? out.transparent : out.opaque;
   std::string key = BatchKey(mesh, m, texture, uvMapping, billboard);
@@ -204,10 +204,13 @@ void SceneGatherer::Gather(World& world, const ViewParams& view, FrameScene& out
               std::max(glm::dot(centre - view.position, view.forward), view.nearClip);
           const std::string_view shape =
               MeshForScreenSize(mr->mesh, radius * g.pixelsPerUnit / ahead);
+          // The backdrop blends only while it fades; whole, it hides the sky behind it.
+          const bool blended =
+              IsBlended(m) && !(m == MaterialKind::Backdrop && mr->color.w >= 1.0f);
           DrawBatch& b = shape == mr->mesh ? BatchFor(out, mr->mesh, m, mr->texture,
-                                                      static_cast<int>(mapping), false)
+                                                      static_cast<int>(mapping), false, blended)
                                            : BatchFor(out, std::string(shape), m, mr->texture,
-                                                      static_cast<int>(mapping), false);
+                                                      static_cast<int>(mapping), false, blended);
           b.instances.push_back(
               {model, mr->color,
                Vec4(std::max(mr->uvTile.x, 1e-3f), std::max(mr->uvTile.y, 1e-3f), mapping, 0.0f)});
@@ -240,15 +243,17 @@ void SceneGatherer::Gather(World& world, const ViewParams& view, FrameScene& out
               sm = glm::rotate(sm, glm::radians(90.0f), Vec3(1, 0, 0));
               sm = glm::scale(sm, Vec3(w, d, 1.0f));
               float alpha = 0.5f * std::clamp(1.0f - height / 12.0f, 0.15f, 1.0f);
-              DrawBatch& b = BatchFor(out, "quad", MaterialKind::Transparent, "#blob", 0, false);
+              DrawBatch& b =
+                  BatchFor(out, "quad", MaterialKind::Transparent, "#blob", 0, false, true);
               b.instances.push_back({sm, Vec4(0.0f, 0.0f, 0.0f, alpha)});
             }
           }
         }
       } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp.get())) {
         if (ps->particles().empty()) continue;
-        DrawBatch& b = BatchFor(out, "quad", MaterialKind::Transparent,
-                                ps->texture.empty() ? std::string("#blob") : ps->texture, 0, true);
+        DrawBatch& b =
+            BatchFor(out, "quad", MaterialKind::Transparent,
+                     ps->texture.empty() ? std::string("#blob") : ps->texture, 0, true, true);
         for (auto& p : ps->particles()) {
           float s = ps->SizeOf(p);
           if (s <= 0.0f || !MayShow(g, p.position, s)) continue;

@@ -20,7 +20,8 @@ struct UiDrawList;
 enum class MaterialKind { Lit = 0, Unlit = 1, Emissive = 2, Transparent = 3, Backdrop = 4 };
 // "lit", "unlit", "emissive", "transparent", "backdrop"; anything else is lit.
 MaterialKind MaterialFromName(const std::string& name);
-// Transparent and backdrop batches are blended and drawn after the opaque ones.
+// Transparent and backdrop batches are blended and drawn after the opaque ones (a backdrop
+// object without see-through colour is drawn with the opaque ones, before the sky).
 inline bool IsBlended(MaterialKind m) {
   return m == MaterialKind::Transparent || m == MaterialKind::Backdrop;
 }
@@ -68,7 +69,7 @@ struct ViewParams {
 
 struct FrameScene {
   bool sky = false;
-  std::vector<DrawBatch> opaque;       // lit, unlit and emissive
+  std::vector<DrawBatch> opaque;       // lit, unlit, emissive and whole backdrop objects
   std::vector<DrawBatch> transparent;  // shadows, see-through objects and particles, far first
   std::vector<size_t> opaqueOrder;     // SortNearFirst: the opaque batches to draw, in order
   int instanceCount = 0;
@@ -90,7 +91,7 @@ class SceneGatherer {
 
  private:
   DrawBatch& BatchFor(FrameScene& out, const std::string& mesh, MaterialKind m,
-                      const std::string& texture, int uvMapping, bool billboard);
+                      const std::string& texture, int uvMapping, bool billboard, bool blended);
   std::unordered_map<std::string, size_t> opaqueIndex_, transparentIndex_;
 };
 

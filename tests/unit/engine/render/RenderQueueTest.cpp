@@ -84,6 +84,9 @@ TEST(RenderQueue, GathersWhatShowsInBatchesAndOrdersSeeThroughThings) {
   }
   add("GlassNear", {0, 1, 5}, "quad", "transparent");
   add("GlassFar", {0, 1, 40}, "quad", "transparent");
+  // The far city: drawn with the opaque world while whole, blended while it fades.
+  add("CityWhole", {0, 5, 100}, "box", "backdrop");
+  add("CityFading", {5, 5, 100}, "box", "backdrop")->color.w = 0.5f;
   add("Shadowed", {0, 3, 10}, "sphere", "lit")->castShadow = true;
 
   SceneGatherer gatherer;
@@ -102,6 +105,14 @@ TEST(RenderQueue, GathersWhatShowsInBatchesAndOrdersSeeThroughThings) {
     EXPECT_EQ(unlit, 1);
     EXPECT_EQ(boxTiled, 1);
     EXPECT_EQ(facades, 2);
+    auto backdrops = [](const std::vector<DrawBatch>& list) {
+      size_t n = 0;
+      for (auto& b : list)
+        if (b.material == MaterialKind::Backdrop) n += b.instances.size();
+      return n;
+    };
+    EXPECT_EQ(backdrops(scene.opaque), 1u);
+    EXPECT_EQ(backdrops(scene.transparent), 1u);
     ASSERT_GE(scene.transparent.size(), 2u);
     // Shadows lie under everything see-through; the glass draws far to near.
     EXPECT_EQ(scene.transparent[0].texture, "#blob");
@@ -109,13 +120,14 @@ TEST(RenderQueue, GathersWhatShowsInBatchesAndOrdersSeeThroughThings) {
     EXPECT_NEAR(scene.transparent[0].instances[0].model[3].y, 0.15f, 1e-4f);  // no physics: y = 0
     const DrawBatch* glass = nullptr;
     for (auto& b : scene.transparent)
-      if (b.texture.empty()) glass = &b;
+      if (b.texture.empty() && b.material == MaterialKind::Transparent) glass = &b;
     ASSERT_NE(glass, nullptr);
     ASSERT_EQ(glass->instances.size(), 2u);
     EXPECT_GT(glass->instances[0].model[3].z, glass->instances[1].model[3].z);
-    // Sky, lit boxes, unlit boxes, the walls two ways, the sphere, shadows, glass.
-    EXPECT_EQ(scene.DrawCalls(), 8);
-    EXPECT_EQ(scene.instanceCount, 2 + 1 + 3 + 1 + 1 + 2);
+    // Sky, lit boxes, unlit boxes, the walls two ways, the sphere, shadows, glass, the city
+    // whole and fading.
+    EXPECT_EQ(scene.DrawCalls(), 10);
+    EXPECT_EQ(scene.instanceCount, 2 + 1 + 3 + 1 + 1 + 2 + 2);
   }
 }
 
