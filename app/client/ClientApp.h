@@ -71,6 +71,11 @@ struct Options {
   // showing the picture) and its draw calls.
   std::vector<double>* frameSeconds = nullptr;
   std::vector<int>* frameDrawCalls = nullptr;
+  // The parts of each frame's wall time (windowed runs): building the canvases' draw list
+  // (layout, text shaping) and the GL work (drawing and showing the picture); the rest of
+  // frameSeconds is the game's own step.
+  std::vector<double>* frameUiSeconds = nullptr;
+  std::vector<double>* frameGlSeconds = nullptr;
   // In-process measuring: called after every frame of the loop (benchmarks read the world,
   // or step it themselves); returning false ends the run there.
   std::function<bool(World&)> onFrame;
