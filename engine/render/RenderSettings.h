@@ -54,6 +54,9 @@ struct FrameFigures {
   int instances = 0;  // objects, shadows and particles drawn
   int triangles = 0;
   uint64_t frames = 0;
+  // Pictures held by the GPU renderer (every mipmap level, UI pages and glyphs included);
+  // 0 for the null renderer.
+  uint64_t textureBytes = 0;
 };
 
 class RenderSettings : public System {
