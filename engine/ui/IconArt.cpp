@@ -240,6 +240,16 @@ const std::vector<IconEntry>& Entries() {
          p.Fill(Star(0.5f, 0.36f, 0.13f, 0.45f), 0xfff1a0ff);
        },
        false},
+      // The picture of a player who has none (list rows, the rival marker): a head and
+      // shoulders on a round ground.
+      {"AvatarNull", 96, 96,
+       [](Painter& p) {
+         p.Fill(Circle(0.5f, 0.5f, 0.5f), 0x8fa6bcff);
+         p.Fill(Circle(0.5f, 0.5f, 0.46f), 0xb4c6d8ff);
+         p.Fill(Circle(0.5f, 0.38f, 0.17f), 0xf2f6faff);
+         p.Fill(Intersect(Ellipse(0.5f, 0.9f, 0.3f, 0.3f), Circle(0.5f, 0.5f, 0.46f)), 0xf2f6faff);
+       },
+       false},
       // Backgrounds, sliced: the corners stay round at any size.
       {"ButtonGreen", 64, 64, [](Painter& p) { ButtonBg(p, 0x6fe06fff, 0x2fbf4fff, 0x1d7a32ff); },
        true},
@@ -296,7 +306,7 @@ const std::vector<std::string>& FlagIconNames() {
   return n;
 }
 const std::vector<std::string>& PageIconNames() {
-  static const std::vector<std::string> n = {"IconRank"};
+  static const std::vector<std::string> n = {"IconRank", "AvatarNull"};
   return n;
 }
 const std::vector<std::string>& ButtonSpriteNames() {

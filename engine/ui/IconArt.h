@@ -1,6 +1,7 @@
 // Icons drawn by code: the six power-up panel icons, the five reward kinds, the three mission
-// item kinds, the flags of the eleven display languages, the ranking trophy, the button and
-// panel backgrounds and the character page's portraits and boards (CatalogueArt.h),
+// item kinds, the flags of the eleven display languages, the ranking trophy, the picture of a
+// player without one, the button and panel backgrounds and the character page's portraits and
+// boards (CatalogueArt.h),
 // registered as Sprite assets by name so scenes and the resource lists can point at them.
 // Nothing is downloaded.
 #pragma once
@@ -18,7 +19,7 @@ const std::vector<std::string>&
 RewardIconNames();  // RewardCoins ... RewardScoreBooster (kinds 0..4)
 const std::vector<std::string>& MissionIconNames();   // MissionStar, MissionTicket, MissionGem
 const std::vector<std::string>& FlagIconNames();      // FlagEN ... FlagVN, language order
-const std::vector<std::string>& PageIconNames();      // IconRank (the ranking buttons' trophy)
+const std::vector<std::string>& PageIconNames();      // IconRank (the ranking trophy), AvatarNull
 const std::vector<std::string>& ButtonSpriteNames();  // ButtonGreen, PanelBackground, ...
 
 // Draws one icon by name; an empty picture for an unknown name.
