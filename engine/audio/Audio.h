@@ -85,7 +85,13 @@ class AudioSystem : public System {
   explicit AudioSystem(World& world, std::unique_ptr<AudioBackend> backend);
   static AudioSystem& Of(World& world);  // null backend if none was installed
   AudioBackend& backend() { return *backend_; }
-  void SetBackend(std::unique_ptr<AudioBackend> b) { backend_ = std::move(b); }
+  // A new backend (the sound device opened after the first frame, or the silent one at the
+  // end): voices of the old one are not passed to it (see AudioSource::Stop).
+  void SetBackend(std::unique_ptr<AudioBackend> b) {
+    backend_ = std::move(b);
+    ++backendGeneration_;
+  }
+  uint32_t backendGeneration() const { return backendGeneration_; }
   // Adds clips from content/audio/clips.json:
   //   {"NAME": {"length": S, "file": "NAME.wav", "volume": 0..1, "loop": bool}, ...}
   // "length" is required, the rest optional. A relative file is taken inside `fileDir` (the
@@ -100,6 +106,7 @@ class AudioSystem : public System {
   friend class AudioSource;
   World& world_;
   std::unique_ptr<AudioBackend> backend_;
+  uint32_t backendGeneration_ = 0;
   int playCount_ = 0;
 };
 
@@ -135,6 +142,7 @@ class AudioSource : public Component {
 
  private:
   int voice_ = -1;
+  uint32_t voiceGeneration_ = 0;  // the backend generation `voice_` belongs to
   double startedAt_ = -1.0;
   bool playing_ = false;
 };
