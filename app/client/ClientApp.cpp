@@ -550,12 +550,6 @@ int ClientApp::Run() {
       }
       window->Present();
       if (opt_.frameSeconds) opt_.frameSeconds->push_back(window->Seconds() - frameStart);
-      if (openAudioLater_) {
-        // The first picture is up: now the sound device (the loading scene has played
-        // nothing on the silent backend meanwhile).
-        openAudioLater_ = false;
-        AudioSystem::Of(*world_).SetBackend(MakeSdlMixerAudioBackend());
-      }
     }
     if (opt_.reportFirstFrame && frame_ == 1) {
       auto ms = [](Clock::duration d) {
@@ -567,6 +561,12 @@ int ClientApp::Run() {
           "frame %.1f ms)\n",
           ms(shown - runStart), ms(windowUp - runStart), ms(setUp - windowUp), ms(shown - setUp));
       std::fflush(stdout);
+    }
+    if (openAudioLater_) {
+      // The first picture is up: now the sound device (the loading scene has played nothing
+      // on the silent backend meanwhile).
+      openAudioLater_ = false;
+      AudioSystem::Of(*world_).SetBackend(MakeSdlMixerAudioBackend());
     }
     if (opt_.frameDrawCalls) opt_.frameDrawCalls->push_back(renderer_->figures().drawCalls);
     if (opt_.onFrame && !opt_.onFrame(*world_)) break;
