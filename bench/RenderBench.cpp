@@ -12,6 +12,9 @@
 //                               [--autopilot]   (the bot plays from the menu on: the run itself)
 //                               [--script FILE]   (a timeline of inputs: a tour of the pages)
 //                               [--content DIR]   (another content root, say a baseline's)
+//                               [--longest N]   (list each run's N longest frames: when, and
+//                                                the game's step, draw list and GL parts)
+// Each run also reports its resident memory at the end (with --runs 1, the process's alone).
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,6 +39,15 @@ double Quantile(std::vector<double> v, double q) {
   return v[static_cast<size_t>(q * (v.size() - 1) + 0.5)];
 }
 
+// The process's resident memory in KiB (VmRSS of /proc/self/status), 0 where unknown.
+long ResidentKb() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,6 +60,7 @@ int main(int argc, char** argv) {
   int width = 480, height = 800;
   bool gles = false;
   bool autopilot = false;
+  int longest = 0;  // how many of each run's longest frames to list
   std::string content = TZ_TEST_CONTENT_DIR;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -80,10 +93,13 @@ int main(int argc, char** argv) {
       gles = true;
     else if (a == "--from-data-dir")
       fromDataDir = next();
+    else if (a == "--longest")
+      longest = std::max(0, std::atoi(next().c_str()));
     else {
       std::fprintf(stderr,
                    "usage: %s [--scene NAME] [--seconds S] [--runs N] [--size WxH] [--use-display] "
-                   "[--gles] [--autopilot] [--content DIR] [--script FILE] [--from-data-dir DIR]\n",
+                   "[--gles] [--autopilot] [--content DIR] [--script FILE] [--from-data-dir DIR] "
+                   "[--longest N]\n",
                    argv[0]);
       return 2;
     }
@@ -104,7 +120,7 @@ int main(int argc, char** argv) {
   std::string dataDir =
       (std::filesystem::temp_directory_path() / ("tz-render-bench-" + std::to_string(getpid())))
           .string();
-  std::vector<double> medians, p90s, maxes, callMedians, callMax;
+  std::vector<double> medians, p90s, maxes, callMedians, callMax, stepMaxes, rss;
   for (int r = 0; r < runs; ++r) {
     // Every run starts from the same saved progress: a copy of --from-data-dir (a mission
     // taken, for one), else none.
@@ -129,12 +145,15 @@ int main(int argc, char** argv) {
     o.windowWidth = width;
     o.windowHeight = height;
     o.clock = "2026-03-05T10:00:00";
-    std::vector<double> frames;
+    std::vector<double> frames, uiParts, glParts;
     std::vector<int> calls;
     o.frameSeconds = &frames;
     o.frameDrawCalls = &calls;
+    o.frameUiSeconds = &uiParts;
+    o.frameGlSeconds = &glParts;
     // Which frames the loading scene drew: they are not the game's frames.
     std::vector<bool> loading;
+    long rssKb = 0;
     o.onFrame = [&](tz::World& w) {
       loading.push_back(tz::SceneManager::Of(w).activeScene() == "loading");
       return true;
@@ -145,6 +164,7 @@ int main(int argc, char** argv) {
     {
       tz::client::ClientApp app(o);
       code = app.Run();
+      rssKb = ResidentKb();  // with the run's world still up
     }
     if (code != 0 || frames.size() < 10) {
       std::fprintf(stderr, "tz_render_bench: the run failed (exit code %d)\n", code);
@@ -166,20 +186,42 @@ int main(int argc, char** argv) {
     maxes.push_back(*std::max_element(steady.begin(), steady.end()) * 1000.0);
     callMedians.push_back(Quantile(c, 0.5));
     callMax.push_back(*std::max_element(c.begin(), c.end()));
+    // The game's own share of each frame: what is left of it without the canvases' draw list
+    // and the GL work (a page's opening, a purchase saved, a reply parsed).
+    double stepMax = 0;
+    for (size_t i = skip; i < frames.size(); ++i)
+      stepMax = std::max(stepMax, frames[i] - uiParts[i] - glParts[i]);
+    stepMaxes.push_back(stepMax * 1000.0);
+    rss.push_back(static_cast<double>(rssKb) / 1024.0);
     std::printf(
-        "run %d: %zu frames, frame time median %.2f ms, p90 %.2f ms, max %.2f ms; draw calls "
-        "median %.0f, max %.0f\n",
-        r + 1, steady.size(), medians.back(), p90s.back(), maxes.back(), callMedians.back(),
-        callMax.back());
+        "run %d: %zu frames, frame time median %.2f ms, p90 %.2f ms, max %.2f ms (game step max "
+        "%.2f ms); draw calls median %.0f, max %.0f; resident %.1f MB at the end\n",
+        r + 1, steady.size(), medians.back(), p90s.back(), maxes.back(), stepMaxes.back(),
+        callMedians.back(), callMax.back(), rss.back());
+    if (longest > 0) {
+      // The longest frames, by the moment of the run (seconds) and their parts.
+      std::vector<size_t> order;
+      for (size_t i = skip; i < frames.size(); ++i) order.push_back(i);
+      std::sort(order.begin(), order.end(),
+                [&](size_t a, size_t b) { return frames[a] > frames[b]; });
+      order.resize(std::min(order.size(), static_cast<size_t>(longest)));
+      for (size_t i : order)
+        std::printf("  t %.2f s: %.2f ms (step %.2f, ui %.2f, gl %.2f)\n", (i + 1) / 60.0,
+                    frames[i] * 1000.0, (frames[i] - uiParts[i] - glParts[i]) * 1000.0,
+                    uiParts[i] * 1000.0, glParts[i] * 1000.0);
+    }
   }
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);
   const char* threads = std::getenv("LP_NUM_THREADS");
   std::printf(
       "%s at %dx%d (LP_NUM_THREADS=%s), %d runs of %.0f s: frame time median %.2f ms "
-      "(p90 %.2f ms, max of a run: median %.2f ms), draw calls median %.0f, max %.0f\n",
+      "(p90 %.2f ms, max of a run: median %.2f ms, largest %.2f ms; game step max of a run: "
+      "median %.2f ms, largest %.2f ms), draw calls median %.0f, max %.0f\n",
       scene.c_str(), width, height, threads ? threads : "unset", runs, seconds,
-      Quantile(medians, 0.5), Quantile(p90s, 0.5), Quantile(maxes, 0.5), Quantile(callMedians, 0.5),
+      Quantile(medians, 0.5), Quantile(p90s, 0.5), Quantile(maxes, 0.5),
+      *std::max_element(maxes.begin(), maxes.end()), Quantile(stepMaxes, 0.5),
+      *std::max_element(stepMaxes.begin(), stepMaxes.end()), Quantile(callMedians, 0.5),
       *std::max_element(callMax.begin(), callMax.end()));
   return 0;
 }

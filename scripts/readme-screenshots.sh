@@ -18,13 +18,14 @@ mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# shot NAME AT SCRIPT: a picture at AT seconds of a run that replays SCRIPT.
+# shot NAME AT SCRIPT [SEED]: a picture at AT seconds of a run that replays SCRIPT (seed 5
+# unless SEED is given).
 shot() {
-  local name=$1 at=$2 script=$3
+  local name=$1 at=$2 script=$3 seed=${4:-5}
   if ((${#only[@]})) && [[ " ${only[*]} " != *" $name "* ]]; then return; fi
   printf '%b' "$script" > "$work/$name.txt"
   mkdir -p "$work/$name-data"
-  xvfb-run -a -s "-screen 0 480x800x24" "$bin" --scene main --autopilot --seed 5 \
+  xvfb-run -a -s "-screen 0 480x800x24" "$bin" --scene main --autopilot --seed "$seed" \
     --frame-dt 0.0166667 --data-dir "$work/$name-data" --clock 2026-03-05T10:00:00 \
     --script "$work/$name.txt" --seconds "$((${at%.*} + 1))" --at "$at" \
     --screenshot "$out/$name.png" >/dev/null 2>"$work/$name.log" ||
@@ -35,7 +36,9 @@ shot() {
 # The saved place picks the theme (scene index 0 yard, 1 downtown, 2 harbour) before the run.
 guide='0 set gameGuide "NO"\n'
 shot yard 15 "${guide}0.2 set indexTypeTerrain 0\n"
-shot downtown 15 "${guide}0.2 set indexTypeTerrain 1\n"
+shot downtown 21 "${guide}0.2 set indexTypeTerrain 1\n"
 shot harbour 15 "${guide}0.2 set indexTypeTerrain 2\n"
 shot flight 15.5 "${guide}0.2 set indexTypeTerrain 2\n12 call hero.RunFunctionItem TypeItems.jetpack 0 false\n"
-shot balloon 14.5 "${guide}0.2 set indexTypeTerrain 1\n12 call hero.RunFunctionItem TypeItems.balloon 0 false\n"
+# A balloon the bot picks up itself over the yard (seed 3, at 31 s), so the hero stands in its
+# basket; 0.7 s into the climb.
+shot balloon 32.2 "${guide}0.2 set indexTypeTerrain 0\n" 3

@@ -474,13 +474,19 @@ int ClientApp::Run() {
   // someone reads its figures (draw-call budgets); otherwise the frame ends with the UI's
   // layout pass alone (layout groups place their children), and no text is shaped.
   const bool gather = !opt_.headless || opt_.frameDrawCalls;
+  Window* window = window_.get();
+  double uiSeconds = 0.0, glSeconds = 0.0;  // this frame's parts, for frameUiSeconds / Gl
+  auto clock = [window] { return window ? window->Seconds() : 0.0; };
   world_->onRender = [&] {
     if (!gather) return LayOutUi(*world_);
     UiDrawList& ui = ScreenUi::Of(*world_).drawList;
+    double t0 = clock();
     BuildUiDrawList(*world_, ui);  // the canvases' quads, over the world
+    double t1 = clock();
     renderer_->Render(*world_, &ui);
+    uiSeconds = t1 - t0;
+    glSeconds = clock() - t1;
   };
-  Window* window = window_.get();
   const bool wallClock = window && !opt_.fixedStepWindowed;
   bool shotDone = opt_.screenshot.empty();
   double last = window ? window->Seconds() : 0.0;
@@ -548,8 +554,13 @@ int ClientApp::Run() {
         SaveScreenshot(FreshScreenshotName(
             std::time(nullptr), [](const std::string& n) { return std::filesystem::exists(n); }));
       }
+      double presentStart = window->Seconds();
       window->Present();
-      if (opt_.frameSeconds) opt_.frameSeconds->push_back(window->Seconds() - frameStart);
+      double end = window->Seconds();
+      if (opt_.frameSeconds) opt_.frameSeconds->push_back(end - frameStart);
+      if (opt_.frameUiSeconds) opt_.frameUiSeconds->push_back(uiSeconds);
+      if (opt_.frameGlSeconds) opt_.frameGlSeconds->push_back(glSeconds + end - presentStart);
+      uiSeconds = glSeconds = 0.0;
     }
     if (opt_.reportFirstFrame && frame_ == 1) {
       auto ms = [](Clock::duration d) {

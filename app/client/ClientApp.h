@@ -71,6 +71,11 @@ struct Options {
   // showing the picture) and its draw calls.
   std::vector<double>* frameSeconds = nullptr;
   std::vector<int>* frameDrawCalls = nullptr;
+  // The parts of each frame's wall time (windowed runs): building the canvases' draw list
+  // (layout, text shaping) and the GL work (drawing and showing the picture); the rest of
+  // frameSeconds is the game's own step.
+  std::vector<double>* frameUiSeconds = nullptr;
+  std::vector<double>* frameGlSeconds = nullptr;
   // --report-first-frame: once the first frame is done (drawn and shown in a window), one
   // line on standard output with the time since the run began, and the window, setup and
   // frame parts of it (start-up benchmarks read it).

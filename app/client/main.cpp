@@ -12,6 +12,7 @@
 
 #include "ClientApp.h"
 #include "ScreenSize.h"
+#include "SettingsFile.h"
 #include "engine/core/ContentFile.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -41,6 +42,15 @@ TZ_MAIN(int argc, char** argv) {
   tz::RouteLogToSystem();
   tz::client::Options o;
   CLI::App app{"Tramzoom, an endless runner"};
+  // The settings file sets only the deployment settings; a name it may not set is refused.
+  std::string settings = tz::client::SettingsFileFor(argc, argv, tz::DefaultDataDir()).string();
+  app.set_config("--settings", settings,
+                 "settings file of `name = value` lines for --score-service, --geocoder and "
+                 "--location (default: settings.ini in the data folder, when there is one); the "
+                 "command line wins",
+                 false);
+  app.allow_config_extras(false);
+  app.option_defaults()->configurable(false);
   app.add_flag("--headless", o.headless, "run without window, sound or GPU (fixed frame time)");
   app.add_option("--scene", o.scene, "scene to load (content/scenes/NAME.json)");
   app.add_option("--seed", o.seed, "seed of the random source (0 or more)")
@@ -117,6 +127,8 @@ TZ_MAIN(int argc, char** argv) {
                "window), with the time it took and its parts");
   bool noVsync = false;
   app.add_flag("--no-vsync", noVsync, "do not wait for the display between frames");
+  for (const std::string& name : tz::client::kSettingsFileOptions)
+    if (CLI::Option* opt = app.get_option_no_throw("--" + name)) opt->configurable(true);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -21,10 +21,16 @@ int main(int argc, char** argv) {
   app.add_option("--database", o.database,
                  "PostgreSQL connection (postgresql://USER@HOST:PORT/DB); the environment "
                  "variable TZ_SCORE_DATABASE gives it without showing it in the process list");
-  std::string sync = "full";
-  app.add_option("--sqlite-sync", sync,
-                 "full: every commit is flushed to disk before \"Done\"; normal: handed to the "
-                 "system only (survives a crash of the service, not a power loss)")
+  app.set_config("--settings", "",
+                 "settings file: one `name = value` line per long option (`sync = \"full\"`); "
+                 "options on the command line win",
+                 false);
+  app.allow_config_extras(false);  // a misspelt setting is refused, not ignored
+  std::string sync = "normal";
+  app.add_option("--sync,--sqlite-sync", sync,
+                 "SQLite only. normal: a commit is handed to the operating system before "
+                 "\"Done\" (a crash or kill of the service loses nothing; an OS crash or power "
+                 "loss may lose the last commits); full: flushed to disk first (slower)")
       ->check(CLI::IsMember({"full", "normal"}))
       ->capture_default_str();
   app.add_option("--list-cache-ms", r.listCacheMs,

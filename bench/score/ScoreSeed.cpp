@@ -1,7 +1,8 @@
-// tz_score_seed DIR PLAYERS: fills DIR/scores.sqlite3 with PLAYERS players spread over 50
+// tz_score_seed DIR PLAYERS [reuse]: fills DIR/scores.sqlite3 with PLAYERS players spread over 50
 // countries (one in four with race counters), through the store's own posts, for the
 // score service benchmark. Then times the country top-30 inside the store and prints the
-// median and 99th percentile.
+// median and 99th percentile, and score posts of stored players committed in batches of 32
+// (what 64 keep-alive connections waiting for "Done" give the writer) as posts per second.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,7 +15,7 @@
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: tz_score_seed DIR PLAYERS\n");
+    std::fprintf(stderr, "usage: tz_score_seed DIR PLAYERS [reuse]\n");
     return 2;
   }
   std::string error;
@@ -30,7 +31,9 @@ int main(int argc, char** argv) {
     countries.push_back(std::string{char('A' + i / 26), char('A' + i % 26)});
   countries[0] = "VN";
   std::vector<tz::score::ScorePost> batch;
-  for (long i = 0; i < players; ++i) {
+  // "reuse": the store was seeded with PLAYERS before; only the timings run.
+  bool reuse = argc > 3 && std::string(argv[3]) == "reuse";
+  for (long i = 0; i < players && !reuse; ++i) {
     tz::score::ScorePost p;
     p.idUser = "seed-" + std::to_string(i);
     p.name = "Player " + std::to_string(i);
@@ -59,5 +62,32 @@ int main(int argc, char** argv) {
   std::sort(us.begin(), us.end());
   std::printf("country top-30 over %ld players in the store: median %.1f us, p99 %.1f us\n",
               players, us[us.size() / 2], us[us.size() * 99 / 100]);
+  const int perBatch = 32, batches = 3000;
+  std::vector<double> ms;
+  auto start = std::chrono::steady_clock::now();
+  for (int b = 0; b < batches; ++b) {
+    batch.clear();
+    for (int k = 0; k < perBatch; ++k) {
+      tz::score::ScorePost p;
+      long id = static_cast<long>(rng() % static_cast<uint64_t>(players));
+      p.idUser = "seed-" + std::to_string(id);
+      p.name = "Player " + std::to_string(id);
+      p.avatar = "Null";
+      p.country = "VN";
+      p.score = static_cast<int64_t>(rng() % 6'000'000);
+      p.atMs = players + b;
+      batch.push_back(std::move(p));
+    }
+    auto t0 = std::chrono::steady_clock::now();
+    if (!store->ApplyPosts(batch)) return 1;
+    ms.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::sort(ms.begin(), ms.end());
+  std::printf(
+      "posts of stored players in batches of %d: %.0f posts/s, a batch median %.2f ms, "
+      "p99 %.2f ms\n",
+      perBatch, batches * perBatch / seconds, ms[ms.size() / 2], ms[ms.size() * 99 / 100]);
   return 0;
 }

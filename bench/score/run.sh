@@ -3,7 +3,7 @@
 # the country top-30 and the score post against a store of PLAYERS players, and nginx
 # answering a static reply of the same size. Prints the median of ROUNDS runs of each.
 #   bench/score/run.sh [BUILD_DIR]      (env: PLAYERS=1000000 ROUNDS=3 SECONDS_EACH=10
-#                                        THREADS=4 WRK_THREADS=4 CONNECTIONS=64 SYNC=full|normal)
+#                                        THREADS=4 WRK_THREADS=4 CONNECTIONS=64 SYNC=normal|full)
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=${1:-$here/../../build}
@@ -13,7 +13,7 @@ secs=${SECONDS_EACH:-10}
 threads=${THREADS:-4}
 wthreads=${WRK_THREADS:-4}
 conns=${CONNECTIONS:-64}
-sync=${SYNC:-full}
+sync=${SYNC:-normal}
 work=$(mktemp -d /tmp/tz-score-bench-XXXXXX)
 pids=()
 cleanup() {
@@ -28,7 +28,7 @@ echo "seeding $players players..." >&2
 "$build/bench/tz_score_seed" "$work" "$players" 2>/dev/null
 
 "$build/app/tramzoom-score" --listen 127.0.0.1:0 --data-dir "$work" --threads "$threads" \
-  --rate-per-address 0 --posts-per-player 0 --sqlite-sync "$sync" --log-level warn >"$work/score.out" 2>"$work/score.err" &
+  --rate-per-address 0 --posts-per-player 0 --sync "$sync" --log-level warn >"$work/score.out" 2>"$work/score.err" &
 pids+=($!)
 score_pid=$!
 for _ in $(seq 100); do grep -q ready "$work/score.out" && break; sleep 0.1; done
@@ -81,6 +81,7 @@ for r in $(seq "$rounds"); do
   done
 done
 rss=$(awk '/VmRSS/ {print $2}' "/proc/$score_pid/status")
+anon=$(awk '/RssAnon/ {print $2}' "/proc/$score_pid/status")
 n_rps=$(tr ' ' '\n' <<<"${rps[nginx]}" | grep . | median)
 for kind in nginx country post; do
   m=$(tr ' ' '\n' <<<"${rps[$kind]}" | grep . | median)
@@ -88,5 +89,5 @@ for kind in nginx country post; do
   ratio=$(awk -v a="$m" -v b="$n_rps" 'BEGIN {printf "%.2f", a / b}')
   printf '%-8s median %10.0f req/s  p99 %7.2f ms  ratio to nginx %s\n' "$kind" "$m" "$p" "$ratio"
 done
-echo "tramzoom-score resident memory with $players players: $((rss / 1024)) MiB"
+echo "tramzoom-score resident memory with $players players: $((rss / 1024)) MiB ($((anon / 1024)) MiB not backed by a file)"
 grep -E 'tz_score_(posts_stored|commit_batches)_total ' <(curl -s "${base}metrics") || true

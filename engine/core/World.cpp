@@ -158,8 +158,10 @@ void World::MergeHookAdds(int k) {
   std::vector<Component*>& list = hooks_[k];
   list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
   std::vector<Component*>& adds = hookAdds_[k];
-  if (adds.empty()) return;
+  // Components freed since they were queued leave nulls; when only those were queued there is
+  // nothing to merge (and list[old] below would be past the end).
   adds.erase(std::remove(adds.begin(), adds.end(), nullptr), adds.end());
+  if (adds.empty()) return;
   std::sort(adds.begin(), adds.end(), BySeq);
   size_t old = list.size();
   list.insert(list.end(), adds.begin(), adds.end());

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/BackgroundFileWriter.h"
 
 namespace tz {
 namespace {
@@ -137,6 +138,7 @@ std::filesystem::path MoveAside(const std::filesystem::path& file) {
   return {};
 }
 
+Preferences::Preferences() = default;
 Preferences::~Preferences() { Close(); }
 
 std::string Preferences::Open(const std::filesystem::path& folder) {
@@ -192,6 +194,10 @@ std::string Preferences::Open(const std::filesystem::path& folder) {
 }
 
 void Preferences::Close() {
+  // A flush already handed to the writer is part of what was saved: it reaches the disk
+  // before the folder is let go.
+  SettleWriter();
+  writer_.reset();
   if (lockFd_ >= 0) {
     ::close(lockFd_);  // closing the only descriptor releases the flock
     lockFd_ = -1;
@@ -240,11 +246,46 @@ void Preferences::DeleteAll() {
   dirty_ = true;
 }
 
+bool Preferences::SettleWriter() {
+  if (!writer_) return true;
+  std::string error;
+  if (writer_->Wait(&error)) return true;
+  Log().error("preferences: flush failed, changes kept in memory: {}", error);
+  dirty_ = true;  // the failed content is still the store's: the next flush writes it again
+  return false;
+}
+
+bool Preferences::WaitForBackgroundSave() { return SettleWriter(); }
+
+bool Preferences::SaveInBackground() {
+  if (!IsOpen()) {
+    Log().warn("preferences: save without an open store, changes are not kept");
+    return false;
+  }
+  bool ok = true;
+  if (writer_) {
+    // Only the outcome of a flush that has ended is looked at; one still running is not
+    // waited for (its successor replaces whatever is queued behind it).
+    std::string error;
+    if (writer_->Failed(&error)) {
+      Log().error("preferences: flush failed, changes kept in memory: {}", error);
+      dirty_ = true;
+      ok = false;
+    }
+  }
+  if (!dirty_) return ok;
+  if (!writer_) writer_ = std::make_unique<BackgroundFileWriter>();
+  writer_->Queue(FilePath(), SerializePreferences(values_));
+  dirty_ = false;
+  return ok;
+}
+
 bool Preferences::Save() {
   if (!IsOpen()) {
     Log().warn("preferences: save without an open store, changes are not kept");
     return false;
   }
+  SettleWriter();
   if (!dirty_) return true;
   std::string error;
   if (!WriteFileAtomic(FilePath(), SerializePreferences(values_), &error)) {

@@ -3,12 +3,15 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/platform/PreferencesFormat.h"
 
 namespace tz {
+
+class BackgroundFileWriter;
 
 // Writes `content` to `file` so that a crash at any moment leaves either the old file or the
 // new one: a temporary file in the same folder is written and fsynced, renamed over `file`,
@@ -26,7 +29,7 @@ class Preferences {
   static constexpr const char* kFileName = "preferences.txt";
   static constexpr const char* kLockName = "preferences.lock";
 
-  Preferences() = default;
+  Preferences();
   ~Preferences();
   Preferences(const Preferences&) = delete;
   Preferences& operator=(const Preferences&) = delete;
@@ -55,7 +58,18 @@ class Preferences {
 
   // Flushes every change to disk atomically and durably. Returns false (and logs why) when
   // the store is not open or the write failed; the changes stay pending for the next Save.
+  // A background flush still queued is finished first.
   bool Save();
+  // The same flush, done by the store's own writer thread: the content is taken now and the
+  // call returns at once, so a slow disk (two fsyncs per flush) never holds up a frame. Flushes
+  // queued faster than the disk takes them are merged, the newest content winning; each one
+  // written is a whole store, so the file always holds one complete state. Save, Close and
+  // Open wait for the queued flush. False when the store is not open, or when the previous
+  // background flush failed (logged now; its changes are in this one again).
+  bool SaveInBackground();
+  // Waits until the queued background flush is on disk. False when it failed (logged; the
+  // changes stay pending for the next Save).
+  bool WaitForBackgroundSave();
 
   const PreferenceMap& Values() const { return values_; }
 
@@ -65,6 +79,9 @@ class Preferences {
   PreferenceMap values_;
   int lockFd_ = -1;
   bool dirty_ = false;
+  std::unique_ptr<BackgroundFileWriter> writer_;  // made by the first SaveInBackground
+  // Waits for the writer; when its last flush failed, logs why and marks the store dirty.
+  bool SettleWriter();
 };
 
 }  // namespace tz

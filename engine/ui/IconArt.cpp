@@ -8,136 +8,15 @@
 #include <utility>
 
 #include "engine/core/ContentFile.h"
+#include "engine/ui/CatalogueArt.h"
+#include "engine/ui/IconPainter.h"
 #include "engine/ui/Widgets.h"
 
 namespace tz {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
-// A shape: an inside-test in a unit square (x right, y down, 0..1) and a box that holds every
-// point inside it, so that painting visits only the pixels the box covers.
-struct Shape {
-  std::function<bool(float, float)> inside;
-  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool operator()(float x, float y) const { return inside(x, y); }
-};
-
-// A tiny painter: shapes painted with 4 x 4 samples per pixel for smooth edges, one over
-// another.
-class Painter {
- public:
-  Painter(int w, int h) {
-    pic_.width = w;
-    pic_.height = h;
-    pic_.rgba.assign(size_t(w) * h * 4, 0);
-  }
-  void Fill(const Shape& shape, uint32_t rgba) {
-    float cr = ((rgba >> 24) & 255) / 255.0f, cg = ((rgba >> 16) & 255) / 255.0f,
-          cb = ((rgba >> 8) & 255) / 255.0f, ca = (rgba & 255) / 255.0f;
-    // Pixels whose samples may fall in the box (one pixel of slack on each side).
-    auto span = [](float lo, float hi, int n, int& a, int& b) {
-      a = std::clamp(static_cast<int>(std::floor(lo * n)) - 1, 0, n);
-      b = std::clamp(static_cast<int>(std::ceil(hi * n)) + 1, 0, n);
-    };
-    int xa, xb, ya, yb;
-    span(shape.x0, shape.x1, pic_.width, xa, xb);
-    span(shape.y0, shape.y1, pic_.height, ya, yb);
-    for (int y = ya; y < yb; ++y)
-      for (int x = xa; x < xb; ++x) {
-        int n = 0;
-        for (int sy = 0; sy < 4; ++sy)
-          for (int sx = 0; sx < 4; ++sx)
-            if (shape((x + (sx + 0.5f) / 4) / pic_.width, (y + (sy + 0.5f) / 4) / pic_.height)) ++n;
-        if (!n) continue;
-        float a = ca * n / 16.0f;
-        uint8_t* p = &pic_.rgba[(size_t(y) * pic_.width + x) * 4];
-        float da = p[3] / 255.0f;
-        float oa = a + da * (1 - a);
-        auto mix = [&](int i, float c) {
-          float d = p[i] / 255.0f;
-          float o = oa > 0 ? (c * a + d * da * (1 - a)) / oa : 0;
-          p[i] = static_cast<uint8_t>(std::lround(std::clamp(o, 0.0f, 1.0f) * 255));
-        };
-        mix(0, cr);
-        mix(1, cg);
-        mix(2, cb);
-        p[3] = static_cast<uint8_t>(std::lround(oa * 255));
-      }
-  }
-  Picture Take() { return std::move(pic_); }
-
- private:
-  Picture pic_;
-};
-
-Shape Rect(float x0, float y0, float x1, float y1) {
-  return {[=](float x, float y) { return x >= x0 && x < x1 && y >= y0 && y < y1; }, x0, y0, x1, y1};
-}
-Shape Circle(float cx, float cy, float r) {
-  return {[=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; },
-          cx - r, cy - r, cx + r, cy + r};
-}
-Shape Ring(float cx, float cy, float r0, float r1) {
-  return {[=](float x, float y) {
-            float d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
-            return d <= r1 * r1 && d >= r0 * r0;
-          },
-          cx - r1, cy - r1, cx + r1, cy + r1};
-}
-Shape RoundRect(float x0, float y0, float x1, float y1, float r) {
-  return {[=](float x, float y) {
-            if (x < x0 || x > x1 || y < y0 || y > y1) return false;
-            float cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
-            return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
-          },
-          x0, y0, x1, y1};
-}
-Shape Polygon(std::vector<Vec2> pts) {
-  Vec2 lo{0.0f}, hi{0.0f};
-  if (!pts.empty()) lo = hi = pts[0];
-  for (Vec2 q : pts) {
-    lo = glm::min(lo, q);
-    hi = glm::max(hi, q);
-  }
-  return {[pts](float x, float y) {
-            bool in = false;
-            for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++)
-              if ((pts[i].y > y) != (pts[j].y > y) &&
-                  x < (pts[j].x - pts[i].x) * (y - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x)
-                in = !in;
-            return in;
-          },
-          lo.x, lo.y, hi.x, hi.y};
-}
-Shape Star(float cx, float cy, float r, float inner, int points = 5, float turn = 0) {
-  std::vector<Vec2> p;
-  for (int i = 0; i < points * 2; ++i) {
-    float a = -kPi / 2 + turn + i * kPi / points;
-    float rr = i % 2 ? r * inner : r;
-    p.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a)});
-  }
-  return Polygon(p);
-}
-Shape Line(Vec2 a, Vec2 b, float half) {
-  Vec2 lo = glm::min(a, b) - Vec2(half), hi = glm::max(a, b) + Vec2(half);
-  return {[=](float x, float y) {
-            Vec2 p{x, y}, d = b - a;
-            float t = std::clamp(glm::dot(p - a, d) / std::max(1e-6f, glm::dot(d, d)), 0.0f, 1.0f);
-            return glm::length(p - (a + d * t)) <= half;
-          },
-          lo.x, lo.y, hi.x, hi.y};
-}
-Shape Union(Shape a, Shape b) {
-  float x0 = std::min(a.x0, b.x0), y0 = std::min(a.y0, b.y0);
-  float x1 = std::max(a.x1, b.x1), y1 = std::max(a.y1, b.y1);
-  return {[a, b](float x, float y) { return a(x, y) || b(x, y); }, x0, y0, x1, y1};
-}
-Shape Minus(Shape a, Shape b) {
-  float x0 = a.x0, y0 = a.y0, x1 = a.x1, y1 = a.y1;
-  return {[a, b](float x, float y) { return a(x, y) && !b(x, y); }, x0, y0, x1, y1};
-}
+using namespace icon;
 
 void Coin(Painter& p, float cx, float cy, float r) {
   p.Fill(Circle(cx, cy, r), 0xc98a00ff);
@@ -287,15 +166,8 @@ void ButtonBg(Painter& p, uint32_t top, uint32_t bottom, uint32_t edge) {
   p.Fill(RoundRect(0.06f, 0.06f, 0.94f, 0.5f, 0.2f), top);
 }
 
-struct Entry {
-  const char* name;
-  int w, h;
-  std::function<void(Painter&)> draw;
-  bool sliced;
-};
-
-const std::vector<Entry>& Entries() {
-  static const std::vector<Entry> all = {
+const std::vector<IconEntry>& Entries() {
+  static const std::vector<IconEntry> all = {
       // Power-up timer panels.
       {"IconSneaker", 96, 96, Sneaker, false},
       {"IconMagnet", 96, 96, Magnet, false},
@@ -352,6 +224,22 @@ const std::vector<Entry>& Entries() {
          p.Fill(Polygon({{0.3f, 0.24f}, {0.7f, 0.24f}, {0.6f, 0.41f}, {0.4f, 0.41f}}), 0xe6c8ffff);
        },
        false},
+      // The ranking buttons' trophy.
+      {"IconRank", 96, 96,
+       [](Painter& p) {
+         const uint32_t gold = 0xffc928ff, dark = 0xc98a00ff;
+         for (float s : {-1.0f, 1.0f})  // handles
+           p.Fill(Minus(Ring(0.5f + s * 0.26f, 0.34f, 0.07f, 0.12f),
+                        Rect(s < 0 ? 0.5f : 0.0f, 0, s < 0 ? 1.0f : 0.5f, 1)),
+                  dark);
+         p.Fill(Minus(Ellipse(0.5f, 0.2f, 0.28f, 0.42f), Rect(0, 0, 1, 0.14f)), gold);  // cup
+         p.Fill(Rect(0.22f, 0.14f, 0.78f, 0.19f), dark);
+         p.Fill(Rect(0.45f, 0.6f, 0.55f, 0.76f), dark);  // stem
+         p.Fill(RoundRect(0.3f, 0.76f, 0.7f, 0.9f, 0.03f), gold);
+         p.Fill(Rect(0.38f, 0.8f, 0.62f, 0.85f), dark);
+         p.Fill(Star(0.5f, 0.36f, 0.13f, 0.45f), 0xfff1a0ff);
+       },
+       false},
       // Backgrounds, sliced: the corners stay round at any size.
       {"ButtonGreen", 64, 64, [](Painter& p) { ButtonBg(p, 0x6fe06fff, 0x2fbf4fff, 0x1d7a32ff); },
        true},
@@ -373,6 +261,15 @@ const std::vector<Entry>& Entries() {
       {"White", 4, 4, [](Painter& p) { p.Fill(Rect(0, 0, 1, 1), 0xffffffff); }, false},
   };
   return all;
+}
+
+// The entry drawing `name`, from this file's table or the catalogue's; null for a flag or an
+// unknown name.
+const IconEntry* FindEntry(const std::string& name) {
+  for (const std::vector<IconEntry>* table : {&Entries(), &CatalogueIconEntries()})
+    for (const IconEntry& e : *table)
+      if (name == e.name) return &e;
+  return nullptr;
 }
 
 }  // namespace
@@ -398,6 +295,10 @@ const std::vector<std::string>& FlagIconNames() {
                                              "FlagKR", "FlagCN", "FlagVN"};
   return n;
 }
+const std::vector<std::string>& PageIconNames() {
+  static const std::vector<std::string> n = {"IconRank"};
+  return n;
+}
 const std::vector<std::string>& ButtonSpriteNames() {
   static const std::vector<std::string> n = {"ButtonGreen",  "ButtonBlue", "ButtonRed",
                                              "ButtonYellow", "ButtonGrey", "PanelBackground",
@@ -414,12 +315,11 @@ Picture DrawIcon(const std::string& name) {
     for (size_t i = 3; i < pic.rgba.size(); i += 4) any = any || pic.rgba[i];
     return any ? pic : Picture{};
   }
-  for (const Entry& e : Entries())
-    if (name == e.name) {
-      Painter p(e.w, e.h);
-      e.draw(p);
-      return p.Take();
-    }
+  if (const IconEntry* e = FindEntry(name)) {
+    Painter p(e->w, e->h);
+    e->draw(p);
+    return p.Take();
+  }
   return {};
 }
 
@@ -428,8 +328,7 @@ namespace {
 // The size DrawIcon draws `name` at (0 x 0 for a name it does not know).
 std::pair<int, int> IconSize(const std::string& name) {
   if (name.rfind("Flag", 0) == 0 && name.size() == 6) return {72, 48};
-  for (const Entry& e : Entries())
-    if (name == e.name) return {e.w, e.h};
+  if (const IconEntry* e = FindEntry(name)) return {e->w, e->h};
   return {0, 0};
 }
 
@@ -438,8 +337,9 @@ std::pair<int, int> IconSize(const std::string& name) {
 const std::vector<std::string>& AllIconNames() {
   static const std::vector<std::string> all = [] {
     std::vector<std::string> names;
-    for (auto* list : {&PowerUpIconNames(), &RewardIconNames(), &MissionIconNames(),
-                       &FlagIconNames(), &ButtonSpriteNames()})
+    for (auto* list :
+         {&PowerUpIconNames(), &RewardIconNames(), &MissionIconNames(), &FlagIconNames(),
+          &PageIconNames(), &ButtonSpriteNames(), &CatalogueIconNames()})
       names.insert(names.end(), list->begin(), list->end());
     return names;
   }();
@@ -464,8 +364,7 @@ void RegisterIconSprites(World& world, const std::string& contentDir) {
     if (!pic.valid()) pic = DrawIcon(n);
     if (!pic.valid()) continue;
     auto s = Sprite::FromImage(n, std::move(pic));
-    for (const Entry& e : Entries())
-      if (n == e.name && e.sliced) s->border = Vec4(e.w * 0.3f);
+    if (const IconEntry* e = FindEntry(n); e && e->sliced) s->border = Vec4(e->w * 0.3f);
     world.assets().Add(std::move(s));
   }
 }

@@ -1,5 +1,6 @@
 // Icons drawn by code: the six power-up panel icons, the five reward kinds, the three mission
-// item kinds, the flags of the eleven display languages and the button and panel backgrounds,
+// item kinds, the flags of the eleven display languages, the ranking trophy, the button and
+// panel backgrounds and the character page's portraits and boards (CatalogueArt.h),
 // registered as Sprite assets by name so scenes and the resource lists can point at them.
 // Nothing is downloaded.
 #pragma once
@@ -17,6 +18,7 @@ const std::vector<std::string>&
 RewardIconNames();  // RewardCoins ... RewardScoreBooster (kinds 0..4)
 const std::vector<std::string>& MissionIconNames();   // MissionStar, MissionTicket, MissionGem
 const std::vector<std::string>& FlagIconNames();      // FlagEN ... FlagVN, language order
+const std::vector<std::string>& PageIconNames();      // IconRank (the ranking buttons' trophy)
 const std::vector<std::string>& ButtonSpriteNames();  // ButtonGreen, PanelBackground, ...
 
 // Draws one icon by name; an empty picture for an unknown name.

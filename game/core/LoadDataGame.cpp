@@ -34,7 +34,7 @@ void LoadDataGame::Awake() {
     Modules::totalUseGame = static_cast<int32_t>(std::min<int64_t>(uses, kMaxCountedStarts));
     if (store) {
       store->SetInt("SaveTotalUseGame", Modules::totalUseGame);
-      store->Save();
+      store->SaveInBackground();
     }
 
     Modules::LoadDataSave();

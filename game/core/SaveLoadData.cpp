@@ -94,7 +94,7 @@ void SaveLoadData::SaveData(const std::string& varName, const std::string& data,
   if (!store_) return WarnNoStore();
   store_->SetString(varName, data);
   if (MaHoa) store_->SetString(varName + kScrambledSuffix, MaHoaVigenere(data, khoaBiMat));
-  store_->Save();
+  store_->SaveInBackground();
 }
 
 std::string SaveLoadData::LoadData(const std::string& varName, bool MaHoa) {
@@ -111,7 +111,7 @@ std::string SaveLoadData::LoadData(const std::string& varName, bool MaHoa) {
     // Saved before the install had its identifier: the copy moves to the install's key, so
     // the value keeps reading back whatever becomes of the initial key's values later.
     store_->SetString(varName + kScrambledSuffix, MaHoaVigenere(readable, khoaBiMat));
-    store_->Save();
+    store_->SaveInBackground();
     return readable;
   }
   return {};
@@ -121,13 +121,13 @@ void SaveLoadData::DeleteVar(const std::string& varName) {
   if (!store_) return WarnNoStore();
   store_->DeleteKey(varName);
   store_->DeleteKey(varName + kScrambledSuffix);
-  store_->Save();
+  store_->SaveInBackground();
 }
 
 void SaveLoadData::DeleteAllVar(const std::string& varName) {
   if (!store_) return WarnNoStore();
   store_->DeleteAll();
-  store_->Save();
+  store_->SaveInBackground();
 }
 
 }  // namespace tz::game

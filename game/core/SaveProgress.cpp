@@ -70,7 +70,7 @@ int32_t LoadPlainInt(const std::string& key, int32_t fallback) {
 void SavePlainInt(const std::string& key, int32_t value) {
   if (Preferences* store = PlainStore()) {
     store->SetInt(key, value);
-    store->Save();
+    store->SaveInBackground();
   }
 }
 
@@ -297,7 +297,7 @@ void Modules::SaveNewDateTime(const std::string& firstSave) {
   const int parts[] = {now.year, now.month, now.day, now.hour, now.minute, now.second};
   for (size_t i = 0; i < std::size(parts); ++i)
     store->SetInt(firstSave + kDateTimeParts[i], parts[i]);
-  store->Save();  // one flush: the six parts reach the disk together
+  store->SaveInBackground();  // one flush: the six parts reach the disk together
 }
 
 LocalDateTime Modules::LoadOldDateTime(const std::string& firstSave) {

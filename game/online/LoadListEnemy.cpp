@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/core/Modules.h"
 #include "game/online/GetCountryPlayer.h"
+#include "game/online/MessageNetwork.h"
 #include "game/online/PageAchievement.h"
 
 namespace tz {
@@ -17,6 +18,7 @@ void RegisterOnlineTypes() {
   LoadListEnemy::StaticType();
   GetCountryPlayer::StaticType();
   PageAchievement::StaticType();
+  MessageNetwork::StaticType();
 }
 
 void LoadListEnemy::CallStart() {

@@ -87,20 +87,6 @@ void Show(GameObject* g, bool on) {
 
 std::string Rounded(float v) { return std::to_string(std::llrint(static_cast<double>(v))); }
 
-// The post outlives the page's visits: it runs on the screens' root object, which stays
-// active, so closing the page does not drop it half-way (its state would stay "in flight").
-Component* PostHost(GameObject* g) {
-  while (g && g->parent()) g = g->parent();
-  if (!g || g->components().empty()) return nullptr;
-  return g->components().front().get();
-}
-
-Task PostFromPage(World& world, std::shared_ptr<ScorePostState> state, std::weak_ptr<void> pageLife,
-                  PageAchievement* page) {
-  co_await ScoreServiceClient::PostScore(world, *state);
-  if (!pageLife.expired()) page->statusPost = state->statusPost;
-}
-
 }  // namespace
 
 bool PageAchievement::Open() const {
@@ -166,8 +152,10 @@ void PageAchievement::CallStart() {
   if (Open()) {
     if (!post_) post_ = std::make_shared<ScorePostState>();
     CancelInvoke("PostScoreWorld");  // one wait per visit
-    if (Component* host = PostHost(gameObject()))
-      world().StartTask(host, PostFromPage(world(), post_, lifeToken(), this));
+    std::weak_ptr<void> life = lifeToken();
+    ScoreServiceClient::StartOwnerPost(world(), gameObject(), post_, [this, life](bool posted) {
+      if (!life.expired()) statusPost = posted;
+    });
     Invoke("PostScoreWorld", 0.0f);
   }
 }

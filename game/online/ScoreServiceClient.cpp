@@ -24,6 +24,12 @@ std::vector<std::string_view> Split(std::string_view s, char sep) {
   }
 }
 
+Task PostAndAnswer(World& world, std::shared_ptr<ScorePostState> state,
+                   std::function<void(bool)> answered) {
+  co_await ScoreServiceClient::PostScore(world, *state);
+  if (answered) answered(state->statusPost);
+}
+
 }  // namespace
 
 std::vector<ScoreListLine> ScoreServiceClient::ParseListReply(std::string_view reply) {
@@ -122,6 +128,17 @@ Task ScoreServiceClient::PostScore(World& world, ScorePostState& state) {
   } else {
     state.statusPost = false;
   }
+}
+
+void ScoreServiceClient::StartOwnerPost(World& world, GameObject* owner,
+                                        std::shared_ptr<ScorePostState> state,
+                                        std::function<void(bool)> answered) {
+  if (!state || state->inFlight) return;
+  GameObject* root = owner;
+  while (root && root->parent()) root = root->parent();
+  if (!root || root->components().empty()) return;
+  world.StartTask(root->components().front().get(),
+                  PostAndAnswer(world, std::move(state), std::move(answered)));
 }
 
 }  // namespace tz

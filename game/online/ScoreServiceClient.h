@@ -2,6 +2,8 @@
 // its own ScorePostState), the list replies turned into rows, and the ghost-opponent filter.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +55,13 @@ class ScoreServiceClient {
   // owner's post is under way this returns at once (that post sets `statusPost`). On "Done"
   // the race counters lose what this post carried, so counts added meanwhile go out next.
   static Task PostScore(World& world, ScorePostState& state);
+
+  // Starts an owner's post on the root object above `owner`, which stays active, so closing
+  // the owner's screen does not drop the post half-way (its state would stay in flight).
+  // `answered` runs with the post's `statusPost` when it ends. While the owner's earlier post
+  // is still under way nothing starts: that post answers.
+  static void StartOwnerPost(World& world, GameObject* owner, std::shared_ptr<ScorePostState> state,
+                             std::function<void(bool statusPost)> answered);
 };
 
 }  // namespace tz

@@ -26,9 +26,6 @@ void ButtonBuyItem::Start() {
 }
 
 void ButtonBuyItem::ButtonClick() {
-  if (textNote)
-    if (Font* f = AllLanguages::FontOf(world(), Modules::indexLanguage, LangFont::B))
-      textNote->font = f;
   Modules::PlayAudioClipFree(Modules::audioButton, false);
   if (codeItem == ShopRules::kCodeMysteryBox) {
     // A box paid for earlier and never opened (the game was closed first) opens without a
@@ -63,14 +60,14 @@ void ButtonBuyItem::ButtonClick() {
   Modules::SaveCoin();
   if (textCoin) textCoin->text = std::to_string(Modules::totalCoin);
   ShopRules::SaveCount(codeItem);
-  if (textNote) textNote->text = ShopRules::CountLine(codeItem);
+  AllLanguages::SetLabelText(textNote, ShopRules::CountLine(codeItem), LangFont::B);
   lastResult = "bought";
 }
 
 void ButtonBuyItem::Refuse(const char* key) {
   lastResult = key == std::string("shopNotEnough") ? "notEnough" : "max";
   if (textNote) {
-    textNote->text = LocalText(key, Modules::indexLanguage);
+    AllLanguages::SetLabel(textNote, key, LangFont::B);
     textNote->color = colorNotCoin;
   }
   Invoke("ReturnValueTotal", 1.0f);
@@ -78,7 +75,7 @@ void ButtonBuyItem::Refuse(const char* key) {
 
 void ButtonBuyItem::ReturnValueTotal() {
   if (!textNote) return;
-  textNote->text = ShopRules::CountLine(codeItem);
+  AllLanguages::SetLabelText(textNote, ShopRules::CountLine(codeItem), LangFont::B);
   textNote->color = originColorNote;
 }
 

@@ -27,9 +27,6 @@ void ButtonUpgradesItem::Start() {
 }
 
 void ButtonUpgradesItem::ButtonClick() {
-  if (textNote)
-    if (Font* f = AllLanguages::FontOf(world(), Modules::indexLanguage, LangFont::B))
-      textNote->font = f;
   Modules::PlayAudioClipFree(Modules::audioButton, false);
   int32_t* level = ShopRules::LevelOf(codeItem);
   if (!level) return;
@@ -38,11 +35,11 @@ void ButtonUpgradesItem::ButtonClick() {
   // told about the coins.
   if (price < 0 || price > Modules::totalCoin) {
     lastResult = "notEnough";
-    return ShowError(LocalText("shopNotEnough", Modules::indexLanguage));
+    return ShowError(AllLanguages::Text("shopNotEnough", Modules::indexLanguage));
   }
   if (*level >= Modules::maxLevelItem) {
     lastResult = "max";
-    return ShowError(LocalText("shopMaxLevel", Modules::indexLanguage));
+    return ShowError(AllLanguages::Text("shopMaxLevel", Modules::indexLanguage));
   }
   *level += 1;
   Modules::totalCoin -= price;
@@ -59,7 +56,7 @@ void ButtonUpgradesItem::ShowError(const std::string& errorData) {
   if (progressBox) progressBox->SetActive(false);
   if (textNote) {
     textNote->gameObject()->SetActive(true);
-    textNote->text = errorData;
+    AllLanguages::SetLabelText(textNote, errorData, LangFont::B);
     textNote->color = colorError;
   }
   Invoke("ReturnValueTotal", 1.0f);

@@ -13,10 +13,7 @@ TZ_REFLECT(BuyItemController) {
 }
 
 void BuyItemController::LoadDataNow() {
-  if (!textTotal) return;
-  if (Font* f = AllLanguages::FontOf(world(), Modules::indexLanguage, LangFont::B))
-    textTotal->font = f;
-  textTotal->text = ShopRules::CountLine(codeItem);
+  AllLanguages::SetLabelText(textTotal, ShopRules::CountLine(codeItem), LangFont::B);
 }
 
 }  // namespace tz

@@ -2,6 +2,7 @@
 
 #include "game/core/Modules.h"
 #include "game/core/OfferRecords.h"
+#include "game/i18n/AllLanguages.h"
 
 namespace tz {
 
@@ -46,7 +47,7 @@ void ChallengeController::SetValueContent(const std::string& dataString) {
   }
   std::string word;
   for (const std::string& l : c->letters) word += l;
-  if (textValueText) textValueText->text = word;
+  AllLanguages::SetLabelText(textValueText, word, LangFont::A);
 }
 
 }  // namespace tz

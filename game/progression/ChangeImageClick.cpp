@@ -1,6 +1,7 @@
 #include "game/progression/ChangeImageClick.h"
 
 #include "engine/core/World.h"
+#include "game/i18n/AllLanguages.h"
 
 namespace tz {
 
@@ -12,6 +13,7 @@ TZ_REFLECT(ChangeImageClick) {
       .Field("textState", &ChangeImageClick::textState)
       .Field("iconLock", &ChangeImageClick::iconLock)
       .Field("swatch", &ChangeImageClick::swatch)
+      .Field("icon", &ChangeImageClick::icon)
       .Field("opened", &ChangeImageClick::opened)
       .Method("ButtonClick", &ChangeImageClick::ButtonClick)
       .Method("OpenImageFront", &ChangeImageClick::OpenImageFront)
@@ -40,7 +42,14 @@ void ChangeImageClick::SetState(int state, int price) {
   if (state < 0 || state > 2) state = 0;
   if (imageBack) imageBack->color = kLooks[state];
   if (iconLock) iconLock->gameObject()->SetActive(state == 0);
-  if (textState) textState->text = state == 0 ? std::to_string(price) : std::string();
+  AllLanguages::SetLabelText(textState, state == 0 ? std::to_string(price) : std::string(),
+                             LangFont::A);
+}
+
+void ChangeImageClick::SetIcon(Sprite* picture) {
+  if (!icon) return;
+  icon->sprite = picture;
+  icon->gameObject()->SetActive(picture != nullptr);
 }
 
 }  // namespace tz

@@ -21,6 +21,7 @@ class ChangeImageClick : public Component {
   Text* textState = nullptr;                       // price while locked, else empty
   Image* iconLock = nullptr;                       // shown while the entry is locked
   Image* swatch = nullptr;                         // the entry's colour
+  Image* icon = nullptr;                           // the entry's picture
   bool opened = false;
 
   void ButtonClick();
@@ -28,6 +29,8 @@ class ChangeImageClick : public Component {
   void CloseImageFront();
   // The look of the entry's state: 0 locked (with its price), 1 unlocked, 2 in use.
   void SetState(int state, int price);
+  // Shows the entry's picture (hidden when it has none).
+  void SetIcon(Sprite* picture);
 };
 
 }  // namespace tz

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/Modules.h"
+#include "game/i18n/AllLanguages.h"
 #include "game/screens/RunEnd.h"
 
 namespace tz {
@@ -23,7 +24,7 @@ void Show(GameObject* g, bool on) {
 void SetTexts(GameObject* root, std::string_view name, const std::string& text) {
   if (!root) return;
   if (root->name() == name)
-    if (auto* t = root->GetComponent<Text>()) t->text = text;
+    if (auto* t = root->GetComponent<Text>()) AllLanguages::SetLabelText(t, text, LangFont::A);
   for (GameObject* c : root->children()) SetTexts(c, name, text);
 }
 
@@ -111,7 +112,7 @@ void MissionProgress::UpdateValueChallenge() {
       g->SetActive(true);
     }
     if (auto* t = g->GetComponent<Text>()) {
-      t->text = want[i];
+      AllLanguages::SetLabelText(t, want[i], LangFont::A);
       t->color = i < Modules::listTextColect.size() ? kPicked : kMissing;
     }
   }

@@ -2,6 +2,7 @@
 
 #include "game/core/Modules.h"
 #include "game/core/OfferRecords.h"
+#include "game/i18n/AllLanguages.h"
 
 namespace tz {
 
@@ -49,9 +50,9 @@ void MissionsController::SetValueContent(const std::string& dataString) {
     return;
   }
   if (iconRequire) iconRequire->sprite = Modules::listMissions[m->item].icon;
-  if (numRequire) numRequire->text = "x" + std::to_string(m->count);
+  AllLanguages::SetLabelText(numRequire, "x" + std::to_string(m->count), LangFont::A);
   if (iconResult) iconResult->sprite = Modules::listIconBonus[m->kind];
-  if (numResult) numResult->text = "x" + std::to_string(m->amount);
+  AllLanguages::SetLabelText(numResult, "x" + std::to_string(m->amount), LangFont::A);
 }
 
 }  // namespace tz

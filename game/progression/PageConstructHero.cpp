@@ -131,6 +131,20 @@ std::string BoardName(const SkisController& s) {
       "heroInfoHoverboard", static_cast<size_t>(std::max(0, s.noteSkis)), Modules::indexLanguage));
 }
 
+// A board's description under its name: the lines after the first (the name, shown as the
+// title above it).
+std::string BoardNote(const SkisController& s) {
+  const std::string& all = AllLanguages::ItemText(
+      "heroInfoHoverboard", static_cast<size_t>(std::max(0, s.noteSkis)), Modules::indexLanguage);
+  size_t cut = all.find('\n');
+  return cut == std::string::npos ? all : all.substr(cut + 1);
+}
+
+std::string HeroNote(const HeroController& h) {
+  return AllLanguages::ItemText("heroInfoHero", static_cast<size_t>(std::max(0, h.noteHero)),
+                                Modules::indexLanguage);
+}
+
 void SaleBadge(Image* badge, Sprite* sale) {
   if (!badge) return;
   if (sale) badge->sprite = sale;
@@ -222,15 +236,17 @@ bool PageConstructHero::BuildTile(bool hero, int index) {
   if (!content || !temp) return false;
   std::string code, name;
   int price = 0;
-  Sprite* sale = nullptr;
+  Sprite *sale = nullptr, *picture = nullptr;
   if (hero) {
     HeroController* h = HeroOf(Modules::listHeroUse[index]);
     if (!h) return false;
-    code = h->idHero, name = HeroName(*h), price = Price(h->costHero), sale = h->iconSale;
+    code = h->idHero, name = HeroName(*h), price = Price(h->costHero);
+    sale = h->iconSale, picture = h->iconHero;
   } else {
     SkisController* s = BoardOf(Modules::listSkisUse[index]);
     if (!s) return false;
-    code = s->idSkis, name = BoardName(*s), price = Price(s->costSkis), sale = s->iconSale;
+    code = s->idSkis, name = BoardName(*s), price = Price(s->costSkis);
+    sale = s->iconSale, picture = s->iconSkis;
   }
   GameObject* tile = world().Clone(temp, content);
   tile->setName("Tile" + code);
@@ -249,7 +265,8 @@ bool PageConstructHero::BuildTile(bool hero, int index) {
     click->onPick = [this](const std::string& c) { ButtonHeroClick(c); };
   else
     click->onPick = [this](const std::string& c) { ButtonSkisClick(c); };
-  if (click->textName) click->textName->text = name;
+  click->SetIcon(picture);
+  AllLanguages::SetLabelText(click->textName, name, LangFont::A);
   if (GameObject* badge = tile->FindChild("Sale"))
     if (auto* img = badge->GetComponent<Image>()) SaleBadge(img, sale);
   click->SetState(
@@ -272,11 +289,14 @@ void PageConstructHero::RefreshTiles() {
       auto* c = tile->destroyed() ? nullptr : tile->GetComponent<ChangeImageClick>();
       if (!c) continue;
       int price = 0;
+      std::string name;
       if (hero) {
-        if (HeroController* h = FindCharacter(c->codeObject)) price = Price(h->costHero);
+        if (HeroController* h = FindCharacter(c->codeObject))
+          price = Price(h->costHero), name = HeroName(*h);
       } else if (SkisController* s = FindBoard(c->codeObject)) {
-        price = Price(s->costSkis);
+        price = Price(s->costSkis), name = BoardName(*s);
       }
+      AllLanguages::SetLabelText(c->textName, name, LangFont::A);
       c->SetState(CharacterShop::StateOf(
                       hero ? CharacterShop::Kind::hero : CharacterShop::Kind::skis, c->codeObject),
                   price);
@@ -342,11 +362,7 @@ void PageConstructHero::LoadHeroChoose() {
   if (auto* h = heroChooseShow->GetComponent<HeroController>())
     h->CallAniMenu(h->aniIdleMenu, 1.0f, true);
   SaleBadge(iconHeroSale, entry->iconSale);
-  if (textNoteHero)
-    textNoteHero->text = AllLanguages::ItemText(
-        "heroInfoHero", static_cast<size_t>(std::max(0, entry->noteHero)), Modules::indexLanguage);
-  if (textTitleHero) textTitleHero->text = HeroName(*entry);
-  SetBuyLabel(true);
+  FillEntryTexts(true);
 }
 
 void PageConstructHero::LoadSkisChoose() {
@@ -362,12 +378,7 @@ void PageConstructHero::LoadSkisChoose() {
     if (!heroChooseShow) codeHeroChoose = shownHero;
   }
   SaleBadge(iconSkisSale, board->iconSale);
-  if (textNoteSkis)
-    textNoteSkis->text = AllLanguages::ItemText("heroInfoHoverboard",
-                                                static_cast<size_t>(std::max(0, board->noteSkis)),
-                                                Modules::indexLanguage);
-  if (textTitleSkis) textTitleSkis->text = BoardName(*board);
-  SetBuyLabel(false);
+  FillEntryTexts(false);
   if (!heroChooseShow) return;
   heroChooseShow->transform().setLocalPosition(pointShowSkis);
   heroChooseShow->transform().setLocalScale(scaleShowSkis);
@@ -387,6 +398,21 @@ void PageConstructHero::LoadSkisChoose() {
     if (g) g->SetActive(false);
 }
 
+void PageConstructHero::FillEntryTexts(bool hero) {
+  if (hero) {
+    HeroController* entry = FindCharacter(codeHeroChoose);
+    if (!entry) return;
+    AllLanguages::SetLabelText(textNoteHero, HeroNote(*entry), LangFont::B);
+    AllLanguages::SetLabelText(textTitleHero, HeroName(*entry), LangFont::A);
+  } else {
+    SkisController* board = FindBoard(codeSkisChoose);
+    if (!board) return;
+    AllLanguages::SetLabelText(textNoteSkis, BoardNote(*board), LangFont::B);
+    AllLanguages::SetLabelText(textTitleSkis, BoardName(*board), LangFont::A);
+  }
+  SetBuyLabel(hero);
+}
+
 void PageConstructHero::SetBuyLabel(bool hero) {
   Text* label = hero ? textValueHero : textValueSkis;
   const std::string& code = hero ? codeHeroChoose : codeSkisChoose;
@@ -399,9 +425,11 @@ void PageConstructHero::SetBuyLabel(bool hero) {
   int state =
       CharacterShop::StateOf(hero ? CharacterShop::Kind::hero : CharacterShop::Kind::skis, code);
   if (!label) return;
-  label->text = state == 2   ? Say("heroSelected")
-                : state == 1 ? Say("heroUnlocked")
-                             : std::to_string(price);
+  AllLanguages::SetLabelText(label,
+                             state == 2   ? Say("heroSelected")
+                             : state == 1 ? Say("heroUnlocked")
+                                          : std::to_string(price),
+                             LangFont::A);
   (hero ? valueOriginButBuyHero : valueOriginButBuySkis) = label->text;
 }
 
@@ -447,7 +475,7 @@ void PageConstructHero::ShowMessageErrorSkis(std::string textError) { ShowError(
 void PageConstructHero::ShowError(bool hero, const std::string& textError) {
   (hero ? showErrorHero : showErrorSkis) = true;
   if (Text* label = hero ? textValueHero : textValueSkis) {
-    label->text = textError;
+    AllLanguages::SetLabelText(label, textError, LangFont::A);
     label->color = colorError;
   }
   Invoke(hero ? "ResetValueOriginHero" : "ResetValueOriginSkis", 1.0f);
@@ -461,7 +489,8 @@ void PageConstructHero::ResetOrigin(bool hero) {
   (hero ? showErrorHero : showErrorSkis) = false;
   Text* label = hero ? textValueHero : textValueSkis;
   if (!label) return;
-  label->text = hero ? valueOriginButBuyHero : valueOriginButBuySkis;
+  AllLanguages::SetLabelText(label, hero ? valueOriginButBuyHero : valueOriginButBuySkis,
+                             LangFont::A);
   label->color = hero ? colorOriginButBuyHero : colorOriginButBuySkis;
 }
 
@@ -513,17 +542,18 @@ void PageConstructHero::ButtonRankClick() {
 // ---- texts ------------------------------------------------------------------------------
 
 void PageConstructHero::ChangeAllLanguage() {
-  const LangFont A = LangFont::A, B = LangFont::B;
+  const LangFont A = LangFont::A;
   for (Text* t : {textCharactersA, textCharactersB})
     if (t) AllLanguages::SetLabel(t, "heroCharacters", A);
   for (Text* t : {textHoverboardA, textHoverboardB})
     if (t) AllLanguages::SetLabel(t, "heroHoverboard", A);
   if (textPlay) AllLanguages::SetLabel(textPlay, "menuPlay", A);
   if (textHome) AllLanguages::SetLabel(textHome, "playGoHome", A);
-  for (Text* t : {textNoteHero, textNoteSkis})
-    if (t) t->font = AllLanguages::FontOf(world(), Modules::indexLanguage, B);
-  for (Text* t : {textValueHero, textValueSkis, textTitleHero, textTitleSkis})
-    if (t) t->font = AllLanguages::FontOf(world(), Modules::indexLanguage, A);
+  // The shown entries' names, descriptions and buy labels, and the tiles' names, in the
+  // language now chosen (a message showing keeps its text until it ends).
+  if (!showErrorHero) FillEntryTexts(true);
+  if (!showErrorSkis) FillEntryTexts(false);
+  RefreshTiles();
 }
 
 // ---- dumps ------------------------------------------------------------------------------
@@ -543,23 +573,34 @@ nlohmann::ordered_json PageConstructHero::Describe() {
   out["last"] = lastResult;
   out["note"] = onSkisTab_ ? (textNoteSkis ? textNoteSkis->text : std::string())
                            : (textNoteHero ? textNoteHero->text : std::string());
+  // The picture each entry's tile shows (empty while its tile is not built or has none).
+  GameObject* content = onSkisTab_ ? contentSkis : contentHero;
+  auto tileIcon = [content](const std::string& code) {
+    if (content)
+      for (GameObject* tile : content->children())
+        if (auto* c = tile->destroyed() ? nullptr : tile->GetComponent<ChangeImageClick>();
+            c && c->codeObject == code && c->icon && c->icon->sprite &&
+            c->icon->gameObject()->activeSelf())
+          return c->icon->sprite->name;
+    return std::string();
+  };
   nlohmann::ordered_json entries = nlohmann::ordered_json::array();
   if (onSkisTab_) {
     for (GameObject* g : Modules::listSkisUse)
       if (SkisController* s = BoardOf(g))
-        entries.push_back(
-            {{"code", s->idSkis},
-             {"name", BoardName(*s)},
-             {"price", Price(s->costSkis)},
-             {"state", CharacterShop::StateOf(CharacterShop::Kind::skis, s->idSkis)}});
+        entries.push_back({{"code", s->idSkis},
+                           {"name", BoardName(*s)},
+                           {"price", Price(s->costSkis)},
+                           {"state", CharacterShop::StateOf(CharacterShop::Kind::skis, s->idSkis)},
+                           {"icon", tileIcon(s->idSkis)}});
   } else {
     for (GameObject* g : Modules::listHeroUse)
       if (HeroController* h = HeroOf(g))
-        entries.push_back(
-            {{"code", h->idHero},
-             {"name", HeroName(*h)},
-             {"price", Price(h->costHero)},
-             {"state", CharacterShop::StateOf(CharacterShop::Kind::hero, h->idHero)}});
+        entries.push_back({{"code", h->idHero},
+                           {"name", HeroName(*h)},
+                           {"price", Price(h->costHero)},
+                           {"state", CharacterShop::StateOf(CharacterShop::Kind::hero, h->idHero)},
+                           {"icon", tileIcon(h->idHero)}});
   }
   out["entries"] = entries;
   // The page's visible texts, in hierarchy order (the headers, tabs and buttons).
@@ -571,7 +612,6 @@ nlohmann::ordered_json PageConstructHero::Describe() {
       if (!t->text.empty()) texts.push_back(t->text);
   }
   out["texts"] = texts;
-  GameObject* content = onSkisTab_ ? contentSkis : contentHero;
   int tiles = 0;
   if (content)
     for (GameObject* c : content->children()) tiles += c->destroyed() ? 0 : 1;

@@ -110,6 +110,8 @@ class PageConstructHero : public PageBase {
   void ShowTab(bool hero);
   void RefreshTiles();
   void SetBuyLabel(bool hero);
+  // The shown entry's name, description and buy label, in the current language and font.
+  void FillEntryTexts(bool hero);
   // Stops the page's timers and puts back what it showed before the player leaves it.
   void Tidy();
   void ClearPreview();

@@ -18,6 +18,7 @@ TZ_REFLECT(PageOpenMysteryBox) {
       .Field("containItemBonus", &PageOpenMysteryBox::containItemBonus)
       .Field("mysteryBox", &PageOpenMysteryBox::mysteryBox)
       .Field("effectAura", &PageOpenMysteryBox::effectAura)
+      .Field("effectExplosion", &PageOpenMysteryBox::effectExplosion)
       .Field("textKey", &PageOpenMysteryBox::textKey)
       .Field("textCoin", &PageOpenMysteryBox::textCoin)
       .Field("textBox", &PageOpenMysteryBox::textBox)
@@ -84,6 +85,12 @@ void PageOpenMysteryBox::TapScene() {
       world().Destroy(mysteryBoxUse, 0.4f);
       mysteryBoxUse = nullptr;
     }
+    // The burst beside its template, where the box stands, unturned.
+    if (effectExplosion) {
+      GameObject* burst = world().Clone(effectExplosion, effectExplosion->parent());
+      burst->transform().setLocalEulerAngles(Vec3{0.0f});
+      burst->SetActive(true);
+    }
     Invoke("CreateItemBonus", timeCreateItem);
     Invoke("AllowClickTap", 1.0f);
     return;
@@ -131,14 +138,15 @@ void PageOpenMysteryBox::CreateItemBonus() {
   int lang = Modules::indexLanguage;
   if (textTitleItem) {
     textTitleItem->gameObject()->SetActive(true);
-    if (Font* f = AllLanguages::FontOf(world(), lang, LangFont::A)) textTitleItem->font = f;
-    textTitleItem->text = std::to_string(amount) + suffix + " " +
-                          AllLanguages::ItemText("otherNameItemBonus", indexInfo, lang);
+    AllLanguages::SetLabelText(textTitleItem,
+                               std::to_string(amount) + suffix + " " +
+                                   AllLanguages::ItemText("otherNameItemBonus", indexInfo, lang),
+                               LangFont::A);
   }
   if (textNoteItem) {
     textNoteItem->gameObject()->SetActive(true);
-    if (Font* f = AllLanguages::FontOf(world(), lang, LangFont::B)) textNoteItem->font = f;
-    textNoteItem->text = AllLanguages::ItemText("otherInfoItemBonus", indexInfo, lang);
+    AllLanguages::SetLabelText(
+        textNoteItem, AllLanguages::ItemText("otherInfoItemBonus", indexInfo, lang), LangFont::B);
   }
   if (textStatus) AllLanguages::SetLabel(textStatus, "otherTapContinue", LangFont::A);
   openDone = true;
@@ -157,6 +165,14 @@ nlohmann::ordered_json PageOpenMysteryBox::Describe() {
   out["prize"] = textTitleItem && textTitleItem->gameObject()->activeSelf() ? textTitleItem->text
                                                                             : std::string();
   out["next"] = Modules::nextPageOpenBox;
+  // Opening bursts still showing: the copies beside the (hidden) template.
+  int bursts = 0;
+  if (effectExplosion && effectExplosion->parent())
+    for (GameObject* c : effectExplosion->parent()->children())
+      if (c != effectExplosion && !c->destroyed() && c->activeSelf() &&
+          c->name() == effectExplosion->name())
+        ++bursts;
+  out["bursts"] = bursts;
   return out;
 }
 

@@ -19,6 +19,9 @@ class PageOpenMysteryBox : public PageBase {
   GameObject* containItemBonus = nullptr;  // holder of the shown prize
   GameObject* mysteryBox = nullptr;        // template of the closed box
   GameObject* effectAura = nullptr;        // template of the glow behind it
+  // Template of the burst shown where the box was when it opens (optional); the copy removes
+  // itself when it is done (its DestroyParticle).
+  GameObject* effectExplosion = nullptr;
   Text* textKey = nullptr;
   Text* textCoin = nullptr;
   Text* textBox = nullptr;

@@ -120,10 +120,8 @@ void PageShopItems::ChangeAllLanguage() {
   for (int i = 0; i < 6; ++i) {
     const char* key = ShopRules::UpgradeTitleKey(i);
     if (titles[i]) AllLanguages::SetLabel(titles[i], key, A);
-    if (notes[i]) {
-      AllLanguages::SetLabel(notes[i], "shopDetailUpgrades", B);
-      notes[i]->text = detail + " " + AllLanguages::Text(key, Modules::indexLanguage);
-    }
+    AllLanguages::SetLabelText(notes[i],
+                               detail + " " + AllLanguages::Text(key, Modules::indexLanguage), B);
   }
   for (GameObject* row : listSingleItems)
     if (auto* c = row ? row->GetComponent<BuyItemController>() : nullptr) c->LoadDataNow();

@@ -51,6 +51,7 @@ bool WearCharacter(HeroController& hero, const HeroController& entry) {
   hero.costHero = entry.costHero;
   hero.noteHero = entry.noteHero;
   hero.iconSale = entry.iconSale;
+  hero.iconHero = entry.iconHero;
   return true;
 }
 

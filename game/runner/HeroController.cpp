@@ -43,6 +43,7 @@ TZ_REFLECT(HeroController) {
       .Field("costHero", &HeroController::costHero)
       .Field("noteHero", &HeroController::noteHero)
       .Field("iconSale", &HeroController::iconSale)
+      .Field("iconHero", &HeroController::iconHero)
       .Field("listObjectHide", &HeroController::listObjectHide)
       .Field("modelIdelStun", &HeroController::modelIdelStun)
       .Field("modelIdelWin", &HeroController::modelIdelWin)

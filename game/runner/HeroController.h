@@ -58,6 +58,7 @@ class HeroController : public Component,
   float costHero = 10000.0f;
   int noteHero = 0;
   Sprite* iconSale = nullptr;
+  Sprite* iconHero = nullptr;  // the character's picture on the character page's tile
   std::vector<GameObject*> listObjectHide;
   GameObject* modelIdelStun = nullptr;
   GameObject* modelIdelWin = nullptr;

@@ -8,7 +8,8 @@ TZ_REFLECT(SkisController) {
   t.Field("idSkis", &SkisController::idSkis)
       .Field("costSkis", &SkisController::costSkis)
       .Field("noteSkis", &SkisController::noteSkis)
-      .Field("iconSale", &SkisController::iconSale);
+      .Field("iconSale", &SkisController::iconSale)
+      .Field("iconSkis", &SkisController::iconSkis);
 }
 
 TZ_REFLECT(PlaySparksSkis) {

@@ -16,6 +16,7 @@ class SkisController : public Component {
   float costSkis = 10000.0f;
   int noteSkis = 0;
   Sprite* iconSale = nullptr;
+  Sprite* iconSkis = nullptr;  // the board's picture on the character page's tile
 };
 
 // Sparks on both sides of a board, played when it rides a side wall.

@@ -14,6 +14,8 @@ TZ_REFLECT(DialogPlaceholder) {
       .Field("keyNote", &DialogPlaceholder::keyNote)
       .Field("textTitle", &DialogPlaceholder::textTitle)
       .Field("textNote", &DialogPlaceholder::textNote)
+      .Field("keyButton", &DialogPlaceholder::keyButton)
+      .Field("textButton", &DialogPlaceholder::textButton)
       .Field("shown", &DialogPlaceholder::shown)
       .Method("StartShowMessage", &DialogPlaceholder::StartShowMessage)
       .Method("ButtonCloseClick", &DialogPlaceholder::ButtonCloseClick)
@@ -24,6 +26,7 @@ void DialogPlaceholder::StartShowMessage() {
   ++shown;
   if (!keyTitle.empty()) AllLanguages::SetLabel(textTitle, keyTitle, LangFont::A);
   if (!keyNote.empty()) AllLanguages::SetLabel(textNote, keyNote, LangFont::B);
+  if (!keyButton.empty()) AllLanguages::SetLabel(textButton, keyButton, LangFont::A);
 }
 
 void DialogPlaceholder::Update() {

@@ -16,8 +16,10 @@ class DialogPlaceholder : public MenuDialog {
  public:
   std::string keyTitle;  // text keys of the title and the note (empty: left as authored)
   std::string keyNote;
+  std::string keyButton;  // text key of the label of a button the dialog offers, if any
   Text* textTitle = nullptr;
   Text* textNote = nullptr;
+  Text* textButton = nullptr;
   int shown = 0;  // times the dialog was opened
 
   // The main page calls it right after it switched the dialog on and fired "TriOpen".

@@ -158,6 +158,7 @@ TZ_REFLECT(PageMainGame) {
       .Method("ButtonMissionsClick", &PageMainGame::ButtonMissionsClick)
       .Method("ButtonChallengeClick", &PageMainGame::ButtonChallengeClick)
       .Method("ButtonOnlineClick", &PageMainGame::ButtonOnlineClick)
+      .Method("ButtonNetworkClick", &PageMainGame::ButtonNetworkClick)
       .Method("ButtonSkisMenuClick", &PageMainGame::ButtonSkisMenuClick)
       .Method("ButtonKeyMenuClick", &PageMainGame::ButtonKeyMenuClick)
       .Method("ButtonRateClick", &PageMainGame::ButtonRateClick)
@@ -660,6 +661,10 @@ void PageMainGame::OpenMenuDialog(GameObject* box) {
 void PageMainGame::ButtonMissionsClick() { OpenMenuDialog(missionsBox); }
 void PageMainGame::ButtonChallengeClick() { OpenMenuDialog(challengeBox); }
 void PageMainGame::ButtonOnlineClick() { OpenMenuDialog(findOpponentsBox); }
+void PageMainGame::ButtonNetworkClick() {
+  Show(findOpponentsBox, false);
+  OpenMenuDialog(networkBox);
+}
 void PageMainGame::ButtonSkisMenuClick() { OpenMenuDialog(getSkisBox); }
 void PageMainGame::ButtonKeyMenuClick() { OpenMenuDialog(getKeysBox); }
 void PageMainGame::ButtonRateClick() { OpenMenuDialog(rateBox); }

@@ -199,6 +199,9 @@ class PageMainGame : public Component, public LanguageScreen {
   void ButtonMissionsClick();
   void ButtonChallengeClick();
   void ButtonOnlineClick();
+  // The find-opponents box's rooms button: that box gives way to the online dialog (rooms and
+  // the racers' ranking).
+  void ButtonNetworkClick();
   void ButtonSkisMenuClick();
   void ButtonKeyMenuClick();
   void ButtonRateClick();

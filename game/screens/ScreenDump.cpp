@@ -4,6 +4,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/Modules.h"
 #include "game/screens/LoopPilot.h"
+#include "game/screens/MenuDialog.h"
 #include "game/screens/MessageSaveMe.h"
 #include "game/screens/PageBase.h"
 #include "game/screens/PageMainGame.h"
@@ -52,6 +53,13 @@ nlohmann::ordered_json DumpScreens(World& world) {
   // The shown page's own figures (the shop's prices and counts, for one).
   if (!info.is_null()) out["pageInfo"] = info;
   out["layer"] = Showing(page->containUIPlay) ? "play" : Showing(page->containUIMenu) ? "menu" : "";
+  // The menu's parked police car and the parts it shows (its model and what was added to it).
+  if (GameObject* car = page->carPolice; car && !car->destroyed()) {
+    nlohmann::ordered_json parts = nlohmann::ordered_json::array();
+    for (GameObject* c : car->children())
+      if (!c->destroyed() && c->activeSelf()) parts.push_back(c->name());
+    out["policeCar"] = {{"shown", Showing(car)}, {"parts", parts}};
+  }
   nlohmann::ordered_json dialogs = nlohmann::ordered_json::array();
   for (const Named& n :
        {Named{"mesSetting", page->mesSetting}, Named{"mesPauseGame", page->mesPauseGame},
@@ -69,6 +77,8 @@ nlohmann::ordered_json DumpScreens(World& world) {
     nlohmann::ordered_json d;
     d["name"] = n.name;
     d["texts"] = VisibleTexts(n.g);
+    if (auto* menu = n.g->GetComponent<MenuDialog>())
+      if (auto info = menu->Describe(); !info.is_null()) d["info"] = info;
     if (auto* s = n.g->GetComponent<MessageSaveMe>()) {
       d["price"] = s->textKey ? s->textKey->text : std::string();
       d["keys"] = s->totalTextKey ? s->totalTextKey->text : std::string();

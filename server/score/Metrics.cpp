@@ -26,20 +26,29 @@ const char* EndpointName(Endpoint e) {
   return "other";
 }
 
+size_t Metrics::ShardOfThisThread() {
+  static std::atomic<size_t> next{0};
+  thread_local size_t shard = next++ % kShards;
+  return shard;
+}
+
 void Metrics::Request(Endpoint e, int status, int64_t micros) {
-  PerEndpoint& p = endpoints_[static_cast<size_t>(e)];
+  PerEndpoint& p = shards_[ShardOfThisThread()].endpoints[static_cast<size_t>(e)];
   int cls = status / 100;
-  if (cls >= 1 && cls <= 5) p.byClass[cls]++;
+  if (cls >= 1 && cls <= 5) p.byClass[cls].fetch_add(1, std::memory_order_relaxed);
   size_t b = 0;
   while (b < kBucketsUs.size() && micros > kBucketsUs[b]) ++b;
-  p.buckets[b]++;
-  p.sumUs += static_cast<uint64_t>(micros < 0 ? 0 : micros);
-  p.count++;
+  p.buckets[b].fetch_add(1, std::memory_order_relaxed);
+  // Relaxed: each is a counter read on its own; nothing orders by them.
+  p.sumUs.fetch_add(static_cast<uint64_t>(micros < 0 ? 0 : micros), std::memory_order_relaxed);
+  p.count.fetch_add(1, std::memory_order_relaxed);
 }
 
 uint64_t Metrics::requests(Endpoint e, int statusClass) const {
   if (statusClass < 1 || statusClass > 5) return 0;
-  return endpoints_[static_cast<size_t>(e)].byClass[statusClass];
+  uint64_t n = 0;
+  for (const Shard& s : shards_) n += s.endpoints[static_cast<size_t>(e)].byClass[statusClass];
+  return n;
 }
 
 std::string Metrics::Render() const {
@@ -48,18 +57,33 @@ std::string Metrics::Render() const {
     out += s;
     out += '\n';
   };
+  // The shards summed, per endpoint.
+  struct Sum {
+    std::array<uint64_t, 6> byClass{};
+    std::array<uint64_t, kBucketsUs.size() + 1> buckets{};
+    uint64_t sumUs = 0, count = 0;
+  };
+  std::array<Sum, kEndpointCount> sums{};
+  for (const Shard& shard : shards_)
+    for (size_t i = 0; i < kEndpointCount; ++i) {
+      const PerEndpoint& p = shard.endpoints[i];
+      for (size_t c = 0; c < 6; ++c) sums[i].byClass[c] += p.byClass[c];
+      for (size_t b = 0; b < p.buckets.size(); ++b) sums[i].buckets[b] += p.buckets[b];
+      sums[i].sumUs += p.sumUs;
+      sums[i].count += p.count;
+    }
   line("# HELP tz_score_requests_total Requests answered, by endpoint and status class.");
   line("# TYPE tz_score_requests_total counter");
   for (size_t i = 0; i < kEndpointCount; ++i)
     for (int c = 1; c <= 5; ++c)
-      if (uint64_t n = endpoints_[i].byClass[c])
+      if (uint64_t n = sums[i].byClass[c])
         line("tz_score_requests_total{endpoint=\"" +
              std::string(EndpointName(static_cast<Endpoint>(i))) + "\",code=\"" +
              std::to_string(c) + "xx\"} " + std::to_string(n));
   line("# HELP tz_score_request_seconds Time from a whole request read to its reply queued.");
   line("# TYPE tz_score_request_seconds histogram");
   for (size_t i = 0; i < kEndpointCount; ++i) {
-    const PerEndpoint& p = endpoints_[i];
+    const Sum& p = sums[i];
     if (!p.count) continue;
     std::string name = EndpointName(static_cast<Endpoint>(i));
     uint64_t cumulative = 0;
@@ -71,8 +95,7 @@ std::string Metrics::Render() const {
     }
     line("tz_score_request_seconds_sum{endpoint=\"" + name + "\"} " +
          std::to_string(p.sumUs / 1e6));
-    line("tz_score_request_seconds_count{endpoint=\"" + name + "\"} " +
-         std::to_string(p.count.load()));
+    line("tz_score_request_seconds_count{endpoint=\"" + name + "\"} " + std::to_string(p.count));
   }
   auto counter = [&](const char* name, const char* help, uint64_t v) {
     line(std::string("# HELP ") + name + " " + help);

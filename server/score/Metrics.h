@@ -1,5 +1,6 @@
 // Counters and latency histograms of the score service, read by /metrics in Prometheus'
-// text format. Lock-free: every request adds to a few atomics.
+// text format. Lock-free: every request adds to a few atomics of its thread's own shard (so
+// the threads do not pass the same cache lines back and forth); /metrics sums the shards.
 #pragma once
 #include <array>
 #include <atomic>
@@ -43,7 +44,12 @@ class Metrics {
     std::atomic<uint64_t> sumUs{0};
     std::atomic<uint64_t> count{0};
   };
-  std::array<PerEndpoint, kEndpointCount> endpoints_;
+  struct alignas(64) Shard {
+    std::array<PerEndpoint, kEndpointCount> endpoints;
+  };
+  static constexpr size_t kShards = 16;
+  static size_t ShardOfThisThread();
+  std::array<Shard, kShards> shards_;
   std::atomic<uint64_t> dbErrors_{0}, rateLimited_{0}, queueFull_{0}, postsStored_{0}, batches_{0},
       liveErrors_{0};
   std::atomic<int64_t> connections_{0};

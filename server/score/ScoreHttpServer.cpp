@@ -7,6 +7,8 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <chrono>
+#include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -22,29 +24,64 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
+// One event loop and its thread per worker: a connection lives on one worker, so its
+// handlers never take a lock or a strand. The writer hands a post's result to the worker
+// through `Defer`, and one wake-up drains every result that came in meanwhile.
+struct Worker {
+  asio::io_context io{1};
+  std::thread thread;
+  std::mutex mutex;
+  std::vector<std::function<void()>> deferred;
+  bool drainQueued = false;
+
+  // From any thread: runs `f` on this worker's loop.
+  void Defer(std::function<void()> f) {
+    {
+      std::lock_guard lock(mutex);
+      deferred.push_back(std::move(f));
+      if (drainQueued) return;
+      drainQueued = true;
+    }
+    asio::post(io, [this] { Drain(); });
+  }
+  void Drain() {
+    std::vector<std::function<void()>> now;
+    {
+      std::lock_guard lock(mutex);
+      now.swap(deferred);
+      drainQueued = false;
+    }
+    for (auto& f : now) f();
+  }
+};
+
 struct ScoreHttpServer::Impl {
   ScoreRouter& router;
   PostWriter& writer;
   Metrics& metrics;
   HttpServerSettings settings;
-  asio::io_context io;
+  std::vector<std::unique_ptr<Worker>> workers;
   std::optional<tcp::acceptor> acceptor;
-  std::vector<std::thread> threads;
   std::atomic<size_t> connections{0};
   std::atomic<bool> stopping{false};
 
   Impl(ScoreRouter& r, PostWriter& w, Metrics& m, HttpServerSettings s)
-      : router(r), writer(w), metrics(m), settings(std::move(s)), io(settings.threads) {}
+      : router(r), writer(w), metrics(m), settings(std::move(s)) {
+    for (int i = 0; i < std::max(1, settings.threads); ++i)
+      workers.push_back(std::make_unique<Worker>());
+  }
 
+  // Accepts on the first worker and hands the connections to the workers in turn.
   asio::awaitable<void> Accept() {
-    for (;;) {
+    for (size_t next = 0;; ++next) {
       beast::error_code ec;
-      tcp::socket socket(asio::make_strand(io));
+      Worker& worker = *workers[next % workers.size()];
+      tcp::socket socket(worker.io);
       co_await acceptor->async_accept(socket, asio::redirect_error(asio::use_awaitable, ec));
       if (stopping) co_return;
       if (ec) {
         // Out of descriptors and the like: wait a little instead of spinning.
-        asio::steady_timer t(io, std::chrono::milliseconds(20));
+        asio::steady_timer t(workers[0]->io, std::chrono::milliseconds(20));
         co_await t.async_wait(asio::redirect_error(asio::use_awaitable, ec));
         continue;
       }
@@ -53,7 +90,7 @@ struct ScoreHttpServer::Impl {
         continue;
       }
       socket.set_option(tcp::no_delay(true), ec);
-      asio::co_spawn(socket.get_executor(), Session(std::move(socket)), asio::detached);
+      asio::co_spawn(worker.io, Session(std::move(socket), worker), asio::detached);
     }
   }
 
@@ -73,7 +110,7 @@ struct ScoreHttpServer::Impl {
     return r;
   }
 
-  asio::awaitable<void> Session(tcp::socket socket) {
+  asio::awaitable<void> Session(tcp::socket socket, Worker& worker) {
     connections++;
     metrics.ConnectionOpened();
     beast::tcp_stream stream(std::move(socket));
@@ -136,12 +173,11 @@ struct ScoreHttpServer::Impl {
 
       if (routed.post) {
         // Wait on a timer that the writer's callback cancels once the post is stored; the
-        // callback reaches this connection's strand through post(), after the wait began.
-        asio::steady_timer committed(stream.get_executor(), asio::steady_timer::time_point::max());
+        // callback reaches this connection's worker through Defer, after the wait began.
+        asio::steady_timer committed(worker.io, asio::steady_timer::time_point::max());
         bool stored = false;
-        auto executor = stream.get_executor();
-        bool queued = writer.Submit(std::move(*routed.post), [&, executor](bool ok) {
-          asio::post(executor, [&, ok] {
+        bool queued = writer.Submit(std::move(*routed.post), [&](bool ok) {
+          worker.Defer([&, ok] {
             stored = ok;
             committed.cancel();
           });
@@ -205,7 +241,7 @@ bool ScoreHttpServer::Start(std::string& error) {
     return false;
   }
   tcp::endpoint ep(address, s.settings.port);
-  s.acceptor.emplace(s.io);
+  s.acceptor.emplace(s.workers[0]->io);
   s.acceptor->open(ep.protocol(), ec);
   if (!ec) s.acceptor->set_option(asio::socket_base::reuse_address(true), ec);
   if (!ec) s.acceptor->bind(ep, ec);
@@ -216,24 +252,27 @@ bool ScoreHttpServer::Start(std::string& error) {
     s.acceptor.reset();
     return false;
   }
-  asio::co_spawn(s.io, s.Accept(), asio::detached);
-  for (int i = 0; i < std::max(1, s.settings.threads); ++i)
-    s.threads.emplace_back([&s] { s.io.run(); });
+  asio::co_spawn(s.workers[0]->io, s.Accept(), asio::detached);
+  for (auto& w : s.workers)
+    w->thread = std::thread([&io = w->io] {
+      // Kept running between connections.
+      auto work = asio::make_work_guard(io);
+      io.run();
+    });
   return true;
 }
 
 void ScoreHttpServer::Stop() {
   Impl& s = *impl_;
-  if (s.threads.empty()) return;
+  if (s.workers.empty() || !s.workers[0]->thread.joinable()) return;
   s.stopping = true;
-  asio::post(s.io, [&s] {
+  asio::post(s.workers[0]->io, [&s] {
     beast::error_code ec;
     if (s.acceptor) s.acceptor->close(ec);
   });
-  // Connections waiting for a commit finish first: the writer answers every queued post.
-  s.io.stop();
-  for (auto& t : s.threads) t.join();
-  s.threads.clear();
+  for (auto& w : s.workers) w->io.stop();
+  for (auto& w : s.workers)
+    if (w->thread.joinable()) w->thread.join();
 }
 
 uint16_t ScoreHttpServer::port() const {

@@ -105,6 +105,8 @@ std::unique_ptr<ScoreService> ScoreService::Start(ScoreServiceOptions o, std::st
            {{"port", service->port()},
             {"store", p.store->kind()},
             {"schema", p.store->SchemaVersion()},
+            {"sync", p.options.database.empty() ? (p.options.sqliteFsync ? "full" : "normal")
+                                                : "postgresql"},
             {"live_lists", live != nullptr},
             {"threads", threads}});
   return service;

@@ -15,9 +15,11 @@ struct ScoreServiceOptions {
   std::string listen = "127.0.0.1:0";  // HOST:PORT; port 0 picks a free one
   std::string dataDir;                 // SQLite file DIR/scores.sqlite3 (the default store)
   std::string database;                // postgresql://... : PostgreSQL instead of SQLite
-  // SQLite: flush every commit to disk before "Done" (true), or only hand it to the
-  // operating system (false: survives a crash of the service, not a power loss).
-  bool sqliteFsync = true;
+  // SQLite: hand every commit to the operating system before "Done" (false,
+  // synchronous=NORMAL: survives a crash or SIGKILL of the service, not an OS crash or a power
+  // loss), or flush it to disk first (true, synchronous=FULL: survives a power loss too).
+  // PostgreSQL keeps its own synchronous_commit setting.
+  bool sqliteFsync = false;
   std::string redis;  // redis://HOST:PORT: live top lists in Redis
   std::string redisPrefix = "tz:";
   std::string offersPath;  // the offer list (content/offers/offers.json)

@@ -43,7 +43,7 @@ class ScoreStore {
 // the call returns, so it survives a crash of the service but not of the machine.
 std::unique_ptr<ScoreStore> OpenSqliteStore(const std::string& path, std::string& error,
                                             int readers = 8, int targetVersion = 0,
-                                            bool fsyncEachCommit = true);
+                                            bool fsyncEachCommit = false);
 // Connects to PostgreSQL (`conninfo`: a postgresql:// address or key=value settings) and
 // applies the migrations, several instances starting at once included.
 std::unique_ptr<ScoreStore> OpenPostgresStore(const std::string& conninfo, std::string& error,

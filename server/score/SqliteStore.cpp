@@ -1,5 +1,7 @@
 // The SQLite store: one file in WAL mode, one writing connection, a pool of reading ones.
-// Commits use synchronous=FULL, so a committed post is on disk before the service answers.
+// Commits use synchronous=NORMAL (in the operating system before the service answers: a
+// killed service loses nothing) or FULL (on the disk before it answers: a power loss loses
+// nothing either).
 #include <sqlite3.h>
 
 #include <condition_variable>
@@ -11,6 +13,7 @@
 #include "server/score/Migrations.h"
 #include "server/score/ScoreStore.h"
 #include "server/score/SqlText.h"
+#include "server/score/WalCheckpointer.h"
 
 namespace tz::score {
 
@@ -89,6 +92,7 @@ struct Reader {
 class SqliteStore final : public ScoreStore {
  public:
   ~SqliteStore() override {
+    checkpointer_.reset();
     for (auto& r : readers_) {
       r.topCountry = {};
       r.topRacers = {};
@@ -97,6 +101,9 @@ class SqliteStore final : public ScoreStore {
       sqlite3_close(r.db);
     }
     upsert_ = {};
+    stored_ = {};
+    setProfile_ = {};
+    setBest_ = {};
     begin_ = {};
     commit_ = {};
     rollback_ = {};
@@ -107,7 +114,8 @@ class SqliteStore final : public ScoreStore {
             std::string& error) {
     writer_ = OpenConnection(path, false, error);
     if (!writer_) return false;
-    // WAL: readers never wait for the writer. FULL: a commit is flushed before it returns.
+    // WAL: readers never wait for the writer. FULL: a commit is flushed before it returns;
+    // NORMAL: the WAL is flushed at checkpoints only.
     std::string pragmas = std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=") +
                           (fsyncEachCommit ? "FULL;" : "NORMAL;") +
                           // A large page cache keeps the indexes of a million players in
@@ -115,9 +123,36 @@ class SqliteStore final : public ScoreStore {
                           " PRAGMA cache_size=-65536;";
     if (!Exec(writer_, pragmas, error)) return false;
     if (!Migrate(target, error)) return false;
+    // Checkpoints run beside the writer, not inside its commits; the log file is cut back
+    // to 64 MiB once a checkpoint has copied it whole.
+    if (!Exec(writer_, "PRAGMA journal_size_limit=67108864", error)) return false;
+    checkpointer_ = WalCheckpointer::Start(path, fsyncEachCommit, kPagesPerCheckpoint, error);
+    if (!checkpointer_) return false;
+    // Replaces SQLite's own checkpoint after commits.
+    sqlite3_wal_hook(
+        writer_,
+        [](void* self, sqlite3*, const char*, int pages) {
+          static_cast<SqliteStore*>(self)->checkpointer_->Committed(pages);
+          return SQLITE_OK;
+        },
+        this);
     std::string upsert = std::string(sql::kUpsertHead) + sql::kUpsertBestSqlite;
     if (SchemaVersion() >= 2) {
       upsert_ = Statement(writer_, upsert, error);
+      stored_ = Statement(
+          writer_, "SELECT name, avatar, country, score, rowid FROM players WHERE id_user = $1",
+          error);
+      // Only the columns a post changes: an index whose columns a statement does not set
+      // is left alone, and the row is not written at all when nothing changes.
+      setProfile_ = Statement(writer_,
+                              "UPDATE players SET name = $2, avatar = $3, updated_at = $6"
+                              " WHERE rowid = $10",
+                              error);
+      setBest_ = Statement(writer_,
+                           "UPDATE players SET name = $2, avatar = $3, country = $4,"
+                           " score = MAX(score, $5), score_at = CASE WHEN $5 > score THEN $6"
+                           " ELSE score_at END, updated_at = $6 WHERE rowid = $10",
+                           error);
       if (!error.empty()) return false;
     }
     begin_ = Statement(writer_, "BEGIN IMMEDIATE", error);
@@ -145,16 +180,30 @@ class SqliteStore final : public ScoreStore {
     if (!upsert_.get()) return false;
     if (!Step(begin_)) return Fail("begin");
     for (const ScorePost& p : posts) {
-      upsert_.Bind("$1", p.idUser);
-      upsert_.Bind("$2", p.name);
-      upsert_.Bind("$3", p.avatar);
-      upsert_.Bind("$4", p.country);
-      upsert_.Bind("$5", p.score);
-      upsert_.Bind("$6", p.atMs);
-      upsert_.Bind("$7", int64_t{p.win});
-      upsert_.Bind("$8", int64_t{p.lose});
-      upsert_.Bind("$9", int64_t{p.fail});
-      if (!Step(upsert_)) {
+      int64_t rowid = 0;
+      Statement* write = WriteFor(p, rowid);
+      if (!write) {
+        Step(rollback_);
+        return Fail("read");
+      }
+      if (write == &unchanged_) continue;
+      Statement& w = *write;
+      w.Bind("$2", p.name);
+      w.Bind("$3", p.avatar);
+      w.Bind("$6", p.atMs);
+      if (write != &setProfile_) {
+        w.Bind("$4", p.country);
+        w.Bind("$5", p.score);
+      }
+      if (write != &upsert_) {
+        w.Bind("$10", rowid);  // the stored row just read
+      } else {
+        w.Bind("$1", p.idUser);
+        w.Bind("$7", int64_t{p.win});
+        w.Bind("$8", int64_t{p.lose});
+        w.Bind("$9", int64_t{p.fail});
+      }
+      if (!Step(w)) {
         Step(rollback_);
         return Fail("upsert");
       }
@@ -164,6 +213,29 @@ class SqliteStore final : public ScoreStore {
       return Fail("commit");
     }
     return true;
+  }
+
+  // The statement that stores `p`: the whole upsert for a new player or one with race
+  // counters, the profile and best score when the score rises or the country changes, the
+  // profile alone when only it changes, `unchanged_` when the post changes nothing stored
+  // (a repeated best score: the row, and its updated_at, stay as they are). Null when the
+  // stored row cannot be read. `rowid`: the stored row's, for the updates.
+  Statement* WriteFor(const ScorePost& p, int64_t& rowid) {
+    if (p.win || p.lose || p.fail) return &upsert_;
+    stored_.Bind("$1", p.idUser);
+    int rc = sqlite3_step(stored_.get());
+    Statement* write = nullptr;
+    if (rc == SQLITE_DONE) {
+      write = &upsert_;
+    } else if (rc == SQLITE_ROW) {
+      sqlite3_stmt* q = stored_.get();
+      bool best = p.score > sqlite3_column_int64(q, 3) || Column(q, 2) != p.country;
+      bool profile = Column(q, 0) != p.name || Column(q, 1) != p.avatar;
+      write = best ? &setBest_ : profile ? &setProfile_ : &unchanged_;
+      rowid = sqlite3_column_int64(q, 4);
+    }
+    stored_.Reset();
+    return write;
   }
 
   std::optional<std::vector<ListRow>> TopCountry(const std::string& country, int limit) override {
@@ -305,9 +377,12 @@ class SqliteStore final : public ScoreStore {
     return true;
   }
 
+  // About 16 MiB of log between checkpoints: each flushes the log and the file once.
+  static constexpr int kPagesPerCheckpoint = 4096;
   sqlite3* writer_ = nullptr;
+  std::unique_ptr<WalCheckpointer> checkpointer_;
   std::mutex writeMutex_;
-  Statement upsert_, begin_, commit_, rollback_;
+  Statement upsert_, stored_, setProfile_, setBest_, unchanged_, begin_, commit_, rollback_;
   std::vector<Reader> readers_;
   std::vector<Reader*> free_;
   std::mutex poolMutex_;

@@ -4,6 +4,9 @@
 // restart all of it is kept. Also the buy button's refusal, and a damaged saved inventory.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <tuple>
+
 #include "support/HeadlessRun.h"
 #include "unit/engine/platform/TempDir.h"
 
@@ -109,6 +112,28 @@ TEST(Economy, EarnBuyWearOpenBoxesAndKeepItAllAcrossARestart) {
   EXPECT_EQ(m["totalCoin"], boxes["Modules"]["totalCoin"]);
   EXPECT_EQ(m["totalKey"], boxes["Modules"]["totalKey"]);
   EXPECT_EQ(again.At("start")["hero"]["idHero"], "002");
+}
+
+// Every tile of both tabs shows its own entry's picture (drawn at build time), never a
+// stand-in shape shared by all.
+TEST(CharactersPage, EveryTileShowsItsOwnPicture) {
+  auto r = test::RunHeadless("main",
+                             "0 set gameGuide \"NO\"\n4.5 press ButtonHeroClick\n4.9 dump heroes\n"
+                             "5.0 press ButtonTabSkis\n5.4 dump boards\n",
+                             5.5);
+  ASSERT_EQ(r.exitCode, 0);
+  for (auto [label, count, prefix] :
+       {std::tuple{"heroes", 7, "Portrait"}, std::tuple{"boards", 10, "Board"}}) {
+    const json entries = r.At(label)["pageInfo"]["entries"];
+    ASSERT_EQ(entries.size(), static_cast<size_t>(count)) << label;
+    std::set<std::string> pictures;
+    for (const json& e : entries) {
+      std::string icon = e["icon"];
+      EXPECT_EQ(icon.rfind(prefix, 0), 0u) << label << " " << e["code"] << ": " << icon;
+      pictures.insert(icon);
+    }
+    EXPECT_EQ(pictures.size(), static_cast<size_t>(count)) << label << ": one picture each";
+  }
 }
 
 TEST(CharactersPage, TooFewCoinsIsRefusedForASecondAndChangesNothing) {

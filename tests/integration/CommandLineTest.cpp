@@ -4,11 +4,13 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "support/HeadlessRun.h"
+#include "unit/engine/net/LoopbackServer.h"
 #include "unit/engine/platform/TempDir.h"
 
 namespace tz {
@@ -72,6 +74,41 @@ TEST(CommandLine, HeadlessScriptRunsToItsLastLine) {
       Client("--headless --scene flat --data-dir " + (dir.path() / "data2").string() + " --dump -");
   ASSERT_EQ(plain.code, 0);
   EXPECT_NE(plain.out.find("\"t\":10."), std::string::npos) << plain.out.substr(0, 300);
+}
+
+TEST(CommandLine, TheDataFoldersSettingsFileSetsTheServiceAddressesAndRefusesOtherNames) {
+  test::LoopbackServer service;
+  std::atomic<int> posts{0};
+  service.server.Post("/PostScoreTZ.php", [&](const httplib::Request&, httplib::Response& res) {
+    ++posts;
+    res.set_content("Done", "text/plain");
+  });
+  ASSERT_TRUE(service.Start());
+  test::TempDir dir;
+  std::filesystem::path data = dir.path() / "data";
+  std::filesystem::create_directories(data);
+  auto settings = [&](const std::string& text) { std::ofstream(data / "settings.ini") << text; };
+  std::string run = "--headless --scene main --seconds 6 --data-dir " + data.string();
+  // The menu's run reset posts the score to the service the file names...
+  settings("score-service = \"" + service.Url("/") + "\"\n");
+  ClientRun r = Client(run);
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_GE(posts.load(), 1) << "the post went to the file's address";
+  // ...unless the command line says otherwise.
+  int before = posts;
+  r = Client(run + " --score-service http://127.0.0.1:9/");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(posts.load(), before);
+  // Only the deployment settings; anything else stops the start, named.
+  for (const char* text : {"seconds = 5\n", "scor-service = \"http://x/\"\n"}) {
+    settings(text);
+    r = Client(run);
+    EXPECT_EQ(r.code, 2) << text << r.out;
+    EXPECT_NE(r.out.find(std::string(text).substr(0, 5)), std::string::npos) << r.out;
+  }
+  // A file named on the command line must exist.
+  r = Client(run + " --settings " + (dir.path() / "none.ini").string());
+  EXPECT_EQ(r.code, 2) << r.out;
 }
 
 }  // namespace tz

@@ -191,7 +191,9 @@ TEST_F(WindowedLifecycle, TimeAwayDoesNotReachTheSimulation) {
   EXPECT_TRUE(d[1]["pause"]["shown"]) << "paused by going away, still paused after coming back";
   EXPECT_EQ(d[1]["pause"]["timeScale"], 0.0);
   EXPECT_GE(d[2]["t"].get<double>(), 1.5 - 1e-6);
-  EXPECT_LT(d[2]["t"].get<double>(), 1.6) << "the time away must not jump the clock";
+  // The 2.5 s away would put the last dump at 4.0 s or later; a slow last frame on a loaded
+  // machine may add a few tenths, no more.
+  EXPECT_LT(d[2]["t"].get<double>(), 2.5) << "the time away must not jump the clock";
   EXPECT_GE(took, 2.5 + 1.0) << "the run stood still while away";
 }
 

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <random>
 #include <set>
@@ -103,6 +104,25 @@ TEST(ScoreService, AnswersTheGamesRequestsOverLoopback) {
             std::string::npos)
       << metrics;
   EXPECT_NE(metrics.find("tz_score_posts_stored_total 4"), std::string::npos);
+}
+
+TEST(ScoreService, TakesItsSettingsFromAFileAndRefusesAMisspeltOne) {
+  TempDir dir;
+  std::string settings = dir.path + "/score.conf";
+  std::ofstream(settings) << "data-dir = \"" << dir.path << "/store\"\nsync = \"full\"\n";
+  {
+    ScoreProcess s;
+    ASSERT_TRUE(s.Start({"--settings", settings}));
+    EXPECT_EQ(s.Post("/PostScoreTZ.php", PostBody("f1", "Ann", 10)), "Done");
+    EXPECT_TRUE(fs::exists(dir.path + "/store/scores.sqlite3")) << "the file's data folder";
+  }
+  for (const char* text : {"synk = \"full\"\n", "sync = \"sometimes\"\n"}) {
+    std::ofstream(settings) << text << "data-dir = \"" << dir.path << "/store\"\n";
+    ScoreProcess s;
+    EXPECT_FALSE(s.Start({"--settings", settings})) << text;
+  }
+  ScoreProcess missing;
+  EXPECT_FALSE(missing.Start({"--settings", dir.path + "/none.conf", "--data-dir", dir.path}));
 }
 
 TEST(ScoreService, HostileRequestsGetAClearErrorAndStoreNothing) {
@@ -253,6 +273,22 @@ TEST(ScoreService, TwoInstancesOnOnePostgresSeeEachOthersPosts) {
   EXPECT_EQ(Country(b, "DE"), "Bo;Null;700\nAnn;Null;500");
   EXPECT_EQ(a.Post("/GetDataMultiplayerTZ.php", "table=useTramzoom&limit=30"),
             "Ann;Null;2\nBo;Null;0");
+  // With the default reuse of replies (1 s): an instance shows its own post at once, the
+  // other one within the reuse time.
+  ScoreProcess c, d;
+  ASSERT_TRUE(c.Start({"--database", db}));
+  ASSERT_TRUE(d.Start({"--database", db}));
+  EXPECT_EQ(Country(c, "PL"), "null");
+  EXPECT_EQ(Country(d, "PL"), "null");  // kept by d
+  auto posted = std::chrono::steady_clock::now();
+  EXPECT_EQ(c.Post("/PostScoreTZ.php", PostBody("p3", "Cy", 50, "PL")), "Done");
+  EXPECT_EQ(Country(c, "PL"), "Cy;Null;50");
+  while (Country(d, "PL") == "null" &&
+         std::chrono::steady_clock::now() - posted < std::chrono::seconds(3))
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  auto shown = std::chrono::steady_clock::now() - posted;
+  EXPECT_EQ(Country(d, "PL"), "Cy;Null;50");
+  EXPECT_LT(shown, std::chrono::milliseconds(1500)) << "within the reuse time";
 }
 
 TEST(ScoreService, LiveListsInRedisAreSharedAndFallBackToTheDatabase) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -46,6 +47,8 @@ struct RunPlace {
   int screenWidth = 480, screenHeight = 800;
   // The score service's base address (the client's --score-service; empty: its default).
   std::string scoreService;
+  // Called after every frame with the run's world, for checks a dump cannot make.
+  std::function<bool(World&)> onFrame;
 };
 
 // A fresh folder under the system's temporary folder holding kTestDeviceId; empty when none
@@ -82,6 +85,7 @@ inline RunResult RunHeadless(const RunPlace& place, const std::string& scene,
   o.windowWidth = place.screenWidth;
   o.windowHeight = place.screenHeight;
   if (!place.scoreService.empty()) o.scoreService = place.scoreService;
+  o.onFrame = place.onFrame;
   std::ostringstream out;
   o.dumpStream = &out;
   {

@@ -1,5 +1,6 @@
 #include "Props.h"
 
+#include <cctype>
 #include <cmath>
 
 namespace modelgen {
@@ -43,6 +44,13 @@ void Deck(Node& n, float length, float width, C4 top, C4 rim) {
   n.Part("Rim", "box", {width + 0.03f, 0.03f, length - width}, rim, {0, 0.145f, 0});
 }
 
+// The board's tile picture, drawn by the engine's icon art: "Board" and the key, capitalised.
+std::string BoardIconName(const Hoverboard& h) {
+  std::string key = h.key;
+  if (!key.empty()) key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+  return "Board" + key;
+}
+
 // A hoverboard design; `worn` adds what the worn board carries (placements, catalogue data,
 // wall-ride sparks), without it the model is only the look.
 Model Board(const Hoverboard& h, const std::vector<std::string>& bodies, bool worn = true) {
@@ -53,7 +61,8 @@ Model Board(const Hoverboard& h, const std::vector<std::string>& bodies, bool wo
     b.Component(Json{{"type", "SkisController"},
                      {"idSkis", h.idSkis},
                      {"costSkis", h.cost},
-                     {"noteSkis", h.noteSkis}});
+                     {"noteSkis", h.noteSkis},
+                     {"iconSkis", BoardIconName(h)}});
     b.Component(Json{
         {"type", "PlaySparksSkis"}, {"parLeft", "@./SparksLeft"}, {"parRight", "@./SparksRight"}});
     for (int s = -1; s <= 1; s += 2)
@@ -272,6 +281,10 @@ Model Train(bool loco) {
                {0.8f, 0.2f, 0.8f}, Rgb(50, 50, 55), {s * (W * 0.5f - 0.3f), 0.4f, z + w * 0.7f},
                {0, 0, 90});
   }
+  // Bogies: a dark frame over each pair of wheels.
+  for (int i = 0; i < 2; ++i)
+    t.Part("Bogie" + std::to_string(i), "box", {W - 0.2f, 0.42f, 2.5f}, Rgb(75, 75, 84),
+           {0, 0.5f, (i == 0 ? 1.0f : -1.0f) * (L * 0.5f - 2.5f)});
   // Windows down both sides.
   int windows = loco ? 3 : 5;
   for (int i = 0; i < windows; ++i) {
@@ -312,6 +325,11 @@ Model Train(bool loco) {
              {s * 1.3f, 1.45f, -L * 0.5f - 0.01f}, {0, 0, 0}, "emissive");
     }
     t.Part("Coupler", "box", {0.4f, 0.3f, 0.6f}, kDark, {0, 0.9f, L * 0.5f + 0.2f});
+    // The end the hero runs up to: a gangway door in front of a band of end windows, within
+    // the tail lamps' depth, so the wagon keeps its length.
+    t.Part("EndWindows", "box", {3.0f, 0.9f, 0.02f}, Rgb(40, 70, 110),
+           {0, 2.75f, -L * 0.5f - 0.01f});
+    t.Part("EndDoor", "box", {1.0f, 2.4f, 0.03f}, Shade(body, 0.75f), {0, 2.1f, -L * 0.5f - 0.02f});
   }
   return m;
 }

@@ -537,6 +537,111 @@ class Generator {
     return Json{{"name", "Guard"}, {"children", kids}};
   }
 
+  // What stands on a roof, so the skyline reads as houses, towers and sheds rather than
+  // boxes: the yard's pitched tile roofs, water tanks and chimneys; downtown's set-back
+  // upper floors, antennas and air-conditioning units; the harbour's low-pitched metal shed
+  // roofs and vents. `top` is the roof's height; the building's front faces the track from
+  // `side`. At most two parts a building, since every object of a laid segment is moved and
+  // drawn each frame. Every part is a shape the city already draws (mostly boxes, some
+  // wedges, a few cylinders and cones, the facade pictures), so the details add instances to
+  // existing batches, not draw calls.
+  template <class Rand, class Add>
+  static void RoofTop(const Look& look, int side, double x, double top, double cz, double depth,
+                      double width, const std::string& tex, double across, double floor,
+                      double tint, Rand& detail, Add& add) {
+    // A pitched roof over the whole building: two wedges rising to a ridge along the track.
+    auto gable = [&](double rise, const std::vector<double>& c) {
+      for (int half = -1; half <= 1; half += 2) {
+        add("Gable", V3(x + half * depth / 4.0, top + rise / 2.0, cz),
+            Json::array({Mesh("wedge", V3(width + 0.3, rise, depth / 2.0 + 0.3),
+                              Tint(c, tint))}))["rotation"] = V3(0, half < 0 ? 90 : -90, 0);
+      }
+    };
+    auto box = [&](const std::string& name, double px, double py, double pz, Json size,
+                   const std::vector<double>& c) {
+      add(name, V3(px, py, pz), Json::array({Mesh("box", size, Color(c))}));
+    };
+    // Somewhere on the roof, away from its edges.
+    auto spot = [&](double& px, double& pz) {
+      px = x + (detail() - 0.5) * depth * 0.5;
+      pz = cz + (detail() - 0.5) * width * 0.6;
+    };
+    double px = 0, pz = 0;
+    double r = detail();
+    if (look.style == "yard") {
+      if (r < 0.45) {
+        gable(std::min(3.0, depth * 0.35), {0.62, 0.24, 0.18});
+      } else if (r < 0.8) {
+        spot(px, pz);
+        add("Tank", V3(px, top + 1.4, pz),
+            Json::array({Mesh("cylinder", V3(2.4, 2.8, 2.4), Color({0.52, 0.36, 0.24}))}));
+        add("TankCap", V3(px, top + 3.3, pz),
+            Json::array({Mesh("cone", V3(2.6, 1.0, 2.6), Color({0.32, 0.3, 0.3}))}));
+      } else {
+        spot(px, pz);
+        box("Chimney", px, top + 1.1, pz, V3(0.9, 2.2, 0.9), {0.42, 0.22, 0.17});
+      }
+    } else if (look.style == "downtown") {
+      double upTop = top;
+      if (r < 0.55 && width > 8.0) {
+        // A narrower upper part with the same windows.
+        double sh = detail() < 0.5 ? 4.0 : 8.0;
+        add("Upper", V3(x + side * depth * 0.1, top + sh / 2.0, cz),
+            Json::array({Textured(
+                Mesh("box", V3(depth * 0.7, sh, width * 0.7), Tint({1.0, 1.0, 1.0}, tint)), tex,
+                "facade", across, floor)}));
+        upTop = top + sh;
+      } else {
+        spot(px, pz);
+        box("AirCon", px, top + 0.5, pz, V3(1.6, 1.0, 1.3), {0.72, 0.73, 0.75});
+      }
+      if (detail() < 0.5)
+        box("Mast", x - side * depth * 0.15, upTop + 2.5, cz + (detail() - 0.5) * width * 0.3,
+            V3(0.2, 5.0, 0.2), {0.3, 0.3, 0.33});
+    } else if (look.style == "harbour") {
+      const std::vector<std::vector<double>> metal{
+          {0.3, 0.48, 0.62}, {0.62, 0.28, 0.22}, {0.32, 0.52, 0.38}, {0.7, 0.7, 0.68}};
+      if (r < 0.55) {
+        gable(1.6, metal[static_cast<size_t>(detail() * 3.99)]);
+      } else {
+        spot(px, pz);
+        box("Vent", px, top + 0.4, pz, V3(1.6, 0.8, 1.6), {0.6, 0.62, 0.64});
+      }
+    }
+  }
+
+  // Furniture along a platform or quay that makes it read as one: a lamp post on each side;
+  // in the yard and downtown, in about every other segment, a station canopy on two posts
+  // with a bench under it; on the harbour's quay, mooring bollards along its edge.
+  template <class Rand, class Add>
+  static void PlatformFurniture(const Look& look, double L, Rand& detail, Add& add) {
+    auto box = [&](const std::string& name, double px, double py, double pz, Json size,
+                   const std::vector<double>& c) {
+      add(name, V3(px, py, pz), Json::array({Mesh("box", size, Color(c))}));
+    };
+    for (int side = -1; side <= 1; side += 2) {
+      double lz = -L / 2.0 + 4.0 + (L - 8.0) * detail();
+      box("LampPost", side * 11.0, 2.6, lz, V3(0.16, 4.2, 0.16), {0.28, 0.3, 0.32});
+      add("LampHead", V3(side * 10.8, 4.75, lz),
+          Json::array({Mesh("box", V3(0.6, 0.22, 0.4), Color({1.0, 0.93, 0.7}), "emissive")}));
+      if (look.style == "harbour") {
+        for (double z = -L / 2.0 + 6.0; z < L / 2.0; z += 20.0)
+          box("Bollard", side * 9.9, 0.85, z, V3(0.45, 0.7, 0.45), {0.2, 0.21, 0.23});
+        continue;
+      }
+      if (detail() < 0.5) continue;
+      double len = std::min(18.0, L - 8.0);
+      double c0 = (detail() - 0.5) * (L - len - 4.0);
+      std::vector<double> roof = look.style == "yard" ? std::vector<double>{0.3, 0.42, 0.36}
+                                                      : std::vector<double>{0.85, 0.86, 0.88};
+      for (int end = -1; end <= 1; end += 2)
+        box("CanopyPost", side * 14.6, 2.4, c0 + end * (len / 2.0 - 2.0), V3(0.3, 3.8, 0.3),
+            {0.3, 0.32, 0.34});
+      box("Canopy", side * 13.6, 4.4, c0, V3(4.4, 0.3, len), roof);
+      box("Bench", side * 14.0, 0.75, c0, V3(0.6, 0.5, 2.4), {0.6, 0.4, 0.22});
+    }
+  }
+
   // Side scenery, deterministic from the code: each theme's buildings with textured facades
   // and roof edges, platforms or quays beside the track, fences with signal lights (red,
   // green, yellow like traffic lights), downtown's spinning signs and the harbour's cranes and
@@ -549,8 +654,16 @@ class Generator {
       return (h >> 8) / static_cast<double>(1 << 24);
     };
     Json kids = Json::array();
-    auto add = [&](const std::string& name, Json pos, Json comps) {
+    auto add = [&](const std::string& name, Json pos, Json comps) -> Json& {
       kids.push_back(Object(name + std::to_string(kids.size()), pos, comps));
+      return kids.back();
+    };
+    // The small details draw from a stream of their own, so the buildings' sizes and places
+    // stay what they were.
+    unsigned hd = h ^ 0x9e3779b9u;
+    auto detail = [&] {
+      hd = hd * 1664525u + 1013904223u;
+      return (hd >> 8) / static_cast<double>(1 << 24);
     };
     const double L = s.length;
     if (look.style == "bonus") {
@@ -575,6 +688,7 @@ class Generator {
         add("Edge", V3(side * 9.25, 0.51, 0),
             Json::array({Mesh("box", V3(0.5, 0.02, L), Color({0.96, 0.78, 0.12}))}));
     }
+    PlatformFurniture(look, L, detail, add);
     // Buildings along both sides, their fronts at |x| = 16.
     double depth = look.style == "downtown" ? 10.0 : 8.0;
     for (int side = -1; side <= 1; side += 2) {
@@ -608,6 +722,8 @@ class Generator {
             look.style == "yard" ? std::vector<double>{0.45, 0.4, 0.38} : look.trim;
         add("Roof", V3(x, height + 0.2, cz),
             Json::array({Mesh("box", V3(depth + 0.6, 0.4, width + 0.1), Tint(trim, 0.9))}));
+        RoofTop(look, side, x, height + 0.4, cz, depth, width - 0.3, tex, across, floor, tint,
+                detail, add);
         if (look.style == "downtown" && k % 3 == 1) {
           // A round sign on the front, spinning like a coin towards the track.
           Json sign =

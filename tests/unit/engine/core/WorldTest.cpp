@@ -146,6 +146,24 @@ TEST(World, FramePassesFollowCreationOrderAsObjectsComeAndGo) {
   EXPECT_EQ(log, (std::vector<std::string>{"A", "B", "C", "A.late", "B.late", "C.late"}));
 }
 
+// Switched on again (queued to rejoin the passes) and freed before the next frame, with only
+// it queued: the next frame merges nothing and runs the others as before.
+TEST(World, AnObjectSwitchedOnAndFreedBeforeTheNextFrameIsSkipped) {
+  World w;
+  std::vector<std::string> log;
+  for (const char* name : {"A", "B", "C"})
+    w.CreateObject(name)->AddComponent<Orderly>()->out = &log;
+  GameObject* b = w.Find("B");
+  Frames(w, 1);
+  b->SetActive(false);
+  Frames(w, 1);
+  b->SetActive(true);
+  w.DestroyImmediate(b);
+  log.clear();
+  Frames(w, 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"A", "C", "A.late", "C.late"}));
+}
+
 TEST(World, AnObjectBuiltSwitchedOffWakesOnlyWhenSwitchedOn) {
   World w;
   GameObject* g = w.CreateObject("G");

@@ -222,6 +222,57 @@ TEST(Preferences, SecondClientOnTheSameFolderIsRefused) {
   EXPECT_EQ(second.Open(dir.path()), "");
 }
 
+// The game's flushes run on the store's writer thread: each call returns at once, the file
+// ends with the newest content, and closing the store finishes what was queued.
+TEST(Preferences, BackgroundFlushesReachTheDiskAndCloseWaitsForThem) {
+  TempDir dir;
+  {
+    Preferences prefs;
+    ASSERT_EQ(prefs.Open(dir.path()), "");
+    for (int i = 1; i <= 200; ++i) {
+      prefs.SetInt("SaveCoin", i);
+      prefs.SetString("text" + std::to_string(i % 7), std::to_string(i));
+      ASSERT_TRUE(prefs.SaveInBackground());
+    }
+    ASSERT_TRUE(prefs.WaitForBackgroundSave());
+    PreferenceParseResult onDisk = ParsePreferences(ReadFile(prefs.FilePath()));
+    ASSERT_TRUE(onDisk.ok) << onDisk.error;
+    EXPECT_EQ(std::get<int32_t>(onDisk.values.at("SaveCoin")), 200);
+    prefs.SetInt("SaveKey", 3);
+    ASSERT_TRUE(prefs.SaveInBackground());
+    prefs.SetInt("never flushed", 1);
+  }  // closed with the last flush perhaps still queued
+  Preferences prefs;
+  ASSERT_EQ(prefs.Open(dir.path()), "");
+  EXPECT_EQ(prefs.GetInt("SaveCoin"), 200);
+  EXPECT_EQ(prefs.GetInt("SaveKey"), 3);
+  EXPECT_EQ(prefs.GetString("text4"), "200");
+  EXPECT_FALSE(prefs.HasKey("never flushed"));
+  EXPECT_FALSE(std::filesystem::exists(prefs.FilePath().string() + ".tmp"));
+}
+
+// A background flush that fails is reported at the next call and its changes are written by
+// the next flush that can be.
+TEST(Preferences, FailedBackgroundFlushKeepsItsChangesForTheNextOne) {
+  TempDir dir;
+  test::LogCapture log;
+  Preferences prefs;
+  ASSERT_EQ(prefs.Open(dir.path()), "");
+  // The temporary file's name taken by a folder: the write cannot start.
+  std::filesystem::create_directory(dir.path() / "preferences.txt.tmp");
+  prefs.SetString("SaveCoin", "500");
+  EXPECT_TRUE(prefs.SaveInBackground());  // nothing has failed yet
+  EXPECT_FALSE(prefs.WaitForBackgroundSave());
+  EXPECT_TRUE(log.Contains("flush failed"));
+  EXPECT_FALSE(std::filesystem::exists(prefs.FilePath()));
+  std::filesystem::remove(dir.path() / "preferences.txt.tmp");
+  ASSERT_TRUE(prefs.SaveInBackground());  // nothing changed since, but the failed one is due
+  ASSERT_TRUE(prefs.WaitForBackgroundSave());
+  prefs.Close();
+  ASSERT_EQ(prefs.Open(dir.path()), "");
+  EXPECT_EQ(prefs.GetString("SaveCoin"), "500");
+}
+
 TEST(Preferences, FolderThatCannotBeMadeIsReported) {
   TempDir dir;
   WriteFile(dir.path() / "file", "x");

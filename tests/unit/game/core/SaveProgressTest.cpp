@@ -113,6 +113,7 @@ class SaveProgress : public ::testing::Test {
 
   // What the preference file on disk holds (so every check also shows the flush happened).
   PreferenceMap OnDisk() const {
+    if (prefs_) prefs_->WaitForBackgroundSave();  // the game's flushes run on the store's writer
     PreferenceParseResult r =
         ParsePreferences(test::ReadFile(dir_->path() / Preferences::kFileName));
     EXPECT_TRUE(r.ok) << r.error;

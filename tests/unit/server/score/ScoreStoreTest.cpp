@@ -105,6 +105,74 @@ TEST_P(ScoreStoreTest, KeepsTheBestScoreAndAddsTheRaceCounters) {
   EXPECT_FALSE(*none);
 }
 
+TEST_P(ScoreStoreTest, PostsWithoutRaceCountersChangeExactlyWhatTheyCarry) {
+  auto s = Open();
+  ASSERT_TRUE(s);
+  auto avatar = [](ScorePost p, std::string a) {
+    p.avatar = std::move(a);
+    return p;
+  };
+  ASSERT_TRUE(s->ApplyPosts(
+      std::vector{P("a", "Ann", 500, "VN", 0, 0, 0, 10), P("b", "Bo", 500, "VN", 0, 0, 0, 20)}));
+  struct Step {
+    const char* what;
+    std::vector<ScorePost> posts;
+    const char *name, *avatar, *country;
+    int64_t score;
+    const char* vn;  // the VN list afterwards
+  } steps[] = {
+      {"a repeat",
+       {P("a", "Ann", 500, "VN", 0, 0, 0, 30)},
+       "Ann",
+       "Null",
+       "VN",
+       500,
+       "Ann=500 Bo=500 "},
+      {"a lower score, a new profile",
+       {avatar(P("a", "Ann B", 100, "VN", 0, 0, 0, 40), "https://x.example/a.png")},
+       "Ann B",
+       "https://x.example/a.png",
+       "VN",
+       500,
+       "Ann B=500 Bo=500 "},
+      {"the same best again keeps who reached it first",
+       {P("b", "Bo", 500, "VN", 0, 0, 0, 50), P("a", "Ann B", 500, "VN", 0, 0, 0, 60)},
+       "Ann B",
+       "Null",
+       "VN",
+       500,
+       "Ann B=500 Bo=500 "},
+      {"a higher score, then a profile change in one batch",
+       {P("a", "Ann B", 900, "VN", 0, 0, 0, 70), P("a", "Ann C", 10, "VN", 0, 0, 0, 80)},
+       "Ann C",
+       "Null",
+       "VN",
+       900,
+       "Ann C=900 Bo=500 "},
+      {"a lower score from another country moves the best along",
+       {P("a", "Ann C", 5, "DE", 0, 0, 0, 90)},
+       "Ann C",
+       "Null",
+       "DE",
+       900,
+       "Bo=500 "},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    ASSERT_TRUE(s->ApplyPosts(st.posts));
+    auto a = s->Player("a");
+    ASSERT_TRUE(a && *a);
+    EXPECT_EQ((*a)->name, st.name);
+    EXPECT_EQ((*a)->avatar, st.avatar);
+    EXPECT_EQ((*a)->country, st.country);
+    EXPECT_EQ((*a)->score, st.score);
+    EXPECT_EQ((*a)->win + (*a)->lose + (*a)->fail, 0);
+    EXPECT_EQ(Names(s->TopCountry("VN", 30)), st.vn);
+  }
+  EXPECT_EQ(Names(s->TopCountry("DE", 30)), "Ann C=900 ");
+  EXPECT_TRUE(s->TopRacers(30)->empty()) << "no counters: not a racer";
+}
+
 TEST_P(ScoreStoreTest, TopListsAreOrderedBoundedAndPerCountry) {
   auto s = Open();
   ASSERT_TRUE(s);

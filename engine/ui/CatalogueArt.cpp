@@ -1,0 +1,311 @@
+#include "engine/ui/CatalogueArt.h"
+
+#include "engine/ui/IconPainter.h"
+
+namespace tz {
+
+namespace icon {
+
+namespace {
+
+constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) {
+  return r << 24 | g << 16 | b << 8 | 0xffu;
+}
+
+// ---- portraits: head and shoulders, seen from the front ---------------------------------
+
+// The colours of a character's model.
+struct Look {
+  uint32_t skin, hair, top, accent;
+};
+
+constexpr uint32_t kInk = Rgb(30, 24, 28);
+constexpr uint32_t kEyeWhite = Rgb(250, 250, 250);
+
+void Shoulders(Painter& p, uint32_t top) {
+  p.Fill(RoundRect(0.14f, 0.76f, 0.86f, 1.2f, 0.12f), top);
+}
+
+void Neck(Painter& p, uint32_t skin) { p.Fill(Rect(0.43f, 0.64f, 0.57f, 0.8f), skin); }
+
+const Shape& Head() {
+  static const Shape head = Ellipse(0.5f, 0.47f, 0.2f, 0.22f);
+  return head;
+}
+
+// Eyes and mouth over the head; `eye` tints the pupils (a jackal's glow).
+void Face(Painter& p, uint32_t eye = kInk) {
+  for (float x : {0.42f, 0.58f}) {
+    p.Fill(Ellipse(x, 0.49f, 0.04f, 0.045f), kEyeWhite);
+    p.Fill(Circle(x + 0.005f, 0.5f, 0.024f), eye);
+  }
+  p.Fill(Line({0.45f, 0.6f}, {0.55f, 0.6f}, 0.012f), Rgb(150, 60, 60));
+}
+
+// The hair over the top of the head, down to `y` at the forehead.
+Shape HairCap(float y) { return Minus(Ellipse(0.5f, 0.45f, 0.215f, 0.245f), Rect(0, y, 1, 1)); }
+
+// A band across the forehead, clipped to the head.
+Shape Headband(float y0, float y1) {
+  return Intersect(Ellipse(0.5f, 0.47f, 0.205f, 0.225f), Rect(0, y0, 1, y1));
+}
+
+void Max(Painter& p) {
+  const Look c{Rgb(246, 200, 160), Rgb(120, 70, 35), Rgb(225, 50, 45), Rgb(30, 120, 220)};
+  Shoulders(p, c.top);
+  p.Fill(RoundRect(0.36f, 0.74f, 0.64f, 0.84f, 0.05f), Rgb(190, 40, 38));  // the hood's edge
+  Neck(p, c.skin);
+  p.Fill(Head(), c.skin);
+  // Spiky hair out from under the cap, the cap worn backwards (its brim behind).
+  for (float x : {0.36f, 0.5f, 0.64f})
+    p.Fill(Polygon({{x - 0.07f, 0.3f}, {x + 0.07f, 0.3f}, {x + 0.02f, 0.42f}}), c.hair);
+  p.Fill(HairCap(0.33f), c.accent);
+  p.Fill(RoundRect(0.3f, 0.3f, 0.7f, 0.35f, 0.02f), Rgb(20, 90, 180));
+  Face(p);
+}
+
+void Stella(Painter& p) {
+  const Look c{Rgb(214, 160, 118), Rgb(60, 35, 25), Rgb(240, 80, 170), Rgb(30, 200, 190)};
+  p.Fill(Ellipse(0.5f, 0.55f, 0.25f, 0.27f), c.hair);   // long hair behind the head
+  p.Fill(Ellipse(0.76f, 0.26f, 0.08f, 0.15f), c.hair);  // the high ponytail
+  Shoulders(p, c.top);
+  Neck(p, c.skin);
+  p.Fill(Head(), c.skin);
+  p.Fill(HairCap(0.38f), c.hair);
+  p.Fill(Ellipse(0.66f, 0.22f, 0.09f, 0.05f), c.accent);  // the bow
+  Face(p);
+}
+
+void Tadita(Painter& p) {
+  const Look c{Rgb(196, 130, 90), Rgb(25, 20, 20), Rgb(40, 185, 175), Rgb(230, 60, 40)};
+  Shoulders(p, c.top);
+  p.Fill(Rect(0.14f, 0.86f, 0.86f, 0.9f), c.accent);  // the tunic's pattern
+  Neck(p, c.skin);
+  // The feather stands up behind the head.
+  p.Fill(Polygon({{0.66f, 0.3f}, {0.76f, 0.04f}, {0.82f, 0.06f}, {0.72f, 0.32f}}),
+         Rgb(250, 245, 230));
+  p.Fill(Polygon({{0.75f, 0.06f}, {0.76f, 0.02f}, {0.83f, 0.04f}, {0.82f, 0.08f}}),
+         Rgb(60, 40, 30));
+  p.Fill(Head(), c.skin);
+  p.Fill(HairCap(0.37f), c.hair);
+  p.Fill(Headband(0.31f, 0.36f), c.accent);
+  // Two braids down the sides, tied in the accent colour.
+  for (float x : {0.29f, 0.71f}) {
+    p.Fill(RoundRect(x - 0.04f, 0.42f, x + 0.04f, 0.84f, 0.04f), c.hair);
+    p.Fill(Ellipse(x, 0.78f, 0.045f, 0.025f), c.accent);
+  }
+  Face(p);
+}
+
+void Akio(Painter& p) {
+  const Look c{Rgb(245, 210, 170), Rgb(20, 20, 25), Rgb(245, 245, 240), Rgb(220, 30, 40)};
+  Shoulders(p, c.top);
+  // The gi's crossed lapels.
+  p.Fill(Line({0.4f, 0.78f}, {0.54f, 1.0f}, 0.022f), kInk);
+  p.Fill(Line({0.6f, 0.78f}, {0.5f, 0.94f}, 0.022f), kInk);
+  Neck(p, c.skin);
+  p.Fill(Head(), c.skin);
+  for (int i = 0; i < 5; ++i) {
+    float x = 0.3f + i * 0.1f;
+    p.Fill(Polygon({{x - 0.06f, 0.3f}, {x + (i - 2) * 0.03f, 0.12f}, {x + 0.06f, 0.3f}}), c.hair);
+  }
+  p.Fill(HairCap(0.35f), c.hair);
+  p.Fill(Headband(0.33f, 0.38f), c.accent);
+  p.Fill(Polygon({{0.68f, 0.35f}, {0.84f, 0.44f}, {0.8f, 0.48f}, {0.68f, 0.38f}}), c.accent);
+  Face(p);
+}
+
+void Runubis(Painter& p) {
+  const Look c{Rgb(35, 33, 40), Rgb(35, 33, 40), Rgb(60, 55, 70), Rgb(235, 185, 40)};
+  Shoulders(p, c.top);
+  // The gold collar with its blue stripe.
+  p.Fill(Ellipse(0.5f, 0.8f, 0.3f, 0.08f), c.accent);
+  p.Fill(Intersect(Ellipse(0.5f, 0.8f, 0.3f, 0.08f), Rect(0, 0.8f, 1, 0.83f)), Rgb(40, 90, 200));
+  Neck(p, c.skin);
+  // Tall ears with gold insides.
+  for (float s : {-1.0f, 1.0f}) {
+    float x = 0.5f + s * 0.13f;
+    p.Fill(Polygon({{x - 0.08f, 0.36f}, {x + s * 0.03f, 0.02f}, {x + 0.08f, 0.36f}}), c.skin);
+    p.Fill(Polygon({{x - 0.035f, 0.32f}, {x + s * 0.02f, 0.1f}, {x + 0.035f, 0.32f}}), c.accent);
+  }
+  p.Fill(Head(), c.skin);
+  // The long snout, its dark tip low in the face, and glowing eyes.
+  p.Fill(RoundRect(0.42f, 0.5f, 0.58f, 0.68f, 0.06f), Rgb(55, 52, 62));
+  p.Fill(Ellipse(0.5f, 0.64f, 0.045f, 0.03f), Rgb(10, 10, 12));
+  for (float x : {0.41f, 0.59f}) p.Fill(Ellipse(x, 0.45f, 0.045f, 0.025f), Rgb(255, 220, 60));
+}
+
+void RockStar(Painter& p) {
+  const Look c{Rgb(240, 195, 160), Rgb(230, 30, 60), Rgb(30, 30, 35), Rgb(255, 215, 0)};
+  Shoulders(p, c.top);
+  p.Fill(Star(0.5f, 0.9f, 0.08f, 0.45f), c.accent);
+  for (float x : {0.24f, 0.76f}) p.Fill(Circle(x, 0.84f, 0.025f), Rgb(210, 210, 220));  // studs
+  Neck(p, c.skin);
+  p.Fill(Head(), c.skin);
+  // A red mohawk: a row of spikes along the middle of the head.
+  for (int i = 0; i < 4; ++i) {
+    float y = 0.08f + i * 0.06f;
+    p.Fill(
+        Polygon({{0.45f, y + 0.12f}, {0.5f + (i - 1.5f) * 0.01f, y - 0.04f}, {0.55f, y + 0.12f}}),
+        c.hair);
+  }
+  p.Fill(RoundRect(0.44f, 0.2f, 0.56f, 0.33f, 0.05f), c.hair);
+  Face(p);
+  // Dark glasses over the eyes.
+  p.Fill(RoundRect(0.34f, 0.44f, 0.66f, 0.53f, 0.03f), Rgb(15, 15, 20));
+  p.Fill(Rect(0.36f, 0.455f, 0.42f, 0.47f), Rgb(90, 90, 110));
+}
+
+void Kiki(Painter& p) {
+  const Look c{Rgb(140, 90, 60), Rgb(50, 30, 25), Rgb(255, 150, 40), Rgb(255, 80, 160)};
+  p.Fill(Circle(0.5f, 0.3f, 0.3f), c.hair);  // the big hair puff
+  Shoulders(p, c.top);
+  p.Fill(Rect(0.14f, 0.92f, 0.86f, 0.96f), Rgb(255, 230, 60));  // the sash
+  Neck(p, c.skin);
+  p.Fill(Head(), c.skin);
+  p.Fill(HairCap(0.34f), c.hair);
+  // Pink headphones: the band over the puff and a cup on each ear.
+  p.Fill(Minus(Ring(0.5f, 0.4f, 0.25f, 0.29f), Rect(0, 0.4f, 1, 1)), c.accent);
+  for (float x : {0.27f, 0.73f})
+    p.Fill(RoundRect(x - 0.05f, 0.4f, x + 0.05f, 0.56f, 0.04f), c.accent);
+  Face(p);
+}
+
+// ---- boards: seen from above, nose to the right -----------------------------------------
+
+// A deck from x0 to x1, `w` high, centred on the picture's middle line, with a rim.
+void Deck(Painter& p, float x0, float x1, float w, uint32_t top, uint32_t rim) {
+  float r = w * 0.5f;
+  p.Fill(RoundRect(x0 - 0.015f, 0.5f - r - 0.03f, x1 + 0.015f, 0.5f + r + 0.03f, r + 0.03f), rim);
+  p.Fill(RoundRect(x0, 0.5f - r, x1, 0.5f + r, r), top);
+}
+
+void Tourister(Painter& p) {
+  Deck(p, 0.06f, 0.94f, 0.56f, Rgb(40, 110, 230), Rgb(250, 210, 40));
+  p.Fill(Rect(0.2f, 0.45f, 0.8f, 0.55f), Rgb(250, 210, 40));
+}
+
+void Outspace(Painter& p) {
+  const uint32_t purple = Rgb(140, 60, 210);
+  for (float y : {0.08f, 0.92f})  // fins at the tail
+    p.Fill(Polygon({{0.1f, 0.5f}, {0.06f, y}, {0.3f, 0.5f}}), purple);
+  Deck(p, 0.08f, 0.94f, 0.52f, Rgb(200, 205, 215), purple);
+  p.Fill(Ellipse(0.6f, 0.5f, 0.12f, 0.08f), purple);
+}
+
+void Splitex(Painter& p) {
+  const uint32_t dark = Rgb(20, 80, 30);
+  p.Fill(Rect(0.45f, 0.2f, 0.55f, 0.8f), dark);  // the bridge
+  for (float y : {0.29f, 0.71f}) {
+    p.Fill(RoundRect(0.05f, y - 0.15f, 0.95f, y + 0.15f, 0.15f), dark);
+    p.Fill(RoundRect(0.07f, y - 0.11f, 0.93f, y + 0.11f, 0.11f), Rgb(60, 200, 80));
+  }
+}
+
+void Speedster(Painter& p) {
+  const uint32_t red = Rgb(220, 30, 30);
+  for (int i = 0; i < 3; ++i) {  // flames from the tail
+    float y = 0.36f + i * 0.14f;
+    p.Fill(Polygon({{0.2f, y - 0.05f}, {0.02f, y}, {0.2f, y + 0.05f}}), Rgb(255, 170, 20));
+  }
+  p.Fill(Polygon({{0.7f, 0.22f}, {0.99f, 0.5f}, {0.7f, 0.78f}}), Rgb(30, 30, 30));
+  p.Fill(Polygon({{0.7f, 0.28f}, {0.95f, 0.5f}, {0.7f, 0.72f}}), red);
+  Deck(p, 0.12f, 0.76f, 0.5f, red, Rgb(30, 30, 30));
+  p.Fill(Line({0.24f, 0.5f}, {0.7f, 0.5f}, 0.03f), Rgb(30, 30, 30));
+}
+
+void Impedus(Painter& p) {
+  for (float x : {0.2f, 0.8f})  // the four pods under the deck's corners
+    for (float y : {0.12f, 0.88f}) p.Fill(Ellipse(x, y, 0.1f, 0.1f), Rgb(40, 40, 48));
+  Deck(p, 0.06f, 0.94f, 0.66f, Rgb(250, 130, 20), Rgb(30, 30, 30));
+  p.Fill(RoundRect(0.28f, 0.38f, 0.72f, 0.62f, 0.04f), Rgb(30, 30, 30));
+}
+
+void HunnyBunny(Painter& p) {
+  const uint32_t white = Rgb(245, 245, 245);
+  for (float y : {0.36f, 0.64f})  // ears at the nose
+    p.Fill(Ellipse(0.9f, y, 0.09f, 0.06f), Rgb(255, 190, 220));
+  Deck(p, 0.08f, 0.86f, 0.54f, Rgb(255, 150, 200), white);
+  p.Fill(Ellipse(0.08f, 0.5f, 0.06f, 0.14f), white);  // the tail
+  p.Fill(Ellipse(0.62f, 0.5f, 0.06f, 0.05f), Rgb(255, 100, 170));
+}
+
+void RockGuitar(Painter& p) {
+  const uint32_t red = Rgb(200, 20, 30);
+  p.Fill(Rect(0.5f, 0.43f, 0.86f, 0.57f), Rgb(120, 70, 30));              // the neck
+  p.Fill(RoundRect(0.84f, 0.38f, 0.98f, 0.62f, 0.03f), Rgb(30, 30, 30));  // the head
+  p.Fill(Ellipse(0.24f, 0.5f, 0.2f, 0.44f), red);
+  p.Fill(Ellipse(0.46f, 0.5f, 0.15f, 0.34f), red);
+  p.Fill(Ellipse(0.28f, 0.6f, 0.08f, 0.16f), Rgb(245, 245, 245));  // the guard
+  for (int i = 0; i < 3; ++i) {
+    float y = 0.46f + i * 0.04f;
+    p.Fill(Rect(0.18f, y - 0.006f, 0.94f, y + 0.006f), Rgb(230, 230, 230));
+  }
+}
+
+void Horus(Painter& p) {
+  const uint32_t gold = Rgb(255, 200, 30), blue = Rgb(30, 60, 170);
+  for (float s : {-1.0f, 1.0f})  // the wings spread to both sides
+    p.Fill(Polygon({{0.3f, 0.5f}, {0.22f, 0.5f + s * 0.48f}, {0.62f, 0.5f + s * 0.2f}}), gold);
+  Deck(p, 0.08f, 0.92f, 0.5f, gold, blue);
+  p.Fill(Ellipse(0.66f, 0.5f, 0.09f, 0.07f), blue);
+  p.Fill(Ellipse(0.67f, 0.5f, 0.02f, 0.04f), Rgb(250, 250, 250));
+}
+
+void Kareta(Painter& p) {
+  const uint32_t limb = Rgb(150, 190, 90);
+  for (float x : {0.28f, 0.7f})  // flippers
+    for (float s : {-1.0f, 1.0f}) p.Fill(Ellipse(x, 0.5f + s * 0.34f, 0.1f, 0.08f), limb);
+  p.Fill(Ellipse(0.9f, 0.5f, 0.08f, 0.12f), limb);  // the head
+  p.Fill(Ellipse(0.48f, 0.5f, 0.4f, 0.36f), Rgb(200, 170, 90));
+  p.Fill(Ellipse(0.48f, 0.5f, 0.36f, 0.31f), Rgb(40, 140, 70));
+  for (float x : {0.34f, 0.48f, 0.62f}) p.Fill(Ellipse(x, 0.5f, 0.05f, 0.1f), Rgb(30, 110, 55));
+}
+
+void Turbo(Painter& p) {
+  const uint32_t lime = Rgb(170, 255, 40);
+  for (float y : {0.3f, 0.7f}) {  // turbines at the tail
+    p.Fill(RoundRect(0.0f, y - 0.12f, 0.22f, y + 0.12f, 0.06f), Rgb(40, 40, 48));
+    p.Fill(Ellipse(0.03f, y, 0.03f, 0.08f), Rgb(120, 255, 60));
+  }
+  Deck(p, 0.1f, 0.96f, 0.7f, Rgb(25, 25, 30), lime);
+  for (float y : {0.4f, 0.6f}) p.Fill(Rect(0.2f, y - 0.03f, 0.86f, y + 0.03f), lime);
+}
+
+}  // namespace
+
+const std::vector<IconEntry>& CatalogueIconEntries() {
+  static const std::vector<IconEntry> all = {
+      {"PortraitMax", 96, 96, Max, false},
+      {"PortraitStella", 96, 96, Stella, false},
+      {"PortraitTadita", 96, 96, Tadita, false},
+      {"PortraitAkio", 96, 96, Akio, false},
+      {"PortraitRunubis", 96, 96, Runubis, false},
+      {"PortraitRockstar", 96, 96, RockStar, false},
+      {"PortraitKiki", 96, 96, Kiki, false},
+      {"BoardTourister", 96, 48, Tourister, false},
+      {"BoardOutspace", 96, 48, Outspace, false},
+      {"BoardSplitex", 96, 48, Splitex, false},
+      {"BoardSpeedster", 96, 48, Speedster, false},
+      {"BoardImpedus", 96, 48, Impedus, false},
+      {"BoardHunnybunny", 96, 48, HunnyBunny, false},
+      {"BoardRockguitar", 96, 48, RockGuitar, false},
+      {"BoardHorus", 96, 48, Horus, false},
+      {"BoardKareta", 96, 48, Kareta, false},
+      {"BoardTurbo", 96, 48, Turbo, false},
+  };
+  return all;
+}
+
+}  // namespace icon
+
+const std::vector<std::string>& CatalogueIconNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n;
+    for (const icon::IconEntry& e : icon::CatalogueIconEntries()) n.push_back(e.name);
+    return n;
+  }();
+  return names;
+}
+
+}  // namespace tz
