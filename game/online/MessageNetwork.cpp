@@ -112,8 +112,11 @@ Task MessageNetwork::GetDataMultiplayer() {
   racers_.colorListLine = colorListLine;
   // The rows' pictures load while this dialog shows (the task ends with it otherwise).
   if (!racers_.Build(world(), request.text(), Open())) {
-    // No rows: the loading text stays, as it was.
+    // No rows: without an answer the loading text stays; an answer without rows says so.
     racersState_ = request.ok() ? "empty" : "failed";
+    if (auto* loading = loadingTextB ? loadingTextB->GetComponent<TextLoading>() : nullptr;
+        loading && request.ok())
+      loading->ShowNothingFound();
     co_return;
   }
   racersState_ = "shown";

@@ -241,6 +241,14 @@ void PageAchievement::ShowLoading(GameObject* panel, bool on) {
   for (TextLoading* l : labels) l->CallStart();
 }
 
+void PageAchievement::ShowNothingFound(GameObject* panel) {
+  Show(panel, true);
+  if (!panel) return;
+  std::vector<TextLoading*> labels;
+  panel->GetComponentsInChildren<TextLoading>(labels, true);
+  for (TextLoading* l : labels) l->ShowNothingFound();
+}
+
 void PageAchievement::SetDoubleCoinLook(bool lookB, bool pressable) {
   if (!doubleCoin) return;
   doubleCoin->interactable = pressable;
@@ -334,9 +342,12 @@ Task PageAchievement::GetScoreCountry() {
   country_.point = pointListCountry;
   country_.colorListLine = colorListLine;
   if (!country_.Build(world(), request.text(), Open())) {
-    // No rows (none stored, no reply, or nothing readable): the loading text again.
+    // No rows: an answer without any says so; no answer brings the loading text again.
     countryState_ = request.ok() ? "empty" : "failed";
-    ShowLoading(panelLoadingC, true);
+    if (request.ok())
+      ShowNothingFound(panelLoadingC);
+    else
+      ShowLoading(panelLoadingC, true);
     co_return;
   }
   countryState_ = "shown";
@@ -354,8 +365,10 @@ Task PageAchievement::GetDataMultiplayer() {
   racers_.point = pointListMultiplayer;
   racers_.colorListLine = colorListLine;
   if (!racers_.Build(world(), request.text(), Open())) {
-    // The racer list keeps what it showed (its loading text, or an earlier list).
+    // The racer list keeps what it showed (an earlier list, or its loading text, which says
+    // there is nothing once the service answered with no rows).
     racersState_ = request.ok() ? "empty" : "failed";
+    if (request.ok() && racers_.instance == nullptr) ShowNothingFound(panelLoadingD);
     co_return;
   }
   racersState_ = "shown";

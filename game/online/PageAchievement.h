@@ -99,6 +99,8 @@ class PageAchievement : public PageBase {
   void ShowHero(bool afterRun);
   void ShowOwnRow();
   void ShowLoading(GameObject* panel, bool on);
+  // The list's panel says the service answered with no rows.
+  void ShowNothingFound(GameObject* panel);
   void SetDoubleCoinLook(bool lookB, bool pressable);
   bool Open() const;
 

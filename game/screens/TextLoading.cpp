@@ -26,4 +26,11 @@ void TextLoading::UpdateText() {
   Invoke("UpdateText", 1.0f);
 }
 
+void TextLoading::ShowNothingFound() {
+  CancelInvoke("UpdateText");
+  numDots = 0;
+  AllLanguages::SetLabelText(textLoading, LocalText("topNone", Modules::indexLanguage),
+                             LangFont::B);
+}
+
 }  // namespace tz

@@ -1,5 +1,6 @@
 // A waiting label: the word for "Loading" followed by no, one, two and three full stops in
-// turn, one step a second, while a page waits for the score service.
+// turn, one step a second, while a page waits for the score service; "No entries yet" once
+// the service answered with an empty list.
 #pragma once
 #include <string>
 
@@ -19,6 +20,8 @@ class TextLoading : public Component {
   void CallStart();
   // Timed call by name: one more dot (back to none after three).
   void UpdateText();
+  // The wait is over and the reply held nothing: the dots stop and the label says so.
+  void ShowNothingFound();
 };
 
 }  // namespace tz

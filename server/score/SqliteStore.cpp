@@ -377,8 +377,10 @@ class SqliteStore final : public ScoreStore {
     return true;
   }
 
-  // About 16 MiB of log between checkpoints: each flushes the log and the file once.
-  static constexpr int kPagesPerCheckpoint = 4096;
+  // About 4 MiB of log between checkpoints (SQLite's own spacing): each flushes the log and
+  // the file once. Longer logs gave no more posts a second on the development machine, and
+  // their larger flushes stalled the writer now and then for a few hundred milliseconds.
+  static constexpr int kPagesPerCheckpoint = 1000;
   sqlite3* writer_ = nullptr;
   std::unique_ptr<WalCheckpointer> checkpointer_;
   std::mutex writeMutex_;

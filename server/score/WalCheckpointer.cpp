@@ -23,7 +23,7 @@ std::unique_ptr<WalCheckpointer> WalCheckpointer::Start(const std::string& path,
     sqlite3_free(msg);
     return nullptr;
   }
-  c->pagesPerCheckpoint_ = pagesPerCheckpoint > 0 ? pagesPerCheckpoint : 4096;
+  c->pagesPerCheckpoint_ = pagesPerCheckpoint > 0 ? pagesPerCheckpoint : 1000;
   c->thread_ = std::thread([raw = c.get()] { raw->Run(); });
   return c;
 }

@@ -35,7 +35,7 @@ class WalCheckpointer {
   void Run();
 
   sqlite3* db_ = nullptr;
-  int pagesPerCheckpoint_ = 4096;
+  int pagesPerCheckpoint_ = 1000;
   mutable std::mutex mutex_;
   std::condition_variable cv_;
   bool due_ = false, stopping_ = false;

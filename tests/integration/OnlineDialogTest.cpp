@@ -12,6 +12,7 @@
 
 #include "engine/net/Http.h"
 #include "engine/platform/Image.h"
+#include "support/AvatarFixtures.h"
 #include "support/DumpDialogs.h"
 #include "support/HeadlessRun.h"
 #include "support/ScoreProcess.h"
@@ -24,19 +25,9 @@ namespace tz::test {
 
 namespace {
 
-std::string TempFolder() {
-  std::string p = (fs::temp_directory_path() / "tz-online-XXXXXX").string();
-  return ::mkdtemp(p.data()) ? p : std::string();
-}
+std::string TempFolder() { return NewTempFolder("tz-online"); }
 
-std::string AvatarPng() {
-  Picture p;
-  p.width = 64;
-  p.height = 64;
-  p.rgba.assign(static_cast<size_t>(p.width) * p.height * 4, 120);
-  auto bytes = EncodePng(p);
-  return std::string(bytes.begin(), bytes.end());
-}
+std::string AvatarPng() { return test::AvatarPng(64, 64, 120); }
 
 // Two race wins and a loss not yet reported (set once the menu shows, after the run reset's
 // own post); the menu's ONLINE button, the box's ROOMS button, the
@@ -138,11 +129,12 @@ TEST(OnlineDialog, UnacknowledgedPostsAndOddRepliesKeepTheLoadingTextOrTheirRank
     const char* name;
     const char* post;
     const char* racers;
-    std::vector<std::string> indexes;  // of the rows shown; none: still loading
+    std::vector<std::string> indexes;  // of the rows shown; none: the label below shows
+    const char* label;                 // what the label in the list's place begins with
   } cases[] = {
-      {"not-done", "Done\n", "A;Null;5\n", {}},
-      {"no-racers", "Done", "null", {}},
-      {"empty-line", "Done", "A;{AVATAR};5\n\nB;{AVATAR};3\nshort;line\n", {"1", "3"}},
+      {"not-done", "Done\n", "A;Null;5\n", {}, "Loading"},
+      {"no-racers", "Done", "null", {}, "No entries yet"},
+      {"empty-line", "Done", "A;{AVATAR};5\n\nB;{AVATAR};3\nshort;line\n", {"1", "3"}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -175,6 +167,15 @@ TEST(OnlineDialog, UnacknowledgedPostsAndOddRepliesKeepTheLoadingTextOrTheirRank
     for (const json& row : ranking["racers"]["rows"]) indexes.push_back(row["index"]);
     EXPECT_EQ(indexes, c.indexes);
     EXPECT_EQ(ranking["racers"]["loading"].get<bool>(), c.indexes.empty());
+    if (*c.label) {
+      json dump = r.At("ranking");
+      const json* d = Dialog(dump, "networkBox");
+      ASSERT_NE(d, nullptr);
+      bool shown = false;
+      for (const json& text : (*d)["texts"])
+        shown = shown || text.get<std::string>().rfind(c.label, 0) == 0;
+      EXPECT_TRUE(shown) << (*d)["texts"].dump();
+    }
     if (c.indexes.size() == 2) {
       EXPECT_TRUE(ranking["racers"]["rows"][1]["avatar"].get<bool>())
           << "the row after the gap gets its own picture";

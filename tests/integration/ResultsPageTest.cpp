@@ -10,6 +10,7 @@
 
 #include "engine/net/Http.h"
 #include "engine/platform/Image.h"
+#include "support/AvatarFixtures.h"
 #include "support/HeadlessRun.h"
 #include "support/ScoreProcess.h"
 #include "unit/engine/net/LoopbackServer.h"
@@ -21,20 +22,10 @@ namespace tz::test {
 
 namespace {
 
-std::string TempFolder() {
-  std::string p = (fs::temp_directory_path() / "tz-results-XXXXXX").string();
-  return ::mkdtemp(p.data()) ? p : std::string();
-}
+std::string TempFolder() { return NewTempFolder("tz-results"); }
 
 // A 200 x 160 picture: larger than the shown 128 x 128 corner.
-std::string AvatarPng() {
-  Picture p;
-  p.width = 200;
-  p.height = 160;
-  p.rgba.assign(static_cast<size_t>(p.width) * p.height * 4, 200);
-  auto bytes = EncodePng(p);
-  return std::string(bytes.begin(), bytes.end());
-}
+std::string AvatarPng() { return test::AvatarPng(200, 160); }
 
 // Opens the page from the menu's ranking button and dumps it once the lists had time. A
 // headless run is many times faster than the wall clock while the replies come in real time,
