@@ -4,7 +4,11 @@
 // median, 90th percentile and largest frame time (world step, drawing and showing the picture) and
 // the median and largest draw calls per frame, over the frames after the loading scene and a first
 // second of warming up; the summary is the median over the runs. LP_NUM_THREADS sets
-// llvmpipe's threads (the figure depends on it: say which one).
+// llvmpipe's threads (the figure depends on it: say which one). Each run also reports the
+// processor time the whole process spent per frame over the same frames (every thread, the
+// rasterizer's included): on a machine others load it moves much less than the wall time, so
+// it tells two builds apart where frame times are too noisy to. The texture memory is the most
+// the renderer held in a run (every picture's mipmap levels, the UI's included).
 //
 //   build/bench/tz_render_bench [--scene track_test] [--seconds 10] [--runs 5] [--size 480x800]
 //                               [--use-display]
@@ -15,6 +19,7 @@
 //                               [--longest N]   (list each run's N longest frames: when, and
 //                                                the game's step, draw list and GL parts)
 // Each run also reports its resident memory at the end (with --runs 1, the process's alone).
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +34,7 @@
 
 #include "client/ClientApp.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/RenderSettings.h"
 #include "support/VirtualScreen.h"
 
 namespace {
@@ -37,6 +43,13 @@ double Quantile(std::vector<double> v, double q) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
   return v[static_cast<size_t>(q * (v.size() - 1) + 0.5)];
+}
+
+// Processor time of the whole process, every thread (llvmpipe's rasterizer threads too).
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // The process's resident memory in KiB (VmRSS of /proc/self/status), 0 where unknown.
@@ -120,7 +133,7 @@ int main(int argc, char** argv) {
   std::string dataDir =
       (std::filesystem::temp_directory_path() / ("tz-render-bench-" + std::to_string(getpid())))
           .string();
-  std::vector<double> medians, p90s, maxes, callMedians, callMax, stepMaxes, rss;
+  std::vector<double> medians, p90s, maxes, callMedians, callMax, stepMaxes, rss, cpuPerFrame;
   for (int r = 0; r < runs; ++r) {
     // Every run starts from the same saved progress: a copy of --from-data-dir (a mission
     // taken, for one), else none.
@@ -153,9 +166,13 @@ int main(int argc, char** argv) {
     o.frameGlSeconds = &glParts;
     // Which frames the loading scene drew: they are not the game's frames.
     std::vector<bool> loading;
+    std::vector<double> cpu;    // the process's processor time (every thread) after each frame
+    uint64_t textureBytes = 0;  // the most the renderer held
     long rssKb = 0;
     o.onFrame = [&](tz::World& w) {
       loading.push_back(tz::SceneManager::Of(w).activeScene() == "loading");
+      cpu.push_back(ProcessCpuSeconds());
+      textureBytes = std::max(textureBytes, tz::RenderSettings::Of(w).frame.textureBytes);
       return true;
     };
     std::ostringstream sink;
@@ -186,6 +203,8 @@ int main(int argc, char** argv) {
     maxes.push_back(*std::max_element(steady.begin(), steady.end()) * 1000.0);
     callMedians.push_back(Quantile(c, 0.5));
     callMax.push_back(*std::max_element(c.begin(), c.end()));
+    cpuPerFrame.push_back((cpu.back() - cpu[skip - 1]) / static_cast<double>(cpu.size() - skip) *
+                          1000.0);
     // The game's own share of each frame: what is left of it without the canvases' draw list
     // and the GL work (a page's opening, a purchase saved, a reply parsed).
     double stepMax = 0;
@@ -195,9 +214,11 @@ int main(int argc, char** argv) {
     rss.push_back(static_cast<double>(rssKb) / 1024.0);
     std::printf(
         "run %d: %zu frames, frame time median %.2f ms, p90 %.2f ms, max %.2f ms (game step max "
-        "%.2f ms); draw calls median %.0f, max %.0f; resident %.1f MB at the end\n",
+        "%.2f ms); draw calls median %.0f, max %.0f; resident %.1f MB at the end; processor "
+        "time %.2f ms a frame; textures %.2f MB\n",
         r + 1, steady.size(), medians.back(), p90s.back(), maxes.back(), stepMaxes.back(),
-        callMedians.back(), callMax.back(), rss.back());
+        callMedians.back(), callMax.back(), rss.back(), cpuPerFrame.back(),
+        static_cast<double>(textureBytes) / (1024.0 * 1024.0));
     if (longest > 0) {
       // The longest frames, by the moment of the run (seconds) and their parts.
       std::vector<size_t> order;
@@ -217,11 +238,12 @@ int main(int argc, char** argv) {
   std::printf(
       "%s at %dx%d (LP_NUM_THREADS=%s), %d runs of %.0f s: frame time median %.2f ms "
       "(p90 %.2f ms, max of a run: median %.2f ms, largest %.2f ms; game step max of a run: "
-      "median %.2f ms, largest %.2f ms), draw calls median %.0f, max %.0f\n",
+      "median %.2f ms, largest %.2f ms), draw calls median %.0f, max %.0f; processor time (all "
+      "threads) median %.2f ms a frame\n",
       scene.c_str(), width, height, threads ? threads : "unset", runs, seconds,
       Quantile(medians, 0.5), Quantile(p90s, 0.5), Quantile(maxes, 0.5),
       *std::max_element(maxes.begin(), maxes.end()), Quantile(stepMaxes, 0.5),
       *std::max_element(stepMaxes.begin(), stepMaxes.end()), Quantile(callMedians, 0.5),
-      *std::max_element(callMax.begin(), callMax.end()));
+      *std::max_element(callMax.begin(), callMax.end()), Quantile(cpuPerFrame, 0.5));
   return 0;
 }

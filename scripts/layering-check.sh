@@ -103,9 +103,7 @@ done < <(grep -Hn -E '^[[:space:]]*#[[:space:]]*include' "${files[@]}")
 # checked. The files allowed to, and why:
 #   game/core/ModulesFields.cpp  the registry's field table and operations by name (script set/call)
 #   game/core/Modules.h          their declarations
-#   game/core/SaveProgress.cpp   the swipe thresholds set on the main page's gesture reader by field
-#                                name (to become typed with the one command type of the input)
-byname_allowed=" game/core/ModulesFields.cpp game/core/Modules.h game/core/SaveProgress.cpp "
+byname_allowed=" game/core/ModulesFields.cpp game/core/Modules.h "
 byname_re='(GetComponentByName|AddComponentByName)[[:space:]]*\(|(->|\.)[[:space:]]*Find(Method|Field)[[:space:]]*\(|CallByName[[:space:]]*\('
 mapfile -t game_files < <(printf '%s\n' "${files[@]}" | grep '^game/')
 while IFS= read -r line; do

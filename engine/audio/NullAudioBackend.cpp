@@ -1,6 +1,8 @@
 // The silent backend: plays nothing, but keeps each voice with its end time on its own clock
 // (advanced by Update with the unscaled frame time), so "is playing" is answered as the real
 // backend would, and records every play for tests and headless dumps.
+#include "engine/audio/NullAudioBackend.h"
+
 #include <limits>
 
 #include "engine/audio/Audio.h"

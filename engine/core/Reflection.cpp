@@ -25,11 +25,6 @@ std::vector<const FieldInfo*> TypeInfo::AllFields() const {
   return out;
 }
 
-TypeRegistry& TypeRegistry::Get() {
-  static TypeRegistry r;
-  return r;
-}
-
 namespace {
 EnumNameLookup g_enumLookup = nullptr;
 }
@@ -38,19 +33,6 @@ void SetEnumNameLookup(EnumNameLookup lookup) { g_enumLookup = lookup; }
 
 bool LookupEnumName(std::string_view text, int& value) {
   return g_enumLookup && g_enumLookup(text, value);
-}
-
-void TypeRegistry::Add(const TypeInfo* t) { types_[t->name] = t; }
-
-const TypeInfo* TypeRegistry::Find(std::string_view name) const {
-  auto it = types_.find(name);
-  return it == types_.end() ? nullptr : it->second;
-}
-
-std::vector<const TypeInfo*> TypeRegistry::All() const {
-  std::vector<const TypeInfo*> out;
-  for (auto& [n, t] : types_) out.push_back(t);
-  return out;
 }
 
 }  // namespace tz

@@ -16,6 +16,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace tz {
 
@@ -70,18 +71,6 @@ struct TypeInfo {
   const MethodInfo* FindMethod(std::string_view n) const;
   // Fields of this type and its bases, base first.
   std::vector<const FieldInfo*> AllFields() const;
-};
-
-// All registered component types by name.
-class TypeRegistry {
- public:
-  static TypeRegistry& Get();
-  void Add(const TypeInfo* t);
-  const TypeInfo* Find(std::string_view name) const;
-  std::vector<const TypeInfo*> All() const;
-
- private:
-  std::map<std::string, const TypeInfo*, std::less<>> types_;
 };
 
 // ---- value conversion -------------------------------------------------------------------

@@ -13,60 +13,16 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/AssetTable.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
+#include "engine/core/System.h"
 #include "engine/core/Task.h"
 
 namespace tz {
 
 struct Asset;
-
-// Engine services that take part in the frame: physics steps, audio mixing and so on.
-class System {
- public:
-  virtual ~System() = default;
-  virtual void FrameStart() {}         // after the input hook, before any component runs
-  virtual void FixedStep(float dt) {}  // after every FixedUpdate pass
-  virtual void FrameEnd() {}           // after the destroy queue
-};
-
-class Clock {
- public:
-  float fixedDeltaTime = 0.02f;
-  float timeScale = 1.0f;
-  float maximumDeltaTime = 1.0f / 3.0f;  // a long frame owes at most this much game time
-
-  float time() const { return inFixed_ ? fixedTime_ : time_; }  // scaled game time
-  float unscaledTime() const { return unscaledTime_; }
-  float deltaTime() const { return inFixed_ ? fixedDeltaTime : deltaTime_; }
-  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
-  float fixedTime() const { return fixedTime_; }
-  uint64_t frameCount() const { return frameCount_; }
-  uint64_t fixedStepCount() const { return fixedSteps_; }
-
- private:
-  friend class World;
-  float time_ = 0, unscaledTime_ = 0, deltaTime_ = 0, unscaledDeltaTime_ = 0;
-  float fixedTime_ = 0;
-  double accumulator_ = 0;
-  uint64_t frameCount_ = 0, fixedSteps_ = 0;
-  bool inFixed_ = false;
-};
-
-// Named assets of one kind family; fields of components point at them by name.
-class AssetTable {
- public:
-  template <class A>
-  A* Find(std::string_view name) const {
-    auto it = items_.find(std::string(name));
-    return it == items_.end() ? nullptr : dynamic_cast<A*>(it->second.get());
-  }
-  Asset* Add(std::unique_ptr<Asset> a);
-  std::vector<Asset*> All() const;
-
- private:
-  std::map<std::string, std::unique_ptr<Asset>> items_;
-};
 
 class World {
  public:

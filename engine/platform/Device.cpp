@@ -258,25 +258,6 @@ LocalDateTime AddSeconds(const LocalDateTime& t, int64_t seconds) {
   return FromCivilSeconds(ToCivilSeconds(t) + seconds);
 }
 
-LocalDateTime SystemClock::Now() const {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  LocalDateTime t;
-  t.year = tm.tm_year + 1900;
-  t.month = tm.tm_mon + 1;
-  t.day = tm.tm_mday;
-  t.hour = tm.tm_hour;
-  t.minute = tm.tm_min;
-  t.second = tm.tm_sec > 59 ? 59 : tm.tm_sec;  // a leap second reads as :59
-  return t;
-}
-
-LocalDateTime OffsetClock::Now() const {
-  auto elapsed = std::chrono::steady_clock::now() - origin_;
-  return AddSeconds(start_, std::chrono::duration_cast<std::chrono::seconds>(elapsed).count());
-}
-
 std::unique_ptr<WallClock> MakeClockFromOption(std::string_view text, std::string* error) {
   std::optional<LocalDateTime> start = ParseLocalDateTime(text);
   if (!start) {

@@ -12,7 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/FixedClock.h"
+#include "engine/platform/LocalDateTime.h"
+#include "engine/platform/OffsetClock.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SystemClock.h"
+#include "engine/platform/WallClock.h"
 
 namespace tz {
 
@@ -58,67 +63,7 @@ std::string SystemLanguage(const std::function<const char*(const char*)>& getEnv
 // The device's language: the process environment and SDL's preferred locales (Platform.h).
 std::string SystemLanguage();
 
-// ---- Local date and time ----
-
-// A civil date-time on the local wall clock, with no time zone attached.
-struct LocalDateTime {
-  int year = 2000;
-  int month = 1;   // 1..12
-  int day = 1;     // 1..31
-  int hour = 0;    // 0..23
-  int minute = 0;  // 0..59
-  int second = 0;  // 0..59
-  auto operator<=>(const LocalDateTime&) const = default;
-};
-
-bool IsValidDateTime(const LocalDateTime& t);
-// "YYYY-MM-DDTHH:MM:SS" (four-digit year, two digits for the rest); nullopt when malformed or
-// not a real date.
-std::optional<LocalDateTime> ParseLocalDateTime(std::string_view text);
-std::string FormatLocalDateTime(const LocalDateTime& t);
-// Seconds from 1970-01-01T00:00:00 counted on the civil calendar (every day 86400 s), so
-// differences between two date-times are plain subtractions.
-int64_t ToCivilSeconds(const LocalDateTime& t);
-LocalDateTime FromCivilSeconds(int64_t seconds);
-LocalDateTime AddSeconds(const LocalDateTime& t, int64_t seconds);
-
-// Where the local date and time come from. Named apart from the engine core's frame Clock so
-// game code can include both headers.
-class WallClock {
- public:
-  virtual ~WallClock() = default;
-  virtual LocalDateTime Now() const = 0;
-};
-
-// The device's wall clock in its local time zone (localtime_r).
-class SystemClock final : public WallClock {
- public:
-  LocalDateTime Now() const override;
-};
-
-// Stands still at a set date-time until told to move.
-class FixedClock final : public WallClock {
- public:
-  explicit FixedClock(LocalDateTime t) : now_(t) {}
-  LocalDateTime Now() const override { return now_; }
-  void Set(LocalDateTime t) { now_ = t; }
-  void Advance(int64_t seconds) { now_ = AddSeconds(now_, seconds); }
-
- private:
-  LocalDateTime now_;
-};
-
-// Reads `start` when made and then runs on at the pace of the monotonic clock.
-class OffsetClock final : public WallClock {
- public:
-  explicit OffsetClock(LocalDateTime start)
-      : start_(start), origin_(std::chrono::steady_clock::now()) {}
-  LocalDateTime Now() const override;
-
- private:
-  LocalDateTime start_;
-  std::chrono::steady_clock::time_point origin_;
-};
+// ---- Local date and time: LocalDateTime.h, and the clocks it is read from ----
 
 // The clock for the client's --clock option: an OffsetClock starting at the given
 // "YYYY-MM-DDTHH:MM:SS"; null with `error` set when the text is malformed.

@@ -13,24 +13,9 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Image.h"
+#include "engine/platform/PictureJob.h"
 
 namespace tz {
-
-// One decode. done() turns true on the main thread (at a frame's end) once the picture, or its
-// refusal, is there; picture() is then the result (empty: not a picture, or out of bounds).
-class PictureJob {
- public:
-  PictureJob() = default;
-  bool done() const;
-  const std::optional<Picture>& picture() const;
-  // Takes the result out (once done).
-  std::optional<Picture> TakePicture();
-
- private:
-  friend class PictureDecoder;
-  struct State;
-  std::shared_ptr<State> state_;
-};
 
 class PictureDecoder : public System {
  public:

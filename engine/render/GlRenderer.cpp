@@ -1,8 +1,9 @@
-// The GL renderer. Shaders are written once in GLSL ES 3.00; on a desktop GL 3.3 core context
-// only their version line changes. Every MeshRenderer batch (same mesh, material, texture) is
-// one instanced draw; blob shadows are one more, each particle texture one more, the sky one,
-// and each UI batch one.
+// The GL renderer. Shaders are written once in GLSL ES 3.00 (SceneShaders.h); on a desktop GL
+// 3.3 core context only their version line changes. Every MeshRenderer batch (same mesh,
+// material, texture and tiling) is one instanced draw with the program variant it needs; blob
+// shadows are one more, each particle texture one more, the sky one, and each UI batch one.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -18,188 +19,20 @@
 #include "engine/platform/Image.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CloudNoise.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MipChain.h"
 #include "engine/render/ProgramBinaryCache.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SceneShaders.h"
 #include "engine/render/TextureAsset.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace tz {
 
 namespace {
-
-const char* kSceneVs = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 iModel0;
-layout(location = 5) in vec4 iModel1;
-layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec4 iModel3;
-layout(location = 8) in vec4 iColor;
-layout(location = 9) in vec4 iUv;  // units per repeat across and up, mapping, unused
-uniform mat4 uViewProj;
-uniform vec3 uCamPos;
-uniform vec4 uBend;  // bend about X, bend about Y, bias of the X bend, bias of the Y bend
-uniform int uBendOn;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec3 vRel;  // from the camera, before the bend: its length is the fog distance
-out vec3 vSized;  // the point in the object's frame, from its lowest corner, in world units
-out vec3 vFace;   // the shape's own normal, which picks the face a tiling lies on
-out vec4 vTile;
-void main() {
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-  vec4 wp = model * vec4(aPos, 1.0);
-  // The normal through the inverse transpose of a rotation times a scale.
-  vec3 s2 = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz),
-                 dot(model[2].xyz, model[2].xyz));
-  vNormal = mat3(model) * (aNormal / max(s2, vec3(1e-8)));
-  vSized = (aPos + 0.5) * sqrt(s2);
-  vFace = aNormal;
-  vTile = iUv;
-  vRel = wp.xyz - uCamPos;
-  if (uBendOn == 1) {
-    // The curved world: the farther ahead, the lower and the more to the side.
-    float ahead = wp.z - uCamPos.z;
-    float dx = max(ahead - uBend.z, 0.0);
-    float dy = max(ahead - uBend.w, 0.0);
-    wp.y -= uBend.x * 0.001 * dx * dx;
-    wp.x += uBend.y * 0.001 * dy * dy;
-  }
-  vUv = aUv;
-  vColor = aColor * iColor;
-  gl_Position = uViewProj * wp;
-}
-)";
-
-const char* kSceneFs = R"(
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vRel;
-in vec3 vSized;
-in vec3 vFace;
-in vec4 vTile;
-uniform int uLit;
-uniform int uUseTex;
-uniform sampler2D uTex;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;        // from the sky, on faces turned up
-uniform vec3 uAmbientGround;  // from the ground, on faces turned down
-uniform vec3 uFogColor;
-uniform vec3 uFog;  // start, end, 1 when on
-uniform float uFogAmount;
-uniform float uBoost;
-out vec4 fragColor;
-void main() {
-  vec4 c = vColor;
-  if (uUseTex == 1) {
-    vec2 uv = vUv;
-    vec3 a = abs(vFace);
-    bool top = a.y > a.x && a.y > a.z;
-    // Across a face: z on the sides facing x, x on those facing z and on tops.
-    float across = a.x > a.z ? vSized.z : vSized.x;
-    if (vTile.z > 1.5) {
-      // A facade: a ground floor, then upper floors repeating; roofs untextured.
-      if (top) {
-        c.rgb *= 0.78;
-      } else {
-        float floorN = vSized.y / vTile.y;
-        float v = floorN < 1.0 ? floorN * 0.5 : 0.5 + fract(floorN - 1.0) * 0.5;
-        c *= texture(uTex, vec2(across / vTile.x, v));
-      }
-    } else {
-      if (vTile.z > 0.5) uv = top ? vec2(vSized.x, vSized.z) / vTile.xy : vec2(across, vSized.y) / vTile.xy;
-      c *= texture(uTex, uv);
-    }
-  }
-  if (c.a < 0.004) discard;
-  if (uLit == 1) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float d = max(dot(n, -uLightDir), 0.0);
-    vec3 ambient = mix(uAmbientGround, uAmbient, n.y * 0.5 + 0.5);
-    c.rgb *= ambient + uLightColor * d;
-  }
-  c.rgb *= uBoost;
-  float f = 1.0;
-  if (uFog.z > 0.5) f = clamp((uFog.y - length(vRel)) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-  c.rgb = mix(uFogColor, c.rgb, mix(1.0, f, uFogAmount));
-  fragColor = c;
-}
-)";
-
-const char* kSkyVs = R"(
-layout(location = 0) in vec3 aPos;
-uniform mat4 uViewProj;
-uniform vec3 uCamPos;
-uniform float uRadius;
-out vec3 vDir;
-void main() {
-  vDir = aPos;
-  vec4 p = uViewProj * vec4(uCamPos + aPos * uRadius, 1.0);
-  gl_Position = p.xyww;  // on the far plane: behind everything drawn
-}
-)";
-
-const char* kSkyFs = R"(
-in vec3 vDir;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-uniform float uRotation;  // radians
-uniform float uClouds;
-uniform vec3 uSun;  // in the sky's own frame
-uniform int uUseTex;
-uniform sampler2D uTex;
-uniform vec3 uFogColor;
-uniform float uFogOn;
-out vec4 fragColor;
-float hash(vec2 p) {
-  p = fract(p * vec2(123.34, 456.21));
-  p += dot(p, p + 45.32);
-  return fract(p.x * p.y);
-}
-float noise(vec2 p) {
-  vec2 i = floor(p);
-  vec2 f = fract(p);
-  f = f * f * (3.0 - 2.0 * f);
-  return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x),
-             mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), f.x), f.y);
-}
-void main() {
-  vec3 d = normalize(vDir);
-  float cr = cos(uRotation);
-  float sr = sin(uRotation);
-  vec3 r = vec3(cr * d.x + sr * d.z, d.y, -sr * d.x + cr * d.z);  // the sky turned back
-  vec3 c = d.y >= 0.0 ? mix(uHorizon, uTop, smoothstep(0.0, 0.6, d.y))
-                      : mix(uHorizon, uGround, smoothstep(0.0, 0.12, -d.y));
-  if (uUseTex == 1) {
-    vec2 uv = vec2(atan(r.z, r.x) / 6.2831853 + 0.5, 1.0 - acos(clamp(r.y, -1.0, 1.0)) / 3.1415927);
-    vec4 t = texture(uTex, uv);
-    c = mix(c, t.rgb, t.a);
-  }
-  if (d.y > 0.0) {
-    float s = max(dot(r, uSun), 0.0);
-    c += vec3(1.0, 0.95, 0.8) * (pow(s, 900.0) * 1.5 + pow(s, 12.0) * 0.12);
-    if (uClouds > 0.0) {
-      vec2 p = r.xz / (r.y + 0.2) * 1.4;
-      float n = noise(p) * 0.62 + noise(p * 2.7 + 11.3) * 0.38;
-      float cover = smoothstep(0.78 - 0.45 * uClouds, 0.98 - 0.3 * uClouds, n);
-      c = mix(c, vec3(0.97, 0.98, 1.0), cover * 0.85 * smoothstep(0.0, 0.25, d.y));
-    }
-  }
-  c = mix(c, uFogColor, uFogOn * (1.0 - smoothstep(0.0, 0.22, abs(d.y))) * 0.85);
-  fragColor = vec4(c, 1.0);
-}
-)";
 
 const char* kUiVs = R"(
 layout(location = 0) in vec2 aPos;
@@ -242,6 +75,7 @@ GLuint Compile(GLenum kind, const std::string& src, std::string* error) {
 
 struct Program {
   GLuint id = 0;
+  uint64_t frameUniforms = 0;  // the scene draw whose shared uniforms it holds
   std::unordered_map<std::string, GLint> uniforms;
   GLint U(const char* name) {
     auto it = uniforms.find(name);
@@ -335,6 +169,8 @@ struct GpuTexture {
   GLuint id = 0;
   uint32_t version = 0;
   bool missing = false;
+  bool holes = false;  // some texel is see-through (alpha at most 1): opaque batches discard
+  size_t bytes = 0;    // every mipmap level
 };
 
 struct Target {
@@ -383,22 +219,41 @@ class GlRenderer : public Renderer {
 
  private:
   GpuMesh* MeshFor(const std::string& name, const MeshData* data);
-  GLuint TextureFor(World& world, const std::string& name);
-  GLuint Upload(const Picture& img, bool flip, GLuint existing, bool repeat);
+  const GpuTexture* TextureFor(World& world, const std::string& name);
+  void Upload(const Picture& img, bool flip, GpuTexture& into, bool repeat);
+  // The program of a variant, linked the first time a batch needs it (null if it fails),
+  // with this scene draw's shared uniforms set.
+  Program* UseScene(const SceneVariant& variant);
+  Program* UseSky(bool textured);
   Target& TargetFor(Camera* c);
   void DrawScene(World& world, const ViewParams& v, int width, int height, bool clearColor);
-  void DrawBatches(std::vector<DrawBatch>& batches, World& world, bool transparent);
+  void DrawBatches(std::vector<DrawBatch>& batches, const std::vector<size_t>* order, World& world,
+                   bool transparent);
+  void DrawOne(DrawBatch& b, World& world, bool transparent);
   void DrawSky(World& world, const ViewParams& v);
   void DrawUi(const UiDrawList& ui, int width, int height);
 
   Window& window_;
   RendererOptions options_;
-  Program scene_, sky_, ui_;
+  std::string prefix_;  // the version line (and precision) every shader starts with
+  std::unique_ptr<ProgramBinaryCache> binaries_;
+  ProgramStore store_;
+  std::array<Program, SceneVariant::kCount> scene_;
+  std::array<bool, SceneVariant::kCount> sceneFailed_{};
+  Program sky_[2], ui_;
+  bool skyFailed_[2] = {false, false};
+  // What the scene draw under way is seen with: set on each program as it is first used.
+  uint64_t sceneDraw_ = 0;
+  const ViewParams* view_ = nullptr;
+  RenderSettings* look_ = nullptr;
+  Program* current_ = nullptr;
   std::map<std::string, GpuMesh, std::less<>> meshes_;
   GpuMesh skyMesh_;
   GLuint instanceVbo_ = 0;
   GLuint uiVao_ = 0, uiVbo_ = 0;
-  GLuint white_ = 0, blob_ = 0;
+  GpuTexture white_, blob_;
+  GLuint cloudNoise_ = 0;
+  size_t textureBytes_ = 0;  // every picture uploaded, all its mipmap levels
   std::unordered_map<std::string, GpuTexture> textures_;
   std::unordered_map<uint64_t, GpuTexture> uiTextures_;
   std::unordered_map<Camera*, Target> targets_;
@@ -437,10 +292,11 @@ GlRenderer::~GlRenderer() {
   glDeleteFramebuffers(1, &msFbo_);
   glDeleteRenderbuffers(1, &msColor_);
   glDeleteRenderbuffers(1, &msDepth_);
-  glDeleteTextures(1, &white_);
-  glDeleteTextures(1, &blob_);
-  glDeleteProgram(scene_.id);
-  glDeleteProgram(sky_.id);
+  glDeleteTextures(1, &white_.id);
+  glDeleteTextures(1, &blob_.id);
+  glDeleteTextures(1, &cloudNoise_);
+  for (Program& p : scene_) glDeleteProgram(p.id);
+  for (Program& p : sky_) glDeleteProgram(p.id);
   glDeleteProgram(ui_.id);
 }
 
@@ -458,26 +314,28 @@ bool GlRenderer::Init(std::string* error) {
   // whose context was lost land in the new, empty one).
   while (glGetError() != GL_NO_ERROR) {
   }
-  std::string prefix =
-      window_.IsGles() ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+  prefix_ = window_.IsGles() ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
   // Program binaries are kept only where the GL has a format for them (ES 3.0 always; a
   // desktop GL with ARB_get_program_binary); a GL without answers the query with an error.
   GLint binaryFormats = 0;
   glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &binaryFormats);
   while (glGetError() != GL_NO_ERROR) binaryFormats = 0;
-  ProgramBinaryCache binaries(options_.programCacheDir);
-  ProgramStore store;
+  binaries_ = std::make_unique<ProgramBinaryCache>(options_.programCacheDir);
   if (binaryFormats > 0 && !options_.programCacheDir.empty()) {
-    store.cache = &binaries;
+    store_.cache = binaries_.get();
     for (GLenum e : {GL_VENDOR, GL_RENDERER, GL_VERSION}) {
       const GLubyte* text = glGetString(e);
-      store.driver += text ? reinterpret_cast<const char*>(text) : "?";
-      store.driver += '\n';
+      store_.driver += text ? reinterpret_cast<const char*>(text) : "?";
+      store_.driver += '\n';
     }
   }
-  if (!Link(scene_, prefix, kSceneVs, kSceneFs, store, error)) return false;
-  if (!Link(sky_, prefix, kSkyVs, kSkyFs, store, error)) return false;
-  if (!Link(ui_, prefix, kUiVs, kUiFs, store, error)) return false;
+  // The plain mesh program and the sky are built now, so shaders that do not build stop the
+  // renderer at once; the other variants when a batch first needs them.
+  if (!Link(scene_[0], prefix_ + SceneVariant{}.Defines(), kSceneVertexShader, kSceneFragmentShader,
+            store_, error))
+    return false;
+  if (!Link(sky_[0], prefix_, kSkyVertexShader, kSkyFragmentShader, store_, error)) return false;
+  if (!Link(ui_, prefix_, kUiVs, kUiFs, store_, error)) return false;
   glGenBuffers(1, &instanceVbo_);
 
   // The sky: positions only.
@@ -515,8 +373,20 @@ bool GlRenderer::Init(std::string* error) {
   Picture white;
   white.width = white.height = 1;
   white.rgba = {255, 255, 255, 255};
-  white_ = Upload(white, false, 0, false);
-  blob_ = Upload(BlobImage(), false, 0, false);
+  Upload(white, false, white_, false);
+  Upload(BlobImage(), false, blob_, false);
+  // The clouds' noise, one channel, filtered but without mipmaps (as the noise it stands for).
+  const std::vector<uint8_t> noise = CloudNoise::Bake();
+  glGenTextures(1, &cloudNoise_);
+  glBindTexture(GL_TEXTURE_2D, cloudNoise_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, CloudNoise::kSize, CloudNoise::kSize, 0, GL_RED,
+               GL_UNSIGNED_BYTE, noise.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  textureBytes_ += noise.size();
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   GLint maxSamples = 1;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -533,9 +403,13 @@ bool GlRenderer::Init(std::string* error) {
   return true;
 }
 
-GLuint GlRenderer::Upload(const Picture& src, bool flip, GLuint id, bool repeat) {
-  if (!id) glGenTextures(1, &id);
-  glBindTexture(GL_TEXTURE_2D, id);
+void GlRenderer::Upload(const Picture& src, bool flip, GpuTexture& into, bool repeat) {
+  if (!into.id) glGenTextures(1, &into.id);
+  glBindTexture(GL_TEXTURE_2D, into.id);
+  textureBytes_ -= into.bytes;
+  into.bytes = src.rgba.size();
+  into.holes = false;
+  for (size_t i = 3; i < src.rgba.size() && !into.holes; i += 4) into.holes = src.rgba[i] <= 1;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   Picture flipped;
   if (flip) {
@@ -553,6 +427,7 @@ GLuint GlRenderer::Upload(const Picture& src, bool flip, GLuint id, bool repeat)
     level = HalvePicture(*above);
     glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, level.rgba.data());
+    into.bytes += level.rgba.size();
     above = &level;
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
@@ -563,7 +438,7 @@ GLuint GlRenderer::Upload(const Picture& src, bool flip, GLuint id, bool repeat)
   GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  return id;
+  textureBytes_ += into.bytes;
 }
 
 GpuMesh* GlRenderer::MeshFor(const std::string& name, const MeshData* data) {
@@ -606,41 +481,41 @@ GpuMesh* GlRenderer::MeshFor(const std::string& name, const MeshData* data) {
   return &meshes_.emplace(name, m).first->second;
 }
 
-GLuint GlRenderer::TextureFor(World& world, const std::string& name) {
-  if (name.empty()) return 0;
-  if (name == "#blob") return blob_;
+const GpuTexture* GlRenderer::TextureFor(World& world, const std::string& name) {
+  if (name.empty()) return nullptr;
+  if (name == "#blob") return &blob_;
   GpuTexture& t = textures_[name];
   if (auto* a = world.assets().Find<TextureAsset>(name)) {
-    if (!a->image.valid()) return 0;
+    if (!a->image.valid()) return nullptr;
     if (!t.id || t.version != a->version) {
-      t.id = Upload(a->image, true, t.id, true);
+      Upload(a->image, true, t, true);
       t.version = a->version;
       t.missing = false;
     }
-    return t.id;
+    return &t;
   }
-  if (t.id) return t.id;
-  if (t.missing) return 0;
+  if (t.id) return &t;
+  if (t.missing) return nullptr;
   // Not an asset: a picture of that name in the content folder, read once.
   t.missing = true;
   // Only names inside the textures folder: no parent steps, no absolute paths.
-  if (!IsContentRelativePath(name)) return 0;
+  if (!IsContentRelativePath(name)) return nullptr;
   std::string why;
   std::optional<std::string> file =
       ReadContentFile(options_.contentDir, "textures/" + name + ".png", &why);
   if (!file) {
     Log().warn("renderer: no texture '{}' ({})", name, why);
-    return 0;
+    return nullptr;
   }
   std::vector<uint8_t> bytes(file->begin(), file->end());
   std::optional<Picture> img = DecodeImage(bytes);
   if (!img) {
     Log().warn("renderer: texture '{}' is not a picture it can read", name);
-    return 0;
+    return nullptr;
   }
-  t.id = Upload(*img, true, 0, true);
+  Upload(*img, true, t, true);
   t.missing = false;
-  return t.id;
+  return &t;
 }
 
 Target& GlRenderer::TargetFor(Camera* c) {
@@ -731,7 +606,9 @@ void GlRenderer::Render(World& world, const UiDrawList* ui) {
     Target& t = TargetFor(c);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glViewport(0, 0, t.width, t.height);
-    DrawScene(world, ViewParams::Of(*c, float(t.width) / float(t.height)), t.width, t.height, true);
+    ViewParams view = ViewParams::Of(*c, float(t.width) / float(t.height));
+    view.pixelHeight = static_cast<float>(t.height);
+    DrawScene(world, view, t.width, t.height, true);
     readBack_.width = t.width;
     readBack_.height = t.height;
     readBack_.rgba.resize(static_cast<size_t>(t.width) * t.height * 4);
@@ -752,11 +629,15 @@ void GlRenderer::Render(World& world, const UiDrawList* ui) {
   glViewport(0, 0, screenW_, screenH_);
   float aspect = float(screenW_) / float(screenH_);
   if (screenCams_.empty()) {
-    DrawScene(world, ViewParams::Default(world, aspect), screenW_, screenH_, true);
+    ViewParams view = ViewParams::Default(world, aspect);
+    view.pixelHeight = static_cast<float>(screenH_);
+    DrawScene(world, view, screenW_, screenH_, true);
   } else {
     bool first = true;
     for (Camera* c : screenCams_) {
-      DrawScene(world, ViewParams::Of(*c, aspect), screenW_, screenH_, first);
+      ViewParams view = ViewParams::Of(*c, aspect);
+      view.pixelHeight = static_cast<float>(screenH_);
+      DrawScene(world, view, screenW_, screenH_, first);
       first = false;
     }
   }
@@ -769,13 +650,55 @@ void GlRenderer::Render(World& world, const UiDrawList* ui) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   glBindVertexArray(0);
+  counting_.textureBytes = textureBytes_;
   figures_ = counting_;
   RenderSettings::Of(world).frame = counting_;
+}
+
+Program* GlRenderer::UseScene(const SceneVariant& variant) {
+  const int i = variant.Index();
+  Program& p = scene_[i];
+  if (!p.id) {
+    if (sceneFailed_[i]) return nullptr;
+    std::string why;
+    if (!Link(p, prefix_ + variant.Defines(), kSceneVertexShader, kSceneFragmentShader, store_,
+              &why)) {
+      Log().warn("renderer: a mesh program does not build ({}); its batches are not drawn", why);
+      glDeleteProgram(p.id);
+      p.id = 0;
+      sceneFailed_[i] = true;
+      return nullptr;
+    }
+  }
+  if (current_ != &p) {
+    glUseProgram(p.id);
+    current_ = &p;
+  }
+  if (p.frameUniforms != sceneDraw_) {
+    p.frameUniforms = sceneDraw_;
+    const ViewParams& v = *view_;
+    const RenderSettings& rs = *look_;
+    glUniformMatrix4fv(p.U("uViewProj"), 1, GL_FALSE, &v.viewProjection[0][0]);
+    glUniform3fv(p.U("uCamPos"), 1, &v.position[0]);
+    const BendSettings& b = rs.bend;
+    glUniform4f(p.U("uBend"), b.xBend, b.yBend, b.xBias, b.yBias);
+    Vec3 ld = rs.light.direction;
+    ld = glm::dot(ld, ld) > 1e-12f ? glm::normalize(ld) : Vec3(0, -1, 0);
+    glUniform3fv(p.U("uLightDir"), 1, &ld[0]);
+    glUniform3f(p.U("uLightColor"), rs.light.color.x, rs.light.color.y, rs.light.color.z);
+    glUniform3f(p.U("uAmbient"), rs.light.ambient.x, rs.light.ambient.y, rs.light.ambient.z);
+    const Vec4& ag = rs.light.groundAmbient;
+    glUniform3f(p.U("uAmbientGround"), ag.x, ag.y, ag.z);
+    glUniform3f(p.U("uFogColor"), rs.fog.color.x, rs.fog.color.y, rs.fog.color.z);
+    glUniform1i(p.U("uTex"), 0);
+  }
+  return &p;
 }
 
 void GlRenderer::DrawScene(World& world, const ViewParams& v, int width, int height,
                            bool clearColor) {
   gatherer_.Gather(world, v, frame_);
+  SortNearFirst(frame_, v);
   RenderSettings& rs = RenderSettings::Of(world);
   glDepthMask(GL_TRUE);
   if (clearColor) {
@@ -785,35 +708,25 @@ void GlRenderer::DrawScene(World& world, const ViewParams& v, int width, int hei
   } else {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
-  glUseProgram(scene_.id);
-  glUniformMatrix4fv(scene_.U("uViewProj"), 1, GL_FALSE, &v.viewProjection[0][0]);
-  glUniform3fv(scene_.U("uCamPos"), 1, &v.position[0]);
-  const BendSettings& b = rs.bend;
-  glUniform4f(scene_.U("uBend"), b.xBend, b.yBend, b.xBias, b.yBias);
-  Vec3 ld = rs.light.direction;
-  ld = glm::dot(ld, ld) > 1e-12f ? glm::normalize(ld) : Vec3(0, -1, 0);
-  glUniform3fv(scene_.U("uLightDir"), 1, &ld[0]);
-  glUniform3f(scene_.U("uLightColor"), rs.light.color.x, rs.light.color.y, rs.light.color.z);
-  glUniform3f(scene_.U("uAmbient"), rs.light.ambient.x, rs.light.ambient.y, rs.light.ambient.z);
-  const Vec4& ag = rs.light.groundAmbient;
-  glUniform3f(scene_.U("uAmbientGround"), ag.x, ag.y, ag.z);
-  glUniform3f(scene_.U("uFogColor"), rs.fog.color.x, rs.fog.color.y, rs.fog.color.z);
-  glUniform3f(scene_.U("uFog"), rs.fog.start, rs.fog.end, rs.fog.enabled ? 1.0f : 0.0f);
-  glUniform1i(scene_.U("uTex"), 0);
+  // Each program takes this draw's view, light and fog the first time a batch uses it.
+  ++sceneDraw_;
+  view_ = &v;
+  look_ = &rs;
+  current_ = nullptr;
   glActiveTexture(GL_TEXTURE0);
 
   glEnable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  DrawBatches(frame_.opaque, world, false);
+  DrawBatches(frame_.opaque, &frame_.opaqueOrder, world, false);
+  // The sky after the opaque world, on the far plane: only the pixels nothing covers shade it.
   if (frame_.sky) DrawSky(world, v);
-  glUseProgram(scene_.id);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1.0f, -2.0f);  // shadows and decals lie on the ground without fighting it
-  DrawBatches(frame_.transparent, world, true);
+  DrawBatches(frame_.transparent, nullptr, world, true);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -821,55 +734,106 @@ void GlRenderer::DrawScene(World& world, const ViewParams& v, int width, int hei
   counting_.triangles += frame_.triangleCount;
 }
 
-void GlRenderer::DrawBatches(std::vector<DrawBatch>& batches, World& world, bool transparent) {
-  for (DrawBatch& b : batches) {
-    if (b.instances.empty()) continue;
-    GpuMesh* m = MeshFor(b.mesh, b.meshData);
-    if (!m) continue;
-    GLuint tex = TextureFor(world, b.texture);
-    bool special = b.billboard || b.texture == "#blob";
-    bool lit =
-        !special && (b.material == MaterialKind::Lit || b.material == MaterialKind::Transparent);
-    glUniform1i(scene_.U("uLit"), lit ? 1 : 0);
-    glUniform1i(scene_.U("uUseTex"), tex ? 1 : 0);
-    bool backdrop = b.material == MaterialKind::Backdrop;
-    glUniform1i(scene_.U("uBendOn"), backdrop ? 0 : 1);
-    glUniform1f(scene_.U("uBoost"), b.material == MaterialKind::Emissive ? 1.2f : 1.0f);
-    // Emissive things glow through half the fog; the backdrop shows faintly through it.
-    float fogAmount = b.material == MaterialKind::Emissive ? 0.5f : backdrop ? 0.62f : 1.0f;
-    glUniform1f(scene_.U("uFogAmount"), fogAmount);
-    glBindTexture(GL_TEXTURE_2D, tex ? tex : white_);
-    glBindVertexArray(m->vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, b.instances.size() * sizeof(DrawInstance), b.instances.data(),
-                 GL_STREAM_DRAW);
-    glDrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(b.instances.size()));
-    ++counting_.drawCalls;
+void GlRenderer::DrawBatches(std::vector<DrawBatch>& batches, const std::vector<size_t>* order,
+                             World& world, bool transparent) {
+  if (order) {
+    for (size_t i : *order) DrawOne(batches[i], world, transparent);
+  } else {
+    for (DrawBatch& b : batches) DrawOne(b, world, transparent);
   }
+}
+
+void GlRenderer::DrawOne(DrawBatch& b, World& world, bool transparent) {
+  const FogSettings& fog = look_->fog;
+  if (b.instances.empty()) return;
+  GpuMesh* m = MeshFor(b.mesh, b.meshData);
+  if (!m) return;
+  const GpuTexture* tex = TextureFor(world, b.texture);
+  bool special = b.billboard || b.texture == "#blob";
+  bool lit =
+      !special && (b.material == MaterialKind::Lit || b.material == MaterialKind::Transparent);
+  SceneVariant variant;
+  if (tex)
+    variant.texture = b.uvMapping == 2   ? SceneVariant::kFacadeUv
+                      : b.uvMapping == 1 ? SceneVariant::kBoxUv
+                                         : SceneVariant::kMeshUv;
+  // Drawn without culling, a lit batch shows its back faces lit from behind.
+  variant.twoSided = transparent && lit;
+  // Blended batches need no discard (a see-through texel adds nothing, and they write no
+  // depth); an opaque one discards only where its texture has holes.
+  variant.cutout = !transparent && tex && tex->holes;
+  Program* p = UseScene(variant);
+  if (!p) return;
+  glUniform1f(p->U("uLit"), lit ? 1.0f : 0.0f);
+  bool backdrop = b.material == MaterialKind::Backdrop;
+  glUniform1f(p->U("uBendOn"), backdrop ? 0.0f : 1.0f);
+  glUniform1f(p->U("uBoost"), b.material == MaterialKind::Emissive ? 1.2f : 1.0f);
+  // Emissive things glow through half the fog; the backdrop shows faintly through it.
+  float fogAmount = b.material == MaterialKind::Emissive ? 0.5f : backdrop ? 0.62f : 1.0f;
+  glUniform2f(p->U("uFog"), fog.start, fogAmount / std::max(fog.end - fog.start, 0.001f));
+  glUniform1f(p->U("uFogMax"), fog.enabled ? fogAmount : 0.0f);
+  glBindTexture(GL_TEXTURE_2D, tex ? tex->id : white_.id);
+  glBindVertexArray(m->vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, b.instances.size() * sizeof(DrawInstance), b.instances.data(),
+               GL_STREAM_DRAW);
+  glDrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(b.instances.size()));
+  ++counting_.drawCalls;
+}
+
+Program* GlRenderer::UseSky(bool textured) {
+  Program& p = sky_[textured ? 1 : 0];
+  if (!p.id) {
+    if (skyFailed_[textured ? 1 : 0]) return nullptr;
+    std::string why;
+    if (!Link(p, prefix_ + "#define SKY_TEXTURE 1\n", kSkyVertexShader, kSkyFragmentShader, store_,
+              &why)) {
+      Log().warn("renderer: the textured sky does not build ({}); the sky is not drawn", why);
+      glDeleteProgram(p.id);
+      p.id = 0;
+      skyFailed_[textured ? 1 : 0] = true;
+      return nullptr;
+    }
+  }
+  glUseProgram(p.id);
+  current_ = nullptr;
+  return &p;
 }
 
 void GlRenderer::DrawSky(World& world, const ViewParams& v) {
   const SkySettings& s = RenderSettings::Of(world).sky;
   const FogSettings& fog = RenderSettings::Of(world).fog;
-  glUseProgram(sky_.id);
-  glUniformMatrix4fv(sky_.U("uViewProj"), 1, GL_FALSE, &v.viewProjection[0][0]);
-  glUniform3fv(sky_.U("uCamPos"), 1, &v.position[0]);
-  glUniform1f(sky_.U("uRadius"), std::max(v.farClip * 0.5f, v.nearClip * 4.0f));
-  glUniform3f(sky_.U("uTop"), s.topColor.x, s.topColor.y, s.topColor.z);
-  glUniform3f(sky_.U("uHorizon"), s.horizonColor.x, s.horizonColor.y, s.horizonColor.z);
-  glUniform3f(sky_.U("uGround"), s.groundColor.x, s.groundColor.y, s.groundColor.z);
-  glUniform1f(sky_.U("uRotation"), glm::radians(std::fmod(s.rotation, 360.0f)));
-  glUniform1f(sky_.U("uClouds"), std::clamp(s.cloudiness, 0.0f, 1.0f));
+  const GpuTexture* tex = TextureFor(world, s.texture);
+  Program* sp = UseSky(tex != nullptr);
+  if (!sp) return;
+  Program& sky = *sp;
+  glUniformMatrix4fv(sky.U("uViewProj"), 1, GL_FALSE, &v.viewProjection[0][0]);
+  glUniform3fv(sky.U("uCamPos"), 1, &v.position[0]);
+  glUniform1f(sky.U("uRadius"), std::max(v.farClip * 0.5f, v.nearClip * 4.0f));
+  glUniform3f(sky.U("uTop"), s.topColor.x, s.topColor.y, s.topColor.z);
+  glUniform3f(sky.U("uHorizon"), s.horizonColor.x, s.horizonColor.y, s.horizonColor.z);
+  glUniform3f(sky.U("uGround"), s.groundColor.x, s.groundColor.y, s.groundColor.z);
+  const float turn = glm::radians(std::fmod(s.rotation, 360.0f));
+  glUniform2f(sky.U("uTurn"), std::cos(turn), std::sin(turn));
+  const float clouds = std::clamp(s.cloudiness, 0.0f, 1.0f);
+  glUniform1f(sky.U("uClouds"), clouds);
+  glUniform1f(sky.U("uCloudsOn"), clouds > 0.0f ? 1.0f : 0.0f);
   Vec3 sun = glm::dot(s.sunDirection, s.sunDirection) > 1e-12f ? glm::normalize(s.sunDirection)
                                                                : Vec3(0, 1, 0);
-  glUniform3fv(sky_.U("uSun"), 1, &sun[0]);
-  glUniform3f(sky_.U("uFogColor"), fog.color.x, fog.color.y, fog.color.z);
-  glUniform1f(sky_.U("uFogOn"), fog.enabled ? 1.0f : 0.0f);
-  GLuint tex = TextureFor(world, s.texture);
-  glUniform1i(sky_.U("uUseTex"), tex ? 1 : 0);
-  glUniform1i(sky_.U("uTex"), 0);
-  glBindTexture(GL_TEXTURE_2D, tex ? tex : white_);
+  glUniform3fv(sky.U("uSun"), 1, &sun[0]);
+  glUniform3f(sky.U("uFogColor"), fog.color.x, fog.color.y, fog.color.z);
+  glUniform1f(sky.U("uFogOn"), fog.enabled ? 1.0f : 0.0f);
+  const float toUv = 0.5f / CloudNoise::kExtent;
+  glUniform4f(sky.U("uNoiseMap"), toUv, toUv, 0.5f, 0.5f);
+  glUniform1i(sky.U("uNoise"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, cloudNoise_);
+  glActiveTexture(GL_TEXTURE0);
+  if (tex) {
+    glUniform1i(sky.U("uTex"), 0);
+    glBindTexture(GL_TEXTURE_2D, tex->id);
+  }
   glDisable(GL_CULL_FACE);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
@@ -899,11 +863,11 @@ void GlRenderer::DrawUi(const UiDrawList& ui, int width, int height) {
   for (const UiBatch& b : ui.batches) {
     if (b.vertexCount == 0) continue;
     if (static_cast<size_t>(b.firstVertex) + b.vertexCount > ui.vertices.size()) continue;
-    GLuint tex = white_;
+    GLuint tex = white_.id;
     if (b.texture.image && b.texture.image->valid()) {
       GpuTexture& t = uiTextures_[b.texture.id];
       if (!t.id || t.version != b.texture.version) {
-        t.id = Upload(*b.texture.image, false, t.id, false);
+        Upload(*b.texture.image, false, t, false);
         t.version = b.texture.version;
       }
       tex = t.id;

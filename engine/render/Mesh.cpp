@@ -99,34 +99,34 @@ MeshData Box() {
   return b.m;
 }
 
-MeshData Sphere() {
+MeshData Sphere(int segments = 20, int rings = 12) {
   Builder b;
-  b.Rings(20, 12, 0.0f, kPi, 1.0f, 0.0f);
+  b.Rings(segments, rings, 0.0f, kPi, 1.0f, 0.0f);
   return b.m;
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(int segments = 20) {
   Builder b;
-  b.Side(20, -0.5f, 0.5f, 0.5f, 0.5f);
-  b.Disc(20, 0.5f, 0.5f, 1.0f);
-  b.Disc(20, -0.5f, 0.5f, -1.0f);
+  b.Side(segments, -0.5f, 0.5f, 0.5f, 0.5f);
+  b.Disc(segments, 0.5f, 0.5f, 1.0f);
+  b.Disc(segments, -0.5f, 0.5f, -1.0f);
   return b.m;
 }
 
-MeshData Cone() {
+MeshData Cone(int segments = 20) {
   Builder b;
-  b.Side(20, -0.5f, 0.5f, 0.5f, 0.0f);
-  b.Disc(20, -0.5f, 0.5f, -1.0f);
+  b.Side(segments, -0.5f, 0.5f, 0.5f, 0.0f);
+  b.Disc(segments, -0.5f, 0.5f, -1.0f);
   return b.m;
 }
 
 // Hemispheres a quarter of the height each around a straight middle half: with a size of
 // (1, 2, 1) the ends are true half spheres.
-MeshData Capsule() {
+MeshData Capsule(int segments = 16, int rings = 6) {
   Builder b;
-  b.Rings(16, 6, 0.0f, kPi * 0.5f, 0.5f, 0.25f);
-  b.Side(16, -0.25f, 0.5f, 0.25f, 0.5f);
-  b.Rings(16, 6, kPi * 0.5f, kPi, 0.5f, -0.25f);
+  b.Rings(segments, rings, 0.0f, kPi * 0.5f, 0.5f, 0.25f);
+  b.Side(segments, -0.25f, 0.5f, 0.25f, 0.5f);
+  b.Rings(segments, rings, kPi * 0.5f, kPi, 0.5f, -0.25f);
   return b.m;
 }
 
@@ -171,12 +171,42 @@ MeshData SkyDome() {
 
 const MeshData* FindMesh(std::string_view name) {
   static const std::map<std::string, MeshData, std::less<>> meshes = {
-      {"box", Box()},     {"sphere", Sphere()},   {"cylinder", Cylinder()},
-      {"cone", Cone()},   {"capsule", Capsule()}, {"quad", Quad()},
-      {"wedge", Wedge()}, {"skydome", SkyDome()},
+      {"box", Box()},
+      {"sphere", Sphere()},
+      {"sphere:12", Sphere(12, 6)},
+      {"sphere:8", Sphere(8, 4)},
+      {"cylinder", Cylinder()},
+      {"cylinder:12", Cylinder(12)},
+      {"cylinder:8", Cylinder(8)},
+      {"cone", Cone()},
+      {"cone:12", Cone(12)},
+      {"cone:8", Cone(8)},
+      {"capsule", Capsule()},
+      {"capsule:12", Capsule(12, 3)},
+      {"capsule:8", Capsule(8, 2)},
+      {"quad", Quad()},
+      {"wedge", Wedge()},
+      {"skydome", SkyDome()},
   };
   auto it = meshes.find(name);
   return it == meshes.end() ? nullptr : &it->second;
+}
+
+std::string_view MeshForScreenSize(std::string_view name, float pixelRadius) {
+  // A circle of radius R drawn as an n-gon is at most R (1 - cos(pi / n)) inside it: half a
+  // pixel for R = 6.5 with 8 sides and R = 14.6 with 12.
+  struct Round {
+    std::string_view full, mid, low;
+  };
+  static constexpr Round kRound[] = {
+      {"sphere", "sphere:12", "sphere:8"},
+      {"cylinder", "cylinder:12", "cylinder:8"},
+      {"cone", "cone:12", "cone:8"},
+      {"capsule", "capsule:12", "capsule:8"},
+  };
+  for (const Round& r : kRound)
+    if (r.full == name) return pixelRadius < 6.0f ? r.low : pixelRadius < 14.0f ? r.mid : r.full;
+  return name;
 }
 
 }  // namespace tz

@@ -25,8 +25,15 @@ struct MeshData {
 };
 
 // Names: "box", "cylinder", "sphere", "cone", "quad" (the XY plane, facing -z), "wedge" (a
-// ramp rising along +z), "capsule", and the renderer's own "skydome" (a sphere seen from
-// inside). Null for an unknown name. The data lives for the whole process.
+// ramp rising along +z), "capsule", the coarser versions of the round ones (below), and the
+// renderer's own "skydome" (a sphere seen from inside). Null for an unknown name. The data
+// lives for the whole process.
 const MeshData* FindMesh(std::string_view name);
+
+// The version of shape `name` to draw when its outline spans `pixelRadius` pixels from its
+// centre: the round shapes (sphere, cylinder, cone, capsule; 16 to 20 sides) have coarser
+// versions of 12 and 8 sides, named "sphere:12", "sphere:8" and so on, used while the
+// outline stays within half a pixel of the full shape's. Other names come back as they are.
+std::string_view MeshForScreenSize(std::string_view name, float pixelRadius);
 
 }  // namespace tz

@@ -27,8 +27,11 @@ class NullRenderer : public Renderer {
       f.instances += scene_.instanceCount;
       f.triangles += scene_.triangleCount;
     };
-    for (Camera* c : targets_)
-      count(ViewParams::Of(*c, float(c->targetWidth) / float(c->targetHeight)));
+    for (Camera* c : targets_) {
+      ViewParams v = ViewParams::Of(*c, float(c->targetWidth) / float(c->targetHeight));
+      v.pixelHeight = static_cast<float>(c->targetHeight);
+      count(v);
+    }
     const float aspect = 480.0f / 800.0f;
     if (screen_.empty()) count(ViewParams::Default(world, aspect));
     for (Camera* c : screen_) count(ViewParams::Of(*c, aspect));
@@ -62,11 +65,6 @@ bool Renderer::SaveScreenshot(const std::string& path, std::string* error) {
     return false;
   }
   return true;
-}
-
-ScreenUi& ScreenUi::Of(World& world) {
-  if (auto* s = world.GetSystem<ScreenUi>()) return *s;
-  return *world.AddSystem(std::make_unique<ScreenUi>());
 }
 
 std::unique_ptr<Renderer> MakeNullRenderer() { return std::make_unique<NullRenderer>(); }

@@ -41,7 +41,8 @@ static void FinishView(ViewParams& v, float aspect) {
                  -glm::dot(v.forward, v.position), 1.0f);
   v.view = view;
   float n = std::max(v.nearClip, 1e-3f), f = std::max(v.farClip, n + 1e-2f);
-  v.projection = PerspectiveLH(glm::clamp(v.fov, 1.0f, 179.0f), std::max(aspect, 1e-3f), n, f);
+  v.aspect = std::max(aspect, 1e-3f);
+  v.projection = PerspectiveLH(glm::clamp(v.fov, 1.0f, 179.0f), v.aspect, n, f);
   v.viewProjection = v.projection * v.view;
 }
 
@@ -97,15 +98,26 @@ Vec3 BendOffset(const BendSettings& bend, float ahead) {
   return {bend.yBend * 0.001f * dy * dy, -bend.xBend * 0.001f * dx * dx, 0.0f};
 }
 
-DrawBatch& SceneGatherer::BatchFor(FrameScene& out, const std::string& mesh, MaterialKind m,
-                                   const std::string& texture, bool billboard) {
-  bool see = IsBlended(m);
-  auto& index = see ? transparentIndex_ : opaqueIndex_;
-  auto& list = see ? out.transparent : out.opaque;
+namespace {
+
+std::string BatchKey(const std::string& mesh, MaterialKind m, const std::string& texture,
+                     int uvMapping, bool billboard) {
   std::string key = mesh;
   key += '\x1f';
   key += static_cast<char>('0' + static_cast<int>(m) + (billboard ? 8 : 0));
+  key += static_cast<char>('0' + uvMapping);
   key += texture;
+  return key;
+}
+
+}  // namespace
+
+DrawBatch& SceneGatherer::BatchFor(FrameScene& out, const std::string& mesh, MaterialKind m,
+                                   const std::string& texture, int uvMapping, bool billboard,
+                                   bool see) {
+  auto& index = see ? transparentIndex_ : opaqueIndex_;
+  auto& list = see ? out.transparent : out.opaque;
+  std::string key = BatchKey(mesh, m, texture, uvMapping, billboard);
   auto it = index.find(key);
   if (it != index.end()) return list[it->second];
   index.emplace(key, list.size());
@@ -114,6 +126,7 @@ DrawBatch& SceneGatherer::BatchFor(FrameScene& out, const std::string& mesh, Mat
   b.meshData = FindMesh(mesh);
   b.material = m;
   b.texture = texture;
+  b.uvMapping = uvMapping;
   b.billboard = billboard;
   b.sortDistance = 0.0f;
   return b;
@@ -125,6 +138,7 @@ struct GatherContext {
   const ViewParams* view;
   const BendSettings* bend;
   PhysicsWorld* physics;
+  float pixelsPerUnit;  // on screen, of a length seen side on at one unit ahead
 };
 
 // True when a sphere around `centre` may show: not wholly behind the camera, not past the
@@ -138,9 +152,11 @@ bool MayShow(const GatherContext& g, Vec3 centre, float radius, bool bent = true
   float zs = std::max(glm::dot(shifted, g.view->forward), 0.0f);
   float x = std::fabs(glm::dot(shifted, g.view->right));
   float y = std::fabs(glm::dot(shifted, g.view->up));
-  // The widest picture we draw is about 2.5 times as wide as tall; a generous margin.
+  // The picture's own half width and height, with a margin: the sphere around an object is
+  // loose, and the bend moves a long object's far end more than its centre.
   float halfH = PortableTan(glm::radians(g.view->fov) * 0.5f) * zs;
-  return x <= halfH * 2.5f + radius * 2.0f + 2.0f && y <= halfH * 1.5f + radius * 2.0f + 2.0f;
+  float margin = radius * 2.0f + 2.0f;
+  return x <= halfH * g.view->aspect * 1.2f + margin && y <= halfH * 1.5f + margin;
 }
 
 }  // namespace
@@ -158,7 +174,10 @@ void SceneGatherer::Gather(World& world, const ViewParams& view, FrameScene& out
   out.triangleCount = 0;
   RenderSettings& rs = RenderSettings::Of(world);
   out.sky = view.drawSky && rs.sky.enabled;
-  GatherContext g{&view, &rs.bend, world.GetSystem<PhysicsWorld>()};
+  GatherContext g{
+      &view, &rs.bend, world.GetSystem<PhysicsWorld>(),
+      view.pixelHeight * 0.5f /
+          std::max(std::tan(glm::radians(glm::clamp(view.fov, 1.0f, 179.0f)) * 0.5f), 1e-4f)};
 
   static thread_local std::vector<GameObject*> objects;
   objects.clear();
@@ -176,10 +195,22 @@ void SceneGatherer::Gather(World& world, const ViewParams& view, FrameScene& out
             0.5f * glm::length(Vec3(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
                                     glm::length(Vec3(model[2]))));
         MaterialKind m = MaterialFromName(mr->material);
-        bool shows = MayShow(g, centre, radius, m != MaterialKind::Backdrop);
+        bool shows =
+            mr->color.w >= 0.004f && MayShow(g, centre, radius, m != MaterialKind::Backdrop);
         if (shows) {
-          DrawBatch& b = BatchFor(out, mr->mesh, m, mr->texture, false);
           float mapping = mr->texture.empty() ? 0.0f : UvMappingCode(mr->uvMapping);
+          // Far round shapes with fewer sides: the outline moves by less than half a pixel.
+          const float ahead =
+              std::max(glm::dot(centre - view.position, view.forward), view.nearClip);
+          const std::string_view shape =
+              MeshForScreenSize(mr->mesh, radius * g.pixelsPerUnit / ahead);
+          // The backdrop blends only while it fades; whole, it hides the sky behind it.
+          const bool blended =
+              IsBlended(m) && !(m == MaterialKind::Backdrop && mr->color.w >= 1.0f);
+          DrawBatch& b = shape == mr->mesh ? BatchFor(out, mr->mesh, m, mr->texture,
+                                                      static_cast<int>(mapping), false, blended)
+                                           : BatchFor(out, std::string(shape), m, mr->texture,
+                                                      static_cast<int>(mapping), false, blended);
           b.instances.push_back(
               {model, mr->color,
                Vec4(std::max(mr->uvTile.x, 1e-3f), std::max(mr->uvTile.y, 1e-3f), mapping, 0.0f)});
@@ -212,15 +243,17 @@ void SceneGatherer::Gather(World& world, const ViewParams& view, FrameScene& out
               sm = glm::rotate(sm, glm::radians(90.0f), Vec3(1, 0, 0));
               sm = glm::scale(sm, Vec3(w, d, 1.0f));
               float alpha = 0.5f * std::clamp(1.0f - height / 12.0f, 0.15f, 1.0f);
-              DrawBatch& b = BatchFor(out, "quad", MaterialKind::Transparent, "#blob", false);
+              DrawBatch& b =
+                  BatchFor(out, "quad", MaterialKind::Transparent, "#blob", 0, false, true);
               b.instances.push_back({sm, Vec4(0.0f, 0.0f, 0.0f, alpha)});
             }
           }
         }
       } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp.get())) {
         if (ps->particles().empty()) continue;
-        DrawBatch& b = BatchFor(out, "quad", MaterialKind::Transparent,
-                                ps->texture.empty() ? std::string("#blob") : ps->texture, true);
+        DrawBatch& b =
+            BatchFor(out, "quad", MaterialKind::Transparent,
+                     ps->texture.empty() ? std::string("#blob") : ps->texture, 0, true, true);
         for (auto& p : ps->particles()) {
           float s = ps->SizeOf(p);
           if (s <= 0.0f || !MayShow(g, p.position, s)) continue;
@@ -257,11 +290,7 @@ void SceneGatherer::Gather(World& world, const ViewParams& view, FrameScene& out
   transparentIndex_.clear();
   for (size_t i = 0; i < out.transparent.size(); ++i) {
     const DrawBatch& b = out.transparent[i];
-    std::string key = b.mesh;
-    key += '\x1f';
-    key += static_cast<char>('0' + static_cast<int>(b.material) + (b.billboard ? 8 : 0));
-    key += b.texture;
-    transparentIndex_[key] = i;
+    transparentIndex_[BatchKey(b.mesh, b.material, b.texture, b.uvMapping, b.billboard)] = i;
   }
   for (auto* list : {&out.opaque, &out.transparent})
     for (auto& b : *list) {
@@ -269,6 +298,26 @@ void SceneGatherer::Gather(World& world, const ViewParams& view, FrameScene& out
       if (b.meshData)
         out.triangleCount += static_cast<int>(b.instances.size() * b.meshData->indices.size() / 3);
     }
+}
+
+void SortNearFirst(FrameScene& scene, const ViewParams& view) {
+  auto dist = [&](const DrawInstance& i) {
+    Vec3 d = Vec3(i.model[3]) - view.position;
+    return glm::dot(d, d);
+  };
+  for (DrawBatch& b : scene.opaque) {
+    if (b.instances.empty()) continue;
+    std::sort(b.instances.begin(), b.instances.end(),
+              [&](const DrawInstance& a, const DrawInstance& c) { return dist(a) < dist(c); });
+    b.sortDistance = dist(b.instances.front());
+  }
+  // The list itself stays in the gatherer's order (its index of batches points into it).
+  scene.opaqueOrder.clear();
+  for (size_t i = 0; i < scene.opaque.size(); ++i)
+    if (!scene.opaque[i].instances.empty()) scene.opaqueOrder.push_back(i);
+  std::stable_sort(scene.opaqueOrder.begin(), scene.opaqueOrder.end(), [&](size_t a, size_t b) {
+    return scene.opaque[a].sortDistance < scene.opaque[b].sortDistance;
+  });
 }
 
 void FindCameras(World& world, std::vector<Camera*>& screen, std::vector<Camera*>& targets) {

@@ -54,6 +54,9 @@ struct FrameFigures {
   int instances = 0;  // objects, shadows and particles drawn
   int triangles = 0;
   uint64_t frames = 0;
+  // Pictures held by the GPU renderer (every mipmap level, UI pages and glyphs included);
+  // 0 for the null renderer.
+  uint64_t textureBytes = 0;
 };
 
 class RenderSettings : public System {
@@ -67,29 +70,7 @@ class RenderSettings : public System {
   FrameFigures frame;
 };
 
-// The scene's starting look: when it wakes it copies its values into RenderSettings.
-class WorldLook : public Component {
-  TZ_COMPONENT(WorldLook)
- public:
-  bool fogEnabled = true;
-  float fogStart = 70.0f, fogEnd = 130.0f;
-  Vec4 fogColor = FogSettings{}.color;
-  float xBend = 0.0f, yBend = 0.0f, xBias = 0.0f, yBias = 0.0f;
-  bool skyEnabled = true;
-  Vec4 skyTop = SkySettings{}.topColor;
-  Vec4 skyHorizon = SkySettings{}.horizonColor;
-  Vec4 skyGround = SkySettings{}.groundColor;
-  float skyRotation = 0.0f;
-  float cloudiness = 0.5f;
-  Vec3 sunDirection = SkySettings{}.sunDirection;
-  std::string skyTexture;
-  Vec3 lightDirection = LightSettings{}.direction;
-  Vec4 lightColor = LightSettings{}.color;
-  Vec4 ambientColor = LightSettings{}.ambient;
-  Vec4 groundAmbientColor = LightSettings{}.groundAmbient;
-
-  void Awake() override { Apply(); }
-  void Apply();
-};
-
 }  // namespace tz
+
+// The component a scene sets its starting look with.
+#include "engine/render/WorldLook.h"

@@ -8,20 +8,12 @@
 
 #include "engine/core/World.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/ScreenUi.h"
 
 namespace tz {
 
 class Window;
 struct Picture;
-
-// The user interface of the frame: the UI side fills `drawList` each frame (in reference
-// pixels), the client hands it to the renderer after the world is drawn.
-class ScreenUi : public System {
- public:
-  static ScreenUi& Of(World& world);  // made on first use
-  UiDrawList drawList;
-};
 
 class Renderer {
  public:

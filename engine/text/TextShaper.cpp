@@ -123,12 +123,30 @@ ShapedLine ShapeLine(const FontChain& font, std::string_view text, size_t begin,
     }
   }
   if (Neutral(firstStrong)) firstStrong = paragraphRtl ? HB_SCRIPT_ARABIC : HB_SCRIPT_LATIN;
-  for (const CodePoint& c : cps) {
+  for (size_t i = 0; i < cps.size(); ++i) {
+    const CodePoint& c = cps[i];
     size_t at = begin + c.offset;
     hb_script_t s = ScriptOf(c.value);
     PendingRun* cur = runs.empty() ? nullptr : &runs.back();
     bool number = IsDigit(c.value);
     hb_script_t script = Neutral(s) ? (cur ? cur->script : firstStrong) : s;
+    const FontFace* joinFace = nullptr;  // the face of the text the neutral joins, if it moves
+    if (Neutral(s) && !number && cur) {
+      // A space or punctuation between text of the two directions takes the paragraph's
+      // ("SL في" in Arabic keeps its space between the two words, not at the line's end).
+      hb_script_t next = HB_SCRIPT_COMMON;
+      size_t k = i + 1;
+      for (; k < cps.size(); ++k) {
+        if (IsDigit(cps[k].value)) break;
+        next = ScriptOf(cps[k].value);
+        if (!Neutral(next)) break;
+      }
+      if (!Neutral(next) && IsRtlScript(next) != IsRtlScript(cur->script) &&
+          IsRtlScript(next) == paragraphRtl) {
+        script = next;
+        joinFace = font.FaceFor(cps[k].value);
+      }
+    }
     bool rtl = IsRtlScript(script);
     // Digits inside right-to-left text keep their left-to-right order.
     bool numberRun = number && rtl;
@@ -137,8 +155,10 @@ ShapedLine ShapeLine(const FontChain& font, std::string_view text, size_t begin,
     if (cur && cur->number && !number && (c.value == ',' || c.value == '.'))
       numberRun = true, rtl = false;
     const FontFace* face = nullptr;
-    if (cur && (Neutral(s) || IsMark(c.value)) &&
-        (IsMark(c.value) || FaceHasGlyph(cur->face, c.value)))
+    if (joinFace && FaceHasGlyph(joinFace, c.value))
+      face = joinFace;
+    else if (cur && (Neutral(s) || IsMark(c.value)) &&
+             (IsMark(c.value) || FaceHasGlyph(cur->face, c.value)))
       face = cur->face;  // spaces, punctuation and marks stay with their neighbours
     else
       face = font.FaceFor(c.value);

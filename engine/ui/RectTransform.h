@@ -25,74 +25,12 @@ class RectTransform : public Component {
   void Stretch();
 };
 
-// The root of a user-interface tree, drawn over the 3D world. Canvases draw in the order of
-// sortingOrder (then creation); inside one, objects draw in hierarchy order, children over
-// their parent.
-class Canvas : public Component {
-  TZ_COMPONENT(Canvas)
- public:
-  int sortingOrder = 0;
-  Vec2 referenceResolution{480.0f, 800.0f};
-  // 0: the canvas is always reference-wide (taller screens get more height); 1: always
-  // reference-high; between: a blend in log scale.
-  float matchWidthOrHeight = 0.0f;
-
-  void OnEnable() override;
-  void OnDisable() override;
-  // Canvas units per screen pixel and the canvas size, for a screen of `screen` pixels.
-  float ScaleFor(Vec2 screen) const;
-  Vec2 SizeFor(Vec2 screen) const { return screen / ScaleFor(screen); }
-};
-
-// Fades and switches off input for a whole subtree (panels fade in and out through it).
-class CanvasGroup : public Component {
-  TZ_COMPONENT(CanvasGroup)
- public:
-  float alpha = 1.0f;
-  bool interactable = true;
-  bool blocksRaycasts = true;
-};
-
-// Children outside this object's rectangle are clipped (scroll views' viewports).
-class RectMask : public Component {
-  TZ_COMPONENT(RectMask)
- public:
-};
-
-// The size a layout group gives this object (negative: keep the object's own size).
-class LayoutElement : public Component {
-  TZ_COMPONENT(LayoutElement)
- public:
-  float preferredWidth = -1.0f;
-  float preferredHeight = -1.0f;
-  bool ignoreLayout = false;
-};
-
-// Places the active children one after another, top to bottom (vertical) or left to right,
-// and with fitContent grows this object to hold them (the rows of a scrolling list).
-class LayoutGroup : public Component {
- public:
-  float spacing = 0.0f;
-  Vec4 padding{0.0f};            // left, right, top, bottom
-  bool childForceExpand = true;  // children span the group across the flow
-  bool fitContent = true;
-  virtual bool vertical() const = 0;
-  // The length along the flow that the children take, padding included.
-  float ContentLength() const;
-  // Sets the children's anchors, pivots, sizes and positions.
-  void Arrange();
-};
-
-class VerticalLayoutGroup : public LayoutGroup {
-  TZ_COMPONENT(VerticalLayoutGroup)
- public:
-  bool vertical() const override { return true; }
-};
-
-class HorizontalLayoutGroup : public LayoutGroup {
-  TZ_COMPONENT(HorizontalLayoutGroup)
- public:
-  bool vertical() const override { return false; }
-};
-
 }  // namespace tz
+
+// The canvas and the layout components beside it, so one include lays out a canvas.
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/VerticalLayoutGroup.h"

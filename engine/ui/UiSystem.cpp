@@ -364,6 +364,11 @@ void UiSystem::BuildDrawList(UiDrawList& out) {
             lo = glm::min(lo, p);
             hi = glm::max(hi, p);
           }
+          // A quad with no opacity at any corner changes no pixel (a faded-out overlay):
+          // blending it would still shade every pixel it covers, so it is not sent.
+          if (v[0].color.w <= 0.0f && v[1].color.w <= 0.0f && v[2].color.w <= 0.0f &&
+              v[3].color.w <= 0.0f)
+            continue;
           // Quads wholly outside a clip box (rows scrolled out of a list) are not sent.
           if (clipped && (hi.x < n.clip.x || lo.x > n.clip.z || hi.y < n.clip.y || lo.y > n.clip.w))
             continue;

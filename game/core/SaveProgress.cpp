@@ -16,6 +16,7 @@
 #include "game/core/Modules.h"
 #include "game/core/SaveLoadData.h"
 #include "game/core/SwipeSensitivity.h"
+#include "game/core/SwipeThresholds.h"
 
 namespace tz {
 
@@ -406,26 +407,14 @@ void Modules::LoadDataSave() {
 // ---- swipe sensitivity ------------------------------------------------------------------
 
 void Modules::UpdateValueSensitivity() {
-  float k = SwipeDistanceOffset(valueSensitivity);
-  // The main page is the component on the main camera that carries the swipe thresholds;
-  // it is found by its fields so this registry does not depend on the page's module.
   GameObject* camera = world ? world->Find("MainCamera") : nullptr;
   if (!camera) {
     Log().debug("UpdateValueSensitivity: no MainCamera");
     return;
   }
-  for (const auto& c : camera->components()) {
-    if (c->destroyed()) continue;
-    const TypeInfo* t = c->type();
-    const FieldInfo* minX = t->FindField("minSwipeDistX");
-    const FieldInfo* minY = t->FindField("minSwipeDistY");
-    const FieldInfo* originX = t->FindField("originSwipeDistX");
-    const FieldInfo* originY = t->FindField("originSwipeDistY");
-    if (!minX || !minY || !originX || !originY) continue;
-    Json ox = originX->get(*c), oy = originY->get(*c);
-    if (!ox.is_number() || !oy.is_number()) continue;
-    minX->set(*c, Json(k + ox.get<float>()));
-    minY->set(*c, Json(k + oy.get<float>()));
+  // The main page registers itself as the camera's swipe reader (it sits above this module).
+  if (auto* reader = camera->GetComponent<SwipeThresholds>()) {
+    reader->SetSwipeOffset(SwipeDistanceOffset(valueSensitivity));
     return;
   }
   Log().debug("UpdateValueSensitivity: MainCamera carries no swipe thresholds");

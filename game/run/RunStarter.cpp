@@ -6,7 +6,7 @@
 #include "game/runner/BeginRun.h"
 #include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
-#include "game/screens/PauseDialog.h"
+#include "game/screens/MessagePauseGame.h"
 
 namespace tz {
 

@@ -9,6 +9,7 @@
 #include "game/runner/ContactSide.h"
 #include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
+#include "game/runner/PlaySparksSkis.h"
 #include "game/runner/RaceRoom.h"
 #include "game/runner/SkisController.h"
 #include "game/track/BarrierInformation.h"

@@ -15,6 +15,7 @@
 #include "game/runner/CameraController.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/MagnetController.h"
+#include "game/runner/MoveToMagnet.h"
 #include "game/track/ClearAroundHero.h"
 #include "game/track/HighItemsController.h"
 #include "game/track/ItemInformation.h"

@@ -8,7 +8,9 @@
 namespace tz {
 
 struct HeroLaneState {
-  // What the hero is doing as a whole: running, pushed back, falling in a crash...
+  // What the hero is doing as a whole: idle on the menu, running, jumping, falling, or one of
+  // the crash falls (fallA front or back, fallB back into the scene or the run stopped, fallC
+  // caught by the chaser).
   StatusHero statusHero = StatusHero::run;
   int numberLaneOld = 0;  // lane the current move started from (-1 left, 0 middle, 1 right)
   int numberLaneNew = 0;  // lane the hero is in or moving to

@@ -16,6 +16,7 @@
 #include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/MagnetController.h"
+#include "game/runner/MoveToMagnet.h"
 #include "game/track/ItemInformation.h"
 
 namespace tz {

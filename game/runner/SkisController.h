@@ -1,9 +1,8 @@
-// The hoverboard's small behaviours: the catalogue data of one board design, the sparks of a
-// side-wall ride, and the board model a character shows while nothing is attached to it.
+// The catalogue data of one hoverboard design (the board's sparks and the model a character
+// shows are PlaySparksSkis and CheckUseSkis).
 #pragma once
 #include <string>
 
-#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Widgets.h"
 
 namespace tz {
@@ -17,26 +16,6 @@ class SkisController : public Component {
   int noteSkis = 0;
   Sprite* iconSale = nullptr;
   Sprite* iconSkis = nullptr;  // the board's picture on the character page's tile
-};
-
-// Sparks on both sides of a board, played when it rides a side wall.
-class PlaySparksSkis : public Component {
-  TZ_COMPONENT(PlaySparksSkis)
- public:
-  ParticleSystem* parLeft = nullptr;
-  ParticleSystem* parRight = nullptr;
-  // Stops and restarts the left (true) or right sparks.
-  void PlayParticle(bool leftSide);
-};
-
-// On a character model: `meshShowSkis` shows while nothing is attached under
-// `boneControllSkis` and the player owns a hoverboard.
-class CheckUseSkis : public Component {
-  TZ_COMPONENT(CheckUseSkis)
- public:
-  GameObject* boneControllSkis = nullptr;
-  GameObject* meshShowSkis = nullptr;
-  void FixedUpdate() override;
 };
 
 }  // namespace tz

@@ -15,11 +15,11 @@
 #include "game/runner/SkisController.h"
 #include "game/screens/ButtonItemBuy.h"
 #include "game/screens/MenuDialog.h"
+#include "game/screens/MessagePauseGame.h"
 #include "game/screens/MessageSetting.h"
 #include "game/screens/MissionPanels.h"
 #include "game/screens/ObjectCalls.h"
 #include "game/screens/PagePlaceholder.h"
-#include "game/screens/PauseDialog.h"
 #include "game/track/ChangeHeightFog.h"
 #include "game/track/TerrainController.h"
 
@@ -195,6 +195,11 @@ std::string Upper(std::string s) {
 PageMainGame* PageMainGame::Find(World& world) {
   GameObject* cam = world.Find("MainCamera");
   return cam ? cam->GetComponent<PageMainGame>() : nullptr;
+}
+
+void PageMainGame::SetSwipeOffset(float offset) {
+  minSwipeDistX = originSwipeDistX + offset;
+  minSwipeDistY = originSwipeDistY + offset;
 }
 
 // ---- creation and start ---------------------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/ui/Widgets.h"
+#include "game/core/SwipeThresholds.h"
 #include "game/i18n/LanguageScreen.h"
 #include "game/runner/GestureClassifier.h"
 
@@ -18,7 +19,7 @@ namespace tz {
 class HeroController;
 class EnemyController;
 
-class PageMainGame : public Component, public LanguageScreen {
+class PageMainGame : public Component, public LanguageScreen, public SwipeThresholds {
   TZ_COMPONENT(PageMainGame)
  public:
   // ---- page containers (exactly one shows) and the menu / play layers ---------------
@@ -135,6 +136,8 @@ class PageMainGame : public Component, public LanguageScreen {
   GestureClassifier gesture;
   float minSwipeDistY = 50.0f, minSwipeDistX = 50.0f;
   float originSwipeDistY = 50.0f, originSwipeDistX = 50.0f;
+  // The saved sensitivity's change of the authored swipe distances (the registry's call).
+  void SetSwipeOffset(float offset) override;
   int oldValueSkis = 0, oldValueKeys = 0;
   int maxTime = 5;
   int Runtime = 0;

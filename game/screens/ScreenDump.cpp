@@ -5,10 +5,11 @@
 #include "game/core/Modules.h"
 #include "game/screens/LoopPilot.h"
 #include "game/screens/MenuDialog.h"
+#include "game/screens/MessagePauseGame.h"
 #include "game/screens/MessageSaveMe.h"
 #include "game/screens/PageBase.h"
 #include "game/screens/PageMainGame.h"
-#include "game/screens/PauseDialog.h"
+#include "game/screens/UpdateCountTime.h"
 
 namespace tz {
 

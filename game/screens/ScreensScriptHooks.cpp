@@ -9,9 +9,10 @@
 #include "game/core/GameEnums.h"
 #include "game/core/Modules.h"
 #include "game/screens/ButtonItemBuy.h"
+#include "game/screens/MessagePauseGame.h"
 #include "game/screens/PanelShowUseItem.h"
-#include "game/screens/PauseDialog.h"
 #include "game/screens/ScreenDump.h"
+#include "game/screens/UpdateCountTime.h"
 
 namespace tz {
 

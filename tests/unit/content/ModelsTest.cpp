@@ -18,6 +18,7 @@
 #include "game/core/GameRecords.h"
 #include "game/core/Modules.h"
 #include "game/runner/HeroController.h"
+#include "game/runner/PlaySparksSkis.h"
 #include "game/runner/SkisController.h"
 
 namespace tz {

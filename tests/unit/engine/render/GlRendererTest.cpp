@@ -19,6 +19,7 @@
 #include "engine/render/ProgramBinaryCache.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureAsset.h"
 #include "engine/ui/UiDrawList.h"
 #include "support/GlesMode.h"
 #include "support/HeadlessRun.h"
@@ -396,6 +397,75 @@ TEST_F(GlRendererTest, BatchesAndCountsDrawCallsLikeTheNullRenderer) {
   EXPECT_EQ(null->figures().drawCalls, gl.drawCalls);
   EXPECT_EQ(null->figures().instances, gl.instances);
   EXPECT_GE(gl.instances, 400);
+}
+
+// An opaque object shows what is behind it only where its texture is see-through (a fence's
+// gaps) or where it has no opacity at all; a texture without gaps hides everything behind.
+TEST_F(GlRendererTest, OpaqueObjectsShowWhatIsBehindOnlyThroughTheirTexturesGaps) {
+  PlainLook();
+  AddCamera({0, 0, 0}, {0, 0, 0});
+  AddMesh("Behind", "box", {0, 0, 20}, {40, 40, 1}, {1, 0, 0, 1});
+  auto picture = [&](const char* name, bool gaps) {
+    auto t = std::make_unique<TextureAsset>();
+    t->name = name;
+    t->image.width = t->image.height = 8;
+    t->image.rgba.resize(8 * 8 * 4);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) {
+        uint8_t* p = &t->image.rgba[(y * 8 + x) * 4];
+        p[0] = p[2] = 0;
+        p[1] = 255;
+        p[3] = gaps && x < 4 ? 0 : 255;  // the left half a gap
+      }
+    world_.assets().Add(std::move(t));
+  };
+  picture("gappy", true);
+  picture("solid", false);
+  MeshRenderer* front = AddMesh("Front", "box", {0, 0, 10}, {4, 4, 0.1f}, {1, 1, 1, 1}, "lit");
+  auto sides = [&] {
+    Picture img = Frame();
+    return std::pair{PixelAt(img, 240 - 70, 400), PixelAt(img, 240 + 70, 400)};
+  };
+  auto isRed = [](Rgb p) { return p.r > 200 && p.g < 40; };
+  auto isGreen = [](Rgb p) { return p.g > 100 && p.r < 40; };
+
+  front->texture = "gappy";
+  auto [a, b] = sides();
+  EXPECT_TRUE((isRed(a) && isGreen(b)) || (isGreen(a) && isRed(b)))
+      << a.r << "," << a.g << " / " << b.r << "," << b.g;
+  front->texture = "solid";
+  std::tie(a, b) = sides();
+  EXPECT_TRUE(isGreen(a) && isGreen(b)) << a.r << "," << a.g << " / " << b.r << "," << b.g;
+  front->color.w = 0.0f;  // no opacity: not drawn at all
+  std::tie(a, b) = sides();
+  EXPECT_TRUE(isRed(a) && isRed(b));
+}
+
+// The renderer reports the bytes of the pictures it holds, every mipmap level counted, and a
+// picture uploaded again replaces its old bytes; the null renderer holds none.
+TEST_F(GlRendererTest, TextureBytesCountEveryLevelOfEveryPicture) {
+  PlainLook();
+  AddCamera({0, 0, 0}, {0, 0, 0});
+  Frame();
+  const uint64_t before = renderer_->figures().textureBytes;
+  EXPECT_GT(before, 0u);  // its own: white, the blob, the clouds' noise
+  auto t = std::make_unique<TextureAsset>();
+  t->name = "strip";
+  t->image.width = 16;
+  t->image.height = 8;
+  t->image.rgba.assign(16 * 8 * 4, 200);
+  TextureAsset* asset = static_cast<TextureAsset*>(world_.assets().Add(std::move(t)));
+  AddMesh("Strip", "box", {0, 0, 10}, {4, 2, 0.1f}, {1, 1, 1, 1})->texture = "strip";
+  Frame();
+  const uint64_t chain = (16 * 8 + 8 * 4 + 4 * 2 + 2 * 1 + 1 * 1) * 4;
+  EXPECT_EQ(renderer_->figures().textureBytes, before + chain);
+  EXPECT_EQ(RenderSettings::Of(world_).frame.textureBytes, before + chain);
+  ++asset->version;
+  Frame();
+  EXPECT_EQ(renderer_->figures().textureBytes, before + chain);
+  std::unique_ptr<Renderer> null = MakeNullRenderer();
+  null->Render(world_, nullptr);
+  EXPECT_EQ(null->figures().textureBytes, 0u);
 }
 
 // Particles are simulated from the effect's fields and drawn as billboards; after Stop the

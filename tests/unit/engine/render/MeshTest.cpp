@@ -25,6 +25,15 @@ TEST(Mesh, ShapesFillTheUnitCubeAndFaceOutwards) {
       // Two squashed half spheres (a quarter of the height each) and a cylinder of half height.
       {"capsule", true, kPi / 4.0f * 0.5f + kPi / 6.0f * 0.5f, 0.05f},
       {"wedge", true, 0.5f, 1e-4f},
+      // The coarser versions of the round shapes lose more volume to their facets.
+      {"sphere:12", true, kPi / 6.0f, 0.1f},
+      {"sphere:8", true, kPi / 6.0f, 0.2f},
+      {"cylinder:12", true, kPi / 4.0f, 0.05f},
+      {"cylinder:8", true, kPi / 4.0f, 0.1f},
+      {"cone:12", true, kPi / 12.0f, 0.05f},
+      {"cone:8", true, kPi / 12.0f, 0.1f},
+      {"capsule:12", true, kPi / 4.0f * 0.5f + kPi / 6.0f * 0.5f, 0.1f},
+      {"capsule:8", true, kPi / 4.0f * 0.5f + kPi / 6.0f * 0.5f, 0.2f},
       {"quad", false, 0.0f, 0.0f},
   };
   for (const Case& c : cases) {
@@ -83,6 +92,26 @@ TEST(Mesh, TheQuadFacesMinusZAndUnknownNamesHaveNoMesh) {
                        glm::cross(sky->vertices[sky->indices[i + 1]].position,
                                   sky->vertices[sky->indices[i + 2]].position));
   EXPECT_LT(volume, 0.0);
+}
+
+// Each coarser version keeps its outline within half a pixel of a true circle at the largest
+// screen size it is used for, and shapes without coarser versions come back unchanged.
+TEST(Mesh, CoarserRoundShapesStayWithinHalfAPixelOfTheirOutline) {
+  const float kPi = 3.14159265f;
+  for (const char* name : {"sphere", "cylinder", "cone", "capsule"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(MeshForScreenSize(name, 100.0f), name);
+    EXPECT_EQ(MeshForScreenSize(name, 14.0f), name);
+    EXPECT_EQ(MeshForScreenSize(name, 13.9f), std::string(name) + ":12");
+    EXPECT_EQ(MeshForScreenSize(name, 5.9f), std::string(name) + ":8");
+    for (auto [sides, radius] : {std::pair{12, 14.0f}, std::pair{8, 6.0f}}) {
+      const std::string coarse = std::string(name) + ":" + std::to_string(sides);
+      ASSERT_NE(FindMesh(coarse), nullptr) << coarse;
+      EXPECT_LE(radius * (1.0f - std::cos(kPi / sides)), 0.5f);
+    }
+  }
+  EXPECT_EQ(MeshForScreenSize("box", 1.0f), "box");
+  EXPECT_EQ(MeshForScreenSize("torus", 1.0f), "torus");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // switches, ordering, shadows) and the draw calls a headless run of the track counts.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -68,25 +70,49 @@ TEST(RenderQueue, GathersWhatShowsInBatchesAndOrdersSeeThroughThings) {
   add("C", {0, 0, 15}, "box", "unlit");
   add("Behind", {0, 0, -60}, "box", "lit");
   add("PastFar", {0, 0, 900}, "box", "lit");
+  add("OffToTheSide", {20, 0, 10}, "box", "lit");  // well outside the portrait picture
   add("Hidden", {0, 0, 10}, "box", "lit")->visible = false;
   add("Off", {0, 0, 10}, "box", "lit")->setEnabled(false);
   add("Inactive", {0, 0, 10}, "box", "lit")->gameObject()->SetActive(false);
   add("Unknown", {0, 0, 10}, "torus", "lit");
+  add("Clear", {0, 0, 10}, "box", "lit")->color.w = 0.0f;  // no opacity: nothing would show
+  // One picture laid two ways: two batches (the mapping picks the program).
+  for (const char* mapping : {"box", "facade", "facade"}) {
+    MeshRenderer* m = add("Wall", {-3, 0, 12}, "box", "lit");
+    m->texture = "bricks";
+    m->uvMapping = mapping;
+  }
   add("GlassNear", {0, 1, 5}, "quad", "transparent");
   add("GlassFar", {0, 1, 40}, "quad", "transparent");
+  // The far city: drawn with the opaque world while whole, blended while it fades.
+  add("CityWhole", {0, 5, 100}, "box", "backdrop");
+  add("CityFading", {5, 5, 100}, "box", "backdrop")->color.w = 0.5f;
   add("Shadowed", {0, 3, 10}, "sphere", "lit")->castShadow = true;
 
   SceneGatherer gatherer;
   FrameScene scene;
   for (int frame = 0; frame < 2; ++frame) {  // the second frame reuses the batches
     gatherer.Gather(w, v, scene);
-    int lit = 0, unlit = 0;
+    int lit = 0, unlit = 0, boxTiled = 0, facades = 0;
     for (auto& b : scene.opaque) {
-      if (b.mesh == "box" && b.material == MaterialKind::Lit) lit = b.instances.size();
+      if (b.mesh == "box" && b.material == MaterialKind::Lit && b.texture.empty())
+        lit = b.instances.size();
       if (b.mesh == "box" && b.material == MaterialKind::Unlit) unlit = b.instances.size();
+      if (b.texture == "bricks" && b.uvMapping == 1) boxTiled = b.instances.size();
+      if (b.texture == "bricks" && b.uvMapping == 2) facades = b.instances.size();
     }
     EXPECT_EQ(lit, 2);
     EXPECT_EQ(unlit, 1);
+    EXPECT_EQ(boxTiled, 1);
+    EXPECT_EQ(facades, 2);
+    auto backdrops = [](const std::vector<DrawBatch>& list) {
+      size_t n = 0;
+      for (auto& b : list)
+        if (b.material == MaterialKind::Backdrop) n += b.instances.size();
+      return n;
+    };
+    EXPECT_EQ(backdrops(scene.opaque), 1u);
+    EXPECT_EQ(backdrops(scene.transparent), 1u);
     ASSERT_GE(scene.transparent.size(), 2u);
     // Shadows lie under everything see-through; the glass draws far to near.
     EXPECT_EQ(scene.transparent[0].texture, "#blob");
@@ -94,14 +120,84 @@ TEST(RenderQueue, GathersWhatShowsInBatchesAndOrdersSeeThroughThings) {
     EXPECT_NEAR(scene.transparent[0].instances[0].model[3].y, 0.15f, 1e-4f);  // no physics: y = 0
     const DrawBatch* glass = nullptr;
     for (auto& b : scene.transparent)
-      if (b.texture.empty()) glass = &b;
+      if (b.texture.empty() && b.material == MaterialKind::Transparent) glass = &b;
     ASSERT_NE(glass, nullptr);
     ASSERT_EQ(glass->instances.size(), 2u);
     EXPECT_GT(glass->instances[0].model[3].z, glass->instances[1].model[3].z);
-    // Sky, lit boxes, unlit boxes, the sphere, shadows, glass.
-    EXPECT_EQ(scene.DrawCalls(), 6);
-    EXPECT_EQ(scene.instanceCount, 2 + 1 + 1 + 1 + 2);
+    // Sky, lit boxes, unlit boxes, the walls two ways, the sphere, shadows, glass, the city
+    // whole and fading.
+    EXPECT_EQ(scene.DrawCalls(), 10);
+    EXPECT_EQ(scene.instanceCount, 2 + 1 + 3 + 1 + 1 + 2 + 2);
   }
+}
+
+// Opaque batches draw nearest first, so the depth test spares the shading of what they hide:
+// instances within a batch by distance, and the batches by their nearest instance, while the
+// gatherer keeps its own order of the list (its index points into it).
+TEST(RenderQueue, OpaqueBatchesAndInstancesDrawNearestFirst) {
+  World w;
+  ViewParams v = ViewParams::Fallback(0.6f);  // at z = -11, looking along +z
+  auto add = [&](Vec3 pos, const char* mesh) {
+    GameObject* g = w.CreateObject("Thing");
+    g->transform().setPosition(pos);
+    g->AddComponent<MeshRenderer>()->mesh = mesh;
+  };
+  add({0, 0, 30}, "box");
+  add({0, 0, 5}, "box");
+  add({1, 0, 60}, "box");
+  add({0, 0, 2}, "sphere");  // the nearest of all: its batch draws first
+  add({0, 0, 40}, "wedge");
+  SceneGatherer gatherer;
+  FrameScene scene;
+  for (int frame = 0; frame < 2; ++frame) {
+    gatherer.Gather(w, v, scene);
+    const std::vector<std::string> listed = [&] {
+      std::vector<std::string> names;
+      for (auto& b : scene.opaque) names.push_back(b.mesh);
+      return names;
+    }();
+    SortNearFirst(scene, v);
+    std::vector<std::string> order, listedAfter;
+    for (size_t i : scene.opaqueOrder) order.push_back(scene.opaque[i].mesh);
+    for (auto& b : scene.opaque) listedAfter.push_back(b.mesh);
+    EXPECT_EQ(order, (std::vector<std::string>{"sphere", "box", "wedge"}));
+    EXPECT_EQ(listedAfter, listed);
+    const DrawBatch* boxes = nullptr;
+    for (auto& b : scene.opaque)
+      if (b.mesh == "box") boxes = &b;
+    ASSERT_NE(boxes, nullptr);
+    ASSERT_EQ(boxes->instances.size(), 3u);
+    EXPECT_FLOAT_EQ(boxes->instances[0].model[3].z, 5.0f);
+    EXPECT_FLOAT_EQ(boxes->instances[1].model[3].z, 30.0f);
+    EXPECT_FLOAT_EQ(boxes->instances[2].model[3].z, 60.0f);
+  }
+}
+
+// Round shapes far away are drawn with fewer sides, by the size they have on the screen: the
+// same ball is drawn whole near the camera, with 12 sides further off and 8 far away, and on a
+// taller picture it keeps its detail further out.
+TEST(RenderQueue, FarRoundShapesAreDrawnWithFewerSides) {
+  World w;
+  for (float z : {5.0f, 40.0f, 120.0f}) {
+    GameObject* g = w.CreateObject("Ball");
+    g->transform().setPosition({0, 0, z});
+    g->AddComponent<MeshRenderer>()->mesh = "sphere";
+  }
+  auto shapes = [&](float pixelHeight) {
+    ViewParams v = ViewParams::Fallback(0.6f);
+    v.pixelHeight = pixelHeight;
+    SceneGatherer gatherer;
+    FrameScene scene;
+    gatherer.Gather(w, v, scene);
+    std::map<std::string, size_t> n;
+    for (auto& b : scene.opaque)
+      if (!b.instances.empty()) n[b.mesh] = b.instances.size();
+    return n;
+  };
+  // A unit ball (radius 0.87 around its box) at 16, 51 and 131 units on 800 rows.
+  EXPECT_EQ(shapes(800),
+            (std::map<std::string, size_t>{{"sphere", 1}, {"sphere:12", 1}, {"sphere:8", 1}}));
+  EXPECT_EQ(shapes(1920), (std::map<std::string, size_t>{{"sphere", 2}, {"sphere:12", 1}}));
 }
 
 // The blob shadow lies on the ground the physics world reports under the object, never on

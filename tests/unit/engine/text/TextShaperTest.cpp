@@ -106,6 +106,23 @@ TEST(TextShaper, NumbersAndLatinInsideArabicKeepTheirOrder) {
   EXPECT_LT(x2, x5);
 }
 
+TEST(TextShaper, ASpaceBetweenLatinAndArabicStaysBetweenThem) {
+  // The second line of a wrapped Arabic paragraph may begin with a Latin name: its space
+  // before the Arabic words takes the paragraph's direction, so it is drawn between them.
+  const FontChain& f = FontOf("SA");
+  std::string text = "SL في أول";
+  ShapedLine line = ShapeLine(f, text, 0, text.size(), 32.0f, true);
+  ASSERT_EQ(line.runs.size(), 2u);
+  EXPECT_TRUE(line.runs[0].rtl) << "the Arabic words left of the name";
+  EXPECT_FALSE(line.runs[1].rtl);
+  EXPECT_EQ(line.runs[1].begin, 0u);
+  EXPECT_EQ(line.runs[1].end, 2u) << "the space is not part of the name's run";
+  // In a left-to-right paragraph the same space stays with the name before it.
+  ShapedLine ltr = ShapeLine(f, text, 0, text.size(), 32.0f, false);
+  ASSERT_EQ(ltr.runs.size(), 2u);
+  EXPECT_EQ(ltr.runs[0].end, 3u);
+}
+
 TEST(TextShaper, VietnameseMarksSitAboveTheirLetters) {
   const FontChain& f = FontOf("VN");
   // Precomposed: one glyph per letter, all present.

@@ -283,6 +283,8 @@ TEST(UiDrawList, BatchesQuadsBySharedTextureAndClip) {
   mask->AddComponent<RectMask>();
   u.Box("Inside", mask, {0, 0}, {300, 20});
   u.Box("Outside", mask, {0, 200}, {20, 20});  // wholly outside the mask: not sent
+  // A faded-out overlay over the whole canvas changes no pixel: not sent either.
+  u.Box("Faded", nullptr, {240, 400}, {480, 800})->GetComponent<Image>()->color.w = 0.0f;
   UiDrawList list;
   BuildUiDrawList(u.world, list);
   ASSERT_EQ(list.batches.size(), 4u);

@@ -16,6 +16,7 @@
 #include "game/core/LoadDataGame.h"
 #include "game/core/Modules.h"
 #include "game/core/SaveLoadData.h"
+#include "game/core/SwipeThresholds.h"
 #include "game/i18n/AllLanguages.h"
 #include "support/HeadlessRun.h"
 #include "unit/engine/platform/TempDir.h"
@@ -23,19 +24,18 @@
 namespace tz {
 
 // Stands in for the main page: the component on the main camera with the swipe thresholds.
-class SwipeThresholdsPage : public Component {
+class SwipeThresholdsPage : public Component, public SwipeThresholds {
   TZ_COMPONENT(SwipeThresholdsPage)
  public:
   float minSwipeDistX = 50, minSwipeDistY = 50;
   float originSwipeDistX = 50, originSwipeDistY = 70;
+  void SetSwipeOffset(float offset) override {
+    minSwipeDistX = originSwipeDistX + offset;
+    minSwipeDistY = originSwipeDistY + offset;
+  }
 };
 
-TZ_REFLECT(SwipeThresholdsPage) {
-  t.Field("minSwipeDistX", &SwipeThresholdsPage::minSwipeDistX)
-      .Field("minSwipeDistY", &SwipeThresholdsPage::minSwipeDistY)
-      .Field("originSwipeDistX", &SwipeThresholdsPage::originSwipeDistX)
-      .Field("originSwipeDistY", &SwipeThresholdsPage::originSwipeDistY);
-}
+TZ_REFLECT(SwipeThresholdsPage) {}
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "game/i18n/AutoScaleUILabel.h"
 #include "game/i18n/ButtonLanguage.h"
 #include "game/i18n/MessageListLanguage.h"
-#include "game/screens/PauseDialog.h"
+#include "game/screens/MessagePauseGame.h"
 #include "support/HeadlessRun.h"
 #include "unit/engine/platform/TempDir.h"
 

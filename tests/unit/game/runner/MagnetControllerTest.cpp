@@ -12,6 +12,7 @@
 #include "game/GameTypes.h"
 #include "game/core/Modules.h"
 #include "game/runner/MagnetController.h"
+#include "game/runner/MoveToMagnet.h"
 #include "game/track/ItemInformation.h"
 #include "support/HeadlessRun.h"
 

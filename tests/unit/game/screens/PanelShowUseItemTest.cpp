@@ -19,6 +19,7 @@
 #include "game/GameTypes.h"
 #include "game/core/Modules.h"
 #include "game/runner/MagnetController.h"
+#include "game/runner/MoveToMagnet.h"
 #include "game/screens/ButtonItemBuy.h"
 #include "game/screens/EffectUpScore.h"
 #include "game/screens/PanelShowUseItem.h"

@@ -73,6 +73,24 @@ TEST(PauseDialog, HomeBanksTheRunAndGoesBackToTheMenu) {
   EXPECT_TRUE(coinSaved);
 }
 
+TEST(PauseDialog, OffersNoVideoShareWithoutARecorder) {
+  // This build has no video recorder: the dialog opened from the run's pause button shows
+  // resume and home only, and a press where the share button was finds nothing.
+  auto r = RunHeadless("main",
+                       "0 set gameGuide \"NO\"\n3.6 press ClickPlayGame\n7 press ButtonPause\n"
+                       "7.2 dump paused\n7.3 press ButShareVideo\n7.4 dump pressed\n",
+                       7.5);
+  ASSERT_EQ(r.exitCode, 0);
+  auto p = r.At("paused");
+  EXPECT_TRUE(p["pause"]["shown"].get<bool>());
+  nlohmann::json texts;
+  for (auto& d : p["dialogs"])
+    if (d["name"] == "mesPauseGame") texts = d["texts"];
+  ASSERT_FALSE(texts.empty()) << p["dialogs"];
+  for (auto& t : texts) EXPECT_EQ(t.get<std::string>().find("VIDEO"), std::string::npos) << t;
+  EXPECT_TRUE(r.At("pressed")["pause"]["shown"].get<bool>()) << "nothing was pressed";
+}
+
 TEST(Counts, CoinsKeysAndBoxesSaturateAtTheTopOfTheirRange) {
   // Banking the run's coins, a key, a coin and a mystery box at the top of the range: each
   // stays at its maximum (and is saved so), none wraps round to a negative count.

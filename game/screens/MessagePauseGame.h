@@ -1,6 +1,5 @@
-// The pause dialog (MessagePauseGame on mesPauseGame) with its "Resume in" count: the count
-// panel (MessageTimeCount) and the count effect (UpdateCountTime), whose animation calls
-// UpdateValueCount once per number while the game clock is stopped.
+// The pause dialog (MessagePauseGame on mesPauseGame): it stops the game clock, and its resume
+// button starts the "Resume in" count (MessageTimeCount) that restarts the clock.
 #pragma once
 #include "engine/core/Reflection.h"
 #include "engine/ui/Widgets.h"
@@ -27,28 +26,6 @@ class MessagePauseGame : public Component, public LanguageScreen {
   void ButtonHomeClick();
   // The end of the dialog's close animation.
   void HideMessageBox();
-};
-
-class MessageTimeCount : public Component {
-  TZ_COMPONENT(MessageTimeCount)
- public:
-  GameObject* effectTimeShow = nullptr;
-  Vec3 pointShow{0.0f, -35.0f, 0.0f};
-  int numberBegin = 3;
-  Text* textStartIn = nullptr;
-
-  void StartCount();
-};
-
-class UpdateCountTime : public Component {
-  TZ_COMPONENT(UpdateCountTime)
- public:
-  GameObject* parentMe = nullptr;
-  int timeBegin = 3;
-  Text* myText = nullptr;
-
-  void Start() override;
-  void UpdateValueCount();
 };
 
 }  // namespace tz

@@ -1,6 +1,4 @@
-#include "game/screens/PauseDialog.h"
-
-#include <string>
+#include "game/screens/MessagePauseGame.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
@@ -8,6 +6,7 @@
 #include "game/core/Counts.h"
 #include "game/core/Modules.h"
 #include "game/i18n/AllLanguages.h"
+#include "game/screens/MessageTimeCount.h"
 #include "game/screens/ObjectCalls.h"
 #include "game/screens/PageMainGame.h"
 #include "game/screens/SocialServices.h"
@@ -30,24 +29,6 @@ TZ_REFLECT(MessagePauseGame) {
       .Method("HideMessageBox", &MessagePauseGame::HideMessageBox);
 }
 
-TZ_REFLECT(MessageTimeCount) {
-  t.Field("effectTimeShow", &MessageTimeCount::effectTimeShow)
-      .Field("pointShow", &MessageTimeCount::pointShow)
-      .Field("numberBegin", &MessageTimeCount::numberBegin)
-      .Field("textStartIn", &MessageTimeCount::textStartIn)
-      .Method("StartCount", &MessageTimeCount::StartCount);
-}
-
-TZ_REFLECT(UpdateCountTime) {
-  t.ListInstances();  // dumps and script calls find it without a tree walk
-  t.Field("parentMe", &UpdateCountTime::parentMe)
-      .Field("timeBegin", &UpdateCountTime::timeBegin)
-      .Field("myText", &UpdateCountTime::myText)
-      .Method("UpdateValueCount", &UpdateCountTime::UpdateValueCount);
-}
-
-// ---- the dialog ---------------------------------------------------------------------
-
 void MessagePauseGame::Update() {
   // The back key while the dialog shows resumes, as the resume button does.
   if (!gameObject()->activeInHierarchy()) return;
@@ -57,7 +38,14 @@ void MessagePauseGame::Update() {
 void MessagePauseGame::ShowMessageBox() {
   gameObject()->SetActive(true);
   FireTrigger(gameObject(), "TriOpen");
-  if (SocialServices* social = SocialServices::Get()) social->SetStatusButShareVideo();
+  if (SocialServices* social = SocialServices::Get()) {
+    social->SetStatusButShareVideo();
+  } else {
+    // No video recorder in this build: the share-video button and its caption stay hidden
+    // rather than offer a press that does nothing.
+    if (butShareVideo) butShareVideo->SetActive(false);
+    if (textButUpVideo) textButUpVideo->gameObject()->SetActive(false);
+  }
   UpdateLanguages();
   world().clock().timeScale = 0.0f;
 }
@@ -103,45 +91,6 @@ void MessagePauseGame::ButtonHomeClick() {
     page->ResetGame();
   else
     Modules::ResetGame();
-}
-
-// ---- the count ----------------------------------------------------------------------
-
-void MessageTimeCount::StartCount() {
-  AllLanguages::SetLabel(textStartIn, "playStartIn", LangFont::B);
-  if (!effectTimeShow) {
-    world().clock().timeScale = 1.0f;  // nothing to count with: resume at once
-    gameObject()->SetActive(false);
-    return;
-  }
-  GameObject* effect = world().Clone(effectTimeShow, gameObject());
-  effect->transform().setLocalPosition(pointShow);
-  if (auto* u = effect->GetComponent<UpdateCountTime>()) {
-    u->parentMe = gameObject();
-    u->timeBegin = numberBegin;
-  }
-  effect->SetActive(true);
-}
-
-void UpdateCountTime::Start() {
-  if (!myText) myText = gameObject()->GetComponent<Text>();
-  if (myText) myText->text = std::to_string(timeBegin);
-}
-
-void UpdateCountTime::UpdateValueCount() {
-  timeBegin -= 1;
-  if (myText) myText->text = std::to_string(timeBegin);
-  if (timeBegin < 1) {
-    world().clock().timeScale = 1.0f;
-    if (parentMe) parentMe->SetActive(false);
-    world().Destroy(gameObject());
-  }
-}
-
-void RegisterPauseTypes() {
-  MessagePauseGame::StaticType();
-  MessageTimeCount::StaticType();
-  UpdateCountTime::StaticType();
 }
 
 }  // namespace tz

@@ -1,0 +1,7 @@
+#include "engine/ui/RectMask.h"
+
+namespace tz {
+
+TZ_REFLECT(RectMask) {}
+
+}  // namespace tz
