@@ -89,7 +89,9 @@ BENCHMARK(BM_PoolBuild)
 // The client itself, headless on the main scene (the loading scene first) with the bot
 // playing, as `tramzoom --headless --autopilot` runs it; `body` gets the world one second
 // into the first run and measures there (the bot keeps playing: a crash starts a new run).
-void InMainRun(benchmark::State& state, const std::function<void(tz::World&)>& body) {
+void InMainRun(benchmark::State& state,
+               const std::function<void(tz::World&, tz::client::ClientApp&)>& body,
+               std::ostream* dumps = nullptr) {
   std::string dataDir =
       (std::filesystem::temp_directory_path() / ("tz-bench-main-" + std::to_string(getpid())))
           .string();
@@ -102,19 +104,21 @@ void InMainRun(benchmark::State& state, const std::function<void(tz::World&)>& b
   o.dataDir = dataDir;
   o.clock = "2026-03-05T10:00:00";
   std::ostringstream sink;
-  o.dumpStream = &sink;
+  o.dumpStream = dumps ? dumps : &sink;
   int playing = 0;
   bool measured = false;
+  tz::client::ClientApp* client = nullptr;
   o.onFrame = [&](tz::World& w) {
     if (tz::SceneManager::Of(w).activeScene() != "main" ||
         tz::Modules::statusGame != tz::StatusGame::play || ++playing < 60)
       return true;
-    body(w);
+    body(w, *client);
     measured = true;
     return false;
   };
   {
     tz::client::ClientApp app(o);
+    client = &app;
     app.Run();
   }
   std::error_code ec;
@@ -124,7 +128,7 @@ void InMainRun(benchmark::State& state, const std::function<void(tz::World&)>& b
 
 // The stream's own late-frame step (movement, recycling, score) in the main scene.
 void BM_StreamLateUpdate(benchmark::State& state) {
-  InMainRun(state, [&](tz::World& w) {
+  InMainRun(state, [&](tz::World& w, tz::client::ClientApp&) {
     tz::GameObject* cam = w.Find("MainCamera");
     auto* terrain = cam ? cam->GetComponent<tz::TerrainController>() : nullptr;
     if (!terrain) return state.SkipWithError("no track in the main scene");
@@ -141,7 +145,7 @@ BENCHMARK(BM_StreamLateUpdate)
 // A whole frame of the client (input, fixed steps, the bot, the stream, the UI's layout) while
 // the bot plays the main scene: the steady frame cost of a headless run.
 void BM_MainSceneFrame(benchmark::State& state) {
-  InMainRun(state, [&](tz::World& w) {
+  InMainRun(state, [&](tz::World& w, tz::client::ClientApp&) {
     uint64_t f0 = w.clock().frameCount();
     for (auto _ : state) w.Step(kDt);
     state.counters["frames/s"] = benchmark::Counter(
@@ -152,6 +156,51 @@ void BM_MainSceneFrame(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_MainSceneFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Counts the bytes written to it and keeps none.
+class CountingBuffer : public std::streambuf {
+ public:
+  uint64_t bytes = 0;
+
+ protected:
+  std::streamsize xsputn(const char*, std::streamsize n) override {
+    bytes += static_cast<uint64_t>(n);
+    return n;
+  }
+  int overflow(int c) override {
+    ++bytes;
+    return c;
+  }
+};
+
+// A dump line of the main scene mid-run, as a script's `dump` writes it: the bot plays six
+// frames (a tenth of a second, untimed) between two timed dumps, so the world has moved on
+// as between the dumps of a real script.
+void BM_MainSceneDump(benchmark::State& state) {
+  CountingBuffer counted;
+  std::ostream out(&counted);
+  InMainRun(
+      state,
+      [&](tz::World& w, tz::client::ClientApp& app) {
+        uint64_t before = counted.bytes;
+        int64_t dumps = 0;
+        for (auto _ : state) {
+          state.PauseTiming();
+          for (int i = 0; i < 6; ++i) w.Step(kDt);
+          state.ResumeTiming();
+          app.WriteDump("bench");
+          ++dumps;
+        }
+        state.counters["kB/dump"] =
+            static_cast<double>(counted.bytes - before) / 1000.0 / static_cast<double>(dumps);
+      },
+      &out);
+}
+BENCHMARK(BM_MainSceneDump)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()
     ->Repetitions(5)

@@ -1,6 +1,8 @@
 #include "ClientApp.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -321,12 +323,19 @@ bool ClientApp::Setup() {
   // Saved values are in the registry before any scene object is made.
   LoadDataGame::CreateStartup(*world_);
   SceneLoader loader(opt_.content);
+  // The main scene needs the segment pool, which the loading scene builds before it loads
+  // the main scene; so a run of the main scene starts with the loading scene.
+  std::string first = FirstScene(opt_.scene);
   // Sound: SDL_mixer in a window (silent when no device opens), the recording null backend
   // headless. Either way every clip of the table is a named asset with its length, so
   // scenes and the registry find it by name. A content folder without a sound table (test
-  // fixtures) simply has no clips.
-  world_->AddSystem(std::make_unique<AudioSystem>(
-      *world_, opt_.headless ? MakeNullAudioBackend() : MakeSdlMixerAudioBackend()));
+  // fixtures) simply has no clips. The loading scene plays nothing, so a window starting
+  // with it opens the sound device after its first frame is shown (opening and probing a
+  // device takes a tenth of a second or more, which the first picture need not wait for).
+  openAudioLater_ = !opt_.headless && first == "loading";
+  world_->AddSystem(std::make_unique<AudioSystem>(*world_, opt_.headless || openAudioLater_
+                                                               ? MakeNullAudioBackend()
+                                                               : MakeSdlMixerAudioBackend()));
   if (!opt_.contentExtra.empty()) loader.AddFolder(opt_.contentExtra);
   if (ContentFileExists(opt_.content, "audio/clips.json"))
     if (auto clips = loader.ReadJson("audio/clips.json"))
@@ -347,9 +356,6 @@ bool ClientApp::Setup() {
   });
   scenes.onBeforeUnload.push_back(
       [](const SceneManager::DiesPredicate& dies) { Modules::ForgetSceneObjects(dies); });
-  // The main scene needs the segment pool, which the loading scene builds before it loads
-  // the main scene; so a run of the main scene starts with the loading scene.
-  std::string first = FirstScene(opt_.scene);
   if (!scenes.LoadSceneNow(first)) {
     // A scene found in neither folder is unknown (2); one found but damaged is an error (1).
     auto has = [&](const std::string& dir) {
@@ -396,6 +402,9 @@ bool ClientApp::HandleAppEvents(const Input& input) {
 std::string FirstScene(const std::string& scene) { return scene == "main" ? "loading" : scene; }
 
 int ClientApp::Run() {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point runStart = Clock::now();
+  Clock::time_point windowUp = runStart, setUp = runStart;
   if (!opt_.scriptText.empty()) {
     std::string err;
     if (!ParseScript(opt_.scriptText, script_, &err)) return Fail(2, "script: " + err);
@@ -439,6 +448,7 @@ int ClientApp::Run() {
   } else {
     renderer_ = MakeNullRenderer();
   }
+  windowUp = Clock::now();
   if (!Setup()) {
     if (world_)
       if (auto* audio = world_->GetSystem<AudioSystem>()) audio->SetBackend(MakeNullAudioBackend());
@@ -453,6 +463,7 @@ int ClientApp::Run() {
                  : !opt_.headless  ? 1e300
                  : script_.empty() ? 10.0
                                    : lastLine + opt_.frameDt;
+  setUp = Clock::now();
   Input& input = Input::Of(*world_);
   world_->onInput = [&] {
     drag_.Frame(now_, input);
@@ -550,6 +561,23 @@ int ClientApp::Run() {
       if (opt_.frameUiSeconds) opt_.frameUiSeconds->push_back(uiSeconds);
       if (opt_.frameGlSeconds) opt_.frameGlSeconds->push_back(glSeconds + end - presentStart);
       uiSeconds = glSeconds = 0.0;
+    }
+    if (opt_.reportFirstFrame && frame_ == 1) {
+      auto ms = [](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+      };
+      Clock::time_point shown = Clock::now();
+      std::printf(
+          "first frame %.1f ms after the run began (window and GL %.1f ms, setup %.1f ms, the "
+          "frame %.1f ms)\n",
+          ms(shown - runStart), ms(windowUp - runStart), ms(setUp - windowUp), ms(shown - setUp));
+      std::fflush(stdout);
+    }
+    if (openAudioLater_) {
+      // The first picture is up: now the sound device (the loading scene has played nothing
+      // on the silent backend meanwhile).
+      openAudioLater_ = false;
+      AudioSystem::Of(*world_).SetBackend(MakeSdlMixerAudioBackend());
     }
     if (opt_.frameDrawCalls) opt_.frameDrawCalls->push_back(renderer_->figures().drawCalls);
     if (opt_.onFrame && !opt_.onFrame(*world_)) break;

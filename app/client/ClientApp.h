@@ -76,6 +76,10 @@ struct Options {
   // frameSeconds is the game's own step.
   std::vector<double>* frameUiSeconds = nullptr;
   std::vector<double>* frameGlSeconds = nullptr;
+  // --report-first-frame: once the first frame is done (drawn and shown in a window), one
+  // line on standard output with the time since the run began, and the window, setup and
+  // frame parts of it (start-up benchmarks read it).
+  bool reportFirstFrame = false;
   // In-process measuring: called after every frame of the loop (benchmarks read the world,
   // or step it themselves); returning false ends the run there.
   std::function<bool(World&)> onFrame;
@@ -96,11 +100,12 @@ class ClientApp {
   // The process exit code: 0 done, 1 failure, 2 bad script or argument.
   int Run();
   World* world() const { return world_.get(); }
+  // One dump line now, as a script's `dump LABEL` writes it (benchmarks time it mid-run).
+  void WriteDump(const std::string& label);
 
  private:
   bool Setup();
   bool RunCommand(const ScriptCommand& c);
-  void WriteDump(const std::string& label);
   Component* Hero() const;  // the target of "hero.NAME"
   bool FindCallTarget(const std::string& name, Component*& target, std::string& method,
                       std::string* why) const;
@@ -129,8 +134,9 @@ class ClientApp {
   bool quit_ = false;
   int exitCode_ = 0;
   bool demoBot_ = false;
-  bool flushPending_ = false;  // went to the background: flush the saved progress
-  bool loseContext_ = false;   // a script asked to lose the GL context before the next frame
+  bool flushPending_ = false;    // went to the background: flush the saved progress
+  bool loseContext_ = false;     // a script asked to lose the GL context before the next frame
+  bool openAudioLater_ = false;  // a window opens the sound device after its first frame
   Autopilot* bot_ = nullptr;
   LoopPilot* loopBot_ = nullptr;
   ScriptedDrag drag_;                      // a script's drag under way

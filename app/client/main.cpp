@@ -122,6 +122,9 @@ TZ_MAIN(int argc, char** argv) {
   app.add_option("--samples", o.samples,
                  "multisampling: samples per pixel, 1 for none (default: 4, none on a software GL)")
       ->check(CLI::Range(1, 16));
+  app.add_flag("--report-first-frame", o.reportFirstFrame,
+               "print one line on standard output when the first frame is done (shown, in a "
+               "window), with the time it took and its parts");
   bool noVsync = false;
   app.add_flag("--no-vsync", noVsync, "do not wait for the display between frames");
   for (const std::string& name : tz::client::kSettingsFileOptions)

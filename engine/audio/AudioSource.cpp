@@ -38,8 +38,9 @@ void AudioSource::Play() {
     return;
   }
   AudioSystem& sys = AudioSystem::Of(world());
-  if (voice_ >= 0) sys.backend().Stop(voice_);
+  if (voice_ >= 0 && voiceGeneration_ == sys.backendGeneration()) sys.backend().Stop(voice_);
   voice_ = sys.backend().Play(*clip, std::clamp(volume, 0.0f, 1.0f) * clip->volume, pitch, loop);
+  voiceGeneration_ = sys.backendGeneration();
   startedAt_ = world().clock().unscaledTime();
   playing_ = true;
   ++sys.playCount_;
@@ -47,8 +48,11 @@ void AudioSource::Play() {
 
 void AudioSource::Stop() {
   // No system is made just to stop: without one this source never started a voice.
+  // A voice of an earlier backend is gone with it (the same id may name another sound now).
   if (voice_ >= 0 && gameObject())
-    if (auto* sys = world().GetSystem<AudioSystem>()) sys->backend().Stop(voice_);
+    if (auto* sys = world().GetSystem<AudioSystem>();
+        sys && voiceGeneration_ == sys->backendGeneration())
+      sys->backend().Stop(voice_);
   voice_ = -1;
   playing_ = false;
 }

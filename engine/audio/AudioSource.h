@@ -1,6 +1,8 @@
 // A sound source on an object: a one-shot pool member or a looping source, played through the
 // world's AudioSystem.
 #pragma once
+#include <cstdint>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Reflection.h"
 
@@ -38,6 +40,7 @@ class AudioSource : public Component {
 
  private:
   int voice_ = -1;
+  uint32_t voiceGeneration_ = 0;  // the backend generation `voice_` belongs to
   double startedAt_ = -1.0;
   bool playing_ = false;
 };

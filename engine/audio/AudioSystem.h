@@ -1,5 +1,6 @@
 // The world's audio: its backend and the clip assets. A System so it can follow time.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -13,7 +14,13 @@ class AudioSystem : public System {
   explicit AudioSystem(World& world, std::unique_ptr<AudioBackend> backend);
   static AudioSystem& Of(World& world);  // null backend if none was installed
   AudioBackend& backend() { return *backend_; }
-  void SetBackend(std::unique_ptr<AudioBackend> b) { backend_ = std::move(b); }
+  // A new backend (the sound device opened after the first frame, or the silent one at the
+  // end): voices of the old one are not passed to it (see AudioSource::Stop).
+  void SetBackend(std::unique_ptr<AudioBackend> b) {
+    backend_ = std::move(b);
+    ++backendGeneration_;
+  }
+  uint32_t backendGeneration() const { return backendGeneration_; }
   // Adds clips from content/audio/clips.json:
   //   {"NAME": {"length": S, "file": "NAME.wav", "volume": 0..1, "loop": bool}, ...}
   // "length" is required, the rest optional. A relative file is taken inside `fileDir` (the
@@ -28,6 +35,7 @@ class AudioSystem : public System {
   friend class AudioSource;
   World& world_;
   std::unique_ptr<AudioBackend> backend_;
+  uint32_t backendGeneration_ = 0;
   int playCount_ = 0;
 };
 

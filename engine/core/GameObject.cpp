@@ -37,7 +37,6 @@ void GameObject::DetachFromParent() {
   auto& list = parent_ ? parent_->children_ : world_->roots_;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   parent_ = nullptr;
-  ++world_->treeVersion_;
 }
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
@@ -50,6 +49,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   DetachFromParent();
   parent_ = parent;
   (parent ? parent->children_ : world_->roots_).push_back(this);
+  world_->NoteMovedSubtree(this);  // its subtree now comes after its new siblings
   world_->NoteHierarchyChange();
   transform_.Changed();
   if (worldPositionStays) {

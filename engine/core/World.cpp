@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -32,7 +33,6 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
   Name(raw);
   raw->parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(raw);
-  ++treeVersion_;
   ++hierarchyVersion_;
   return raw;
 }
@@ -40,8 +40,10 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
 void World::RegisterComponent(Component* c) {
   c->seq_ = nextComponentSeq_++;
   components_.push_back(c);
-  ++treeVersion_;
-  if (const TypeInfo* t = c->type(); t->listInstances) instances_[t].push_back(c);
+  if (const TypeInfo* t = c->type(); t->listInstances) {
+    instances_[t].push_back(c);
+    if (auto order = treeOrder_.find(t); order != treeOrder_.end()) order->second.added = true;
+  }
 }
 
 const std::vector<Component*>& World::Instances(const TypeInfo& type) const {
@@ -54,9 +56,15 @@ std::vector<Component*> World::InstancesInTreeOrder(const TypeInfo& type) const 
   auto found = instances_.find(&type);
   if (found == instances_.end()) return {};
   TreeOrder& cached = treeOrder_[&type];
-  if (cached.version != treeVersion_) {
+  if (cached.added || cached.moved) {
     cached.sorted = SortInTreeOrder(found->second);
-    cached.version = treeVersion_;
+    cached.added = cached.moved = cached.removed = false;
+  } else if (cached.removed) {
+    // Freed ones leave; the others keep their order. A freed component's address taken by
+    // a new one of this type would have set `added`.
+    std::unordered_set<const Component*> live(found->second.begin(), found->second.end());
+    std::erase_if(cached.sorted, [&](const Component* c) { return !live.count(c); });
+    cached.removed = false;
   }
   std::vector<Component*> out;
   out.reserve(cached.sorted.size());
@@ -192,9 +200,25 @@ void World::RunStarts() {
   }
 }
 
+void World::NoteMovedSubtree(const GameObject* root) {
+  // Only the types with a component in the moved subtree change order: theirs now come
+  // after the new siblings' (a coin's effect moving under it leaves the coins' order be).
+  std::vector<const GameObject*> stack{root};
+  while (!stack.empty()) {
+    const GameObject* g = stack.back();
+    stack.pop_back();
+    for (const auto& c : g->components_)
+      if (const TypeInfo* t = c->type(); t->listInstances)
+        if (auto order = treeOrder_.find(t); order != treeOrder_.end()) order->second.moved = true;
+    for (const GameObject* ch : g->children_) stack.push_back(ch);
+  }
+}
+
 void World::ForgetComponent(Component* c) {
-  ++treeVersion_;
-  if (const TypeInfo* t = c->type(); t->listInstances) std::erase(instances_[t], c);
+  if (const TypeInfo* t = c->type(); t->listInstances) {
+    std::erase(instances_[t], c);
+    if (auto order = treeOrder_.find(t); order != treeOrder_.end()) order->second.removed = true;
+  }
   auto clear = [c](std::vector<Component*>& v) {
     for (Component*& e : v)
       if (e == c) e = nullptr;

@@ -172,16 +172,18 @@ class World {
   std::vector<GameObject*> roots_;
   std::vector<Component*> components_;  // creation order; null slots are compacted
   // Per type that lists its instances: its components, in creation order; and the last
-  // tree order worked out for it (destroyed ones still in), good while `treeVersion_` stays.
+  // tree order worked out for it (destroyed ones still in). Objects and components are only
+  // ever appended to their lists or taken out of them, which keeps the order of the others,
+  // so the order holds until one of the type is added (`added`) or an object holding one
+  // moves to another parent (`moved`); one freed since (`removed`) is filtered out.
   std::unordered_map<const TypeInfo*, std::vector<Component*>> instances_;
   struct TreeOrder {
-    uint64_t version = 0;
+    bool added = true;
+    bool moved = false;
+    bool removed = false;
     std::vector<Component*> sorted;
   };
   mutable std::unordered_map<const TypeInfo*, TreeOrder> treeOrder_;
-  // Counts changes of the tree's shape: objects made, moved or freed, components added or
-  // freed.
-  uint64_t treeVersion_ = 1;
   bool componentsDirty_ = false;
   // The frame passes walk only these: per hook (FixedUpdate, Update, LateUpdate) the live,
   // started components whose type may have it, in creation order. A pooled city of tens of
@@ -201,6 +203,9 @@ class World {
   void RunStarts();
   void ForgetComponent(Component* c);  // before it is freed: out of every run list
   std::vector<Component*> SortInTreeOrder(const std::vector<Component*>& list) const;
+  // An object moved to another parent: the tree orders of the types in its subtree are
+  // worked out again when next asked for.
+  void NoteMovedSubtree(const GameObject* root);
   friend class Transform;
   std::vector<GameObject*> changed_;  // see TakeChangedObjects
   // Every object by its name: Find by a plain name looks at the objects of that name instead of

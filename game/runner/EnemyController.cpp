@@ -47,15 +47,9 @@ TZ_REFLECT(EnemyController) {
 }
 
 EnemyController* EnemyController::Find(World& world) {
-  EnemyController* found = nullptr;
-  for (GameObject* r : world.roots()) {
-    if (r->destroyed()) continue;
-    std::vector<EnemyController*> all;
-    r->GetComponentsInChildren<EnemyController>(all, true);
-    for (EnemyController* e : all)
-      if (!e->destroyed()) found = e;
-  }
-  return found;
+  // The last one a walk of the tree meets, switched-off ones included.
+  std::vector<EnemyController*> all = world.InstancesInTreeOrder<EnemyController>();
+  return all.empty() ? nullptr : all.back();
 }
 
 void EnemyController::Awake() {

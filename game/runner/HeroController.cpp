@@ -834,9 +834,15 @@ void HeroController::RemoveGuide() {
 void HeroController::FindCompanions() {
   GameObject* cam = world().Find("MainCamera");
   camera_ = cam ? cam->GetComponent<CameraController>() : nullptr;
-  if (!camera_) camera_ = world().FindComponent<CameraController>();
+  // The first of each in a walk of the tree, from the world's lists of them (a walk of the
+  // pooled city's objects cost a millisecond at every run start).
+  if (!camera_) {
+    std::vector<CameraController*> cams = world().InstancesInTreeOrder<CameraController>();
+    camera_ = cams.empty() ? nullptr : cams.front();
+  }
   cameraLife_ = camera_ ? camera_->lifeToken() : std::weak_ptr<void>();
-  enemy_ = world().FindComponent<EnemyController>();
+  std::vector<EnemyController*> chasers = world().InstancesInTreeOrder<EnemyController>();
+  enemy_ = chasers.empty() ? nullptr : chasers.front();
   enemyLife_ = enemy_ ? enemy_->lifeToken() : std::weak_ptr<void>();
 }
 

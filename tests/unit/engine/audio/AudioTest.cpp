@@ -179,6 +179,30 @@ TEST(AudioSource, PlayOnAwakeFromASceneEntry) {
   EXPECT_EQ(sys.playCount(), 1);
 }
 
+// A window swaps the silent backend for the sound device after its first frame: a voice of
+// the old backend is never stopped on the new one, where its id names another sound.
+TEST(AudioSource, AVoiceOfAReplacedBackendLeavesTheNewBackendsVoicesAlone) {
+  World w;
+  AudioSystem& sys = AudioSystem::Of(w);
+  AudioClip* music = sys.AddClip(w, "Music", 30.0f);
+  AudioSource* early = MakeSource(w, music, "Early");
+  AudioSource* late = MakeSource(w, music, "Late");
+  early->loop = late->loop = true;
+  w.Step(0.05f);
+  early->Play();
+  sys.SetBackend(MakeNullAudioBackend());
+  auto& now = static_cast<NullAudioBackend&>(sys.backend());
+  late->Play();
+  ASSERT_EQ(now.played().size(), 1u);
+  int voice = now.played().front().voice;
+  early->Stop();
+  early->Play();  // a restart stops nothing on the new backend either
+  early->Stop();
+  EXPECT_TRUE(now.IsPlaying(voice));
+  late->Stop();
+  EXPECT_FALSE(now.IsPlaying(voice));
+}
+
 TEST(NullAudioBackend, RecordsEachPlayWithTheClipsLevelPitchAndTime) {
   World w;
   AudioSystem& sys = AudioSystem::Of(w);

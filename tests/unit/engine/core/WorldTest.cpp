@@ -1,7 +1,9 @@
 // The frame loop, lifecycle hooks, timed calls, tasks, clones and reflection.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneLoader.h"
@@ -391,6 +393,62 @@ TEST(World, FindChildIsDepthFirstAndExact) {
   EXPECT_EQ(root->FindChild("x"), nullptr);
   EXPECT_EQ(root->FindPath("A/X"), deep);
   EXPECT_EQ(w.Find("Root/A/X"), deep);
+}
+
+// A type whose instances the world lists, to check their tree order against a walk.
+class Listed : public Component {
+  TZ_COMPONENT(Listed)
+};
+TZ_REFLECT(Listed) { t.ListInstances(); }
+
+// The world's tree order of a listed type stays that of a walk from the roots while objects
+// are made, moved to other parents, destroyed and given components, whether or not the order
+// was asked for in between (it is worked out again only when a change can alter it).
+TEST(World, ListedInstancesKeepTheOrderOfATreeWalkThroughChanges) {
+  World w;
+  auto walk = [&] {
+    std::vector<Listed*> out;
+    for (GameObject* r : w.roots())
+      if (!r->destroyed()) r->GetComponentsInChildren<Listed>(out, true);
+    return out;
+  };
+  GameObject* a = w.CreateObject("A");
+  GameObject* b = w.CreateObject("B");
+  GameObject* a1 = w.CreateObject("A1", a);
+  GameObject* a2 = w.CreateObject("A2", a);
+  GameObject* b1 = w.CreateObject("B1", b);
+  for (GameObject* g : {b1, a2, a1, b}) g->AddComponent<Listed>();
+  GameObject* plain = w.CreateObject("Plain", b);  // nothing listed in its subtree
+  GameObject* late = nullptr;
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"first look", [] {}},
+      {"a listed subtree moves before another", [&] { a1->SetParent(b, true); }},
+      {"an unlisted object moves", [&] { plain->SetParent(a1, true); }},
+      {"a listed object moves under an unlisted one", [&] { b1->SetParent(plain, false); }},
+      {"a new object under an early parent",
+       [&] { (late = w.CreateObject("Late", a))->AddComponent<Listed>(); }},
+      {"a second listed component on an object", [&] { a2->AddComponent<Listed>(); }},
+      {"an object destroyed",
+       [&] {
+         w.Destroy(a2);
+         w.Step(0.02f);
+       }},
+      {"a subtree moves to the roots", [&] { b->SetParent(nullptr, true); }},
+      {"a component destroyed",
+       [&] {
+         w.DestroyComponent(late->GetComponent<Listed>());
+         w.Step(0.02f);
+       }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    EXPECT_EQ(w.InstancesInTreeOrder<Listed>(), walk()) << what;
+  }
+  // Changes that pile up between two looks.
+  b1->SetParent(a, true);
+  w.CreateObject("Later", b)->AddComponent<Listed>();
+  a1->SetParent(nullptr, true);
+  EXPECT_EQ(w.InstancesInTreeOrder<Listed>(), walk());
 }
 
 TEST(Transform, ParentingKeepsWorldPlacementAndEulerRoundTrips) {
