@@ -78,8 +78,7 @@ void MessageNetwork::ButtonRanking() {
   // A list built on an earlier press stays hidden until the new one replaces it.
   Show(contentFullB, false);
   Show(loadingTextB, true);
-  if (auto* loading = loadingTextB ? loadingTextB->GetComponent<TextLoading>() : nullptr)
-    loading->CallStart();
+  if (TextLoading* loading = LoadingLabel()) loading->CallStart();
   StartLoadRanking();
 }
 
@@ -114,14 +113,16 @@ Task MessageNetwork::GetDataMultiplayer() {
   if (!racers_.Build(world(), request.text(), Open())) {
     // No rows: without an answer the loading text stays; an answer without rows says so.
     racersState_ = request.ok() ? "empty" : "failed";
-    if (auto* loading = loadingTextB ? loadingTextB->GetComponent<TextLoading>() : nullptr;
-        loading && request.ok())
-      loading->ShowNothingFound();
+    if (TextLoading* loading = LoadingLabel(); loading && request.ok()) loading->ShowNothingFound();
     co_return;
   }
   racersState_ = "shown";
   Show(loadingTextB, false);
   Show(contentFullB, true);
+}
+
+TextLoading* MessageNetwork::LoadingLabel() const {
+  return loadingTextB ? loadingTextB->GetComponent<TextLoading>() : nullptr;
 }
 
 void MessageNetwork::Update() {

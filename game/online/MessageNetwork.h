@@ -15,6 +15,8 @@
 
 namespace tz {
 
+class TextLoading;
+
 class MessageNetwork : public MenuDialog {
   TZ_COMPONENT(MessageNetwork)
  public:
@@ -58,6 +60,8 @@ class MessageNetwork : public MenuDialog {
   const ScoreListView& racerList() const { return racers_; }
 
  private:
+  // The waiting label shown in the racer list's place (none without one).
+  TextLoading* LoadingLabel() const;
   Task GetDataMultiplayer();
   void ShowTab(bool ranking);
   bool Open() const;

@@ -233,20 +233,22 @@ void PageAchievement::ShowHero(bool afterRun) {
   }
 }
 
+// The waiting labels of a list's loading panel (none without a panel).
+static std::vector<TextLoading*> LoadingLabels(GameObject* panel) {
+  std::vector<TextLoading*> labels;
+  if (panel) panel->GetComponentsInChildren<TextLoading>(labels, true);
+  return labels;
+}
+
 void PageAchievement::ShowLoading(GameObject* panel, bool on) {
   Show(panel, on);
-  if (!on || !panel) return;
-  std::vector<TextLoading*> labels;
-  panel->GetComponentsInChildren<TextLoading>(labels, true);
-  for (TextLoading* l : labels) l->CallStart();
+  if (!on) return;
+  for (TextLoading* l : LoadingLabels(panel)) l->CallStart();
 }
 
 void PageAchievement::ShowNothingFound(GameObject* panel) {
   Show(panel, true);
-  if (!panel) return;
-  std::vector<TextLoading*> labels;
-  panel->GetComponentsInChildren<TextLoading>(labels, true);
-  for (TextLoading* l : labels) l->ShowNothingFound();
+  for (TextLoading* l : LoadingLabels(panel)) l->ShowNothingFound();
 }
 
 void PageAchievement::SetDoubleCoinLook(bool lookB, bool pressable) {
