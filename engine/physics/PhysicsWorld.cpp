@@ -958,6 +958,15 @@ struct PhysicsWorld::Impl {
     return t * r->part->compound->getChildTransform(r->child);
   }
 
+  // Whether a query can skip a whole collision object: a part holds only triggers or only
+  // solid boxes, and its broadphase group is the union of its colliders' layers (a collider
+  // on a layer outside 0-31 is accepted only by a query on all layers).
+  static bool SkipPart(const Part* p, const btBroadphaseProxy* proxy, uint32_t mask,
+                       bool triggers) {
+    if (!triggers && p->kind == Kind::Trigger) return true;
+    return mask != kAllLayers && !(static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask);
+  }
+
   bool Accept(const ColRec* r, uint32_t mask, bool triggers) const {
     if (r->trigger && !triggers) return false;
     if (r->layer < 0 || r->layer > 31) return mask == kAllLayers;
@@ -1177,7 +1186,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
     Vec3 bestN{0.0f};
     bool process(const btBroadphaseProxy* proxy) override {
       const Part* p = PartOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-      if (!p) return true;
+      if (!p || Impl::SkipPart(p, proxy, mask, triggers)) return true;
       for (const ColRec* r : p->cols) {
         if (!r->placed || !impl->Accept(r, mask, triggers)) continue;
         btTransform bt = Impl::BoxTransform(r);
@@ -1256,7 +1265,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, ui
     std::vector<const ColRec*> found;
     bool process(const btBroadphaseProxy* proxy) override {
       const Part* p = PartOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-      if (!p) return true;
+      if (!p || Impl::SkipPart(p, proxy, mask, triggers)) return true;
       for (const ColRec* r : p->cols) {
         if (!r->placed || !impl->Accept(r, mask, triggers)) continue;
         btTransform bt = Impl::BoxTransform(r);
