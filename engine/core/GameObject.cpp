@@ -9,7 +9,9 @@
 namespace tz {
 
 GameObject::GameObject(World* world, std::string name)
-    : world_(world), name_(std::move(name)), transform_(this) {}
+    : world_(world),
+      name_(std::move(name)),
+      transform_(this, world ? &world->transformStamps_ : nullptr) {}
 
 GameObject::~GameObject() = default;
 
@@ -34,6 +36,7 @@ void GameObject::setName(std::string n) {
 
 void GameObject::DetachFromParent() {
   world_->NoteHierarchyChange();
+  transform_.Stamp();  // its world placement no longer has its old parents in it
   auto& list = parent_ ? parent_->children_ : world_->roots_;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   parent_ = nullptr;

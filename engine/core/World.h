@@ -215,6 +215,7 @@ class World {
   void NoteMovedSubtree(const GameObject* root);
   friend class Transform;
   std::vector<GameObject*> changed_;  // see TakeChangedObjects
+  uint64_t transformStamps_ = 0;      // changes of its objects' transforms (Transform::Stamp)
   // Every object by its name: Find by a plain name looks at the objects of that name instead of
   // walking the whole tree. A set per name, so naming or destroying one of many objects of the
   // same name (a large prefab's children) costs the same as one alone.

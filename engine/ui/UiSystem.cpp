@@ -128,7 +128,7 @@ void UiSystem::Visit(GameObject* g, const UiNode& parent, int canvas) {
   if (!g->activeSelf() || g->destroyed()) return;
   for (auto& c : g->components())
     if (!c->destroyed() && c->enabled() && (kinds_.Of(*c) & UiComponentKinds::kHandler))
-      if (auto* h = dynamic_cast<UiHandler*>(c.get())) h->UiLayout();
+      if (auto* h = CastComponent<UiHandler>(c.get())) h->UiLayout();
   if (auto* lg = kinds_.First<LayoutGroup>(*g, UiComponentKinds::kLayoutGroup); lg && lg->enabled())
     lg->Arrange();
 
