@@ -77,6 +77,28 @@ bool Chain(const GameObject* g, const GameObject* stop, TRS& out, uint64_t& hash
 
 Part* PartOf(const btCollisionObject* o) { return static_cast<Part*>(o->getUserPointer()); }
 
+// Whether the ray from o along d (unit length) within maxD may meet the box mn-mx: a slab
+// test against the box grown by kRaySlack on every side, so that it never says no to a box
+// the exact test in another frame says yes to.
+constexpr float kRaySlack = 0.01f;
+bool RayMayMeet(const btVector3& o, const btVector3& d, float maxD, const btVector3& mn,
+                const btVector3& mx) {
+  float lo = -kRaySlack, hi = maxD + kRaySlack;
+  for (int k = 0; k < 3; ++k) {
+    float a = mn[k] - kRaySlack, b = mx[k] + kRaySlack;
+    if (std::fabs(d[k]) < 1e-12f) {
+      if (o[k] < a || o[k] > b) return false;
+      continue;
+    }
+    float t1 = (a - o[k]) / d[k], t2 = (b - o[k]) / d[k];
+    if (t1 > t2) std::swap(t1, t2);
+    lo = std::max(lo, t1);
+    hi = std::min(hi, t2);
+    if (lo > hi) return false;
+  }
+  return true;
+}
+
 ColRec* ColAt(const Part* p, int index) {
   if (!p) return nullptr;
   if (!p->compound) return p->cols.empty() ? nullptr : p->cols[0];
@@ -184,6 +206,17 @@ struct PhysicsWorld::Impl {
   std::vector<GameObject*> changed;
   double querySeconds = 0.0;
   bool stepping = false;
+  int batchDepth = 0;        // live QueryBatch scopes
+  bool batchSynced = false;  // a query of the current batch has synced
+
+  // The sync before a query: once per batch inside one.
+  void QuerySync() {
+    if (batchDepth > 0) {
+      if (batchSynced) return;
+      batchSynced = true;
+    }
+    Sync();
+  }
   uint64_t nextSeq = 1;
   bool membershipDirty = false;
   bool filtersDirty = false;
@@ -1049,8 +1082,17 @@ struct QueryTimer {
 };
 }  // namespace
 
+PhysicsWorld::QueryBatch::QueryBatch(PhysicsWorld& physics) : physics_(physics) {
+  ++physics_.impl_->batchDepth;
+}
+
+PhysicsWorld::QueryBatch::~QueryBatch() {
+  if (--physics_.impl_->batchDepth == 0) physics_.impl_->batchSynced = false;
+}
+
 void PhysicsWorld::FixedStep(float dt) {
   Impl& m = *impl_;
+  m.batchSynced = false;
   m.stepping = true;
   m.CheckColliderSettings();
   m.Sync();
@@ -1168,13 +1210,17 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
                            uint32_t layerMask, bool hitTriggers) {
   Impl& m = *impl_;
   QueryTimer timer(m.world, m.stepping, m.querySeconds);
-  m.Sync();
+  m.QuerySync();
   float len = glm::length(direction);
   if (!(len > 1e-12f) || !(maxDistance >= 0.0f)) return false;
   Vec3 dir = direction / len;
   float maxD = maxDistance >= kInfinity * 0.5f ? kLongRay : maxDistance;
 
-  // Broadphase candidates, then an exact ray/box slab test per collider.
+  // Broadphase candidates, then an exact ray/box slab test per collider. In a compound each
+  // box is first held against its bounding box in the compound's frame (Bullet keeps those
+  // in the compound's child tree), grown by a slack far above any rounding of the change of
+  // frame: only the boxes the ray may meet get the exact test in world space, and the
+  // answer is the one the exact test alone gives.
   struct Callback : btBroadphaseRayCallback {
     Impl* impl = nullptr;
     Vec3 o{0.0f}, d{0.0f};
@@ -1187,8 +1233,18 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
     bool process(const btBroadphaseProxy* proxy) override {
       const Part* p = PartOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
       if (!p || Impl::SkipPart(p, proxy, mask, triggers)) return true;
+      btVector3 localO(0, 0, 0), localD(0, 0, 0);
+      if (p->compound) {
+        // A body's frame has no scale (its colliders carry it): the inverse is the transpose.
+        const btTransform& w = p->obj->getWorldTransform();
+        localO = (ToBt(o) - w.getOrigin()) * w.getBasis();
+        localD = ToBt(d) * w.getBasis();
+      }
       for (const ColRec* r : p->cols) {
         if (!r->placed || !impl->Accept(r, mask, triggers)) continue;
+        if (p->compound)
+          if (const btDbvtNode* n = p->compound->getChildList()[r->child].m_node)
+            if (!RayMayMeet(localO, localD, maxD, n->volume.Mins(), n->volume.Maxs())) continue;
         btTransform bt = Impl::BoxTransform(r);
         const btMatrix3x3& b = bt.getBasis();
         Vec3 rel = o - ToVec(bt.getOrigin());
@@ -1253,7 +1309,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, ui
                                                    bool hitTriggers) {
   Impl& m = *impl_;
   QueryTimer timer(m.world, m.stepping, m.querySeconds);
-  m.Sync();
+  m.QuerySync();
   std::vector<Collider*> out;
   if (!(radius >= 0.0f)) return out;
   struct Callback : btBroadphaseAabbCallback {

@@ -45,6 +45,20 @@ class PhysicsWorld : public System {
   std::vector<Collider*> OverlapSphere(Vec3 center, float radius, uint32_t layerMask = kAllLayers,
                                        bool hitTriggers = true);
 
+  // Queries made while a QueryBatch lives share the sync of its first query: for a caller
+  // that asks several questions in a row and changes nothing the physics mirrors between
+  // them (no transform, body or collider). Batches nest; a step ends the sharing.
+  class QueryBatch {
+   public:
+    explicit QueryBatch(PhysicsWorld& physics);
+    ~QueryBatch();
+    QueryBatch(const QueryBatch&) = delete;
+    QueryBatch& operator=(const QueryBatch&) = delete;
+
+   private:
+    PhysicsWorld& physics_;
+  };
+
   void FixedStep(float dt) override;
   // While the world profiles its systems (World::profileSystems, benchmarks): the wall time
   // of the ray casts and overlap queries made outside a step (those inside one are part of

@@ -325,6 +325,9 @@ void Autopilot::Update() {
   // A hoverboard counts when one starts, whoever started it.
   if (Modules::useSkis && !boardOn_) ++hoverboards;
   boardOn_ = Modules::useSkis;
+  // The rays below only read the world (the commands go to the next frame's input): they
+  // share one physics sync.
+  PhysicsWorld::QueryBatch batch(PhysicsWorld::Of(world()));
   float speed = TrackSpeed();
   float groundY = hero->transform().position().y;
   if (!(hero->doneJumpHero && !hero->checkFalling)) {
