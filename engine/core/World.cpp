@@ -34,6 +34,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
   raw->parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(raw);
   ++hierarchyVersion_;
+  if (parent) parent->NoteSubtreeChange();
   return raw;
 }
 
@@ -349,6 +350,7 @@ void World::Destroy(GameObject* obj) {
   disable(obj);
   mark(obj);
   ++hierarchyVersion_;
+  obj->NoteSubtreeChange();
   destroyQueue_.push_back(obj);
 }
 

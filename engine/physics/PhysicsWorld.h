@@ -41,6 +41,16 @@ class PhysicsWorld : public System {
   // the mask. Triggers are ignored unless hitTriggers.
   bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
                uint32_t layerMask = kAllLayers, bool hitTriggers = false);
+  // Several rays at once, each answered as Raycast answers it (hits[i].collider null: no
+  // hit), from one broadphase pass over the rays' common bounds: for rays cast near each
+  // other, such as a few probes ahead of the hero.
+  struct Ray {
+    Vec3 origin{0.0f};
+    Vec3 direction{0.0f};
+    float maxDistance = kInfinity;
+  };
+  void RaycastEach(const std::vector<Ray>& rays, std::vector<RaycastHit>& hits,
+                   uint32_t layerMask = kAllLayers, bool hitTriggers = false);
   // Every enabled collider whose shape meets the sphere.
   std::vector<Collider*> OverlapSphere(Vec3 center, float radius, uint32_t layerMask = kAllLayers,
                                        bool hitTriggers = true);
