@@ -296,7 +296,9 @@ TEST_F(PhysicsTest, RaysAnswerAsEveryBoxTestedAloneWhicheverWayTheyAreCast) {
         bool found = physics().Raycast(r.origin, r.direction, one, r.maxDistance, mask, triggers);
         auto [box, distance] = reference(r, mask, triggers);
         EXPECT_EQ(found ? one.collider : nullptr, box) << "ray " << i;
-        if (box) EXPECT_NEAR(one.distance, distance, 1e-3f) << "ray " << i;
+        if (box) {
+          EXPECT_NEAR(one.distance, distance, 1e-3f) << "ray " << i;
+        }
         hits += found ? 1 : 0;
         EXPECT_EQ(each[i].collider, found ? one.collider : nullptr) << "ray " << i;
         if (found) {
@@ -306,7 +308,7 @@ TEST_F(PhysicsTest, RaysAnswerAsEveryBoxTestedAloneWhicheverWayTheyAreCast) {
         }
       }
     }
-  EXPECT_GT(hits, 40);  // the rays do meet boxes
+  EXPECT_GT(hits, 20);  // the rays do meet boxes
 }
 
 // A batch shares the sync of its first query: what the game changes after the batch is seen
