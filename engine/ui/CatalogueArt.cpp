@@ -1,5 +1,6 @@
 #include "engine/ui/CatalogueArt.h"
 
+#include "engine/ui/CharacterPalette.h"
 #include "engine/ui/IconPainter.h"
 
 namespace tz {
@@ -14,9 +15,13 @@ constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) {
 
 // ---- portraits: head and shoulders, seen from the front ---------------------------------
 
-// The colours of a character's model.
+constexpr uint32_t Rgb(palette::Rgb8 c) { return Rgb(c.r, c.g, c.b); }
+
+// The colours of a character's model (CharacterPalette.h).
 struct Look {
   uint32_t skin, hair, top, accent;
+  constexpr explicit Look(const palette::CharacterColours& c)
+      : skin(Rgb(c.skin)), hair(Rgb(c.hair)), top(Rgb(c.top)), accent(Rgb(c.accent)) {}
 };
 
 constexpr uint32_t kInk = Rgb(30, 24, 28);
@@ -51,7 +56,7 @@ Shape Headband(float y0, float y1) {
 }
 
 void Max(Painter& p) {
-  const Look c{Rgb(246, 200, 160), Rgb(120, 70, 35), Rgb(225, 50, 45), Rgb(30, 120, 220)};
+  const Look c(palette::kMax);
   Shoulders(p, c.top);
   p.Fill(RoundRect(0.36f, 0.74f, 0.64f, 0.84f, 0.05f), Rgb(190, 40, 38));  // the hood's edge
   Neck(p, c.skin);
@@ -65,7 +70,7 @@ void Max(Painter& p) {
 }
 
 void Stella(Painter& p) {
-  const Look c{Rgb(214, 160, 118), Rgb(60, 35, 25), Rgb(240, 80, 170), Rgb(30, 200, 190)};
+  const Look c(palette::kStella);
   p.Fill(Ellipse(0.5f, 0.55f, 0.25f, 0.27f), c.hair);   // long hair behind the head
   p.Fill(Ellipse(0.76f, 0.26f, 0.08f, 0.15f), c.hair);  // the high ponytail
   Shoulders(p, c.top);
@@ -77,15 +82,15 @@ void Stella(Painter& p) {
 }
 
 void Tadita(Painter& p) {
-  const Look c{Rgb(196, 130, 90), Rgb(25, 20, 20), Rgb(40, 185, 175), Rgb(230, 60, 40)};
+  const Look c(palette::kTadita);
   Shoulders(p, c.top);
   p.Fill(Rect(0.14f, 0.86f, 0.86f, 0.9f), c.accent);  // the tunic's pattern
   Neck(p, c.skin);
   // The feather stands up behind the head.
   p.Fill(Polygon({{0.66f, 0.3f}, {0.76f, 0.04f}, {0.82f, 0.06f}, {0.72f, 0.32f}}),
-         Rgb(250, 245, 230));
+         Rgb(palette::kTaditaFeather));
   p.Fill(Polygon({{0.75f, 0.06f}, {0.76f, 0.02f}, {0.83f, 0.04f}, {0.82f, 0.08f}}),
-         Rgb(60, 40, 30));
+         Rgb(palette::kTaditaFeatherTip));
   p.Fill(Head(), c.skin);
   p.Fill(HairCap(0.37f), c.hair);
   p.Fill(Headband(0.31f, 0.36f), c.accent);
@@ -98,7 +103,7 @@ void Tadita(Painter& p) {
 }
 
 void Akio(Painter& p) {
-  const Look c{Rgb(245, 210, 170), Rgb(20, 20, 25), Rgb(245, 245, 240), Rgb(220, 30, 40)};
+  const Look c(palette::kAkio);
   Shoulders(p, c.top);
   // The gi's crossed lapels.
   p.Fill(Line({0.4f, 0.78f}, {0.54f, 1.0f}, 0.022f), kInk);
@@ -116,11 +121,12 @@ void Akio(Painter& p) {
 }
 
 void Runubis(Painter& p) {
-  const Look c{Rgb(35, 33, 40), Rgb(35, 33, 40), Rgb(60, 55, 70), Rgb(235, 185, 40)};
+  const Look c(palette::kRunubis);
   Shoulders(p, c.top);
   // The gold collar with its blue stripe.
   p.Fill(Ellipse(0.5f, 0.8f, 0.3f, 0.08f), c.accent);
-  p.Fill(Intersect(Ellipse(0.5f, 0.8f, 0.3f, 0.08f), Rect(0, 0.8f, 1, 0.83f)), Rgb(40, 90, 200));
+  p.Fill(Intersect(Ellipse(0.5f, 0.8f, 0.3f, 0.08f), Rect(0, 0.8f, 1, 0.83f)),
+         Rgb(palette::kRunubisCollarStripe));
   Neck(p, c.skin);
   // Tall ears with gold insides.
   for (float s : {-1.0f, 1.0f}) {
@@ -132,14 +138,16 @@ void Runubis(Painter& p) {
   // The long snout, its dark tip low in the face, and glowing eyes.
   p.Fill(RoundRect(0.42f, 0.5f, 0.58f, 0.68f, 0.06f), Rgb(55, 52, 62));
   p.Fill(Ellipse(0.5f, 0.64f, 0.045f, 0.03f), Rgb(10, 10, 12));
-  for (float x : {0.41f, 0.59f}) p.Fill(Ellipse(x, 0.45f, 0.045f, 0.025f), Rgb(255, 220, 60));
+  for (float x : {0.41f, 0.59f})
+    p.Fill(Ellipse(x, 0.45f, 0.045f, 0.025f), Rgb(palette::kRunubisEyeGlow));
 }
 
 void RockStar(Painter& p) {
-  const Look c{Rgb(240, 195, 160), Rgb(230, 30, 60), Rgb(30, 30, 35), Rgb(255, 215, 0)};
+  const Look c(palette::kRockStar);
   Shoulders(p, c.top);
   p.Fill(Star(0.5f, 0.9f, 0.08f, 0.45f), c.accent);
-  for (float x : {0.24f, 0.76f}) p.Fill(Circle(x, 0.84f, 0.025f), Rgb(210, 210, 220));  // studs
+  for (float x : {0.24f, 0.76f})
+    p.Fill(Circle(x, 0.84f, 0.025f), Rgb(palette::kRockStarStuds));  // studs
   Neck(p, c.skin);
   p.Fill(Head(), c.skin);
   // A red mohawk: a row of spikes along the middle of the head.
@@ -152,15 +160,15 @@ void RockStar(Painter& p) {
   p.Fill(RoundRect(0.44f, 0.2f, 0.56f, 0.33f, 0.05f), c.hair);
   Face(p);
   // Dark glasses over the eyes.
-  p.Fill(RoundRect(0.34f, 0.44f, 0.66f, 0.53f, 0.03f), Rgb(15, 15, 20));
+  p.Fill(RoundRect(0.34f, 0.44f, 0.66f, 0.53f, 0.03f), Rgb(palette::kRockStarGlasses));
   p.Fill(Rect(0.36f, 0.455f, 0.42f, 0.47f), Rgb(90, 90, 110));
 }
 
 void Kiki(Painter& p) {
-  const Look c{Rgb(140, 90, 60), Rgb(50, 30, 25), Rgb(255, 150, 40), Rgb(255, 80, 160)};
+  const Look c(palette::kKiki);
   p.Fill(Circle(0.5f, 0.3f, 0.3f), c.hair);  // the big hair puff
   Shoulders(p, c.top);
-  p.Fill(Rect(0.14f, 0.92f, 0.86f, 0.96f), Rgb(255, 230, 60));  // the sash
+  p.Fill(Rect(0.14f, 0.92f, 0.86f, 0.96f), Rgb(palette::kKikiSash));  // the sash
   Neck(p, c.skin);
   p.Fill(Head(), c.skin);
   p.Fill(HairCap(0.34f), c.hair);
