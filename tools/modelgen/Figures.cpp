@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "engine/ui/CharacterPalette.h"
-
 namespace modelgen {
 
 const std::vector<std::string> kBones = {
@@ -12,11 +10,6 @@ const std::vector<std::string> kBones = {
     "UpperLeg_L", "LowerLeg_L", "Foot_L", "UpperLeg_R", "LowerLeg_R", "Foot_R"};
 
 namespace {
-
-namespace palette = tz::palette;
-
-using modelgen::Rgb;
-C4 Rgb(palette::Rgb8 c) { return Rgb(c.r, c.g, c.b); }
 
 const C4 kEyeWhite = Rgb(250, 250, 250);
 const C4 kEyeDark = Rgb(30, 30, 40);
@@ -229,7 +222,7 @@ void Dress(const Character& c, Rig& r) {
 const std::vector<Character>& Characters() {
   static const std::vector<Character> list = [] {
     std::vector<Character> v;
-    // The colours come from the palette shared with the portraits.
+    // The colours come from the table shared with the portraits.
     auto add = [&](std::string key, std::string name, std::string idHero, std::string codeBody,
                    int note, float height, float build, const palette::CharacterColours& c,
                    bool shortSleeves = false, bool shorts = false) {
