@@ -75,7 +75,8 @@ Vec2 UiSystem::ScreenToCanvas(Vec2 screen) const {
   return {p.x, canvasSize_.y - p.y};
 }
 
-const UiNode* UiSystem::NodeOf(const GameObject* g) const {
+const UiNode* UiSystem::NodeOf(const GameObject* g) {
+  Fresh();
   if (!indexSorted_) {
     std::sort(index_.begin(), index_.end());
     indexSorted_ = true;
@@ -89,6 +90,7 @@ const UiNode* UiSystem::NodeOf(const GameObject* g) const {
 // ---- layout ---------------------------------------------------------------------------
 
 void UiSystem::Layout() {
+  stale_ = false;
   nodes_.clear();
   index_.clear();
   indexSorted_ = false;
@@ -210,7 +212,8 @@ void UiSystem::Visit(GameObject* g, const UiNode& parent, int canvas) {
 
 // ---- pointers -------------------------------------------------------------------------
 
-GameObject* UiSystem::Raycast(Vec2 p) const {
+GameObject* UiSystem::Raycast(Vec2 p) {
+  Fresh();
   for (size_t i = nodes_.size(); i-- > 0;) {
     const UiNode& n = nodes_[i];
     if (!n.blocksRaycasts || !Inside(n.clip, p)) continue;
@@ -338,7 +341,9 @@ void UiSystem::Type(Input& input) {
 
 void UiSystem::FrameStart() {
   Input& input = Input::Of(world_);
-  Layout();
+  stale_ = true;
+  // Routing reads this frame's layout; with no pointer event it waits for a reader.
+  if (!input.allPointerEvents().empty()) Layout();
   Route(input);
   Type(input);
 }

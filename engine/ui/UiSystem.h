@@ -3,9 +3,11 @@
 // area through Input), keeps the focus of text inputs, and fills the UiDrawList the renderer
 // draws.
 //
-// Each frame, before any component runs, it lays the canvases out and routes that frame's
-// pointer events; BuildUiDrawList lays them out again (game code has changed them since) and
-// emits their quads in drawing order.
+// Each frame starts with the layout marked out of date; the canvases are laid out when
+// something reads it (that frame's pointer events before they are routed, NodeOf, nodes,
+// Raycast, a draw list), so a headless frame that routes no pointer and reads no rectangle
+// lays nothing out. BuildUiDrawList lays them out again (game code has changed them since)
+// and emits their quads in drawing order.
 #pragma once
 #include <memory>
 #include <unordered_map>
@@ -56,17 +58,23 @@ class UiSystem : public System {
 
   // Lays out every active canvas (rectangles, clip boxes, fades).
   void Layout();
-  const std::vector<UiNode>& nodes() const { return nodes_; }
-  const UiNode* NodeOf(const GameObject* g) const;
+  // The nodes of the latest layout; laid out first when it is out of date.
+  const std::vector<UiNode>& nodes() {
+    Fresh();
+    return nodes_;
+  }
+  const UiNode* NodeOf(const GameObject* g);
   // The canvas size in canvas units and canvas units per screen pixel.
   Vec2 canvasSize() const { return canvasSize_; }
   float canvasScale() const { return canvasScale_; }
   Vec2 ScreenToCanvas(Vec2 screen) const;
 
   // The top-most object with a raycast-target widget under a canvas point, or null.
-  GameObject* Raycast(Vec2 canvasPoint) const;
+  GameObject* Raycast(Vec2 canvasPoint);
 
-  void FrameStart() override;  // layout, then pointer routing and typing
+  // Marks the layout out of date; lays out and routes the frame's pointer events, if any;
+  // then typing.
+  void FrameStart() override;
   void FrameEnd() override {}
 
   // Fills `out` (cleared first) with every canvas's quads, batched.
@@ -87,6 +95,9 @@ class UiSystem : public System {
     GameObject* pressObject = nullptr;
     std::weak_ptr<void> pressObjectLife;
   };
+  void Fresh() {
+    if (stale_) Layout();
+  }
   void Visit(GameObject* g, const UiNode& parent, int canvas);
   void Route(Input& input);
   void Type(Input& input);
@@ -103,6 +114,7 @@ class UiSystem : public System {
   // object met twice winning.
   mutable std::vector<std::pair<const GameObject*, size_t>> index_;
   mutable bool indexSorted_ = false;
+  bool stale_ = true;  // the frame has begun since the last layout
   std::unordered_map<int, Pointer> pointers_;
   Component* focus_ = nullptr;
   std::weak_ptr<void> focusLife_;

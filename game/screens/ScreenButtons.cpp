@@ -45,7 +45,7 @@ bool CouldTakePress(Button* b) {
 }
 
 // True when a finger on the button's centre reaches it in the layout `ui` holds now.
-bool ReachableInLayout(const UiSystem& ui, Button* b) {
+bool ReachableInLayout(UiSystem& ui, Button* b) {
   GameObject* g = b->gameObject();
   const UiNode* n = ui.NodeOf(g);
   if (!n || !n->interactable || !n->blocksRaycasts) return false;
