@@ -124,10 +124,12 @@ void ItemInformation::FixedUpdate() {
     return;
   }
   if (!checkShowItems || (typeItem != TypeItems::coin && !heightItem)) return;
+  // Beyond the reveal range (most waiting coins) nothing else needs asking.
+  if (z > Modules::rangeShowCoin) return;
   // A coin the magnet is pulling flies on its own.
   if (gameObject()->GetComponent<MagnetPull>()) return;
   bool flightOk = heightItem ? (Modules::useJumper || ContentInFlight()) : !ContentInFlight();
-  if (!flightOk || z > Modules::rangeShowCoin) return;
+  if (!flightOk) return;
   float heroZ = Modules::mainCharacter ? Modules::mainCharacter->transform().position().z : 0.0f;
   if (z <= heroZ) return;
   if (Modules::reducedEffect < 2 && Modules::statusGame == StatusGame::play)
