@@ -81,4 +81,7 @@ void InputField::UiLayout() {
   }
 }
 
+void InputField::OnEnable() { UiSystem::Of(world()).AddStateWidget(this); }
+void InputField::OnDisable() { UiSystem::Of(world()).RemoveStateWidget(this); }
+
 }  // namespace tz

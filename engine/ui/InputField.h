@@ -35,6 +35,8 @@ class InputField : public Component, public UiHandler {
   void OnPointerClick(const UiPointer& p) override;
   void OnDeselect() override;
   void UiLayout() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   bool focused_ = false;

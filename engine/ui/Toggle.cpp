@@ -1,6 +1,7 @@
 #include "engine/ui/Toggle.h"
 
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 
 namespace tz {
@@ -27,5 +28,8 @@ void Toggle::OnPointerClick(const UiPointer&) {
 void Toggle::UiLayout() {
   if (graphic && graphic->activeSelf() != isOn) graphic->SetActive(isOn);
 }
+
+void Toggle::OnEnable() { UiSystem::Of(world()).AddStateWidget(this); }
+void Toggle::OnDisable() { UiSystem::Of(world()).RemoveStateWidget(this); }
 
 }  // namespace tz

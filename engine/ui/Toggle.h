@@ -22,6 +22,8 @@ class Toggle : public Component, public UiHandler {
   bool TakesPress() const override { return true; }
   void OnPointerClick(const UiPointer& p) override;
   void UiLayout() override;
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace tz

@@ -70,6 +70,16 @@ void UiSystem::RemoveCanvas(Canvas* c) {
   canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end());
 }
 
+void UiSystem::AddStateWidget(Component* c) {
+  if (std::find(stateWidgets_.begin(), stateWidgets_.end(), c) == stateWidgets_.end())
+    stateWidgets_.push_back(c);
+}
+
+void UiSystem::RemoveStateWidget(Component* c) {
+  stateWidgets_.erase(std::remove(stateWidgets_.begin(), stateWidgets_.end(), c),
+                      stateWidgets_.end());
+}
+
 Vec2 UiSystem::ScreenToCanvas(Vec2 screen) const {
   Vec2 p = screen / canvasScale_;
   return {p.x, canvasSize_.y - p.y};
@@ -343,7 +353,16 @@ void UiSystem::FrameStart() {
   Input& input = Input::Of(world_);
   stale_ = true;
   // Routing reads this frame's layout; with no pointer event it waits for a reader.
-  if (!input.allPointerEvents().empty()) Layout();
+  if (!input.allPointerEvents().empty()) {
+    Layout();
+  } else {
+    // A hook may show or hide another widget (which joins or leaves the list): a copy.
+    stateWidgetsNow_.assign(stateWidgets_.begin(), stateWidgets_.end());
+    for (Component* c : stateWidgetsNow_)
+      if (std::find(stateWidgets_.begin(), stateWidgets_.end(), c) != stateWidgets_.end() &&
+          c->isActiveAndEnabled())
+        if (auto* h = CastComponent<UiHandler>(c)) h->UiLayout();
+  }
   Route(input);
   Type(input);
 }

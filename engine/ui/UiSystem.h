@@ -55,6 +55,11 @@ class UiSystem : public System {
 
   void AddCanvas(Canvas* c);
   void RemoveCanvas(Canvas* c);
+  // Widgets whose UiLayout keeps state the game sees (a toggle's check mark, an input
+  // field's text and placeholder) while enabled: in a frame that lays nothing out their
+  // hooks are called all the same.
+  void AddStateWidget(Component* c);
+  void RemoveStateWidget(Component* c);
 
   // Lays out every active canvas (rectangles, clip boxes, fades).
   void Layout();
@@ -105,6 +110,7 @@ class UiSystem : public System {
 
   World& world_;
   std::vector<Canvas*> canvases_;
+  std::vector<Component*> stateWidgets_, stateWidgetsNow_;  // the list, and a frame's copy
   // The UI roles of each component type (the layout pass's type tests).
   mutable UiComponentKinds kinds_;
   std::vector<Canvas*> ordered_;
