@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -96,7 +97,24 @@ Vec3 Tangent(const ClipTrack& tr, long i, bool loop, float length, size_t m) {
 
 }  // namespace
 
-Vec3 SampleTrack(const ClipTrack& tr, float time, bool loop, float length) {
+namespace {
+
+// The first key i < n - 1 with time < keys[i + 1].time (keys sorted by time), or n - 1 when
+// there is none; tried at `hint` and the key after it first.
+size_t SegmentOf(const ClipTrack& tr, float time, size_t n, size_t hint) {
+  auto starts = [&](size_t i) {  // keys before i all end at or before `time`
+    return (i == 0 || !(time < tr.keys[i].time)) && (i + 1 >= n || time < tr.keys[i + 1].time);
+  };
+  if (hint < n && starts(hint)) return hint;
+  if (hint + 1 < n && starts(hint + 1)) return hint + 1;
+  for (size_t i = 0; i + 1 < n; ++i)
+    if (time < tr.keys[i + 1].time) return i;
+  return n - 1;
+}
+
+}  // namespace
+
+Vec3 SampleTrack(const ClipTrack& tr, float time, bool loop, float length, size_t* cursor) {
   if (tr.keys.empty()) return Vec3(0.0f);
   if (tr.keys.size() == 1) return tr.keys[0].value;
   loop = loop && length > 0.0f;
@@ -109,20 +127,15 @@ Vec3 SampleTrack(const ClipTrack& tr, float time, bool loop, float length) {
     float t = std::fmod(time - first, length);
     if (t < 0.0f) t += length;
     time = first + t;
-    i0 = static_cast<long>(m) - 1;
-    for (size_t i = 0; i + 1 < m; ++i)
-      if (time < tr.keys[i + 1].time) {
-        i0 = static_cast<long>(i);
-        break;
-      }
+    size_t i = SegmentOf(tr, time, m, cursor ? *cursor : 0);
+    if (cursor) *cursor = i;
+    i0 = static_cast<long>(i);
   } else {
     if (time <= tr.keys.front().time) return tr.keys.front().value;
     if (time >= tr.keys.back().time) return tr.keys.back().value;
-    for (size_t i = 0; i + 1 < tr.keys.size(); ++i)
-      if (time < tr.keys[i + 1].time) {
-        i0 = static_cast<long>(i);
-        break;
-      }
+    size_t i = SegmentOf(tr, time, tr.keys.size(), cursor ? *cursor : 0);
+    if (cursor) *cursor = i;
+    i0 = static_cast<long>(i);
   }
   VirtualKey a = KeyAt(tr, i0, loop, length, m), b = KeyAt(tr, i0 + 1, loop, length, m);
   float h = b.time - a.time;
@@ -495,6 +508,7 @@ void Animation::ApplyPose(float dt) {
     for (size_t b = a; b > 0 && states_[playing[b - 1]].layer > states_[playing[b]].layer; --b)
       std::swap(playing[b - 1], playing[b]);
   if (restOf_.size() < tracks_.size()) restOf_.resize(tracks_.size());
+  if (memoOf_.size() < tracks_.size()) memoOf_.resize(tracks_.size());
   // Objects made, moved in or out, renamed or destroyed below this one since the last pose:
   // look again.
   if (uint64_t v = gameObject()->subtreeVersion();
@@ -520,6 +534,8 @@ void Animation::ApplyPose(float dt) {
     bool loop = s.wrapMode == WrapMode::Loop;
     std::vector<RestEntry*>& rests = restOf_[i];
     if (rests.size() < tracks_[i].size()) rests.resize(tracks_[i].size(), nullptr);
+    std::vector<TrackMemo>& memos = memoOf_[i];
+    if (memos.size() < tracks_[i].size()) memos.resize(tracks_[i].size());
     for (size_t k = 0; k < tracks_[i].size(); ++k) {
       const ClipTrack& t = tracks_[i][k];
       GameObject* bone = BoneOf(i, k);
@@ -533,11 +549,17 @@ void Animation::ApplyPose(float dt) {
         rest = &found->second;
       }
       rest->moved = true;
-      Vec3 v = SampleTrack(t, s.time, loop, s.length);
+      TrackMemo& memo = memos[k];
+      Vec3 v = SampleTrack(t, s.time, loop, s.length, &memo.cursor);
       BonePose pose;
-      if (t.property == TrackProperty::LocalEulerAngles)
-        pose.rotation = QuatFromEuler(v);
-      else
+      if (t.property == TrackProperty::LocalEulerAngles) {
+        // The same bits give the same rotation (a compare of values would take -0 for 0).
+        if (std::memcmp(&v, &memo.angles, sizeof v) != 0) {
+          memo.angles = v;
+          memo.rotation = QuatFromEuler(v);
+        }
+        pose.rotation = memo.rotation;
+      } else
         pose.value = v;
       if (fade && k < fade->from.size() && fade->has[k]) {
         pose.value = glm::mix(fade->from[k].value, pose.value, w);

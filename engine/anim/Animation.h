@@ -4,6 +4,7 @@
 // (named descendants) they name.
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <string_view>
@@ -37,7 +38,11 @@ struct ClipTrack {
 // The track's value at clip time `time`. Before the first key and after the last the end
 // keys hold, except that a looping clip of `length` > 0 interpolates across the seam from the
 // last key to the first (one period later). No keys: zero.
-Vec3 SampleTrack(const ClipTrack& track, float time, bool loop, float length);
+// `cursor`, when given, is the key the last sample of this track started from: the search
+// starts there (a clip plays forwards, so it is nearly always that key or the next) and it
+// is left at this sample's key. The value is the same with or without it.
+Vec3 SampleTrack(const ClipTrack& track, float time, bool loop, float length,
+                 size_t* cursor = nullptr);
 
 // Reads a track from its authored form {"path", "property", "interp", "keys": [[t, x, y, z],
 // ...]}; false (with `error` set) when it is not one.
@@ -144,6 +149,14 @@ class Animation : public Component {
   uint64_t poses_ = 0;  // pose steps that wrote bones
   // Per state and track: the track's rest entry once it has posed its bone.
   std::vector<std::vector<RestEntry*>> restOf_;
+  // Per state and track: the key cursor of its sampling, and the last angles turned into a
+  // rotation (a track that holds still is not turned again).
+  struct TrackMemo {
+    size_t cursor = 0;
+    Vec3 angles{std::numeric_limits<float>::quiet_NaN()};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  };
+  std::vector<std::vector<TrackMemo>> memoOf_;
   std::vector<std::vector<BoneRef>> boneOf_;  // per state and track
   uint64_t bonesVersion_ = 0;
   const GameObject* bonesOwner_ = nullptr;  // the object boneOf_ was found from (a copy is not)

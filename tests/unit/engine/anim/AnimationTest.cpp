@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/anim/Animation.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
@@ -217,6 +219,34 @@ TEST(ClipTrack, SamplesKeysWithEachWrapMode) {
   // One key is a constant, no key is zero.
   EXPECT_EQ(SampleTrack(MakeTrack({{0.3f, Vec3(1, 2, 3)}}), 5.0f, true, 1.0f), Vec3(1, 2, 3));
   EXPECT_EQ(SampleTrack(MakeTrack({}), 0.5f, false, 1.0f), Vec3(0.0f));
+}
+
+TEST(ClipTrack, AKeyCursorGivesTheSameBitsWhicheverWayTheTimeMoves) {
+  // Two keys at the same time (a step), a last key that repeats the first a period later.
+  const std::vector<TrackKey> keys = {{0.1f, Vec3(1, 0, 2)},
+                                      {0.3f, Vec3(4, 1, 0)},
+                                      {0.3f, Vec3(-2, 3, 1)},
+                                      {0.7f, Vec3(0, 5, 5)},
+                                      {1.1f, Vec3(1, 0, 2)}};
+  // Forwards in small steps, backwards, big jumps, exactly on keys, whole periods away.
+  std::vector<float> times;
+  for (float t = -0.5f; t < 2.5f; t += 0.0137f) times.push_back(t);
+  for (float t = 2.5f; t > -0.5f; t -= 0.0519f) times.push_back(t);
+  for (float t : {0.1f, 0.3f, 0.7f, 1.1f, 0.3f, 5.0f, -3.3f, 0.29999f, 0.0f, 1.1f})
+    times.push_back(t);
+  for (bool smooth : {false, true})
+    for (bool loop : {false, true}) {
+      ClipTrack tr = MakeTrack(keys, smooth);
+      size_t cursor = 0;
+      for (float t : times) {
+        SCOPED_TRACE("t=" + std::to_string(t) + (loop ? " loop" : " once") +
+                     (smooth ? " smooth" : " linear"));
+        Vec3 plain = SampleTrack(tr, t, loop, 1.0f);
+        Vec3 fast = SampleTrack(tr, t, loop, 1.0f, &cursor);
+        EXPECT_EQ(std::memcmp(&plain, &fast, sizeof plain), 0);
+        EXPECT_LT(cursor, tr.keys.size());
+      }
+    }
 }
 
 TEST(ClipTrack, SmoothCurvesPassThroughTheKeysWithoutOvershootAtFlatEnds) {
