@@ -1,0 +1,59 @@
+// What the GL renderer prepares ahead of need, a little each frame after its first one, so a
+// page or a scene that shows something new does not stall the frame that shows it: every mesh
+// program variant a batch can use is linked, and drawn once (an empty draw) in each of the
+// states a batch draws it with, since a software GL (Mesa's llvmpipe) compiles its shading code
+// for a program and state at the first draw, several milliseconds each; the unit meshes are
+// sent; the textures that the world's MeshRenderers and particle effects name (switched-off
+// ones too: the loading scene's segment pool names the city's) are read and sent, the world
+// looked over again every half second during the first seconds (a pool fills while the loading
+// scene shows). The plan is the list and its order; the renderer does each step.
+#pragma once
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/render/SceneShaders.h"
+
+namespace tz {
+
+class World;
+
+struct WarmUpStep {
+  enum Kind { kLinkScene, kDrawScene, kLinkSky, kDrawSky, kMesh, kTexture };
+  Kind kind = kMesh;
+  SceneVariant variant{};  // kLinkScene, kDrawScene
+  bool blended = false;    // kDrawScene: the see-through batches' state (else the opaque one)
+  bool blob = false;       // kDrawScene: with the blob shadows' picture (clamped at its edges)
+  bool textured = false;   // kLinkSky, kDrawSky: the sky with a panorama
+  std::string name;        // kMesh, kTexture
+};
+
+class WarmUpPlan {
+ public:
+  // Frames between two looks at the world's textures, and the last frame that looks.
+  static constexpr int kScanEvery = 30;
+  static constexpr int kLastScanFrame = 600;
+
+  // The fixed steps: programs, their draws, the sky's and the unit meshes.
+  WarmUpPlan();
+
+  // Called once a frame with the frame's number (1 for the first); queues the textures that
+  // the world names and were not queued before, on the frames that look.
+  void Frame(World& world, int frame);
+  bool empty() const { return steps_.empty(); }
+  size_t left() const { return steps_.size(); }
+  const WarmUpStep& next() const { return steps_.front(); }
+  void Pop() { steps_.pop_front(); }
+
+  // Every texture name a MeshRenderer or ParticleSystem of `world` uses, switched-off objects
+  // included, each once, in tree order.
+  static std::vector<std::string> TexturesOf(World& world);
+
+ private:
+  std::deque<WarmUpStep> steps_;
+  std::unordered_set<std::string> queuedTextures_;
+};
+
+}  // namespace tz
