@@ -384,9 +384,15 @@ int main(int argc, char** argv) {
       std::string line = "(before the first line)";
       for (const auto& [when, text] : lines)
         if (when <= t + 1e-9) line = text;
+      // The same without the scene change and the menu's first second: the pages' own.
+      double pagesMax = 0;
+      for (size_t i = std::min(frames.size(), first + 60); i < frames.size(); ++i)
+        pagesMax = std::max(pagesMax, frames[i] * 1000.0);
       char where[512];
-      std::snprintf(where, sizeof where, "at %.2f s, after `%s`, showing %s", t, line.c_str(),
-                    longestPage.c_str());
+      std::snprintf(where, sizeof where,
+                    "at %.2f s, after `%s`, showing %s (from the menu's second second on: max "
+                    "%.2f ms)",
+                    t, line.c_str(), longestPage.c_str(), pagesMax);
       std::printf(
           "  tour run %d: frame time median %.2f ms, p99 %.2f ms, max %.2f ms %s; load average "
           "%.1f before, %.1f after; warm-up steps left as the loading scene ended: %d\n",
