@@ -19,7 +19,7 @@
 //                               [--longest N]   (list each run's N longest frames: when, and
 //                                                the game's step, draw list and GL parts)
 //                               [--tour]   (the page tour: --scene main --script
-//                                           bench/page_tour.txt --seconds 28 --runs 3, every
+//                                           bench/page_tour.txt --seconds 30 --runs 3, every
 //                                           frame after the loading scene counted, none left
 //                                           out to warm up; p99 and the maximum with its moment,
 //                                           the script line before it and the page and dialogs
@@ -236,7 +236,7 @@ int main(int argc, char** argv) {
   }
   if (tour) {
     scene = "main";
-    if (!secondsGiven) seconds = 28.0;
+    if (!secondsGiven) seconds = 30.0;
     if (!runsGiven) runs = 3;
     if (runs > 1) return TourInProcesses(argc, argv, runs);
     if (script.empty()) {
