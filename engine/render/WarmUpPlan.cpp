@@ -75,7 +75,7 @@ WarmUpPlan::WarmUpPlan() {
 }
 
 void WarmUpPlan::Frame(World& world, int frame) {
-  if (frame > kLastScanFrame || frame % kScanEvery != 0) return;
+  if (frame > kLastScanFrame || (frame != kFirstScanFrame && frame % kScanEvery != 0)) return;
   for (std::string& name : TexturesOf(world)) {
     if (!queuedTextures_.insert(name).second) continue;
     WarmUpStep s;

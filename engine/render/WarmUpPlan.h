@@ -4,9 +4,11 @@
 // states a batch draws it with, since a software GL (Mesa's llvmpipe) compiles its shading code
 // for a program and state at the first draw, several milliseconds each; the unit meshes are
 // sent; the textures that the world's MeshRenderers and particle effects name (switched-off
-// ones too: the loading scene's segment pool names the city's) are read and sent, the world
-// looked over again every half second during the first seconds (a pool fills while the loading
-// scene shows). The plan is the list and its order; the renderer does each step.
+// ones too: the loading scene's segment pool names the city's) are read and sent. The world is
+// looked over on the second frame and then once a second up to its third second: a look walks
+// every object (a pooled city holds tens of thousands, several milliseconds), so it is done
+// only while a loading scene shows, never while pages open. The plan is the list and its
+// order; the renderer does each step.
 #pragma once
 #include <cstddef>
 #include <deque>
@@ -32,9 +34,11 @@ struct WarmUpStep {
 
 class WarmUpPlan {
  public:
-  // Frames between two looks at the world's textures, and the last frame that looks.
-  static constexpr int kScanEvery = 30;
-  static constexpr int kLastScanFrame = 600;
+  // The frames that look at the world's textures: the second, then every kScanEvery-th up to
+  // kLastScanFrame.
+  static constexpr int kFirstScanFrame = 2;
+  static constexpr int kScanEvery = 60;
+  static constexpr int kLastScanFrame = 180;
 
   // The fixed steps: programs, their draws, the sky's and the unit meshes.
   WarmUpPlan();

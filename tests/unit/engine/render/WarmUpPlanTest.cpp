@@ -74,8 +74,9 @@ TEST(WarmUpPlan, TexturesOfTheWorldAreQueuedOnceOnTheFramesThatLook) {
 
   WarmUpPlan plan;
   plan.Frame(world, 1);
-  EXPECT_TRUE(textures(plan).empty()) << "only every kScanEvery frames";
-  plan.Frame(world, WarmUpPlan::kScanEvery);
+  plan.Frame(world, WarmUpPlan::kFirstScanFrame + 1);
+  EXPECT_TRUE(textures(plan).empty()) << "only on the frames that look";
+  plan.Frame(world, WarmUpPlan::kFirstScanFrame);
   EXPECT_EQ(textures(plan), (std::vector<std::string>{"facade_yard", "fence"}));
   world.CreateObject("Train")->AddComponent<ParticleSystem>()->texture = "spark";
   plan.Frame(world, 2 * WarmUpPlan::kScanEvery);
