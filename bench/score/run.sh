@@ -61,8 +61,9 @@ median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 # One wrk run; prints "rps p99_ms".
 run() {
   local out
-  out=$(wrk -t"$wthreads" -c"$conns" -d"${secs}s" --latency -s "$here/$1" "$2" 2>&1)
+  out=$(wrk -t"$wthreads" -c"$conns" -d"${secs}s" --latency -s "$here/$1" "$2" -- "${@:3}" 2>&1)
   local rps p99
+  if grep -q 'Non-2xx' <<<"$out"; then echo "$1: $(grep 'Non-2xx' <<<"$out")" >&2; fi
   rps=$(awk '/^Requests\/sec/ {print $2}' <<<"$out")
   p99=$(awk '$1 == "99%" {v=$2; if (v ~ /us$/) {sub(/us/,"",v); v=v/1000} else if (v ~ /ms$/) {sub(/ms/,"",v)} else if (v ~ /s$/) {sub(/s/,"",v); v=v*1000}; print v}' <<<"$out")
   echo "$rps $p99"
@@ -73,7 +74,7 @@ for r in $(seq "$rounds"); do
     case $kind in
       nginx) res=$(run static.lua "http://127.0.0.1:$nport/") ;;
       country) res=$(run country.lua "${base}") ;;
-      post) res=$(run post.lua "${base}") ;;
+      post) res=$(run post.lua "${base}" "$r" "$wthreads" "$players") ;;
     esac
     rps[$kind]+="${res% *} "
     p99[$kind]+="${res#* } "
