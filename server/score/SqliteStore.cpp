@@ -66,6 +66,10 @@ bool Exec(sqlite3* db, const std::string& text, std::string& error) {
   return false;
 }
 
+// Pages of the file are read through a memory map instead of a copy per read (pages still
+// in the log are read from it as before). Debian's SQLite caps the map at 2 GiB.
+constexpr const char* kMapFile = " PRAGMA mmap_size=2147418112;";
+
 sqlite3* OpenConnection(const std::string& path, bool readOnly, std::string& error) {
   sqlite3* db = nullptr;
   // Readers open the file read-write (WAL readers update the shared index) but refuse writes.
@@ -77,7 +81,8 @@ sqlite3* OpenConnection(const std::string& path, bool readOnly, std::string& err
   }
   sqlite3_busy_timeout(db, 5000);
   sqlite3_extended_result_codes(db, 1);
-  if (readOnly && !Exec(db, "PRAGMA query_only=1; PRAGMA cache_size=-32768", error)) {
+  if (readOnly &&
+      !Exec(db, std::string("PRAGMA query_only=1; PRAGMA cache_size=-32768;") + kMapFile, error)) {
     sqlite3_close(db);
     return nullptr;
   }
@@ -120,13 +125,22 @@ class SqliteStore final : public ScoreStore {
                           (fsyncEachCommit ? "FULL;" : "NORMAL;") +
                           // A large page cache keeps the indexes of a million players in
                           // memory.
-                          " PRAGMA cache_size=-65536;";
+                          " PRAGMA cache_size=-65536;"
+                          // Debian's SQLite zeroes deleted content; a moved index entry of a
+                          // score is nothing to hide, and zeroing it costs the writer time.
+                          " PRAGMA secure_delete=OFF;" +
+                          kMapFile;
     if (!Exec(writer_, pragmas, error)) return false;
     if (!Migrate(target, error)) return false;
-    // Checkpoints run beside the writer, not inside its commits; the log file is cut back
-    // to 64 MiB once a checkpoint has copied it whole.
-    if (!Exec(writer_, "PRAGMA journal_size_limit=67108864", error)) return false;
-    checkpointer_ = WalCheckpointer::Start(path, fsyncEachCommit, kPagesPerCheckpoint, error);
+    // Checkpoints run beside the writer, not inside its commits. A log started over keeps
+    // its file (cutting a long one back would pause the writer for hundreds of
+    // milliseconds); one past the bound is cut back to it.
+    if (!Exec(writer_,
+              "PRAGMA journal_size_limit=" + std::to_string(int64_t{kPagesBeforeRestart} * 4200),
+              error))
+      return false;
+    checkpointer_ = WalCheckpointer::Start(path, fsyncEachCommit, kPagesPerCheckpoint,
+                                           kPagesBeforeRestart, error);
     if (!checkpointer_) return false;
     // Replaces SQLite's own checkpoint after commits.
     sqlite3_wal_hook(
@@ -212,6 +226,7 @@ class SqliteStore final : public ScoreStore {
       Step(rollback_);
       return Fail("commit");
     }
+    checkpointer_->CatchUpIfLong();  // bounds the log under a load that never pauses
     return true;
   }
 
@@ -377,10 +392,11 @@ class SqliteStore final : public ScoreStore {
     return true;
   }
 
-  // About 4 MiB of log between checkpoints (SQLite's own spacing): each flushes the log and
-  // the file once. Longer logs gave no more posts a second on the development machine, and
-  // their larger flushes stalled the writer now and then for a few hundred milliseconds.
+  // About 4 MiB of log between checkpoint passes (SQLite's own spacing): each flushes the
+  // log and the file once.
   static constexpr int kPagesPerCheckpoint = 1000;
+  // The log's bound under a load that never pauses (1 GiB): see WalCheckpointer.
+  static constexpr int kPagesBeforeRestart = 262144;
   sqlite3* writer_ = nullptr;
   std::unique_ptr<WalCheckpointer> checkpointer_;
   std::mutex writeMutex_;
