@@ -18,7 +18,8 @@ class ScoreStore {
   // Stores every post in one transaction and returns once it is durable (committed and
   // flushed); false when nothing of it was stored. A player's row keeps the best score of
   // all posts, takes the latest name, picture and country, and adds up the race counters.
-  virtual bool ApplyPosts(std::span<const ScorePost> posts) = 0;
+  // `changes`, when given, receives the lists the commit changed (never fewer than did).
+  virtual bool ApplyPosts(std::span<const ScorePost> posts, ListChanges* changes = nullptr) = 0;
   // Best first, at most `limit` rows: by score, then the earlier to reach it.
   virtual std::optional<std::vector<ListRow>> TopCountry(const std::string& country, int limit) = 0;
   // Racers (players with any race counted), by wins, then fewer losses; value = wins.

@@ -6,7 +6,9 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "server/common/JsonLog.h"
@@ -107,6 +109,8 @@ class SqliteStore final : public ScoreStore {
     }
     upsert_ = {};
     stored_ = {};
+    countryFloor_ = {};
+    racersFloor_ = {};
     setProfile_ = {};
     setBest_ = {};
     begin_ = {};
@@ -153,9 +157,19 @@ class SqliteStore final : public ScoreStore {
     std::string upsert = std::string(sql::kUpsertHead) + sql::kUpsertBestSqlite;
     if (SchemaVersion() >= 2) {
       upsert_ = Statement(writer_, upsert, error);
-      stored_ = Statement(
-          writer_, "SELECT name, avatar, country, score, rowid FROM players WHERE id_user = $1",
-          error);
+      stored_ = Statement(writer_,
+                          "SELECT name, avatar, country, score, rowid, win, lose, fail FROM players"
+                          " WHERE id_user = $1",
+                          error);
+      // The depth-th row of a list: a row at or above it is shown by some reply.
+      countryFloor_ = Statement(writer_,
+                                "SELECT score FROM players WHERE country = $1"
+                                " ORDER BY score DESC, score_at LIMIT 1 OFFSET $2",
+                                error);
+      racersFloor_ = Statement(writer_,
+                               "SELECT win, lose FROM players WHERE win + lose + fail > 0"
+                               " ORDER BY win DESC, lose, id_user LIMIT 1 OFFSET $1",
+                               error);
       // Only the columns a post changes: an index whose columns a statement does not set
       // is left alone, and the row is not written at all when nothing changes.
       setProfile_ = Statement(writer_,
@@ -189,18 +203,23 @@ class SqliteStore final : public ScoreStore {
     return true;
   }
 
-  bool ApplyPosts(std::span<const ScorePost> posts) override {
+  bool ApplyPosts(std::span<const ScorePost> posts, ListChanges* changes) override {
     std::lock_guard lock(writeMutex_);
     if (!upsert_.get()) return false;
+    // A batch whose changes nobody asks for is not followed: the kept floors are dropped.
+    if (!changes || changes->depth != floorDepth_) {
+      floors_.clear();
+      racersFloor_known_ = false;
+      floorDepth_ = changes ? changes->depth : 0;
+    }
     if (!Step(begin_)) return Fail("begin");
     for (const ScorePost& p : posts) {
-      int64_t rowid = 0;
-      Statement* write = WriteFor(p, rowid);
-      if (!write) {
-        Step(rollback_);
-        return Fail("read");
-      }
+      Stored old;
+      if (!ReadStored(p.idUser, old)) return Abandon("read");
+      Statement* write = WriteFor(p, old);
       if (write == &unchanged_) continue;
+      if (changes && !NoteChanges(p, old, *changes)) return Abandon("read");
+      int64_t rowid = old.rowid;
       Statement& w = *write;
       w.Bind("$2", p.name);
       w.Bind("$3", p.avatar);
@@ -217,40 +236,119 @@ class SqliteStore final : public ScoreStore {
         w.Bind("$8", int64_t{p.lose});
         w.Bind("$9", int64_t{p.fail});
       }
-      if (!Step(w)) {
-        Step(rollback_);
-        return Fail("upsert");
-      }
+      if (!Step(w)) return Abandon("upsert");
     }
-    if (!Step(commit_)) {
-      Step(rollback_);
-      return Fail("commit");
-    }
+    if (!Step(commit_)) return Abandon("commit");
     checkpointer_->CatchUpIfLong();  // bounds the log under a load that never pauses
     return true;
   }
 
-  // The statement that stores `p`: the whole upsert for a new player or one with race
-  // counters, the profile and best score when the score rises or the country changes, the
-  // profile alone when only it changes, `unchanged_` when the post changes nothing stored
-  // (a repeated best score: the row, and its updated_at, stay as they are). Null when the
-  // stored row cannot be read. `rowid`: the stored row's, for the updates.
-  Statement* WriteFor(const ScorePost& p, int64_t& rowid) {
-    if (p.win || p.lose || p.fail) return &upsert_;
-    stored_.Bind("$1", p.idUser);
+  // A player's stored row, as the writer reads it before a post.
+  struct Stored {
+    bool found = false;
+    std::string name, avatar, country;
+    int64_t score = 0, rowid = 0, win = 0, lose = 0, fail = 0;
+  };
+
+  bool ReadStored(const std::string& idUser, Stored& out) {
+    stored_.Bind("$1", idUser);
     int rc = sqlite3_step(stored_.get());
-    Statement* write = nullptr;
-    if (rc == SQLITE_DONE) {
-      write = &upsert_;
-    } else if (rc == SQLITE_ROW) {
+    if (rc == SQLITE_ROW) {
       sqlite3_stmt* q = stored_.get();
-      bool best = p.score > sqlite3_column_int64(q, 3) || Column(q, 2) != p.country;
-      bool profile = Column(q, 0) != p.name || Column(q, 1) != p.avatar;
-      write = best ? &setBest_ : profile ? &setProfile_ : &unchanged_;
-      rowid = sqlite3_column_int64(q, 4);
+      out.found = true;
+      out.name = Column(q, 0);
+      out.avatar = Column(q, 1);
+      out.country = Column(q, 2);
+      out.score = sqlite3_column_int64(q, 3);
+      out.rowid = sqlite3_column_int64(q, 4);
+      out.win = sqlite3_column_int64(q, 5);
+      out.lose = sqlite3_column_int64(q, 6);
+      out.fail = sqlite3_column_int64(q, 7);
     }
     stored_.Reset();
-    return write;
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+  }
+
+  // The statement that stores `p` over `old`: the whole upsert for a new player or one with
+  // race counters, the profile and best score when the score rises or the country changes,
+  // the profile alone when only it changes, `unchanged_` when the post changes nothing
+  // stored (a repeated best score: the row, and its updated_at, stay as they are).
+  Statement* WriteFor(const ScorePost& p, const Stored& old) {
+    if (p.win || p.lose || p.fail || !old.found) return &upsert_;
+    bool best = p.score > old.score || old.country != p.country;
+    bool profile = old.name != p.name || old.avatar != p.avatar;
+    return best ? &setBest_ : profile ? &setProfile_ : &unchanged_;
+  }
+
+  // Adds to `changes` the lists that `p`, about to change the row `old`, enters, leaves or
+  // changes within: the row was or will be among the first `depth` rows of the list. The
+  // list's depth-th row is read once and kept until a post changes the list (every post of
+  // the file goes through this writer); ties count as inside. False on a read error.
+  bool NoteChanges(const ScorePost& p, const Stored& old, ListChanges& changes) {
+    auto noted = [&](const std::string& c) {
+      return std::find(changes.countries.begin(), changes.countries.end(), c) !=
+             changes.countries.end();
+    };
+    auto countryTop = [&](const std::string& c, int64_t score, bool& in) {
+      in = false;
+      if (noted(c)) return true;
+      auto it = floors_.find(c);
+      if (it == floors_.end()) {
+        countryFloor_.Bind("$1", c);
+        countryFloor_.Bind("$2", int64_t{changes.depth - 1});
+        int rc = sqlite3_step(countryFloor_.get());
+        std::optional<int64_t> floor;
+        if (rc == SQLITE_ROW) floor = sqlite3_column_int64(countryFloor_.get(), 0);
+        countryFloor_.Reset();
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return false;
+        it = floors_.emplace(c, floor).first;
+      }
+      in = !it->second || score >= *it->second;
+      if (in) {
+        changes.countries.push_back(c);
+        floors_.erase(it);
+      }
+      return true;
+    };
+    auto racersTop = [&](int64_t win, int64_t lose, bool& in) {
+      in = false;
+      if (changes.racers) return true;
+      if (!racersFloor_known_) {
+        racersFloor_.Bind("$1", int64_t{changes.depth - 1});
+        int rc = sqlite3_step(racersFloor_.get());
+        racersFloor_value_.reset();
+        if (rc == SQLITE_ROW)
+          racersFloor_value_ = std::pair{sqlite3_column_int64(racersFloor_.get(), 0),
+                                         sqlite3_column_int64(racersFloor_.get(), 1)};
+        racersFloor_.Reset();
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return false;
+        racersFloor_known_ = true;
+      }
+      const auto& f = racersFloor_value_;
+      in = !f || win > f->first || (win == f->first && lose <= f->second);
+      if (in) {
+        changes.racers = true;
+        racersFloor_known_ = false;
+      }
+      return true;
+    };
+    bool in = false;
+    if (old.found && !countryTop(old.country, old.score, in)) return false;
+    if (!countryTop(p.country, old.found ? std::max(old.score, p.score) : p.score, in))
+      return false;
+    if (old.found && old.win + old.lose + old.fail > 0 && !racersTop(old.win, old.lose, in))
+      return false;
+    int64_t win = old.win + p.win, lose = old.lose + p.lose, fail = old.fail + p.fail;
+    if (win + lose + fail > 0 && !racersTop(win, lose, in)) return false;
+    return true;
+  }
+
+  // Rolls the batch back; the kept list floors may have been read inside it.
+  bool Abandon(const char* what) {
+    Step(rollback_);
+    floors_.clear();
+    racersFloor_known_ = false;
+    return Fail(what);
   }
 
   std::optional<std::vector<ListRow>> TopCountry(const std::string& country, int limit) override {
@@ -401,6 +499,12 @@ class SqliteStore final : public ScoreStore {
   std::unique_ptr<WalCheckpointer> checkpointer_;
   std::mutex writeMutex_;
   Statement upsert_, stored_, setProfile_, setBest_, unchanged_, begin_, commit_, rollback_;
+  Statement countryFloor_, racersFloor_;
+  // The depth-th row of each list as last read (writer only); empty: the list is shorter.
+  std::unordered_map<std::string, std::optional<int64_t>> floors_;
+  bool racersFloor_known_ = false;
+  std::optional<std::pair<int64_t, int64_t>> racersFloor_value_;  // (win, lose)
+  int floorDepth_ = 0;
   std::vector<Reader> readers_;
   std::vector<Reader*> free_;
   std::mutex poolMutex_;
