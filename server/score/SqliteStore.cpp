@@ -490,9 +490,11 @@ class SqliteStore final : public ScoreStore {
     return true;
   }
 
-  // About 4 MiB of log between checkpoint passes (SQLite's own spacing): each flushes the
-  // log and the file once.
-  static constexpr int kPagesPerCheckpoint = 1000;
+  // About 16 MiB of log between checkpoint passes: each flushes the log and the file once.
+  // Under a steady post load that gave the writer 12 to 16 % more posts a second than
+  // SQLite's own spacing of 1,000 pages (fewer flushes beside its writes), in two pairs of
+  // runs on the development machine.
+  static constexpr int kPagesPerCheckpoint = 4000;
   // The log's bound under a load that never pauses (1 GiB): see WalCheckpointer.
   static constexpr int kPagesBeforeRestart = 262144;
   sqlite3* writer_ = nullptr;
