@@ -4,6 +4,11 @@
 # answering a static reply of the same size. Prints the median of ROUNDS runs of each.
 #   bench/score/run.sh [BUILD_DIR]      (env: PLAYERS=1000000 ROUNDS=3 SECONDS_EACH=10
 #                                        THREADS=4 WRK_THREADS=4 CONNECTIONS=64 SYNC=normal|full)
+# Every post changes what is stored, the same mix in every round (post.lua): a new best
+# score of a stored player, race counters to add, or a new player.
+# THREADS (the service's HTTP threads, and nginx's workers) and WRK_THREADS default to 4:
+# with the service's writer and checkpoint threads that is 10 busy threads on the 15 cores.
+# 2+2, 2+4 and 3+3 gave the same post rates within the machine's noise.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=${1:-$here/../../build}
