@@ -9,6 +9,8 @@
 # THREADS (the service's HTTP threads, and nginx's workers) and WRK_THREADS default to 4:
 # with the service's writer and checkpoint threads that is 10 busy threads on the 15 cores.
 # 2+2, 2+4 and 3+3 gave the same post rates within the machine's noise.
+# The limit per client address is off (every request comes from 127.0.0.1); the limit per
+# player stays at its default, as deployed.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=${1:-$here/../../build}
@@ -33,7 +35,7 @@ echo "seeding $players players..." >&2
 "$build/bench/tz_score_seed" "$work" "$players" 2>/dev/null
 
 "$build/app/tramzoom-score" --listen 127.0.0.1:0 --data-dir "$work" --threads "$threads" \
-  --rate-per-address 0 --posts-per-player 0 --sync "$sync" --log-level warn >"$work/score.out" 2>"$work/score.err" &
+  --rate-per-address 0 --sync "$sync" --log-level warn >"$work/score.out" 2>"$work/score.err" &
 pids+=($!)
 score_pid=$!
 for _ in $(seq 100); do grep -q ready "$work/score.out" && break; sleep 0.1; done

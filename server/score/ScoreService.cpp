@@ -68,7 +68,7 @@ std::unique_ptr<ScoreService> ScoreService::Start(ScoreServiceOptions o, std::st
     std::error_code ec;
     std::filesystem::create_directories(o.dataDir, ec);
     p.store = OpenSqliteStore((std::filesystem::path(o.dataDir) / "scores.sqlite3").string(), error,
-                              readers, 0, o.sqliteFsync);
+                              readers, 0, o.sqliteFsync, o.sqliteLogBoundMiB);
   }
   if (!p.store) return nullptr;
   if (o.offersPath.empty()) {

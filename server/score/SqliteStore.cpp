@@ -4,6 +4,7 @@
 // nothing either).
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -119,8 +120,9 @@ class SqliteStore final : public ScoreStore {
     sqlite3_close(writer_);
   }
 
+  // `logBoundPages`: see WalCheckpointer.
   bool Open(const std::string& path, int readers, int target, bool fsyncEachCommit,
-            std::string& error) {
+            int logBoundPages, std::string& error) {
     writer_ = OpenConnection(path, false, error);
     if (!writer_) return false;
     // WAL: readers never wait for the writer. FULL: a commit is flushed before it returns;
@@ -139,12 +141,11 @@ class SqliteStore final : public ScoreStore {
     // Checkpoints run beside the writer, not inside its commits. A log started over keeps
     // its file (cutting a long one back would pause the writer for hundreds of
     // milliseconds); one past the bound is cut back to it.
-    if (!Exec(writer_,
-              "PRAGMA journal_size_limit=" + std::to_string(int64_t{kPagesBeforeRestart} * 4200),
+    if (!Exec(writer_, "PRAGMA journal_size_limit=" + std::to_string(int64_t{logBoundPages} * 4200),
               error))
       return false;
-    checkpointer_ = WalCheckpointer::Start(path, fsyncEachCommit, kPagesPerCheckpoint,
-                                           kPagesBeforeRestart, error);
+    checkpointer_ =
+        WalCheckpointer::Start(path, fsyncEachCommit, kPagesPerCheckpoint, logBoundPages, error);
     if (!checkpointer_) return false;
     // Replaces SQLite's own checkpoint after commits.
     sqlite3_wal_hook(
@@ -495,8 +496,6 @@ class SqliteStore final : public ScoreStore {
   // SQLite's own spacing of 1,000 pages (fewer flushes beside its writes), in two pairs of
   // runs on the development machine.
   static constexpr int kPagesPerCheckpoint = 4000;
-  // The log's bound under a load that never pauses (1 GiB): see WalCheckpointer.
-  static constexpr int kPagesBeforeRestart = 262144;
   sqlite3* writer_ = nullptr;
   std::unique_ptr<WalCheckpointer> checkpointer_;
   std::mutex writeMutex_;
@@ -518,10 +517,13 @@ class SqliteStore final : public ScoreStore {
 }  // namespace
 
 std::unique_ptr<ScoreStore> OpenSqliteStore(const std::string& path, std::string& error,
-                                            int readers, int targetVersion, bool fsyncEachCommit) {
+                                            int readers, int targetVersion, bool fsyncEachCommit,
+                                            int logBoundMiB) {
   auto store = std::make_unique<SqliteStore>();
   error.clear();
-  if (!store->Open(path, readers, targetVersion, fsyncEachCommit, error)) return nullptr;
+  if (!store->Open(path, readers, targetVersion, fsyncEachCommit, std::max(1, logBoundMiB) * 256,
+                   error))
+    return nullptr;
   return store;
 }
 

@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "server/common/JsonLog.h"
 
 namespace tz::score {
@@ -31,8 +33,10 @@ std::unique_ptr<WalCheckpointer> WalCheckpointer::Start(const std::string& path,
     error = "cannot open the database file for flushing";
     return nullptr;
   }
-  c->pagesPerCheckpoint_ = pagesPerCheckpoint > 0 ? pagesPerCheckpoint : 1000;
-  c->pagesBeforeRestart_ = std::max(pagesBeforeRestart, c->pagesPerCheckpoint_);
+  // A short bound gets passes often enough to leave its catch-up a quarter of it.
+  c->pagesBeforeRestart_ = std::max(pagesBeforeRestart, 4);
+  c->pagesPerCheckpoint_ =
+      std::min(pagesPerCheckpoint > 0 ? pagesPerCheckpoint : 1000, c->pagesBeforeRestart_ / 4);
   c->thread_ = std::thread([raw = c.get()] { raw->Run(); });
   return c;
 }

@@ -5,12 +5,13 @@
 // never blocks the writer or the readers).
 //
 // SQLite starts the log over only when a transaction begins with the whole log copied,
-// which a checkpoint beside a writer that never pauses never achieves: under a steady post
-// load the log grows without end (about 250 MiB a second at 20,000 posts a second). So once
-// the log passes `pagesBeforeRestart` the writer calls CatchUp between two transactions; it
-// copies the pages committed since the last pass, and the writer's next transaction starts
-// the log over. That costs the writer one pause (tens of milliseconds on the development
-// machine) per `pagesBeforeRestart` pages, so the bound is large.
+// which a checkpoint beside a writer that commits more often than a pass takes never
+// achieves: under a steady post load, even a moderate one, the log grows without end (800 MB
+// in 10 s at 5,000 posts a second). So once the log passes `pagesBeforeRestart` the writer
+// calls CatchUpIfLong between two transactions; it copies the pages committed since the
+// last pass, and the writer's next transaction starts the log over. That costs the writer
+// one pause (20 to 130 ms on the development machine: two flushes) per `pagesBeforeRestart`
+// pages, so the bound is large.
 #pragma once
 #include <condition_variable>
 #include <cstdint>
