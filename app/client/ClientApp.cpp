@@ -8,6 +8,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "SharedScoreService.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/ContentFile.h"
 #include "engine/core/Log.h"
@@ -36,7 +37,6 @@
 #include "game/runner/Autopilot.h"
 #include "game/screens/LoopPilot.h"
 #include "game/screens/ScreenButtons.h"
-#include "server/score/ScoreService.h"
 
 namespace tz::client {
 
@@ -506,6 +506,7 @@ int ClientApp::Run() {
       }
       if (!window->PollEvents(input)) break;
       if (!HandleAppEvents(input)) break;
+      WatchScoreService(window->Seconds());
       if (window->InBackground() && away) {
         // Away from the screen nothing is stepped or drawn (a phone has no surface then);
         // the loop waits for the events that bring the app back.

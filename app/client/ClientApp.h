@@ -24,11 +24,9 @@ class Component;
 class Input;
 }  // namespace tz
 
-namespace tz::score {
-class ScoreService;
-}
-
 namespace tz::client {
+
+class SharedScoreService;
 
 struct Options {
   bool headless = false;
@@ -117,10 +115,12 @@ class ClientApp {
   // The score service's base address (--score-service, else the embedded service), the
   // geocoder's address and the desktop's position.
   void StartOnlineServices(const std::string& dataDir);
+  // A window's frame check of the shared score service: the links follow a take-over.
+  void WatchScoreService(double now);
 
   Options opt_;
   // Declared first so it goes last: the world's requests end before the service stops.
-  std::unique_ptr<score::ScoreService> scoreService_;
+  std::unique_ptr<SharedScoreService> scoreService_;
   std::unique_ptr<Window> window_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<World> world_;
