@@ -191,9 +191,9 @@ void SceneGatherer::Gather(World& world, const ViewParams& view, FrameScene& out
         Mat4 world4 = obj->transform().localToWorldMatrix();
         Mat4 model = glm::scale(glm::translate(world4, mr->offset), mr->size);
         Vec3 centre = Vec3(model[3]);
-        float radius =
-            0.5f * glm::length(Vec3(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
-                                    glm::length(Vec3(model[2]))));
+        const Vec3 extent(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
+                          glm::length(Vec3(model[2])));
+        float radius = 0.5f * glm::length(extent);
         MaterialKind m = MaterialFromName(mr->material);
         bool shows =
             mr->color.w >= 0.004f && MayShow(g, centre, radius, m != MaterialKind::Backdrop);
@@ -202,8 +202,8 @@ void SceneGatherer::Gather(World& world, const ViewParams& view, FrameScene& out
           // Far round shapes with fewer sides: the outline moves by less than half a pixel.
           const float ahead =
               std::max(glm::dot(centre - view.position, view.forward), view.nearClip);
-          const std::string_view shape =
-              MeshForScreenSize(mr->mesh, radius * g.pixelsPerUnit / ahead);
+          const std::string_view shape = MeshForScreenSize(
+              mr->mesh, RoundOutlineRadius(mr->mesh, extent) * g.pixelsPerUnit / ahead);
           // The backdrop blends only while it fades; whole, it hides the sky behind it.
           const bool blended =
               IsBlended(m) && !(m == MaterialKind::Backdrop && mr->color.w >= 1.0f);

@@ -170,8 +170,15 @@ void main() {
   c = mix(c, t.rgb, t.a);
 #endif
   float above = y > 0.0 ? 1.0 : 0.0;  // sun and clouds only above the horizon
+  // The sun's disc (s to the 900th) and glow (to the 12th) by squaring: a software GL
+  // spends some forty operations on each pow.
   float s = max(dot(r, uSun), 0.0);
-  c += above * vec3(1.0, 0.95, 0.8) * (pow(s, 900.0) * 1.5 + pow(s, 12.0) * 0.12);
+  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s128 = s8 * s8;
+  s128 *= s128;
+  s128 *= s128;
+  s128 *= s128;
+  float s256 = s128 * s128, s512 = s256 * s256;
+  c += above * vec3(1.0, 0.95, 0.8) * (s512 * s256 * s128 * s4 * 1.5 + s8 * s4 * 0.12);
   // Clouds on a plane above: near the horizon they crowd together.
   vec2 p = r.xz / max(y + 0.2, 0.2) * 1.4;
   float n = texture(uNoise, p * uNoiseMap.xy + uNoiseMap.zw).r;
