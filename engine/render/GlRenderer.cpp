@@ -816,16 +816,19 @@ void GlRenderer::DrawSky(World& world, const ViewParams& v) {
   glUniform3f(sky.U("uGround"), s.groundColor.x, s.groundColor.y, s.groundColor.z);
   const float turn = glm::radians(std::fmod(s.rotation, 360.0f));
   glUniform2f(sky.U("uTurn"), std::cos(turn), std::sin(turn));
+  // The cover's soft edge runs from 0.78 - 0.45 c to 0.98 - 0.3 c of the noise for a
+  // cloudiness c; a clear sky lays none.
   const float clouds = std::clamp(s.cloudiness, 0.0f, 1.0f);
-  glUniform1f(sky.U("uClouds"), clouds);
-  glUniform1f(sky.U("uCloudsOn"), clouds > 0.0f ? 1.0f : 0.0f);
+  glUniform3f(sky.U("uCover"), 0.78f - 0.45f * clouds, 1.0f / (0.2f + 0.15f * clouds),
+              clouds > 0.0f ? 0.85f : 0.0f);
   Vec3 sun = glm::dot(s.sunDirection, s.sunDirection) > 1e-12f ? glm::normalize(s.sunDirection)
                                                                : Vec3(0, 1, 0);
   glUniform3fv(sky.U("uSun"), 1, &sun[0]);
   glUniform3f(sky.U("uFogColor"), fog.color.x, fog.color.y, fog.color.z);
-  glUniform1f(sky.U("uFogOn"), fog.enabled ? 1.0f : 0.0f);
+  glUniform1f(sky.U("uFogShare"), fog.enabled ? 0.85f : 0.0f);
   const float toUv = 0.5f / CloudNoise::kExtent;
-  glUniform4f(sky.U("uNoiseMap"), toUv, toUv, 0.5f, 0.5f);
+  // The cloud plane's point (its direction over its height, 1.4 times) to the noise texture.
+  glUniform4f(sky.U("uNoiseMap"), 1.4f * toUv, 1.4f * toUv, 0.5f, 0.5f);
   glUniform1i(sky.U("uNoise"), 1);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, cloudNoise_);
