@@ -216,6 +216,7 @@ class GlRenderer : public Renderer {
   void Render(World& world, const UiDrawList* ui) override;
   bool ReadScreen(Picture& out) override;
   bool hasGpu() const override { return true; }
+  bool drawsOnCpu() const override { return software_; }
 
  private:
   GpuMesh* MeshFor(const std::string& name, const MeshData* data);
@@ -235,7 +236,8 @@ class GlRenderer : public Renderer {
 
   Window& window_;
   RendererOptions options_;
-  std::string prefix_;  // the version line (and precision) every shader starts with
+  bool software_ = false;  // a software rasterizer: each frame is handed to it at its end
+  std::string prefix_;     // the version line (and precision) every shader starts with
   std::unique_ptr<ProgramBinaryCache> binaries_;
   ProgramStore store_;
   std::array<Program, SceneVariant::kCount> scene_;
@@ -390,8 +392,9 @@ bool GlRenderer::Init(std::string* error) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   GLint maxSamples = 1;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  software_ = IsSoftwareRasterizer();
   int wanted = options_.samples;
-  if (wanted <= 0) wanted = IsSoftwareRasterizer() ? 1 : 4;
+  if (wanted <= 0) wanted = software_ ? 1 : 4;
   samples_ = std::clamp(wanted, 1, std::max(1, static_cast<int>(maxSamples)));
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {
     if (error) *error = "GL error " + std::to_string(e) + " while setting up the renderer";
@@ -653,6 +656,8 @@ void GlRenderer::Render(World& world, const UiDrawList* ui) {
   counting_.textureBytes = textureBytes_;
   figures_ = counting_;
   RenderSettings::Of(world).frame = counting_;
+  // A software rasterizer starts on the frame's pixels now, while the caller goes on.
+  if (software_) glFlush();
 }
 
 Program* GlRenderer::UseScene(const SceneVariant& variant) {
