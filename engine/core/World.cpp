@@ -13,14 +13,27 @@ namespace tz {
 World::World(uint64_t seed) : random_(seed) { layers_.push_back("Default"); }
 
 World::~World() {
-  tasks_.clear();
-  invokes_.clear();
-  // Systems first: they may still hold the components they serve. Objects then go without
-  // hooks, since the world is ending.
-  systemOrder_.clear();
-  systems_.clear();
+  StopSystems();
+  // Objects go without hooks, since the world is ending.
   names_.clear();
   objects_.clear();
+}
+
+void World::StopSystems() {
+  tasks_.clear();
+  invokes_.clear();
+  // Systems first: they may still hold the components they serve.
+  systemOrder_.clear();
+  systems_.clear();
+}
+
+void World::EndWithProcess(std::unique_ptr<World> world) {
+  if (!world) return;
+  world->StopSystems();
+  // Kept reachable from a list that is never freed either, so that a leak checker at the
+  // process's end does not count them.
+  static auto* ended = new std::vector<World*>();
+  ended->push_back(world.release());
 }
 
 // ---- objects --------------------------------------------------------------------------

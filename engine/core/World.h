@@ -28,6 +28,11 @@ class World {
  public:
   explicit World(uint64_t seed = 1);
   ~World();
+  // For a process that ends right after: stops the tasks, the timed calls and the systems
+  // (which may hold threads, devices and sockets) as the destructor would, and leaves the
+  // objects and components unfreed, still reachable, for the process's end to take back. A
+  // large pooled scene takes tens of milliseconds to free object by object.
+  static void EndWithProcess(std::unique_ptr<World> world);
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
@@ -157,6 +162,7 @@ class World {
     Component* owner;
     Task task;
   };
+  void StopSystems();
   void RunTimedCalls();
   void RunTasks();
   void FlushDestroyQueue();
