@@ -7,6 +7,7 @@
 #include "engine/core/ContentFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/ParsedJsonCache.h"
+#include "engine/core/PrefabPrefetch.h"
 
 namespace tz {
 
@@ -330,6 +331,10 @@ bool SceneLoader::LoadSceneFrom(World& world, std::string_view name, const Json&
       errors_.push_back(file_ + ": \"" + key + "\" is an array, not " + Shown((*j)[key]));
       return false;
     }
+  // The prefabs the scene names are parsed side by side first; the build below finds them.
+  std::vector<std::string> folders{dir_};
+  folders.insert(folders.end(), more_.begin(), more_.end());
+  PrefabPrefetch::Run(folders, scene, kPrefetchThreads);
   if (j->contains("layers"))
     for (auto& l : (*j)["layers"]) {
       if (!l.is_string()) {
