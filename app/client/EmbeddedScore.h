@@ -1,9 +1,8 @@
-// The score service the client runs in process when no service address is set: SQLite in the
-// data folder, on a free loopback port. A windowed client writes that address to
-// $XDG_RUNTIME_DIR/tramzoom/score-service (else /tmp/tramzoom-UID/score-service), so a second
-// client of the same user that finds the file and the port answering uses the first one's
-// service. A headless run starts one only when asked (--score-service embedded) and never
-// shares it.
+// The score service a client runs in process when no service address is set: SQLite
+// (scores.sqlite3) in the client's data folder, on a loopback port the system picks for it.
+// Every client owns its service, so one client quitting never takes another one's away; the
+// store is SQLite in WAL mode with a busy timeout, so two processes may open one file (a
+// client beside a tramzoom-score started on its folder) and each sees the other's posts.
 #pragma once
 #include <filesystem>
 #include <memory>
@@ -14,12 +13,12 @@
 namespace tz::client {
 
 struct EmbeddedScore {
-  std::unique_ptr<score::ScoreService> service;  // empty when another one is used
+  std::unique_ptr<score::ScoreService> service;  // empty when it could not start
   std::string base;                              // the base address for the links
   std::string note;                              // what happened, for the log
 };
 
 EmbeddedScore StartEmbeddedScore(const std::filesystem::path& dataDir,
-                                 const std::string& contentDir, bool headless);
+                                 const std::string& contentDir);
 
 }  // namespace tz::client

@@ -1,5 +1,7 @@
 #include "engine/core/ParsedJsonCache.h"
 
+#include "engine/core/ContentJson.h"
+
 namespace tz {
 
 ParsedJsonCache& ParsedJsonCache::Get() {
@@ -8,14 +10,19 @@ ParsedJsonCache& ParsedJsonCache::Get() {
   return *cache;
 }
 
-std::shared_ptr<const Json> ParsedJsonCache::Parse(const std::string& path, std::string text) {
+std::shared_ptr<const Json> ParsedJsonCache::Parse(const std::string& path, std::string text,
+                                                   std::string* error) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = entries_.find(path);
     if (it != entries_.end() && it->second.text == text) return it->second.json;
   }
-  Json j = Json::parse(text, nullptr, false, true);
-  if (j.is_discarded()) return nullptr;
+  std::string why;
+  Json j = ParseContentJson(text, why);
+  if (j.is_discarded()) {
+    if (error) *error = why;
+    return nullptr;
+  }
   auto parsed = std::make_shared<const Json>(std::move(j));
   std::lock_guard<std::mutex> lock(mutex_);
   entries_[path] = Entry{std::move(text), parsed};

@@ -17,8 +17,10 @@ class ParsedJsonCache {
   static ParsedJsonCache& Get();
 
   // The JSON of `text`, read from `path`: the form parsed before when the text is unchanged,
-  // else parsed now (comments allowed). Null when the text is not valid JSON.
-  std::shared_ptr<const Json> Parse(const std::string& path, std::string text);
+  // else parsed now (comments allowed, a key written twice in one object refused). Null when
+  // the text is not valid content JSON, with `error` (when given) saying why.
+  std::shared_ptr<const Json> Parse(const std::string& path, std::string text,
+                                    std::string* error = nullptr);
 
   // Forgets every parsed file (the next read of each parses it again).
   void Clear();

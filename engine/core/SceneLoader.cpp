@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/ContentFile.h"
+#include "engine/core/ContentJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/ParsedJsonCache.h"
 #include "engine/core/PrefabPrefetch.h"
@@ -46,9 +47,10 @@ std::optional<Json> SceneLoader::ReadJson(const std::string& relPath) {
   std::string path;
   std::optional<std::string> text = ReadText(relPath, path);
   if (!text) return std::nullopt;
-  Json j = Json::parse(*text, nullptr, false, true);
+  std::string why;
+  Json j = ParseContentJson(*text, why);
   if (j.is_discarded()) {
-    errors_.push_back(path + ": not valid JSON");
+    errors_.push_back(path + ": " + why);
     return std::nullopt;
   }
   return j;
@@ -60,8 +62,9 @@ std::shared_ptr<const Json> SceneLoader::ReadShared(const std::string& relPath) 
   std::string path;
   std::optional<std::string> text = ReadText(relPath, path);
   if (!text) return nullptr;
-  std::shared_ptr<const Json> j = ParsedJsonCache::Get().Parse(path, std::move(*text));
-  if (!j) errors_.push_back(path + ": not valid JSON");
+  std::string why;
+  std::shared_ptr<const Json> j = ParsedJsonCache::Get().Parse(path, std::move(*text), &why);
+  if (!j) errors_.push_back(path + ": " + why);
   readThisLoad_.emplace(relPath, j);
   return j;
 }

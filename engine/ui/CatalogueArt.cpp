@@ -1,5 +1,6 @@
 #include "engine/ui/CatalogueArt.h"
 
+#include "engine/ui/CataloguePalette.h"
 #include "engine/ui/IconPainter.h"
 
 namespace tz {
@@ -14,9 +15,13 @@ constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) {
 
 // ---- portraits: head and shoulders, seen from the front ---------------------------------
 
-// The colours of a character's model.
+constexpr uint32_t Rgb(palette::Rgb8 c) { return Rgb(c.r, c.g, c.b); }
+
+// The colours of a character's model (CataloguePalette.h).
 struct Look {
   uint32_t skin, hair, top, accent;
+  constexpr explicit Look(const palette::CharacterColours& c)
+      : skin(Rgb(c.skin)), hair(Rgb(c.hair)), top(Rgb(c.top)), accent(Rgb(c.accent)) {}
 };
 
 constexpr uint32_t kInk = Rgb(30, 24, 28);
@@ -51,7 +56,7 @@ Shape Headband(float y0, float y1) {
 }
 
 void Max(Painter& p) {
-  const Look c{Rgb(246, 200, 160), Rgb(120, 70, 35), Rgb(225, 50, 45), Rgb(30, 120, 220)};
+  const Look c(palette::kMax);
   Shoulders(p, c.top);
   p.Fill(RoundRect(0.36f, 0.74f, 0.64f, 0.84f, 0.05f), Rgb(190, 40, 38));  // the hood's edge
   Neck(p, c.skin);
@@ -65,7 +70,7 @@ void Max(Painter& p) {
 }
 
 void Stella(Painter& p) {
-  const Look c{Rgb(214, 160, 118), Rgb(60, 35, 25), Rgb(240, 80, 170), Rgb(30, 200, 190)};
+  const Look c(palette::kStella);
   p.Fill(Ellipse(0.5f, 0.55f, 0.25f, 0.27f), c.hair);   // long hair behind the head
   p.Fill(Ellipse(0.76f, 0.26f, 0.08f, 0.15f), c.hair);  // the high ponytail
   Shoulders(p, c.top);
@@ -77,15 +82,15 @@ void Stella(Painter& p) {
 }
 
 void Tadita(Painter& p) {
-  const Look c{Rgb(196, 130, 90), Rgb(25, 20, 20), Rgb(40, 185, 175), Rgb(230, 60, 40)};
+  const Look c(palette::kTadita);
   Shoulders(p, c.top);
   p.Fill(Rect(0.14f, 0.86f, 0.86f, 0.9f), c.accent);  // the tunic's pattern
   Neck(p, c.skin);
   // The feather stands up behind the head.
   p.Fill(Polygon({{0.66f, 0.3f}, {0.76f, 0.04f}, {0.82f, 0.06f}, {0.72f, 0.32f}}),
-         Rgb(250, 245, 230));
+         Rgb(palette::kTaditaFeather));
   p.Fill(Polygon({{0.75f, 0.06f}, {0.76f, 0.02f}, {0.83f, 0.04f}, {0.82f, 0.08f}}),
-         Rgb(60, 40, 30));
+         Rgb(palette::kTaditaFeatherTip));
   p.Fill(Head(), c.skin);
   p.Fill(HairCap(0.37f), c.hair);
   p.Fill(Headband(0.31f, 0.36f), c.accent);
@@ -98,7 +103,7 @@ void Tadita(Painter& p) {
 }
 
 void Akio(Painter& p) {
-  const Look c{Rgb(245, 210, 170), Rgb(20, 20, 25), Rgb(245, 245, 240), Rgb(220, 30, 40)};
+  const Look c(palette::kAkio);
   Shoulders(p, c.top);
   // The gi's crossed lapels.
   p.Fill(Line({0.4f, 0.78f}, {0.54f, 1.0f}, 0.022f), kInk);
@@ -116,11 +121,12 @@ void Akio(Painter& p) {
 }
 
 void Runubis(Painter& p) {
-  const Look c{Rgb(35, 33, 40), Rgb(35, 33, 40), Rgb(60, 55, 70), Rgb(235, 185, 40)};
+  const Look c(palette::kRunubis);
   Shoulders(p, c.top);
   // The gold collar with its blue stripe.
   p.Fill(Ellipse(0.5f, 0.8f, 0.3f, 0.08f), c.accent);
-  p.Fill(Intersect(Ellipse(0.5f, 0.8f, 0.3f, 0.08f), Rect(0, 0.8f, 1, 0.83f)), Rgb(40, 90, 200));
+  p.Fill(Intersect(Ellipse(0.5f, 0.8f, 0.3f, 0.08f), Rect(0, 0.8f, 1, 0.83f)),
+         Rgb(palette::kRunubisCollarStripe));
   Neck(p, c.skin);
   // Tall ears with gold insides.
   for (float s : {-1.0f, 1.0f}) {
@@ -132,14 +138,16 @@ void Runubis(Painter& p) {
   // The long snout, its dark tip low in the face, and glowing eyes.
   p.Fill(RoundRect(0.42f, 0.5f, 0.58f, 0.68f, 0.06f), Rgb(55, 52, 62));
   p.Fill(Ellipse(0.5f, 0.64f, 0.045f, 0.03f), Rgb(10, 10, 12));
-  for (float x : {0.41f, 0.59f}) p.Fill(Ellipse(x, 0.45f, 0.045f, 0.025f), Rgb(255, 220, 60));
+  for (float x : {0.41f, 0.59f})
+    p.Fill(Ellipse(x, 0.45f, 0.045f, 0.025f), Rgb(palette::kRunubisEyeGlow));
 }
 
 void RockStar(Painter& p) {
-  const Look c{Rgb(240, 195, 160), Rgb(230, 30, 60), Rgb(30, 30, 35), Rgb(255, 215, 0)};
+  const Look c(palette::kRockStar);
   Shoulders(p, c.top);
   p.Fill(Star(0.5f, 0.9f, 0.08f, 0.45f), c.accent);
-  for (float x : {0.24f, 0.76f}) p.Fill(Circle(x, 0.84f, 0.025f), Rgb(210, 210, 220));  // studs
+  for (float x : {0.24f, 0.76f})
+    p.Fill(Circle(x, 0.84f, 0.025f), Rgb(palette::kRockStarStuds));  // studs
   Neck(p, c.skin);
   p.Fill(Head(), c.skin);
   // A red mohawk: a row of spikes along the middle of the head.
@@ -152,15 +160,15 @@ void RockStar(Painter& p) {
   p.Fill(RoundRect(0.44f, 0.2f, 0.56f, 0.33f, 0.05f), c.hair);
   Face(p);
   // Dark glasses over the eyes.
-  p.Fill(RoundRect(0.34f, 0.44f, 0.66f, 0.53f, 0.03f), Rgb(15, 15, 20));
+  p.Fill(RoundRect(0.34f, 0.44f, 0.66f, 0.53f, 0.03f), Rgb(palette::kRockStarGlasses));
   p.Fill(Rect(0.36f, 0.455f, 0.42f, 0.47f), Rgb(90, 90, 110));
 }
 
 void Kiki(Painter& p) {
-  const Look c{Rgb(140, 90, 60), Rgb(50, 30, 25), Rgb(255, 150, 40), Rgb(255, 80, 160)};
+  const Look c(palette::kKiki);
   p.Fill(Circle(0.5f, 0.3f, 0.3f), c.hair);  // the big hair puff
   Shoulders(p, c.top);
-  p.Fill(Rect(0.14f, 0.92f, 0.86f, 0.96f), Rgb(255, 230, 60));  // the sash
+  p.Fill(Rect(0.14f, 0.92f, 0.86f, 0.96f), Rgb(palette::kKikiSash));  // the sash
   Neck(p, c.skin);
   p.Fill(Head(), c.skin);
   p.Fill(HairCap(0.34f), c.hair);
@@ -173,6 +181,13 @@ void Kiki(Painter& p) {
 
 // ---- boards: seen from above, nose to the right -----------------------------------------
 
+// The colours of a board's model (CataloguePalette.h).
+struct Board {
+  uint32_t deck, trim, detail;
+  constexpr explicit Board(const palette::BoardColours& c)
+      : deck(Rgb(c.deck)), trim(Rgb(c.trim)), detail(Rgb(c.detail)) {}
+};
+
 // A deck from x0 to x1, `w` high, centred on the picture's middle line, with a rim.
 void Deck(Painter& p, float x0, float x1, float w, uint32_t top, uint32_t rim) {
   float r = w * 0.5f;
@@ -181,70 +196,78 @@ void Deck(Painter& p, float x0, float x1, float w, uint32_t top, uint32_t rim) {
 }
 
 void Tourister(Painter& p) {
-  Deck(p, 0.06f, 0.94f, 0.56f, Rgb(40, 110, 230), Rgb(250, 210, 40));
-  p.Fill(Rect(0.2f, 0.45f, 0.8f, 0.55f), Rgb(250, 210, 40));
+  const Board c(palette::kTourister);
+  Deck(p, 0.06f, 0.94f, 0.56f, c.deck, c.trim);
+  p.Fill(Rect(0.2f, 0.45f, 0.8f, 0.55f), c.trim);
 }
 
 void Outspace(Painter& p) {
-  const uint32_t purple = Rgb(140, 60, 210);
+  const Board c(palette::kOutspace);
+  const uint32_t purple = c.trim;
   for (float y : {0.08f, 0.92f})  // fins at the tail
     p.Fill(Polygon({{0.1f, 0.5f}, {0.06f, y}, {0.3f, 0.5f}}), purple);
-  Deck(p, 0.08f, 0.94f, 0.52f, Rgb(200, 205, 215), purple);
+  Deck(p, 0.08f, 0.94f, 0.52f, c.deck, purple);
   p.Fill(Ellipse(0.6f, 0.5f, 0.12f, 0.08f), purple);
 }
 
 void Splitex(Painter& p) {
-  const uint32_t dark = Rgb(20, 80, 30);
+  const Board c(palette::kSplitex);
+  const uint32_t dark = c.trim;
   p.Fill(Rect(0.45f, 0.2f, 0.55f, 0.8f), dark);  // the bridge
   for (float y : {0.29f, 0.71f}) {
     p.Fill(RoundRect(0.05f, y - 0.15f, 0.95f, y + 0.15f, 0.15f), dark);
-    p.Fill(RoundRect(0.07f, y - 0.11f, 0.93f, y + 0.11f, 0.11f), Rgb(60, 200, 80));
+    p.Fill(RoundRect(0.07f, y - 0.11f, 0.93f, y + 0.11f, 0.11f), c.deck);
   }
 }
 
 void Speedster(Painter& p) {
-  const uint32_t red = Rgb(220, 30, 30);
+  const Board c(palette::kSpeedster);
+  const uint32_t red = c.deck;
   for (int i = 0; i < 3; ++i) {  // flames from the tail
     float y = 0.36f + i * 0.14f;
-    p.Fill(Polygon({{0.2f, y - 0.05f}, {0.02f, y}, {0.2f, y + 0.05f}}), Rgb(255, 170, 20));
+    p.Fill(Polygon({{0.2f, y - 0.05f}, {0.02f, y}, {0.2f, y + 0.05f}}), c.detail);
   }
-  p.Fill(Polygon({{0.7f, 0.22f}, {0.99f, 0.5f}, {0.7f, 0.78f}}), Rgb(30, 30, 30));
+  p.Fill(Polygon({{0.7f, 0.22f}, {0.99f, 0.5f}, {0.7f, 0.78f}}), c.trim);
   p.Fill(Polygon({{0.7f, 0.28f}, {0.95f, 0.5f}, {0.7f, 0.72f}}), red);
-  Deck(p, 0.12f, 0.76f, 0.5f, red, Rgb(30, 30, 30));
-  p.Fill(Line({0.24f, 0.5f}, {0.7f, 0.5f}, 0.03f), Rgb(30, 30, 30));
+  Deck(p, 0.12f, 0.76f, 0.5f, red, c.trim);
+  p.Fill(Line({0.24f, 0.5f}, {0.7f, 0.5f}, 0.03f), c.trim);
 }
 
 void Impedus(Painter& p) {
+  const Board c(palette::kImpedus);
   for (float x : {0.2f, 0.8f})  // the four pods under the deck's corners
-    for (float y : {0.12f, 0.88f}) p.Fill(Ellipse(x, y, 0.1f, 0.1f), Rgb(40, 40, 48));
-  Deck(p, 0.06f, 0.94f, 0.66f, Rgb(250, 130, 20), Rgb(30, 30, 30));
-  p.Fill(RoundRect(0.28f, 0.38f, 0.72f, 0.62f, 0.04f), Rgb(30, 30, 30));
+    for (float y : {0.12f, 0.88f}) p.Fill(Ellipse(x, y, 0.1f, 0.1f), c.detail);
+  Deck(p, 0.06f, 0.94f, 0.66f, c.deck, c.trim);
+  p.Fill(RoundRect(0.28f, 0.38f, 0.72f, 0.62f, 0.04f), c.trim);
 }
 
 void HunnyBunny(Painter& p) {
-  const uint32_t white = Rgb(245, 245, 245);
+  const Board c(palette::kHunnyBunny);
+  const uint32_t white = c.trim;
   for (float y : {0.36f, 0.64f})  // ears at the nose
-    p.Fill(Ellipse(0.9f, y, 0.09f, 0.06f), Rgb(255, 190, 220));
-  Deck(p, 0.08f, 0.86f, 0.54f, Rgb(255, 150, 200), white);
+    p.Fill(Ellipse(0.9f, y, 0.09f, 0.06f), c.detail);
+  Deck(p, 0.08f, 0.86f, 0.54f, c.deck, white);
   p.Fill(Ellipse(0.08f, 0.5f, 0.06f, 0.14f), white);  // the tail
   p.Fill(Ellipse(0.62f, 0.5f, 0.06f, 0.05f), Rgb(255, 100, 170));
 }
 
 void RockGuitar(Painter& p) {
-  const uint32_t red = Rgb(200, 20, 30);
-  p.Fill(Rect(0.5f, 0.43f, 0.86f, 0.57f), Rgb(120, 70, 30));              // the neck
-  p.Fill(RoundRect(0.84f, 0.38f, 0.98f, 0.62f, 0.03f), Rgb(30, 30, 30));  // the head
+  const Board c(palette::kRockGuitar);
+  const uint32_t red = c.deck;
+  p.Fill(Rect(0.5f, 0.43f, 0.86f, 0.57f), c.detail);                                    // the neck
+  p.Fill(RoundRect(0.84f, 0.38f, 0.98f, 0.62f, 0.03f), Rgb(palette::kRockGuitarHead));  // the head
   p.Fill(Ellipse(0.24f, 0.5f, 0.2f, 0.44f), red);
   p.Fill(Ellipse(0.46f, 0.5f, 0.15f, 0.34f), red);
-  p.Fill(Ellipse(0.28f, 0.6f, 0.08f, 0.16f), Rgb(245, 245, 245));  // the guard
+  p.Fill(Ellipse(0.28f, 0.6f, 0.08f, 0.16f), c.trim);  // the guard
   for (int i = 0; i < 3; ++i) {
     float y = 0.46f + i * 0.04f;
-    p.Fill(Rect(0.18f, y - 0.006f, 0.94f, y + 0.006f), Rgb(230, 230, 230));
+    p.Fill(Rect(0.18f, y - 0.006f, 0.94f, y + 0.006f), Rgb(palette::kRockGuitarStrings));
   }
 }
 
 void Horus(Painter& p) {
-  const uint32_t gold = Rgb(255, 200, 30), blue = Rgb(30, 60, 170);
+  const Board c(palette::kHorus);
+  const uint32_t gold = c.deck, blue = c.trim;
   for (float s : {-1.0f, 1.0f})  // the wings spread to both sides
     p.Fill(Polygon({{0.3f, 0.5f}, {0.22f, 0.5f + s * 0.48f}, {0.62f, 0.5f + s * 0.2f}}), gold);
   Deck(p, 0.08f, 0.92f, 0.5f, gold, blue);
@@ -253,22 +276,24 @@ void Horus(Painter& p) {
 }
 
 void Kareta(Painter& p) {
-  const uint32_t limb = Rgb(150, 190, 90);
+  const Board c(palette::kKareta);
+  const uint32_t limb = c.detail;
   for (float x : {0.28f, 0.7f})  // flippers
     for (float s : {-1.0f, 1.0f}) p.Fill(Ellipse(x, 0.5f + s * 0.34f, 0.1f, 0.08f), limb);
   p.Fill(Ellipse(0.9f, 0.5f, 0.08f, 0.12f), limb);  // the head
-  p.Fill(Ellipse(0.48f, 0.5f, 0.4f, 0.36f), Rgb(200, 170, 90));
-  p.Fill(Ellipse(0.48f, 0.5f, 0.36f, 0.31f), Rgb(40, 140, 70));
+  p.Fill(Ellipse(0.48f, 0.5f, 0.4f, 0.36f), c.trim);
+  p.Fill(Ellipse(0.48f, 0.5f, 0.36f, 0.31f), c.deck);
   for (float x : {0.34f, 0.48f, 0.62f}) p.Fill(Ellipse(x, 0.5f, 0.05f, 0.1f), Rgb(30, 110, 55));
 }
 
 void Turbo(Painter& p) {
-  const uint32_t lime = Rgb(170, 255, 40);
+  const Board c(palette::kTurbo);
+  const uint32_t lime = c.trim;
   for (float y : {0.3f, 0.7f}) {  // turbines at the tail
-    p.Fill(RoundRect(0.0f, y - 0.12f, 0.22f, y + 0.12f, 0.06f), Rgb(40, 40, 48));
+    p.Fill(RoundRect(0.0f, y - 0.12f, 0.22f, y + 0.12f, 0.06f), c.detail);
     p.Fill(Ellipse(0.03f, y, 0.03f, 0.08f), Rgb(120, 255, 60));
   }
-  Deck(p, 0.1f, 0.96f, 0.7f, Rgb(25, 25, 30), lime);
+  Deck(p, 0.1f, 0.96f, 0.7f, c.deck, lime);
   for (float y : {0.4f, 0.6f}) p.Fill(Rect(0.2f, y - 0.03f, 0.86f, y + 0.03f), lime);
 }
 

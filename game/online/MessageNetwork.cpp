@@ -101,22 +101,17 @@ void MessageNetwork::PostDataMultiplayer() {
 }
 
 Task MessageNetwork::GetDataMultiplayer() {
-  racersState_ = "loading";
-  HttpRequest request = HttpClient::Of(world()).PostForm(Modules::linkGetDataMultiplayer,
-                                                         ScoreServiceClient::RacersForm());
-  co_await WaitRequestStepped(world(), request, Modules::requestTime, Modules::maxTime);
-  racers_.listTemp = listTempMultiPlayer;
-  racers_.parent = contentFullB;
-  racers_.point = pointListMultiPlayer;
-  racers_.colorListLine = colorListLine;
+  racers_.Place(listTempMultiPlayer, contentFullB, pointListMultiPlayer, colorListLine);
   // The rows' pictures load while this dialog shows (the task ends with it otherwise).
-  if (!racers_.Build(world(), request.text(), Open())) {
+  co_await racers_.Load(
+      world(), Modules::linkGetDataMultiplayer, ScoreServiceClient::RacersForm(),
+      [this] { return Open(); }, racersState_);
+  if (racersState_ != "shown") {
     // No rows: without an answer the loading text stays; an answer without rows says so.
-    racersState_ = request.ok() ? "empty" : "failed";
-    if (TextLoading* loading = LoadingLabel(); loading && request.ok()) loading->ShowNothingFound();
+    if (TextLoading* loading = LoadingLabel(); loading && racersState_ == "empty")
+      loading->ShowNothingFound();
     co_return;
   }
-  racersState_ = "shown";
   Show(loadingTextB, false);
   Show(contentFullB, true);
 }

@@ -335,46 +335,30 @@ void PageAchievement::PostScoreWorld() {
 }
 
 Task PageAchievement::GetScoreCountry() {
-  countryState_ = "loading";
-  HttpRequest request =
-      HttpClient::Of(world()).PostForm(Modules::linkGetCountry, ScoreServiceClient::CountryForm());
-  co_await WaitRequestStepped(world(), request, Modules::requestTime, Modules::maxTime);
-  country_.listTemp = listTempCountry;
-  country_.parent = parentListCountry;
-  country_.point = pointListCountry;
-  country_.colorListLine = colorListLine;
-  if (!country_.Build(world(), request.text(), Open())) {
-    // No rows: an answer without any says so; no answer brings the loading text again.
-    countryState_ = request.ok() ? "empty" : "failed";
-    if (request.ok())
-      ShowNothingFound(panelLoadingC);
-    else
-      ShowLoading(panelLoadingC, true);
-    co_return;
+  country_.Place(listTempCountry, parentListCountry, pointListCountry, colorListLine);
+  co_await country_.Load(
+      world(), Modules::linkGetCountry, ScoreServiceClient::CountryForm(),
+      [this] { return Open(); }, countryState_);
+  // No rows: an answer without any says so; no answer brings the loading text again.
+  if (countryState_ == "empty") {
+    ShowNothingFound(panelLoadingC);
+  } else if (countryState_ == "failed") {
+    ShowLoading(panelLoadingC, true);
+  } else {
+    ShowLoading(panelLoadingC, false);
+    ShowOwnRow();
   }
-  countryState_ = "shown";
-  ShowLoading(panelLoadingC, false);
-  ShowOwnRow();
 }
 
 Task PageAchievement::GetDataMultiplayer() {
-  racersState_ = "loading";
-  HttpRequest request = HttpClient::Of(world()).PostForm(Modules::linkGetDataMultiplayer,
-                                                         ScoreServiceClient::RacersForm());
-  co_await WaitRequestStepped(world(), request, Modules::requestTime, Modules::maxTime);
-  racers_.listTemp = listTempMultiplayer;
-  racers_.parent = parentListMultiplayer;
-  racers_.point = pointListMultiplayer;
-  racers_.colorListLine = colorListLine;
-  if (!racers_.Build(world(), request.text(), Open())) {
-    // The racer list keeps what it showed (an earlier list, or its loading text, which says
-    // there is nothing once the service answered with no rows).
-    racersState_ = request.ok() ? "empty" : "failed";
-    if (request.ok() && racers_.instance == nullptr) ShowNothingFound(panelLoadingD);
-    co_return;
-  }
-  racersState_ = "shown";
-  ShowLoading(panelLoadingD, false);
+  racers_.Place(listTempMultiplayer, parentListMultiplayer, pointListMultiplayer, colorListLine);
+  co_await racers_.Load(
+      world(), Modules::linkGetDataMultiplayer, ScoreServiceClient::RacersForm(),
+      [this] { return Open(); }, racersState_);
+  // The racer list keeps what it showed (an earlier list, or its loading text, which says
+  // there is nothing once the service answered with no rows).
+  if (racersState_ == "empty" && racers_.instance == nullptr) ShowNothingFound(panelLoadingD);
+  if (racersState_ == "shown") ShowLoading(panelLoadingD, false);
 }
 
 void PageAchievement::Update() {

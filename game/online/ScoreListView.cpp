@@ -24,6 +24,18 @@ C* ChildComponent(GameObject* row, std::string_view name) {
 
 }  // namespace
 
+Task ScoreListView::Load(World& world, std::string link, HttpForm form,
+                         std::function<bool()> showing, std::string& state) {
+  state = "loading";
+  HttpRequest request = HttpClient::Of(world).PostForm(link, std::move(form));
+  co_await WaitRequestStepped(world, request, Modules::requestTime, Modules::maxTime);
+  if (!Build(world, request.text(), showing())) {
+    state = request.ok() ? "empty" : "failed";
+    co_return;
+  }
+  state = "shown";
+}
+
 bool ScoreListView::Build(World& world, std::string_view reply, bool downloadAvatars) {
   std::vector<ScoreListLine> rows = ScoreServiceClient::ParseListReply(reply);
   if (rows.empty() || !listTemp) return false;

@@ -3,6 +3,7 @@
 // reply line, odd line numbers on the list-line colour, and each row's avatar downloaded into
 // the row's picture and into the list's avatar cache.
 #pragma once
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Task.h"
+#include "engine/net/HttpRequest.h"
 #include "engine/ui/Widgets.h"
 
 namespace tz {
@@ -32,6 +34,20 @@ class ScoreListView {
   GameObject* instance = nullptr;  // the built list, or null
   std::shared_ptr<ScoreAvatarCache> avatars = std::make_shared<ScoreAvatarCache>();
 
+  // Where the list is built from and goes (the owner's scene fields).
+  void Place(GameObject* fromTemplate, GameObject* into, Vec3 at, Vec4 lineColour) {
+    listTemp = fromTemplate;
+    parent = into;
+    point = at;
+    colorListLine = lineColour;
+  }
+  // Asks the score service at `link` for a list reply, waits for it the way the game's web
+  // routines do (the engine's time-out ends every request) and builds it, downloading the
+  // rows' pictures when `showing()` holds by then. `state` reads "loading" meanwhile, then
+  // "shown", "empty" (an answer without rows: the view keeps what it showed) or "failed" (no
+  // answer). The view and `state` belong to the component running the task, which they outlive.
+  Task Load(World& world, std::string link, HttpForm form, std::function<bool()> showing,
+            std::string& state);
   // Builds the list from `reply`. False (and nothing changed) when the reply has no row: the
   // caller shows its loading state. With `downloadAvatars` each row's picture address is
   // fetched (http and https only, bounded; the template picture stays otherwise).

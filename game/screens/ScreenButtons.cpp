@@ -37,11 +37,16 @@ std::vector<Button*> ScreenButtons::Find(World& world, const std::string& name) 
   return out;
 }
 
-bool ScreenButtons::Reachable(World& world, Button* b) {
+namespace {
+
+// What a finger would find there without a layout: a shown button that takes presses.
+bool CouldTakePress(Button* b) {
+  return b->interactable && b->enabled() && b->gameObject()->activeInHierarchy();
+}
+
+// True when a finger on the button's centre reaches it in the layout `ui` holds now.
+bool ReachableInLayout(const UiSystem& ui, Button* b) {
   GameObject* g = b->gameObject();
-  if (!b->interactable || !b->enabled() || !g->activeInHierarchy()) return false;
-  UiSystem& ui = UiSystem::Of(world);
-  ui.Layout();
   const UiNode* n = ui.NodeOf(g);
   if (!n || !n->interactable || !n->blocksRaycasts) return false;
   Vec4 box = n->Bounds();
@@ -49,9 +54,26 @@ bool ScreenButtons::Reachable(World& world, Button* b) {
   return PressTaker(ui.Raycast(centre)) == g;
 }
 
+}  // namespace
+
+bool ScreenButtons::Reachable(World& world, Button* b) {
+  if (!CouldTakePress(b)) return false;
+  UiSystem& ui = UiSystem::Of(world);
+  ui.Layout();
+  return ReachableInLayout(ui, b);
+}
+
 bool ScreenButtons::Press(World& world, const std::string& name) {
-  for (Button* b : Find(world, name))
-    if (Reachable(world, b)) return b->Click();
+  // One layout for every button of the name: nothing moves between the checks, only the
+  // click at the end may change the screen.
+  bool laidOut = false;
+  for (Button* b : Find(world, name)) {
+    if (!CouldTakePress(b)) continue;
+    UiSystem& ui = UiSystem::Of(world);
+    if (!laidOut) ui.Layout();
+    laidOut = true;
+    if (ReachableInLayout(ui, b)) return b->Click();
+  }
   return false;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/platform/Image.h"
 #include "support/AvatarFixtures.h"
 #include "support/DumpDialogs.h"
+#include "support/FakeScoreService.h"
 #include "support/HeadlessRun.h"
 #include "support/ScoreProcess.h"
 #include "unit/engine/net/LoopbackServer.h"
@@ -138,21 +139,8 @@ TEST(OnlineDialog, UnacknowledgedPostsAndOddRepliesKeepTheLoadingTextOrTheirRank
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    LoopbackServer fake;
-    std::string png = AvatarPng();
-    fake.server.Post("/PostScoreTZ.php", [&](const httplib::Request&, httplib::Response& res) {
-      res.set_content(c.post, "text/plain");
-    });
-    fake.server.Post("/GetDataMultiplayerTZ.php",
-                     [&](const httplib::Request&, httplib::Response& res) {
-                       std::string body = c.racers;
-                       for (size_t at; (at = body.find("{AVATAR}")) != std::string::npos;)
-                         body.replace(at, 8, fake.Url("/a.png"));
-                       res.set_content(body, "text/plain");
-                     });
-    fake.server.Get("/a.png", [&](const httplib::Request&, httplib::Response& res) {
-      res.set_content(png, "image/png");
-    });
+    FakeScoreService fake({{"/PostScoreTZ.php", c.post}, {"/GetDataMultiplayerTZ.php", c.racers}},
+                          AvatarPng());
     ASSERT_TRUE(fake.Start());
     RunPlace place;
     place.scoreService = fake.Url("/");

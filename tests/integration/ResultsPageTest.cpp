@@ -11,6 +11,7 @@
 #include "engine/net/Http.h"
 #include "engine/platform/Image.h"
 #include "support/AvatarFixtures.h"
+#include "support/FakeScoreService.h"
 #include "support/HeadlessRun.h"
 #include "support/ScoreProcess.h"
 #include "unit/engine/net/LoopbackServer.h"
@@ -130,28 +131,10 @@ TEST(ResultsPage, BadRepliesLeaveTheLoadingStateAndNoCrash) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    LoopbackServer fake;
-    std::string png = AvatarPng();
-    std::string country = c.country;
-    if (auto at = country.find("{AVATAR}"); at != std::string::npos)
-      country.replace(at, 8, "http://127.0.0.1:PORT/a.png");
-    fake.server.Post("/PostScoreTZ.php", [&](const httplib::Request&, httplib::Response& res) {
-      res.set_content(c.post, "text/plain");
-    });
-    fake.server.Post("/GetScoreCountryTZ.php",
-                     [&](const httplib::Request&, httplib::Response& res) {
-                       std::string body = country;
-                       if (auto at = body.find("PORT"); at != std::string::npos)
-                         body.replace(at, 4, std::to_string(fake.port()));
-                       res.set_content(body, "text/plain");
-                     });
-    fake.server.Post("/GetDataMultiplayerTZ.php",
-                     [&](const httplib::Request&, httplib::Response& res) {
-                       res.set_content(c.racers, "text/plain");
-                     });
-    fake.server.Get("/a.png", [&](const httplib::Request&, httplib::Response& res) {
-      res.set_content(png, "image/png");
-    });
+    FakeScoreService fake({{"/PostScoreTZ.php", c.post},
+                           {"/GetScoreCountryTZ.php", c.country},
+                           {"/GetDataMultiplayerTZ.php", c.racers}},
+                          AvatarPng());
     ASSERT_TRUE(fake.Start());
     RunPlace place;
     place.scoreService = fake.Url("/");
@@ -177,10 +160,7 @@ TEST(ResultsPage, BadRepliesLeaveTheLoadingStateAndNoCrash) {
 }
 
 TEST(ResultsPage, AfterARunOffersDoubleCoinsAndSavesThemAtOnce) {
-  LoopbackServer fake;
-  fake.server.Post("/PostScoreTZ.php", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content("Done", "text/plain");
-  });
+  FakeScoreService fake(std::map<std::string, std::string>{{"/PostScoreTZ.php", "Done"}});
   ASSERT_TRUE(fake.Start());
   RunPlace place;
   place.scoreService = fake.Url("/");

@@ -19,13 +19,16 @@ namespace tz::test {
 struct RunResult {
   int exitCode = 0;
   std::vector<nlohmann::json> dumps;
-  // The dump with this label (the last one if several); null json when absent.
-  nlohmann::json At(const std::string& label) const {
-    nlohmann::json found;
-    for (auto& d : dumps)
-      if (d.value("label", "") == label) found = d;
-    return found;
+  // The dump with this label (the last one if several); a null json when absent. The
+  // reference, and any reference into it, lives as long as this result; on a temporary result
+  // it would dangle at once, so that call does not compile (keep the result in a variable).
+  const nlohmann::json& At(const std::string& label) const& {
+    static const nlohmann::json none;
+    for (auto d = dumps.rbegin(); d != dumps.rend(); ++d)
+      if (d->is_object() && d->value("label", "") == label) return *d;
+    return none;
   }
+  const nlohmann::json& At(const std::string& label) const&& = delete;
   std::string raw;
 };
 

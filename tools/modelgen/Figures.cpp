@@ -149,10 +149,10 @@ void Dress(const Character& c, Rig& r) {
                 {side * 0.21f, -0.16f, 0.06f});
     }
     head.Part("Headband", "cylinder", {0.49f, 0.06f, 0.48f}, c.accent, {0, 0.34f, 0});
-    head.Part("Feather", "box", {0.03f, 0.34f, 0.09f}, Rgb(250, 245, 230), {0, 0.55f, -0.22f},
-              {-20, 0, 0});
-    head.Part("FeatherTip", "box", {0.035f, 0.1f, 0.095f}, Rgb(60, 40, 30), {0, 0.72f, -0.28f},
-              {-20, 0, 0});
+    head.Part("Feather", "box", {0.03f, 0.34f, 0.09f}, Rgb(palette::kTaditaFeather),
+              {0, 0.55f, -0.22f}, {-20, 0, 0});
+    head.Part("FeatherTip", "box", {0.035f, 0.1f, 0.095f}, Rgb(palette::kTaditaFeatherTip),
+              {0, 0.72f, -0.28f}, {-20, 0, 0});
     r.spine->Part("Pattern", "box", {0.5f, 0.06f, 0.3f}, c.accent, {0, 0.22f, 0});
     r.hips->Part("Fringe", "box", {0.44f, 0.16f, 0.3f}, Shade(c.bottom, 0.85f), {0, -0.1f, 0});
   } else if (c.key == "akio") {
@@ -178,12 +178,13 @@ void Dress(const Character& c, Rig& r) {
                 {side * 0.13f, 0.6f, -0.05f}, {0, 0, side * -12.0f});
       head.Part(s == 0 ? "EarInner_L" : "EarInner_R", "cone", {0.08f, 0.3f, 0.03f}, c.accent,
                 {side * 0.13f, 0.58f, -0.0f}, {0, 0, side * -12.0f});
-      head.Part(s == 0 ? "Glow_L" : "Glow_R", "sphere", {0.08f, 0.05f, 0.03f}, Rgb(255, 220, 60),
-                {side * 0.09f, 0.27f, 0.205f}, {0, 0, 0}, "emissive");
+      head.Part(s == 0 ? "Glow_L" : "Glow_R", "sphere", {0.08f, 0.05f, 0.03f},
+                Rgb(palette::kRunubisEyeGlow), {side * 0.09f, 0.27f, 0.205f}, {0, 0, 0},
+                "emissive");
     }
     r.spine->Part("Collar", "cylinder", {0.62f, 0.09f, 0.42f}, c.accent, {0, 0.5f, 0});
-    r.spine->Part("CollarStripe", "cylinder", {0.64f, 0.03f, 0.44f}, Rgb(40, 90, 200),
-                  {0, 0.47f, 0});
+    r.spine->Part("CollarStripe", "cylinder", {0.64f, 0.03f, 0.44f},
+                  Rgb(palette::kRunubisCollarStripe), {0, 0.47f, 0});
     r.hips->Part("Kilt", "box", {0.46f, 0.3f, 0.32f}, c.bottom, {0, -0.08f, 0});
     r.hips->Part("KiltBelt", "box", {0.47f, 0.07f, 0.33f}, c.accent, {0, 0.08f, 0});
     for (int s = 0; s < 2; ++s)
@@ -193,12 +194,14 @@ void Dress(const Character& c, Rig& r) {
     for (int i = 0; i < 5; ++i)
       head.Part("Mohawk" + std::to_string(i), "cone", {0.07f, 0.26f, 0.12f}, c.hair,
                 {0, 0.48f - std::abs(i - 2) * 0.02f, 0.14f - i * 0.09f}, {(i - 2) * -14.0f, 0, 0});
-    head.Part("Glasses", "box", {0.4f, 0.08f, 0.03f}, Rgb(15, 15, 20), {0, 0.23f, 0.205f});
+    head.Part("Glasses", "box", {0.4f, 0.08f, 0.03f}, Rgb(palette::kRockStarGlasses),
+              {0, 0.23f, 0.205f});
     r.back->Part("Star", "cone", {0.24f, 0.24f, 0.04f}, c.accent, {0, 0, -0.02f}, {90, 0, 0});
     for (int s = 0; s < 2; ++s)
-      r.arm[s]->Part("Studs", "cylinder", {0.17f, 0.05f, 0.17f}, Rgb(210, 210, 220),
+      r.arm[s]->Part("Studs", "cylinder", {0.17f, 0.05f, 0.17f}, Rgb(palette::kRockStarStuds),
                      {0, -0.02f, 0});
-    r.hips->Part("Chain", "box", {0.03f, 0.12f, 0.03f}, Rgb(210, 210, 220), {0.2f, -0.04f, 0.1f});
+    r.hips->Part("Chain", "box", {0.03f, 0.12f, 0.03f}, Rgb(palette::kRockStarStuds),
+                 {0.2f, -0.04f, 0.1f});
   } else if (c.key == "kiki") {
     // A big round hair puff, pink headphones, a purple party dress.
     head.Part("Puff", "sphere", {0.66f, 0.56f, 0.6f}, c.hair, {0, 0.42f, -0.07f});
@@ -209,7 +212,7 @@ void Dress(const Character& c, Rig& r) {
                 {side * 0.25f, 0.24f, 0}, {0, 0, 90});
     }
     r.hips->Part("Dress", "cone", {0.64f, 0.4f, 0.5f}, c.bottom, {0, -0.1f, 0});
-    r.spine->Part("Sash", "box", {0.5f, 0.06f, 0.3f}, Rgb(255, 230, 60), {0, 0.05f, 0});
+    r.spine->Part("Sash", "box", {0.5f, 0.06f, 0.3f}, Rgb(palette::kKikiSash), {0, 0.05f, 0});
   }
   (void)hd;
 }
@@ -219,22 +222,22 @@ void Dress(const Character& c, Rig& r) {
 const std::vector<Character>& Characters() {
   static const std::vector<Character> list = [] {
     std::vector<Character> v;
-    auto add = [&](Character c) { v.push_back(std::move(c)); };
-    //  key, name, idHero, codeBody, note, height, build, skin, hair, top, bottom, shoes, accent
-    add({"max", "Max", "001", "N01", 0, 1.0f, 1.0f, Rgb(246, 200, 160), Rgb(120, 70, 35),
-         Rgb(225, 50, 45), Rgb(50, 85, 160), Rgb(245, 245, 245), Rgb(30, 120, 220)});
-    add({"stella", "Stella", "002", "N02", 1, 0.966f, 0.92f, Rgb(214, 160, 118), Rgb(60, 35, 25),
-         Rgb(240, 80, 170), Rgb(130, 60, 190), Rgb(255, 210, 40), Rgb(30, 200, 190), true, false});
-    add({"tadita", "Tadita", "003", "N03", 2, 1.02f, 0.95f, Rgb(196, 130, 90), Rgb(25, 20, 20),
-         Rgb(40, 185, 175), Rgb(150, 95, 50), Rgb(130, 80, 45), Rgb(230, 60, 40), true, true});
-    add({"akio", "Akio", "004", "N04", 3, 0.95f, 0.97f, Rgb(245, 210, 170), Rgb(20, 20, 25),
-         Rgb(245, 245, 240), Rgb(235, 235, 230), Rgb(30, 30, 35), Rgb(220, 30, 40)});
-    add({"runubis", "Runubis", "005", "N05", 4, 1.035f, 1.0f, Rgb(35, 33, 40), Rgb(35, 33, 40),
-         Rgb(60, 55, 70), Rgb(245, 240, 225), Rgb(225, 180, 40), Rgb(235, 185, 40), true, true});
-    add({"rockstar", "Rock Star", "006", "N06", 5, 0.966f, 1.02f, Rgb(240, 195, 160),
-         Rgb(230, 30, 60), Rgb(30, 30, 35), Rgb(90, 110, 140), Rgb(150, 30, 30), Rgb(255, 215, 0)});
-    add({"kiki", "Kiki", "007", "N07", 6, 1.0f, 0.94f, Rgb(140, 90, 60), Rgb(50, 30, 25),
-         Rgb(255, 150, 40), Rgb(160, 60, 220), Rgb(255, 90, 170), Rgb(255, 80, 160), true, true});
+    // The colours come from the table shared with the portraits.
+    auto add = [&](std::string key, std::string name, std::string idHero, std::string codeBody,
+                   int note, float height, float build, const palette::CharacterColours& c,
+                   bool shortSleeves = false, bool shorts = false) {
+      v.push_back({std::move(key), std::move(name), std::move(idHero), std::move(codeBody), note,
+                   height, build, Rgb(c.skin), Rgb(c.hair), Rgb(c.top), Rgb(c.bottom), Rgb(c.shoes),
+                   Rgb(c.accent), shortSleeves, shorts});
+    };
+    //  key, name, idHero, codeBody, note, height, build, colours, short sleeves, shorts
+    add("max", "Max", "001", "N01", 0, 1.0f, 1.0f, palette::kMax);
+    add("stella", "Stella", "002", "N02", 1, 0.966f, 0.92f, palette::kStella, true, false);
+    add("tadita", "Tadita", "003", "N03", 2, 1.02f, 0.95f, palette::kTadita, true, true);
+    add("akio", "Akio", "004", "N04", 3, 0.95f, 0.97f, palette::kAkio);
+    add("runubis", "Runubis", "005", "N05", 4, 1.035f, 1.0f, palette::kRunubis, true, true);
+    add("rockstar", "Rock Star", "006", "N06", 5, 0.966f, 1.02f, palette::kRockStar);
+    add("kiki", "Kiki", "007", "N07", 6, 1.0f, 0.94f, palette::kKiki, true, true);
     return v;
   }();
   return list;

@@ -8,6 +8,7 @@
 namespace modelgen {
 
 C4 Rgb(int r, int g, int b, int a) { return C4(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f); }
+C4 Rgb(palette::Rgb8 c) { return Rgb(c.r, c.g, c.b); }
 
 C4 Shade(C4 c, float f) {
   return C4(std::clamp(c.r * f, 0.0f, 1.0f), std::clamp(c.g * f, 0.0f, 1.0f),

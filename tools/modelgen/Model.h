@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/CataloguePalette.h"
+
 namespace modelgen {
+
+namespace palette = tz::palette;
 
 using Json = nlohmann::ordered_json;
 using V3 = glm::vec3;
@@ -16,6 +20,8 @@ using C4 = glm::vec4;
 
 // An RGBA colour from 0..255 components, as colours are usually picked.
 C4 Rgb(int r, int g, int b, int a = 255);
+// A colour of the characters' and boards' table shared with their tiles.
+C4 Rgb(palette::Rgb8 c);
 C4 Shade(C4 c, float f);  // darker (f < 1) or lighter (f > 1), alpha kept
 
 struct Mesh {

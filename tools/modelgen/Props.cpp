@@ -77,80 +77,90 @@ Model Board(const Hoverboard& h, const std::vector<std::string>& bodies, bool wo
                           {"color", Col(Rgb(255, 200, 60))}});
   }
   if (h.key == "tourister") {
-    Deck(b, 1.3f, 0.42f, Rgb(40, 110, 230), Rgb(250, 210, 40));
-    b.Part("Stripe", "box", {0.1f, 0.065f, 0.9f}, Rgb(250, 210, 40), {0, 0.195f, 0});
+    Deck(b, 1.3f, 0.42f, Rgb(palette::kTourister.deck), Rgb(palette::kTourister.trim));
+    b.Part("Stripe", "box", {0.1f, 0.065f, 0.9f}, Rgb(palette::kTourister.trim), {0, 0.195f, 0});
     HoverPads(b, 1.3f, 0.42f, 2, kGlow);
   } else if (h.key == "outspace") {
-    Deck(b, 1.35f, 0.42f, Rgb(200, 205, 215), Rgb(140, 60, 210));
+    Deck(b, 1.35f, 0.42f, Rgb(palette::kOutspace.deck), Rgb(palette::kOutspace.trim));
     for (int s = -1; s <= 1; s += 2)
-      b.Part(s < 0 ? "Fin_L" : "Fin_R", "wedge", {0.05f, 0.25f, 0.3f}, Rgb(140, 60, 210),
+      b.Part(s < 0 ? "Fin_L" : "Fin_R", "wedge", {0.05f, 0.25f, 0.3f}, Rgb(palette::kOutspace.trim),
              {s * 0.17f, 0.33f, -0.5f}, {0, 180, 0});
     HoverPads(b, 1.35f, 0.42f, 2, Rgb(200, 120, 255));
   } else if (h.key == "splitex") {
     for (int s = -1; s <= 1; s += 2) {
       Node& half = b.Add(s < 0 ? "Half_L" : "Half_R").At({s * 0.12f, 0, 0});
-      Deck(half, 1.25f, 0.18f, Rgb(60, 200, 80), Rgb(20, 80, 30));
+      Deck(half, 1.25f, 0.18f, Rgb(palette::kSplitex.deck), Rgb(palette::kSplitex.trim));
       HoverPads(half, 1.25f, 0.18f, 2, Rgb(160, 255, 120));
     }
-    b.Part("Bridge", "box", {0.3f, 0.04f, 0.12f}, Rgb(20, 80, 30), {0, 0.17f, 0});
+    b.Part("Bridge", "box", {0.3f, 0.04f, 0.12f}, Rgb(palette::kSplitex.trim), {0, 0.17f, 0});
   } else if (h.key == "speedster") {
-    Deck(b, 1.5f, 0.4f, Rgb(220, 30, 30), Rgb(30, 30, 30));
-    b.Part("Point", "cone", {0.4f, 0.35f, 0.06f}, Rgb(220, 30, 30), {0, 0.19f, 0.85f}, {90, 0, 0});
+    Deck(b, 1.5f, 0.4f, Rgb(palette::kSpeedster.deck), Rgb(palette::kSpeedster.trim));
+    b.Part("Point", "cone", {0.4f, 0.35f, 0.06f}, Rgb(palette::kSpeedster.deck), {0, 0.19f, 0.85f},
+           {90, 0, 0});
     for (int i = 0; i < 3; ++i)
-      b.Part("Flame" + std::to_string(i), "cone", {0.12f, 0.3f, 0.02f}, Rgb(255, 170, 20),
-             {(i - 1) * 0.11f, 0.225f, -0.2f}, {90, 0, 0});
+      b.Part("Flame" + std::to_string(i), "cone", {0.12f, 0.3f, 0.02f},
+             Rgb(palette::kSpeedster.detail), {(i - 1) * 0.11f, 0.225f, -0.2f}, {90, 0, 0});
     HoverPads(b, 1.5f, 0.4f, 3, Rgb(255, 140, 60));
   } else if (h.key == "impedus") {
-    Deck(b, 1.4f, 0.56f, Rgb(250, 130, 20), Rgb(30, 30, 30));
-    b.Part("Plate", "box", {0.3f, 0.065f, 0.7f}, Rgb(30, 30, 30), {0, 0.2f, 0});
+    Deck(b, 1.4f, 0.56f, Rgb(palette::kImpedus.deck), Rgb(palette::kImpedus.trim));
+    b.Part("Plate", "box", {0.3f, 0.065f, 0.7f}, Rgb(palette::kImpedus.trim), {0, 0.2f, 0});
     for (int i = 0; i < 4; ++i)
-      b.Part("Pod" + std::to_string(i), "sphere", {0.18f, 0.12f, 0.24f}, kDark,
+      b.Part("Pod" + std::to_string(i), "sphere", {0.18f, 0.12f, 0.24f},
+             Rgb(palette::kImpedus.detail),
              {(i % 2 ? 1 : -1) * 0.26f, 0.1f, (i < 2 ? 1 : -1) * 0.42f});
     HoverPads(b, 1.4f, 0.56f, 3, Rgb(255, 200, 80));
   } else if (h.key == "hunnybunny") {
-    Deck(b, 1.3f, 0.44f, Rgb(255, 150, 200), kWhite);
+    Deck(b, 1.3f, 0.44f, Rgb(palette::kHunnyBunny.deck), Rgb(palette::kHunnyBunny.trim));
     for (int s = -1; s <= 1; s += 2)
-      b.Part(s < 0 ? "Ear_L" : "Ear_R", "capsule", {0.1f, 0.36f, 0.06f}, Rgb(255, 190, 220),
-             {s * 0.09f, 0.38f, 0.58f}, {-30, 0, s * 12.0f});
-    b.Part("Tail", "sphere", {0.2f, 0.2f, 0.2f}, kWhite, {0, 0.27f, -0.68f});
+      b.Part(s < 0 ? "Ear_L" : "Ear_R", "capsule", {0.1f, 0.36f, 0.06f},
+             Rgb(palette::kHunnyBunny.detail), {s * 0.09f, 0.38f, 0.58f}, {-30, 0, s * 12.0f});
+    b.Part("Tail", "sphere", {0.2f, 0.2f, 0.2f}, Rgb(palette::kHunnyBunny.trim),
+           {0, 0.27f, -0.68f});
     HoverPads(b, 1.3f, 0.44f, 2, Rgb(255, 120, 200));
   } else if (h.key == "rockguitar") {
-    b.Part("Body", "cylinder", {0.62f, 0.07f, 0.55f}, Rgb(200, 20, 30), {0, 0.19f, -0.35f});
-    b.Part("Waist", "cylinder", {0.5f, 0.07f, 0.45f}, Rgb(200, 20, 30), {0, 0.19f, 0.0f});
-    b.Part("Guard", "cylinder", {0.3f, 0.075f, 0.25f}, kWhite, {0.08f, 0.195f, -0.25f});
-    b.Part("Neck", "box", {0.12f, 0.05f, 0.6f}, Rgb(120, 70, 30), {0, 0.19f, 0.45f});
-    b.Part("Head", "box", {0.18f, 0.05f, 0.16f}, Rgb(30, 30, 30), {0, 0.19f, 0.8f});
+    b.Part("Body", "cylinder", {0.62f, 0.07f, 0.55f}, Rgb(palette::kRockGuitar.deck),
+           {0, 0.19f, -0.35f});
+    b.Part("Waist", "cylinder", {0.5f, 0.07f, 0.45f}, Rgb(palette::kRockGuitar.deck),
+           {0, 0.19f, 0.0f});
+    b.Part("Guard", "cylinder", {0.3f, 0.075f, 0.25f}, Rgb(palette::kRockGuitar.trim),
+           {0.08f, 0.195f, -0.25f});
+    b.Part("Neck", "box", {0.12f, 0.05f, 0.6f}, Rgb(palette::kRockGuitar.detail),
+           {0, 0.19f, 0.45f});
+    b.Part("Head", "box", {0.18f, 0.05f, 0.16f}, Rgb(palette::kRockGuitarHead), {0, 0.19f, 0.8f});
     for (int i = 0; i < 3; ++i)
-      b.Part("String" + std::to_string(i), "box", {0.012f, 0.08f, 0.95f}, Rgb(230, 230, 230),
-             {(i - 1) * 0.035f, 0.2f, 0.2f});
+      b.Part("String" + std::to_string(i), "box", {0.012f, 0.08f, 0.95f},
+             Rgb(palette::kRockGuitarStrings), {(i - 1) * 0.035f, 0.2f, 0.2f});
     HoverPads(b, 1.3f, 0.45f, 2, Rgb(255, 80, 80));
   } else if (h.key == "horus") {
-    Deck(b, 1.3f, 0.44f, kGold, Rgb(30, 60, 170));
+    Deck(b, 1.3f, 0.44f, Rgb(palette::kHorus.deck), Rgb(palette::kHorus.trim));
     for (int s = -1; s <= 1; s += 2)
-      b.Part(s < 0 ? "Wing_L" : "Wing_R", "box", {0.5f, 0.03f, 0.3f}, kGold,
+      b.Part(s < 0 ? "Wing_L" : "Wing_R", "box", {0.5f, 0.03f, 0.3f}, Rgb(palette::kHorus.deck),
              {s * 0.42f, 0.22f, -0.1f}, {0, s * 20.0f, s * -12.0f});
-    b.Part("Eye", "sphere", {0.16f, 0.07f, 0.1f}, Rgb(30, 60, 170), {0, 0.215f, 0.3f});
+    b.Part("Eye", "sphere", {0.16f, 0.07f, 0.1f}, Rgb(palette::kHorus.trim), {0, 0.215f, 0.3f});
     HoverPads(b, 1.3f, 0.44f, 2, Rgb(255, 230, 120));
   } else if (h.key == "kareta") {
-    b.Part("Shell", "sphere", {0.7f, 0.2f, 1.1f}, Rgb(40, 140, 70), {0, 0.18f, 0});
-    b.Part("ShellRing", "cylinder", {0.74f, 0.04f, 1.1f}, Rgb(200, 170, 90), {0, 0.15f, 0});
-    b.Part("HeadT", "sphere", {0.2f, 0.14f, 0.22f}, Rgb(150, 190, 90), {0, 0.18f, 0.62f});
+    b.Part("Shell", "sphere", {0.7f, 0.2f, 1.1f}, Rgb(palette::kKareta.deck), {0, 0.18f, 0});
+    b.Part("ShellRing", "cylinder", {0.74f, 0.04f, 1.1f}, Rgb(palette::kKareta.trim),
+           {0, 0.15f, 0});
+    b.Part("HeadT", "sphere", {0.2f, 0.14f, 0.22f}, Rgb(palette::kKareta.detail),
+           {0, 0.18f, 0.62f});
     for (int i = 0; i < 4; ++i)
-      b.Part("Flipper" + std::to_string(i), "box", {0.3f, 0.03f, 0.14f}, Rgb(150, 190, 90),
+      b.Part("Flipper" + std::to_string(i), "box", {0.3f, 0.03f, 0.14f},
+             Rgb(palette::kKareta.detail),
              {(i % 2 ? 1 : -1) * 0.42f, 0.14f, (i < 2 ? 0.3f : -0.35f)},
              {0, (i % 2 ? -1 : 1) * (i < 2 ? 25.0f : -25.0f), 0});
     HoverPads(b, 1.1f, 0.5f, 2, kGlow);
   } else {  // turbo
-    Deck(b, 1.35f, 0.6f, Rgb(25, 25, 30), Rgb(170, 255, 40));
-    b.Part("Stripe", "box", {0.08f, 0.065f, 1.0f}, Rgb(170, 255, 40), {0.12f, 0.195f, 0});
-    b.Part("Stripe2", "box", {0.08f, 0.065f, 1.0f}, Rgb(170, 255, 40), {-0.12f, 0.195f, 0});
+    Deck(b, 1.35f, 0.6f, Rgb(palette::kTurbo.deck), Rgb(palette::kTurbo.trim));
+    b.Part("Stripe", "box", {0.08f, 0.065f, 1.0f}, Rgb(palette::kTurbo.trim), {0.12f, 0.195f, 0});
+    b.Part("Stripe2", "box", {0.08f, 0.065f, 1.0f}, Rgb(palette::kTurbo.trim), {-0.12f, 0.195f, 0});
     for (int s = -1; s <= 1; s += 2) {
-      b.Part(s < 0 ? "Turbine_L" : "Turbine_R", "cylinder", {0.2f, 0.3f, 0.2f}, kDark,
-             {s * 0.2f, 0.12f, -0.62f}, {90, 0, 0});
+      b.Part(s < 0 ? "Turbine_L" : "Turbine_R", "cylinder", {0.2f, 0.3f, 0.2f},
+             Rgb(palette::kTurbo.detail), {s * 0.2f, 0.12f, -0.62f}, {90, 0, 0});
       b.Part(s < 0 ? "Exhaust_L" : "Exhaust_R", "cylinder", {0.15f, 0.02f, 0.15f},
              Rgb(120, 255, 60), {s * 0.2f, 0.12f, -0.78f}, {90, 0, 0}, "emissive");
     }
-    HoverPads(b, 1.35f, 0.6f, 2, Rgb(170, 255, 40));
+    HoverPads(b, 1.35f, 0.6f, 2, Rgb(palette::kTurbo.trim));
   }
   return m;
 }

@@ -128,6 +128,48 @@ TEST(SceneLoader, APrefabIsParsedOnceAndAnEditedOneAgain) {
       << loader.ErrorText();
 }
 
+TEST(SceneLoader, AKeyWrittenTwiceIsRefusedNamingFileNodeAndKey) {
+  // A prefab read through the shared parse, or a scene read on its own: either way the load
+  // stops, and the message says where the second key stands.
+  struct Case {
+    const char* prefab;  // the prefab file's text (empty: the scene has the fault)
+    const char* scene;
+    const char* named;
+  } cases[] = {
+      {R"({"name": "Crate", "children": [{"name": "Lid", "position": [0, 1, 0],
+           "position": [0, 2, 0]}]})",
+       R"({"objects": [{"prefab": "crate"}]})",
+       "prefabs/crate.json: node \"Crate/Lid\": the key \"position\" is written twice"},
+      {R"({"name": "Crate", "children": [{"name": "Lid"}, {"name": "Hinge", "components": [
+           {"type": "RectTransform", "sizeDelta": [1, 1]},
+           {"type": "Image", "sprite": "A", "color": [1, 1, 1, 1], "sprite": "B"}]}]})",
+       R"({"objects": [{"prefab": "crate"}]})",
+       "prefabs/crate.json: node \"Crate/Hinge\", component \"Image\": the key \"sprite\""},
+      {"", R"({"objects": [{"name": "A", "children": [{"name": "B", "name": "C"}]}]})",
+       "scenes/s.json: node \"A/C\": the key \"name\" is written twice"},
+      {"", R"({"layers": ["UI"], "objects": [], "layers": ["Hero"]})",
+       "scenes/s.json: the top level: the key \"layers\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    ContentDir content;
+    if (*c.prefab) content.Prefab("crate", c.prefab);
+    content.Scene("s", c.scene);
+    World world;
+    SceneLoader loader(content.path());
+    EXPECT_FALSE(loader.LoadScene(world, "s"));
+    EXPECT_NE(loader.ErrorText().find(c.named), std::string::npos) << loader.ErrorText();
+  }
+  // The same keys in different objects are no fault.
+  ContentDir content;
+  content.Prefab("crate", R"({"name": "Crate", "position": [0, 1, 0],
+      "children": [{"name": "Lid", "position": [0, 2, 0]}, {"name": "Box"}]})");
+  content.Scene("s", R"({"objects": [{"prefab": "crate"}, {"prefab": "crate"}]})");
+  World world;
+  SceneLoader loader(content.path());
+  EXPECT_TRUE(loader.LoadScene(world, "s")) << loader.ErrorText();
+}
+
 TEST(SceneLoader, TheClientStopsWithExitCodeOneOnADamagedScene) {
   ContentDir content;
   content.Scene("broken", R"({"objects": [{"name": "A", "layer": 7}]})");

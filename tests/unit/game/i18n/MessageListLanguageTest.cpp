@@ -96,7 +96,7 @@ TEST_F(LanguageDialog, ListsEveryLanguageInItsOwnScriptWithItsFlag) {
 
 TEST_F(LanguageDialog, ARowChoosesStoresAndRelabelsThePauseDialogAtOnce) {
   pause->ShowMessageBox();
-  EXPECT_EQ(TextOf("HUD/MesPauseGame/TextGoHome")->text, "HOME");
+  EXPECT_EQ(TextOf("HUD/MesPauseGame/Plate/ButtonHome/TextGoHome")->text, "HOME");
   list->ShowMessageBox();
   Step(20);
   ASSERT_TRUE(Rows()[6]->GetComponent<Button>()->Click());  // the Arabic row
@@ -105,8 +105,9 @@ TEST_F(LanguageDialog, ARowChoosesStoresAndRelabelsThePauseDialogAtOnce) {
   EXPECT_EQ(game::SaveLoadData::LoadData("SaveSetLanguage", false), "SA");
   // The pause dialog behind reads Arabic in the Arabic bold face, while it still shows.
   EXPECT_TRUE(pause->gameObject()->activeInHierarchy());
-  EXPECT_EQ(TextOf("HUD/MesPauseGame/TextGoHome")->text, "الرئيسية");
-  EXPECT_EQ(TextOf("HUD/MesPauseGame/TextSetting")->font, world.assets().Find<Font>("Font.SA.A"));
+  EXPECT_EQ(TextOf("HUD/MesPauseGame/Plate/ButtonHome/TextGoHome")->text, "الرئيسية");
+  EXPECT_EQ(TextOf("HUD/MesPauseGame/Plate/TextSetting")->font,
+            world.assets().Find<Font>("Font.SA.A"));
   Step(30);  // the closing animation, on unscaled time while the game is paused
   EXPECT_FALSE(list->gameObject()->activeSelf());
   EXPECT_TRUE(pause->gameObject()->activeSelf());

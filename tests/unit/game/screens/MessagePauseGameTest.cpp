@@ -2,8 +2,10 @@
 // it is stopped, the back key, and the way home.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
+#include "engine/ui/UiSystem.h"
 #include "support/HeadlessRun.h"
 
 namespace tz {
@@ -89,6 +91,51 @@ TEST(PauseDialog, OffersNoVideoShareWithoutARecorder) {
   ASSERT_FALSE(texts.empty()) << p["dialogs"];
   for (auto& t : texts) EXPECT_EQ(t.get<std::string>().find("VIDEO"), std::string::npos) << t;
   EXPECT_TRUE(r.At("pressed")["pause"]["shown"].get<bool>()) << "nothing was pressed";
+}
+
+TEST(PauseDialog, ItsPlateHoldsTheRowsThatShowWithNoEmptyRow) {
+  // Measured on the laid-out screen once the dialog is open: the plate ends a margin below
+  // the home button while the share-video row is hidden, and grows to hold that row when it
+  // shows (a build with a recorder), the row then below home and inside the plate.
+  struct Box {
+    float top = 0, bottom = 0;  // canvas units, y up
+  };
+  std::optional<Box> plate, home, plateWithVideo, homeWithVideo, video;
+  test::RunPlace place;
+  place.onFrame = [&](World& w) {
+    GameObject* dialog = w.Find("HUD/MesPauseGame");
+    if (plate || !dialog || !dialog->activeInHierarchy()) return true;
+    UiSystem& ui = UiSystem::Of(w);
+    auto box = [&](const char* path) -> std::optional<Box> {
+      const UiNode* n = ui.NodeOf(w.Find(path));
+      if (!n) return std::nullopt;
+      Vec4 b = n->Bounds();
+      return Box{b.w, b.y};
+    };
+    ui.Layout();
+    plate = box("HUD/MesPauseGame/Plate");
+    home = box("HUD/MesPauseGame/Plate/ButtonHome");
+    GameObject* share = w.Find("HUD/MesPauseGame/Plate/ButShareVideo");
+    if (!share) return true;
+    share->SetActive(true);
+    ui.Layout();
+    plateWithVideo = box("HUD/MesPauseGame/Plate");
+    homeWithVideo = box("HUD/MesPauseGame/Plate/ButtonHome");
+    video = box("HUD/MesPauseGame/Plate/ButShareVideo");
+    share->SetActive(false);
+    return true;
+  };
+  auto r = RunHeadless(
+      place, "main", "0 set gameGuide \"NO\"\n3.6 press ClickPlayGame\n7 press ButtonPause\n", 7.5);
+  ASSERT_EQ(r.exitCode, 0);
+  ASSERT_TRUE(plate && home && plateWithVideo && homeWithVideo && video);
+  float margin = home->bottom - plate->bottom;
+  EXPECT_GT(margin, 0.0f);
+  EXPECT_LT(margin, 100.0f) << "no empty row under the home button";
+  EXPECT_LT(video->top, homeWithVideo->bottom) << "the share row comes after home";
+  EXPECT_NEAR(video->bottom - plateWithVideo->bottom, margin, 0.5f);
+  float grown = (plateWithVideo->top - plateWithVideo->bottom) - (plate->top - plate->bottom);
+  EXPECT_NEAR(grown, homeWithVideo->bottom - video->bottom, 0.5f) << "the plate grows by the row";
 }
 
 TEST(Counts, CoinsKeysAndBoxesSaturateAtTheTopOfTheirRange) {
