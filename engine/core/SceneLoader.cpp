@@ -136,7 +136,8 @@ void SceneLoader::ApplyComponent(World& world, GameObject* g, const Json& entry,
     const FieldInfo* f = t->FindField(key);
     // Where the field stands, for messages and the references resolved later (made only
     // then: most fields are plain values set without a word).
-    auto at = [&] { return where + " " + typeName + "." + key; };
+    const std::string& fieldName = key;  // a lambda may not capture a structured binding
+    auto at = [&] { return where + " " + typeName + "." + fieldName; };
     if (!f) {
       errors_.push_back(at() + ": unknown field");
       continue;
