@@ -18,6 +18,12 @@
 //                               [--content DIR]   (another content root, say a baseline's)
 //                               [--longest N]   (list each run's N longest frames: when, and
 //                                                the game's step, draw list and GL parts)
+//                               [--tour]   (the page tour: --scene main --script
+//                                           bench/page_tour.txt --seconds 30 --runs 3, every
+//                                           frame after the loading scene counted, none left
+//                                           out to warm up; p99 and the maximum with its moment,
+//                                           the script line before it and the page and dialogs
+//                                           that showed; the load average beside each run)
 // Each run also reports its resident memory at the end (with --runs 1, the process's alone).
 #include <time.h>
 #include <unistd.h>
@@ -35,6 +41,7 @@
 #include "client/ClientApp.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/RenderSettings.h"
+#include "game/screens/ScreenDump.h"
 #include "support/VirtualScreen.h"
 
 namespace {
@@ -61,6 +68,109 @@ long ResidentKb() {
   return 0;
 }
 
+// The machine's 1-minute load average (the figures depend on what else runs), -1 where unknown.
+double LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  double one = -1;
+  in >> one;
+  return one;
+}
+
+// The page and the open dialogs of the main scene, as the dumps name them.
+std::string ShownPage(tz::World& w) {
+  nlohmann::ordered_json d = tz::DumpScreens(w);
+  std::string out = d.contains("page") && d["page"].is_string() ? d["page"].get<std::string>()
+                                                                : std::string("no page");
+  if (d.contains("dialogs"))
+    for (const auto& dialog : d["dialogs"])
+      if (dialog.contains("name")) out += " + " + dialog["name"].get<std::string>();
+  return out;
+}
+
+// A script's lines by their moment (blank and comment lines left out).
+std::vector<std::pair<double, std::string>> ScriptLines(const std::string& text) {
+  std::vector<std::pair<double, std::string>> out;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    char* end = nullptr;
+    double at = std::strtod(line.c_str(), &end);
+    if (end == line.c_str()) continue;
+    out.emplace_back(at, line);
+  }
+  return out;
+}
+
+// The tour's runs each in a process of its own, as a player's start is: the glyphs, the parsed
+// content and the driver's compiled code of one run would otherwise serve the next. Runs this
+// program again with --runs 1 for each, passes its lines on and sums up their figures.
+int TourInProcesses(int argc, char** argv, int runs) {
+  std::string command = std::string("'") + argv[0] + "'";
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--runs") {
+      ++i;
+      continue;
+    }
+    std::string quoted;
+    for (char c : a) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    command += " '" + quoted + "'";
+  }
+  command += " --runs 1 --tour-child";
+  std::vector<double> medians, p99s, maxes, loads;
+  double worst = -1;
+  std::string worstAt;
+  for (int r = 0; r < runs; ++r) {
+    FILE* child = popen(command.c_str(), "r");
+    if (!child) {
+      std::fprintf(stderr, "tz_render_bench: cannot start %s\n", argv[0]);
+      return 1;
+    }
+    char buffer[4096];
+    bool got = false;
+    while (std::fgets(buffer, sizeof buffer, child)) {
+      double median = 0, p99 = 0, max = 0, load = 0;
+      if (std::sscanf(buffer, "tour figures: median %lf p99 %lf max %lf load %lf", &median, &p99,
+                      &max, &load) == 4) {
+        got = true;
+        medians.push_back(median);
+        p99s.push_back(p99);
+        maxes.push_back(max);
+        loads.push_back(load);
+        const char* where = std::strstr(buffer, " where ");
+        if (max > worst && where) {
+          worst = max;
+          worstAt = std::string(where + 7);
+          while (!worstAt.empty() && worstAt.back() == '\n') worstAt.pop_back();
+        }
+        continue;
+      }
+      std::string line = buffer;
+      for (const char* head : {"  tour run 1:", "run 1:"})
+        if (line.rfind(head, 0) == 0)
+          line.replace(
+              0, std::strlen(head),
+              std::string(head).substr(0, std::strlen(head) - 2) + std::to_string(r + 1) + ":");
+      if (line.rfind("main at ", 0) == 0) continue;  // the one-run summary the run makes
+      std::fputs(line.c_str(), stdout);
+    }
+    if (pclose(child) != 0 || !got) {
+      std::fprintf(stderr, "tz_render_bench: tour run %d failed\n", r + 1);
+      return 1;
+    }
+    std::fflush(stdout);
+  }
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  std::printf(
+      "page tour, %d runs each in its own process (LP_NUM_THREADS=%s): frame time median %.2f "
+      "ms, p99 %.2f ms, max median %.2f ms, largest %.2f ms %s; load average %.1f to %.1f\n",
+      runs, threads ? threads : "unset", Quantile(medians, 0.5), Quantile(p99s, 0.5),
+      Quantile(maxes, 0.5), worst, worstAt.c_str(), *std::min_element(loads.begin(), loads.end()),
+      *std::max_element(loads.begin(), loads.end()));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,6 +184,9 @@ int main(int argc, char** argv) {
   bool gles = false;
   bool autopilot = false;
   int longest = 0;  // how many of each run's longest frames to list
+  bool tour = false;
+  bool tourChild = false;  // one run of a tour started by TourInProcesses
+  bool secondsGiven = false, runsGiven = false;
   std::string content = TZ_TEST_CONTENT_DIR;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -81,9 +194,13 @@ int main(int argc, char** argv) {
     if (a == "--scene")
       scene = next();
     else if (a == "--seconds")
-      seconds = std::atof(next().c_str());
+      seconds = std::atof(next().c_str()), secondsGiven = true;
     else if (a == "--runs")
-      runs = std::max(1, std::atoi(next().c_str()));
+      runs = std::max(1, std::atoi(next().c_str())), runsGiven = true;
+    else if (a == "--tour")
+      tour = true;
+    else if (a == "--tour-child")
+      tourChild = true;
     else if (a == "--autopilot")
       autopilot = true;
     else if (a == "--content")
@@ -112,11 +229,31 @@ int main(int argc, char** argv) {
       std::fprintf(stderr,
                    "usage: %s [--scene NAME] [--seconds S] [--runs N] [--size WxH] [--use-display] "
                    "[--gles] [--autopilot] [--content DIR] [--script FILE] [--from-data-dir DIR] "
-                   "[--longest N]\n",
+                   "[--longest N] [--tour]\n",
                    argv[0]);
       return 2;
     }
   }
+  if (tour) {
+    scene = "main";
+    if (!secondsGiven) seconds = 30.0;
+    if (!runsGiven) runs = 3;
+    if (runs > 1) return TourInProcesses(argc, argv, runs);
+    if (script.empty()) {
+      const std::string path =
+          (std::filesystem::path(TZ_TEST_CONTENT_DIR).parent_path() / "bench" / "page_tour.txt")
+              .string();
+      std::ifstream in(path);
+      std::stringstream text;
+      text << in.rdbuf();
+      script = text.str();
+      if (script.empty()) {
+        std::fprintf(stderr, "tz_render_bench: cannot read the tour %s\n", path.c_str());
+        return 2;
+      }
+    }
+  }
+  const std::vector<std::pair<double, std::string>> lines = ScriptLines(script);
   if (gles) {
     // An OpenGL ES 3.0 context only, over EGL under Mesa (the phone's API).
     setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);
@@ -134,6 +271,9 @@ int main(int argc, char** argv) {
       (std::filesystem::temp_directory_path() / ("tz-render-bench-" + std::to_string(getpid())))
           .string();
   std::vector<double> medians, p90s, maxes, callMedians, callMax, stepMaxes, rss, cpuPerFrame;
+  std::vector<double> p99s, loads;
+  std::string worstAt;  // the longest frame of all runs: its moment, script line and page
+  double worst = 0;
   for (int r = 0; r < runs; ++r) {
     // Every run starts from the same saved progress: a copy of --from-data-dir (a mission
     // taken, for one), else none.
@@ -169,8 +309,21 @@ int main(int argc, char** argv) {
     std::vector<double> cpu;    // the process's processor time (every thread) after each frame
     uint64_t textureBytes = 0;  // the most the renderer held
     long rssKb = 0;
+    // The longest frame after the loading scene so far, and what showed in it.
+    double longestSoFar = 0;
+    std::string longestPage;
+    int warmUpLeftAtEnd = -1;  // the warm-up steps left when the loading scene ended
+    const double loadBefore = LoadAverage();
     o.onFrame = [&](tz::World& w) {
-      loading.push_back(tz::SceneManager::Of(w).activeScene() == "loading");
+      const bool isLoading = tz::SceneManager::Of(w).activeScene() == "loading";
+      if (!isLoading && warmUpLeftAtEnd < 0)
+        warmUpLeftAtEnd = tz::RenderSettings::Of(w).frame.warmUpLeft;
+      if (tour && !isLoading && frames.size() == loading.size() + 1 &&
+          frames.back() > longestSoFar) {
+        longestSoFar = frames.back();
+        longestPage = ShownPage(w);
+      }
+      loading.push_back(isLoading);
       cpu.push_back(ProcessCpuSeconds());
       textureBytes = std::max(textureBytes, tz::RenderSettings::Of(w).frame.textureBytes);
       return true;
@@ -188,10 +341,11 @@ int main(int argc, char** argv) {
       return 1;
     }
     // The loading scene's frames are left out, and the first second of the scene after it
-    // warms up (first uploads of meshes and pictures).
+    // warms up (first uploads of meshes and pictures); the tour counts every frame after the
+    // loading scene.
     size_t first = 0;
     while (first < loading.size() && loading[first]) ++first;
-    size_t skip = first + std::min<size_t>(60, (frames.size() - first) / 4);
+    size_t skip = tour ? first : first + std::min<size_t>(60, (frames.size() - first) / 4);
     if (skip + 10 > frames.size()) {
       std::fprintf(stderr, "tz_render_bench: the run drew too few frames after loading\n");
       return 1;
@@ -200,6 +354,8 @@ int main(int argc, char** argv) {
     std::vector<double> c(calls.begin() + skip, calls.end());
     medians.push_back(Quantile(steady, 0.5) * 1000.0);
     p90s.push_back(Quantile(steady, 0.9) * 1000.0);
+    p99s.push_back(Quantile(steady, 0.99) * 1000.0);
+    loads.push_back(LoadAverage());
     maxes.push_back(*std::max_element(steady.begin(), steady.end()) * 1000.0);
     callMedians.push_back(Quantile(c, 0.5));
     callMax.push_back(*std::max_element(c.begin(), c.end()));
@@ -219,6 +375,37 @@ int main(int argc, char** argv) {
         r + 1, steady.size(), medians.back(), p90s.back(), maxes.back(), stepMaxes.back(),
         callMedians.back(), callMax.back(), rss.back(), cpuPerFrame.back(),
         static_cast<double>(textureBytes) / (1024.0 * 1024.0));
+    if (tour) {
+      // The longest frame: its moment on the script's clock, the last line before it.
+      size_t at = skip;
+      for (size_t i = skip; i < frames.size(); ++i)
+        if (frames[i] > frames[at]) at = i;
+      const double t = static_cast<double>(at + 1) / 60.0;
+      std::string line = "(before the first line)";
+      for (const auto& [when, text] : lines)
+        if (when <= t + 1e-9) line = text;
+      // The same without the scene change and the menu's first second: the pages' own.
+      double pagesMax = 0;
+      for (size_t i = std::min(frames.size(), first + 60); i < frames.size(); ++i)
+        pagesMax = std::max(pagesMax, frames[i] * 1000.0);
+      char where[512];
+      std::snprintf(where, sizeof where,
+                    "at %.2f s, after `%s`, showing %s (from the menu's second second on: max "
+                    "%.2f ms)",
+                    t, line.c_str(), longestPage.c_str(), pagesMax);
+      std::printf(
+          "  tour run %d: frame time median %.2f ms, p99 %.2f ms, max %.2f ms %s; load average "
+          "%.1f before, %.1f after; warm-up steps left as the loading scene ended: %d\n",
+          r + 1, medians.back(), p99s.back(), maxes.back(), where, loadBefore, loads.back(),
+          warmUpLeftAtEnd);
+      if (maxes.back() > worst) {
+        worst = maxes.back();
+        worstAt = where;
+      }
+      if (tourChild)
+        std::printf("tour figures: median %.3f p99 %.3f max %.3f load %.1f where %s\n",
+                    medians.back(), p99s.back(), maxes.back(), loads.back(), where);
+    }
     if (longest > 0) {
       // The longest frames, by the moment of the run (seconds) and their parts.
       std::vector<size_t> order;
@@ -245,5 +432,13 @@ int main(int argc, char** argv) {
       *std::max_element(maxes.begin(), maxes.end()), Quantile(stepMaxes, 0.5),
       *std::max_element(stepMaxes.begin(), stepMaxes.end()), Quantile(callMedians, 0.5),
       *std::max_element(callMax.begin(), callMax.end()), Quantile(cpuPerFrame, 0.5));
+  if (tour && !tourChild)
+    std::printf(
+        "page tour, %d runs at %dx%d (LP_NUM_THREADS=%s): frame time median %.2f ms, p99 %.2f "
+        "ms, max median %.2f ms, largest %.2f ms %s; load average %.1f to %.1f\n",
+        runs, width, height, threads ? threads : "unset", Quantile(medians, 0.5),
+        Quantile(p99s, 0.5), Quantile(maxes, 0.5), worst, worstAt.c_str(),
+        *std::min_element(loads.begin(), loads.end()),
+        *std::max_element(loads.begin(), loads.end()));
   return 0;
 }

@@ -159,7 +159,14 @@ bool ClientApp::FindCallTarget(const std::string& name, Component*& target, std:
   return true;
 }
 
+void ClientApp::SettleUiLayout() {
+  if (!uiLayoutOwed_) return;
+  uiLayoutOwed_ = false;
+  LayOutUi(*world_);
+}
+
 bool ClientApp::RunCommand(const ScriptCommand& c) {
+  SettleUiLayout();
   std::string why;
   auto fail = [&](const std::string& why) {
     SayToUser("tramzoom: script line " + std::to_string(c.line) + ": " + why);
@@ -474,14 +481,18 @@ int ClientApp::Run() {
       RunCommand(script_[next_++]);
   };
   // A headless run gathers the scene and the canvases' quads for the null renderer only when
-  // someone reads its figures (draw-call budgets); otherwise the frame ends with the UI's
-  // layout pass alone (layout groups place their children), and no text is shaped.
+  // someone reads its figures (draw-call budgets); otherwise no text is shaped and the
+  // frame's closing UI layout pass (layout groups place their children) waits until
+  // something reads the layout between frames (SettleUiLayout).
   const bool gather = !opt_.headless || opt_.frameDrawCalls;
   Window* window = window_.get();
   double uiSeconds = 0.0, glSeconds = 0.0;  // this frame's parts, for frameUiSeconds / Gl
   auto clock = [window] { return window ? window->Seconds() : 0.0; };
   world_->onRender = [&] {
-    if (!gather) return LayOutUi(*world_);
+    if (!gather) {
+      uiLayoutOwed_ = true;
+      return;
+    }
     UiDrawList& ui = ScreenUi::Of(*world_).drawList;
     double t0 = clock();
     BuildUiDrawList(*world_, ui);  // the canvases' quads, over the world
@@ -583,8 +594,12 @@ int ClientApp::Run() {
       AudioSystem::Of(*world_).SetBackend(MakeSdlMixerAudioBackend());
     }
     if (opt_.frameDrawCalls) opt_.frameDrawCalls->push_back(renderer_->figures().drawCalls);
-    if (opt_.onFrame && !opt_.onFrame(*world_)) break;
+    if (opt_.onFrame) {
+      SettleUiLayout();
+      if (!opt_.onFrame(*world_)) break;
+    }
   }
+  SettleUiLayout();
   if (!shotDone) {  // the run ended before the moment asked for: the last picture
     if (!SaveScreenshot(opt_.screenshot)) exitCode_ = 1;
   }

@@ -121,6 +121,11 @@ class ClientApp {
   // The score service's base address (--score-service, else the embedded service), the
   // geocoder's address and the desktop's position.
   void StartOnlineServices(const std::string& dataDir);
+  // A headless frame that draws nothing leaves its closing UI layout pass owed: it is done
+  // here, before the next thing that reads the layout outside the frame (a script command,
+  // a dump, the onFrame hook, the run's end). The next frame lays the UI out first anyway,
+  // so skipping the pass changes nothing that anyone sees.
+  void SettleUiLayout();
 
   Options opt_;
   // Declared first so it goes last: the world's requests end before the service stops.
@@ -141,6 +146,7 @@ class ClientApp {
   bool flushPending_ = false;    // went to the background: flush the saved progress
   bool loseContext_ = false;     // a script asked to lose the GL context before the next frame
   bool openAudioLater_ = false;  // a window opens the sound device after its first frame
+  bool uiLayoutOwed_ = false;    // the last frame's closing layout pass was left out
   Autopilot* bot_ = nullptr;
   LoopPilot* loopBot_ = nullptr;
   ScriptedDrag drag_;                      // a script's drag under way

@@ -21,6 +21,7 @@ namespace tz::client {
 
 void ClientApp::WriteDump(const std::string& label) {
   if (!dump_) return;
+  SettleUiLayout();
   nlohmann::ordered_json line;
   line["t"] = now_;
   line["frame"] = frame_;

@@ -33,6 +33,12 @@ int main(int argc, char** argv) {
                  "loss may lose the last commits); full: flushed to disk first (slower)")
       ->check(CLI::IsMember({"full", "normal"}))
       ->capture_default_str();
+  app.add_option("--log-bound-mib", o.sqliteLogBoundMiB,
+                 "SQLite only. Under a post load that never pauses, the write-ahead log is "
+                 "copied into the file and started over once it passes this size (a pause "
+                 "of tens of milliseconds each time)")
+      ->check(CLI::Range(1, 65536))
+      ->capture_default_str();
   app.add_option("--list-cache-ms", r.listCacheMs,
                  "reuse a top-list reply this long; a post through this instance renews it")
       ->capture_default_str();

@@ -1,8 +1,11 @@
 // tz_score_seed DIR PLAYERS [reuse]: fills DIR/scores.sqlite3 with PLAYERS players spread over 50
 // countries (one in four with race counters), through the store's own posts, for the
-// score service benchmark. Then times the country top-30 inside the store and prints the
-// median and 99th percentile, and score posts of stored players committed in batches of 32
-// (what 64 keep-alive connections waiting for "Done" give the writer) as posts per second.
+// score service benchmark. A player's country and score follow from their id by a hash that
+// bench/score/post.lua computes too, so the benchmark's posts can carry each player's own
+// country and a score above the stored one. Then times the country top-30 inside the store
+// and prints the median and 99th percentile, and new best scores of stored players committed
+// in batches of 32 (what 64 keep-alive connections waiting for "Done" give the writer) as
+// posts per second.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -26,6 +29,9 @@ int main(int argc, char** argv) {
   }
   long players = std::atol(argv[2]);
   std::mt19937_64 rng(1);
+  // The id's hash (as post.lua's): the seeded country is countries[(hash / 65536) % 50], the
+  // seeded score hash % 5,000,000.
+  auto hash = [](long id) { return static_cast<uint64_t>(id) * 2654435761ull % 4294967296ull; };
   std::vector<std::string> countries;
   for (int i = 0; i < 50; ++i)
     countries.push_back(std::string{char('A' + i / 26), char('A' + i % 26)});
@@ -38,8 +44,8 @@ int main(int argc, char** argv) {
     p.idUser = "seed-" + std::to_string(i);
     p.name = "Player " + std::to_string(i);
     p.avatar = i % 3 ? "Null" : "https://avatars.example/" + std::to_string(i) + ".png";
-    p.country = countries[rng() % countries.size()];
-    p.score = static_cast<int64_t>(rng() % 5'000'000);
+    p.country = countries[hash(i) / 65536 % countries.size()];
+    p.score = static_cast<int64_t>(hash(i) % 5'000'000);
     if (i % 4 == 0) {
       p.win = static_cast<int32_t>(rng() % 50);
       p.lose = static_cast<int32_t>(rng() % 50);
@@ -72,9 +78,10 @@ int main(int argc, char** argv) {
       long id = static_cast<long>(rng() % static_cast<uint64_t>(players));
       p.idUser = "seed-" + std::to_string(id);
       p.name = "Player " + std::to_string(id);
-      p.avatar = "Null";
-      p.country = "VN";
-      p.score = static_cast<int64_t>(rng() % 6'000'000);
+      p.avatar = id % 3 ? "Null" : "https://avatars.example/" + std::to_string(id) + ".png";
+      p.country = countries[hash(id) / 65536 % countries.size()];
+      // A new best, below the benchmark's posts (which start 10,000,000 above the seeded).
+      p.score = static_cast<int64_t>(hash(id) % 5'000'000) + 1 + b * perBatch + k;
       p.atMs = players + b;
       batch.push_back(std::move(p));
     }
@@ -86,7 +93,7 @@ int main(int argc, char** argv) {
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::sort(ms.begin(), ms.end());
   std::printf(
-      "posts of stored players in batches of %d: %.0f posts/s, a batch median %.2f ms, "
+      "new best scores of stored players in batches of %d: %.0f posts/s, a batch median %.2f ms, "
       "p99 %.2f ms\n",
       perBatch, batches * perBatch / seconds, ms[ms.size() / 2], ms[ms.size() * 99 / 100]);
   return 0;

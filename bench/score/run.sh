@@ -4,6 +4,13 @@
 # answering a static reply of the same size. Prints the median of ROUNDS runs of each.
 #   bench/score/run.sh [BUILD_DIR]      (env: PLAYERS=1000000 ROUNDS=3 SECONDS_EACH=10
 #                                        THREADS=4 WRK_THREADS=4 CONNECTIONS=64 SYNC=normal|full)
+# Every post changes what is stored, the same mix in every round (post.lua): a new best
+# score of a stored player, race counters to add, or a new player.
+# THREADS (the service's HTTP threads, and nginx's workers) and WRK_THREADS default to 4:
+# with the service's writer and checkpoint threads that is 10 busy threads on the 15 cores.
+# 2+2, 2+4 and 3+3 gave the same post rates within the machine's noise.
+# The limit per client address is off (every request comes from 127.0.0.1); the limit per
+# player stays at its default, as deployed.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=${1:-$here/../../build}
@@ -28,7 +35,7 @@ echo "seeding $players players..." >&2
 "$build/bench/tz_score_seed" "$work" "$players" 2>/dev/null
 
 "$build/app/tramzoom-score" --listen 127.0.0.1:0 --data-dir "$work" --threads "$threads" \
-  --rate-per-address 0 --posts-per-player 0 --sync "$sync" --log-level warn >"$work/score.out" 2>"$work/score.err" &
+  --rate-per-address 0 --sync "$sync" --log-level warn >"$work/score.out" 2>"$work/score.err" &
 pids+=($!)
 score_pid=$!
 for _ in $(seq 100); do grep -q ready "$work/score.out" && break; sleep 0.1; done
@@ -61,8 +68,9 @@ median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 # One wrk run; prints "rps p99_ms".
 run() {
   local out
-  out=$(wrk -t"$wthreads" -c"$conns" -d"${secs}s" --latency -s "$here/$1" "$2" 2>&1)
+  out=$(wrk -t"$wthreads" -c"$conns" -d"${secs}s" --latency -s "$here/$1" "$2" -- "${@:3}" 2>&1)
   local rps p99
+  if grep -q 'Non-2xx' <<<"$out"; then echo "$1: $(grep 'Non-2xx' <<<"$out")" >&2; fi
   rps=$(awk '/^Requests\/sec/ {print $2}' <<<"$out")
   p99=$(awk '$1 == "99%" {v=$2; if (v ~ /us$/) {sub(/us/,"",v); v=v/1000} else if (v ~ /ms$/) {sub(/ms/,"",v)} else if (v ~ /s$/) {sub(/s/,"",v); v=v*1000}; print v}' <<<"$out")
   echo "$rps $p99"
@@ -73,7 +81,7 @@ for r in $(seq "$rounds"); do
     case $kind in
       nginx) res=$(run static.lua "http://127.0.0.1:$nport/") ;;
       country) res=$(run country.lua "${base}") ;;
-      post) res=$(run post.lua "${base}") ;;
+      post) res=$(run post.lua "${base}" "$r" "$wthreads" "$players") ;;
     esac
     rps[$kind]+="${res% *} "
     p99[$kind]+="${res#* } "

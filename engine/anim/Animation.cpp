@@ -495,12 +495,15 @@ void Animation::ApplyPose(float dt) {
     for (size_t b = a; b > 0 && states_[playing[b - 1]].layer > states_[playing[b]].layer; --b)
       std::swap(playing[b - 1], playing[b]);
   if (restOf_.size() < tracks_.size()) restOf_.resize(tracks_.size());
-  // Objects made, moved in the tree, renamed or destroyed since the last pose: look again.
-  if (uint64_t v = world().hierarchyVersion(); v != bonesVersion_) {
+  // Objects made, moved in or out, renamed or destroyed below this one since the last pose:
+  // look again.
+  if (uint64_t v = gameObject()->subtreeVersion();
+      v != bonesVersion_ || bonesOwner_ != gameObject()) {
     bonesVersion_ = v;
+    bonesOwner_ = gameObject();
     boneOf_.clear();
   }
-  written_.clear();
+  ++poses_;
   for (size_t i : playing) {
     const ClipState& s = states_[i];
     Fade* fade = nullptr;
@@ -541,13 +544,12 @@ void Animation::ApplyPose(float dt) {
         pose.rotation = Slerp(fade->from[k].rotation, pose.rotation, w);
       }
       Write(bone, t.property, pose);
-      written_.push_back(rest);
+      rest->posed = poses_;
     }
   }
   // Bones that a clip moved before and no playing clip poses now go back to rest.
   for (auto& [key, entry] : rest_) {
-    if (!entry.moved || std::find(written_.begin(), written_.end(), &entry) != written_.end())
-      continue;
+    if (!entry.moved || entry.posed == poses_) continue;
     if (GameObject* bone = FindBone(key.first)) Write(bone, key.second, entry.rest);
     entry.moved = false;
   }

@@ -103,8 +103,9 @@ class Animation : public Component {
   struct RestEntry {
     BonePose rest;  // the pose before any clip moved it
     bool moved = false;
+    uint64_t posed = 0;  // the pose step that last wrote it (poses_)
   };
-  // A track's bone as found by name, kept while the world's hierarchy stays the same.
+  // A track's bone as found by name, kept while the animated object's subtree stays the same.
   struct BoneRef {
     GameObject* bone = nullptr;
     bool found = false;  // looked up (bone may be null: no such object)
@@ -114,7 +115,7 @@ class Animation : public Component {
   void LoadTracks(size_t index, const Json& list, const std::string& clip);
   bool StartClip(std::string_view name, float fade);
   GameObject* FindBone(const std::string& path) const;
-  // The bone of track `k` of state `i`, looked up once per hierarchy version.
+  // The bone of track `k` of state `i`, looked up once per version of the object's subtree.
   GameObject* BoneOf(size_t i, size_t k);
   static BonePose Read(GameObject* bone, TrackProperty p);
   static void Write(GameObject* bone, TrackProperty p, const BonePose& v);
@@ -140,11 +141,12 @@ class Animation : public Component {
   std::map<int, Fade> fades_;  // by layer
   // The pose step's working lists, kept between frames for their capacity.
   std::vector<size_t> playing_;
-  std::vector<const RestEntry*> written_;
+  uint64_t poses_ = 0;  // pose steps that wrote bones
   // Per state and track: the track's rest entry once it has posed its bone.
   std::vector<std::vector<RestEntry*>> restOf_;
   std::vector<std::vector<BoneRef>> boneOf_;  // per state and track
   uint64_t bonesVersion_ = 0;
+  const GameObject* bonesOwner_ = nullptr;  // the object boneOf_ was found from (a copy is not)
   uint64_t plays_ = 0;
   bool loaded_ = false;
 };

@@ -9,7 +9,9 @@
 namespace tz {
 
 GameObject::GameObject(World* world, std::string name)
-    : world_(world), name_(std::move(name)), transform_(this) {}
+    : world_(world),
+      name_(std::move(name)),
+      transform_(this, world ? &world->transformStamps_ : nullptr) {}
 
 GameObject::~GameObject() = default;
 
@@ -30,10 +32,17 @@ void GameObject::setName(std::string n) {
   name_ = std::move(n);
   world_->Name(this);
   world_->NoteHierarchyChange();
+  NoteSubtreeChange();
+}
+
+void GameObject::NoteSubtreeChange() {
+  for (GameObject* g = this; g; g = g->parent_) ++g->subtreeVersion_;
 }
 
 void GameObject::DetachFromParent() {
   world_->NoteHierarchyChange();
+  NoteSubtreeChange();
+  transform_.Stamp();  // its world placement no longer has its old parents in it
   auto& list = parent_ ? parent_->children_ : world_->roots_;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   parent_ = nullptr;
@@ -51,6 +60,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   (parent ? parent->children_ : world_->roots_).push_back(this);
   world_->NoteMovedSubtree(this);  // its subtree now comes after its new siblings
   world_->NoteHierarchyChange();
+  NoteSubtreeChange();
   transform_.Changed();
   if (worldPositionStays) {
     transform_.setPosition(pos);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Transform.h"
 
 namespace tz {
@@ -47,6 +48,10 @@ class GameObject {
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
 
+  // Counts the changes of the tree below this object (objects made, destroyed, renamed or
+  // moved in or out of it): a search by name from here gives the same answer while it stays.
+  uint64_t subtreeVersion() const { return subtreeVersion_; }
+
   GameObject* parent() const { return parent_; }
   const std::vector<GameObject*>& children() const { return children_; }
   // Re-parents; with worldPositionStays the world placement is kept.
@@ -66,7 +71,7 @@ class GameObject {
   T* GetComponent() const {
     for (auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = CastComponent<T>(c.get())) return t;
     return nullptr;
   }
   Component* GetComponentByName(std::string_view typeName) const;
@@ -83,7 +88,7 @@ class GameObject {
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = CastComponent<T>(c.get())) out.push_back(t);
     for (auto* ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -95,6 +100,8 @@ class GameObject {
   friend class SceneManager;
   void PropagateActive();
   void DetachFromParent();
+  // This object's and its parents' subtree versions move on.
+  void NoteSubtreeChange();
 
   World* world_;
   uint64_t id_ = 0;
@@ -109,6 +116,7 @@ class GameObject {
   size_t slot_ = 0;            // index in the world's object list
   size_t nameSlot_ = 0;        // index in the world's list of objects of its name
   GameObject* parent_ = nullptr;
+  uint64_t subtreeVersion_ = 0;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
   Transform transform_;

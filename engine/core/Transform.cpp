@@ -19,8 +19,17 @@ Mat4 Transform::localMatrix() const {
 }
 
 Mat4 Transform::localToWorldMatrix() const {
+  if (worldStamp_ != 0) {
+    const Transform* t = this;
+    while (t && t->changeStamp_ <= worldStamp_) t = t->parent();
+    if (!t) return worldMatrix_;
+  }
   Mat4 m = localMatrix();
   for (Transform* p = parent(); p; p = p->parent()) m = p->localMatrix() * m;
+  if (stamps_) {
+    worldMatrix_ = m;
+    worldStamp_ = *stamps_ != 0 ? *stamps_ : (*stamps_ = 1);
+  }
   return m;
 }
 

@@ -1,6 +1,8 @@
 // Where a scene object is: its local position, rotation and scale under its parent, and the
 // world placement they make.
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Math.h"
 
 namespace tz {
@@ -9,7 +11,10 @@ class GameObject;
 
 class Transform {
  public:
-  explicit Transform(GameObject* owner) : owner_(owner) {}
+  // `stamps` counts the changes of the world's transforms (null: the world placement is
+  // worked out afresh every time it is asked for).
+  explicit Transform(GameObject* owner, uint64_t* stamps = nullptr)
+      : owner_(owner), stamps_(stamps) {}
 
   GameObject* gameObject() const { return owner_; }
   Transform* parent() const;
@@ -58,7 +63,12 @@ class Transform {
   // Every change of the local values passes here.
   void Changed() {
     localMatrixStale_ = true;
+    Stamp();
     if (watched_ && !queued_) Queue();
+  }
+  // The world placement of this object and of its subtree is to be worked out again.
+  void Stamp() {
+    if (stamps_) changeStamp_ = ++*stamps_;
   }
   void Queue();
 
@@ -72,6 +82,13 @@ class Transform {
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
   mutable Mat4 localMatrix_{1.0f};
+  // localToWorldMatrix() is kept too, with the count of changes it was made at: it holds while
+  // neither this object nor any parent has changed since (their own stamps are not newer).
+  // It is the very product worked out before, so keeping it changes no value.
+  uint64_t* stamps_ = nullptr;
+  uint64_t changeStamp_ = 0;
+  mutable uint64_t worldStamp_ = 0;  // 0: none kept
+  mutable Mat4 worldMatrix_{1.0f};
 };
 
 }  // namespace tz

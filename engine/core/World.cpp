@@ -48,6 +48,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
   raw->parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(raw);
   ++hierarchyVersion_;
+  if (parent) parent->NoteSubtreeChange();
   return raw;
 }
 
@@ -248,33 +249,40 @@ void World::ForgetComponent(Component* c) {
   c->queuedStart_ = false;
 }
 
-void World::RunActivation(GameObject* root) {
-  std::function<void(GameObject*, bool)> walk = [&](GameObject* g, bool parentActive) {
-    if (g->destroyed_ || g->constructing_) return;
-    bool active = parentActive && g->activeSelf_;
-    // Index loop: a hook may add components to this object.
-    for (size_t i = 0; i < g->components_.size(); ++i) {
-      Component* c = g->components_[i].get();
-      if (c->destroyed_) continue;
-      if (active && !c->awoken_) {
-        c->awoken_ = true;
-        c->Awake();
-      }
-      bool live = active && c->enabled_ && !c->destroyed_;
-      if (live && !c->live_) {
-        c->live_ = true;
-        BecameLive(c);
-        c->OnEnable();
-      } else if (!live && c->live_) {
-        c->live_ = false;
-        c->OnDisable();
-      }
+void World::ActivationWalk(GameObject* g, bool parentActive) {
+  if (g->destroyed_ || g->constructing_) return;
+  bool active = parentActive && g->activeSelf_;
+  // Index loop: a hook may add components to this object.
+  for (size_t i = 0; i < g->components_.size(); ++i) {
+    Component* c = g->components_[i].get();
+    if (c->destroyed_) continue;
+    if (active && !c->awoken_) {
+      c->awoken_ = true;
+      c->Awake();
     }
-    std::vector<GameObject*> kids = g->children_;
-    for (GameObject* ch : kids) walk(ch, active);
-  };
+    bool live = active && c->enabled_ && !c->destroyed_;
+    if (live && !c->live_) {
+      c->live_ = true;
+      BecameLive(c);
+      c->OnEnable();
+    } else if (!live && c->live_) {
+      c->live_ = false;
+      c->OnDisable();
+    }
+  }
+  if (g->children_.empty()) return;
+  if (activationTop_ == activationKids_.size())
+    activationKids_.push_back(std::make_unique<std::vector<GameObject*>>());
+  std::vector<GameObject*>& kids = *activationKids_[activationTop_++];
+  kids.assign(g->children_.begin(), g->children_.end());
+  for (GameObject* ch : kids) ActivationWalk(ch, active);
+  kids.clear();
+  --activationTop_;
+}
+
+void World::RunActivation(GameObject* root) {
   bool parentActive = root->parent_ ? root->parent_->activeInHierarchy() : true;
-  walk(root, parentActive);
+  ActivationWalk(root, parentActive);
 }
 
 void World::CloneInto(const GameObject* src, GameObject* dst, CloneMap& map,
@@ -362,6 +370,7 @@ void World::Destroy(GameObject* obj) {
   disable(obj);
   mark(obj);
   ++hierarchyVersion_;
+  obj->NoteSubtreeChange();
   destroyQueue_.push_back(obj);
 }
 

@@ -211,12 +211,20 @@ class World {
   void RunHook(int hook, F call);
   void RunStarts();
   void ForgetComponent(Component* c);  // before it is freed: out of every run list
+  // RunActivation's walk. Each object's children are copied before they are walked (a hook
+  // may change them) into a buffer of a stack kept across calls, so that switching a large
+  // segment on or off allocates nothing once the buffers have grown; a hook that starts
+  // another walk takes the buffers above the ones in use.
+  void ActivationWalk(GameObject* g, bool parentActive);
+  std::vector<std::unique_ptr<std::vector<GameObject*>>> activationKids_;
+  size_t activationTop_ = 0;
   std::vector<Component*> SortInTreeOrder(const std::vector<Component*>& list) const;
   // An object moved to another parent: the tree orders of the types in its subtree are
   // worked out again when next asked for.
   void NoteMovedSubtree(const GameObject* root);
   friend class Transform;
   std::vector<GameObject*> changed_;  // see TakeChangedObjects
+  uint64_t transformStamps_ = 0;      // changes of its objects' transforms (Transform::Stamp)
   // Every object by its name: Find by a plain name looks at the objects of that name instead of
   // walking the whole tree. Each object knows its place in its name's list
   // (GameObject::nameSlot_), so naming or destroying one of many objects of the same name (a

@@ -10,7 +10,7 @@ RigidBody* Collider::attachedRigidbody() const {
   for (const GameObject* g = gameObject(); g; g = g->parent()) {
     for (const auto& c : g->components()) {
       if (c->destroyed() || !c->enabled()) continue;
-      if (auto* rb = dynamic_cast<RigidBody*>(c.get())) return rb;
+      if (auto* rb = CastComponent<RigidBody>(c.get())) return rb;
     }
   }
   return nullptr;

@@ -77,6 +77,28 @@ bool Chain(const GameObject* g, const GameObject* stop, TRS& out, uint64_t& hash
 
 Part* PartOf(const btCollisionObject* o) { return static_cast<Part*>(o->getUserPointer()); }
 
+// Whether the ray from o along d (unit length) within maxD may meet the box mn-mx: a slab
+// test against the box grown by kRaySlack on every side, so that it never says no to a box
+// the exact test in another frame says yes to.
+constexpr float kRaySlack = 0.01f;
+bool RayMayMeet(const btVector3& o, const btVector3& d, float maxD, const btVector3& mn,
+                const btVector3& mx) {
+  float lo = -kRaySlack, hi = maxD + kRaySlack;
+  for (int k = 0; k < 3; ++k) {
+    float a = mn[k] - kRaySlack, b = mx[k] + kRaySlack;
+    if (std::fabs(d[k]) < 1e-12f) {
+      if (o[k] < a || o[k] > b) return false;
+      continue;
+    }
+    float t1 = (a - o[k]) / d[k], t2 = (b - o[k]) / d[k];
+    if (t1 > t2) std::swap(t1, t2);
+    lo = std::max(lo, t1);
+    hi = std::min(hi, t2);
+    if (lo > hi) return false;
+  }
+  return true;
+}
+
 ColRec* ColAt(const Part* p, int index) {
   if (!p) return nullptr;
   if (!p->compound) return p->cols.empty() ? nullptr : p->cols[0];
@@ -134,6 +156,27 @@ struct EventPoint {
   Vec3 normal;  // from b to a
 };
 
+// One ray's search for its closest box: an exact ray/box slab test per collider of the
+// collision objects it is shown. In a compound each box is first held against its bounding
+// box in the compound's frame (Bullet keeps those in the compound's child tree), grown by a
+// slack far above any rounding of the change of frame: only the boxes the ray may meet get
+// the exact test in world space, and the answer is the one the exact test alone gives. The
+// closest box wins, the first registered of equally close ones: the order the objects come
+// in changes nothing.
+struct RayProbe {
+  const PhysicsWorld::Impl* impl = nullptr;
+  Vec3 o{0.0f}, d{0.0f};
+  float maxD = 0;
+  uint32_t mask = 0;
+  bool triggers = false;
+  const ColRec* best = nullptr;
+  float bestT = 0;
+  Vec3 bestN{0.0f};
+
+  void Test(const btBroadphaseProxy* proxy);
+  bool Result(RaycastHit& hit) const;
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -184,6 +227,19 @@ struct PhysicsWorld::Impl {
   std::vector<GameObject*> changed;
   double querySeconds = 0.0;
   bool stepping = false;
+  std::vector<RayProbe> probes;  // RaycastEach's rays
+  std::vector<const btBroadphaseProxy*> probeProxies;
+  int batchDepth = 0;        // live QueryBatch scopes
+  bool batchSynced = false;  // a query of the current batch has synced
+
+  // The sync before a query: once per batch inside one.
+  void QuerySync() {
+    if (batchDepth > 0) {
+      if (batchSynced) return;
+      batchSynced = true;
+    }
+    Sync();
+  }
   uint64_t nextSeq = 1;
   bool membershipDirty = false;
   bool filtersDirty = false;
@@ -958,6 +1014,15 @@ struct PhysicsWorld::Impl {
     return t * r->part->compound->getChildTransform(r->child);
   }
 
+  // Whether a query can skip a whole collision object: a part holds only triggers or only
+  // solid boxes, and its broadphase group is the union of its colliders' layers (a collider
+  // on a layer outside 0-31 is accepted only by a query on all layers).
+  static bool SkipPart(const Part* p, const btBroadphaseProxy* proxy, uint32_t mask,
+                       bool triggers) {
+    if (!triggers && p->kind == Kind::Trigger) return true;
+    return mask != kAllLayers && !(static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask);
+  }
+
   bool Accept(const ColRec* r, uint32_t mask, bool triggers) const {
     if (r->trigger && !triggers) return false;
     if (r->layer < 0 || r->layer > 31) return mask == kAllLayers;
@@ -966,6 +1031,69 @@ struct PhysicsWorld::Impl {
 };
 
 namespace {
+
+void RayProbe::Test(const btBroadphaseProxy* proxy) {
+  const Part* p = PartOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+  if (!p || PhysicsWorld::Impl::SkipPart(p, proxy, mask, triggers)) return;
+  btVector3 localO(0, 0, 0), localD(0, 0, 0);
+  if (p->compound) {
+    // A body's frame has no scale (its colliders carry it): the inverse is the transpose.
+    const btTransform& w = p->obj->getWorldTransform();
+    localO = (ToBt(o) - w.getOrigin()) * w.getBasis();
+    localD = ToBt(d) * w.getBasis();
+  }
+  for (const ColRec* r : p->cols) {
+    if (!r->placed || !impl->Accept(r, mask, triggers)) continue;
+    if (p->compound)
+      if (const btDbvtNode* n = p->compound->getChildList()[r->child].m_node)
+        if (!RayMayMeet(localO, localD, maxD, n->volume.Mins(), n->volume.Maxs())) continue;
+    btTransform bt = PhysicsWorld::Impl::BoxTransform(r);
+    const btMatrix3x3& b = bt.getBasis();
+    Vec3 rel = o - ToVec(bt.getOrigin());
+    float lo = -std::numeric_limits<float>::infinity();
+    float hi = std::numeric_limits<float>::infinity();
+    int axis = -1;
+    float sign = 0;
+    bool miss = false;
+    for (int k = 0; k < 3 && !miss; ++k) {
+      Vec3 ax(b[0][k], b[1][k], b[2][k]);  // the box's local axis k in world space
+      float po = glm::dot(rel, ax), pd = glm::dot(d, ax), h = r->half[k];
+      if (std::fabs(pd) < 1e-12f) {
+        if (po < -h || po > h) miss = true;
+        continue;
+      }
+      float t1 = (-h - po) / pd, t2 = (h - po) / pd;
+      float s = -1.0f;  // entering through the -k face
+      if (t1 > t2) {
+        std::swap(t1, t2);
+        s = 1.0f;
+      }
+      if (t1 > lo) {
+        lo = t1;
+        axis = k;
+        sign = s;
+      }
+      hi = std::min(hi, t2);
+      if (lo > hi) miss = true;
+    }
+    // Boxes that hold the origin are not hit, as in most engines.
+    if (miss || axis < 0 || lo < 0.0f || lo > maxD) continue;
+    if (!best || lo < bestT || (lo == bestT && r->seq < best->seq)) {
+      best = r;
+      bestT = lo;
+      bestN = sign * Vec3(b[0][axis], b[1][axis], b[2][axis]);
+    }
+  }
+}
+
+bool RayProbe::Result(RaycastHit& hit) const {
+  if (!best) return false;
+  hit.collider = best->c;
+  hit.distance = bestT;
+  hit.point = o + d * bestT;
+  hit.normal = bestN;
+  return true;
+}
 
 bool ChildPairFilter(const btCollisionShape* a, const btCollisionShape* b) {
   const auto* ra = static_cast<const ColRec*>(a->getUserPointer());
@@ -1040,8 +1168,17 @@ struct QueryTimer {
 };
 }  // namespace
 
+PhysicsWorld::QueryBatch::QueryBatch(PhysicsWorld& physics) : physics_(physics) {
+  ++physics_.impl_->batchDepth;
+}
+
+PhysicsWorld::QueryBatch::~QueryBatch() {
+  if (--physics_.impl_->batchDepth == 0) physics_.impl_->batchSynced = false;
+}
+
 void PhysicsWorld::FixedStep(float dt) {
   Impl& m = *impl_;
+  m.batchSynced = false;
   m.stepping = true;
   m.CheckColliderSettings();
   m.Sync();
@@ -1159,92 +1296,80 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
                            uint32_t layerMask, bool hitTriggers) {
   Impl& m = *impl_;
   QueryTimer timer(m.world, m.stepping, m.querySeconds);
-  m.Sync();
+  m.QuerySync();
   float len = glm::length(direction);
   if (!(len > 1e-12f) || !(maxDistance >= 0.0f)) return false;
   Vec3 dir = direction / len;
   float maxD = maxDistance >= kInfinity * 0.5f ? kLongRay : maxDistance;
 
-  // Broadphase candidates, then an exact ray/box slab test per collider.
+  // Broadphase candidates, then the exact test of RayProbe per collider.
   struct Callback : btBroadphaseRayCallback {
-    Impl* impl = nullptr;
-    Vec3 o{0.0f}, d{0.0f};
-    float maxD = 0;
-    uint32_t mask = 0;
-    bool triggers = false;
-    const ColRec* best = nullptr;
-    float bestT = 0;
-    Vec3 bestN{0.0f};
+    RayProbe* probe = nullptr;
     bool process(const btBroadphaseProxy* proxy) override {
-      const Part* p = PartOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-      if (!p) return true;
-      for (const ColRec* r : p->cols) {
-        if (!r->placed || !impl->Accept(r, mask, triggers)) continue;
-        btTransform bt = Impl::BoxTransform(r);
-        const btMatrix3x3& b = bt.getBasis();
-        Vec3 rel = o - ToVec(bt.getOrigin());
-        float lo = -std::numeric_limits<float>::infinity();
-        float hi = std::numeric_limits<float>::infinity();
-        int axis = -1;
-        float sign = 0;
-        bool miss = false;
-        for (int k = 0; k < 3 && !miss; ++k) {
-          Vec3 ax(b[0][k], b[1][k], b[2][k]);  // the box's local axis k in world space
-          float po = glm::dot(rel, ax), pd = glm::dot(d, ax), h = r->half[k];
-          if (std::fabs(pd) < 1e-12f) {
-            if (po < -h || po > h) miss = true;
-            continue;
-          }
-          float t1 = (-h - po) / pd, t2 = (h - po) / pd;
-          float s = -1.0f;  // entering through the -k face
-          if (t1 > t2) {
-            std::swap(t1, t2);
-            s = 1.0f;
-          }
-          if (t1 > lo) {
-            lo = t1;
-            axis = k;
-            sign = s;
-          }
-          hi = std::min(hi, t2);
-          if (lo > hi) miss = true;
-        }
-        // Boxes that hold the origin are not hit, as in most engines.
-        if (miss || axis < 0 || lo < 0.0f || lo > maxD) continue;
-        if (!best || lo < bestT || (lo == bestT && r->seq < best->seq)) {
-          best = r;
-          bestT = lo;
-          bestN = sign * Vec3(b[0][axis], b[1][axis], b[2][axis]);
-        }
-      }
+      probe->Test(proxy);
       return true;
     }
   } cb;
-  cb.impl = &m;
-  cb.o = origin;
-  cb.d = dir;
-  cb.maxD = maxD;
-  cb.mask = layerMask;
-  cb.triggers = hitTriggers;
+  RayProbe probe{&m, origin, dir, maxD, layerMask, hitTriggers};
+  cb.probe = &probe;
   for (int k = 0; k < 3; ++k) {
     cb.m_rayDirectionInverse[k] = dir[k] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[k];
     cb.m_signs[k] = cb.m_rayDirectionInverse[k] < 0.0f;
   }
   cb.m_lambda_max = maxD;
   m.broadphase->rayTest(ToBt(origin), ToBt(origin + dir * maxD), cb);
-  if (!cb.best) return false;
-  hit.collider = cb.best->c;
-  hit.distance = cb.bestT;
-  hit.point = origin + dir * cb.bestT;
-  hit.normal = cb.bestN;
-  return true;
+  return probe.Result(hit);
+}
+
+void PhysicsWorld::RaycastEach(const std::vector<Ray>& rays, std::vector<RaycastHit>& hits,
+                               uint32_t layerMask, bool hitTriggers) {
+  Impl& m = *impl_;
+  QueryTimer timer(m.world, m.stepping, m.querySeconds);
+  m.QuerySync();
+  hits.assign(rays.size(), RaycastHit{});
+  // Each ray as Raycast takes it; the valid ones' segments give the bounds of one
+  // broadphase pass, whose objects every ray then tests. A ray meets no box outside its own
+  // segment, so the hits are those of one Raycast per ray.
+  std::vector<RayProbe>& probes = m.probes;
+  probes.clear();
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  for (const Ray& r : rays) {
+    float len = glm::length(r.direction);
+    if (!(len > 1e-12f) || !(r.maxDistance >= 0.0f)) {
+      probes.push_back({&m, r.origin, Vec3(0.0f), -1.0f, layerMask, hitTriggers});
+      continue;
+    }
+    Vec3 dir = r.direction / len;
+    float maxD = r.maxDistance >= kInfinity * 0.5f ? kLongRay : r.maxDistance;
+    probes.push_back({&m, r.origin, dir, maxD, layerMask, hitTriggers});
+    for (Vec3 end : {r.origin, r.origin + dir * maxD}) {
+      lo.setMin(ToBt(end));
+      hi.setMax(ToBt(end));
+    }
+  }
+  if (!(lo.x() <= hi.x())) return;  // no valid ray
+  struct Callback : btBroadphaseAabbCallback {
+    std::vector<const btBroadphaseProxy*>* found = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+      found->push_back(proxy);
+      return true;
+    }
+  } cb;
+  m.probeProxies.clear();
+  cb.found = &m.probeProxies;
+  m.broadphase->aabbTest(lo, hi, cb);
+  for (size_t i = 0; i < probes.size(); ++i) {
+    if (probes[i].maxD < 0.0f) continue;
+    for (const btBroadphaseProxy* proxy : m.probeProxies) probes[i].Test(proxy);
+    probes[i].Result(hits[i]);
+  }
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, uint32_t layerMask,
                                                    bool hitTriggers) {
   Impl& m = *impl_;
   QueryTimer timer(m.world, m.stepping, m.querySeconds);
-  m.Sync();
+  m.QuerySync();
   std::vector<Collider*> out;
   if (!(radius >= 0.0f)) return out;
   struct Callback : btBroadphaseAabbCallback {
@@ -1256,7 +1381,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, ui
     std::vector<const ColRec*> found;
     bool process(const btBroadphaseProxy* proxy) override {
       const Part* p = PartOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-      if (!p) return true;
+      if (!p || Impl::SkipPart(p, proxy, mask, triggers)) return true;
       for (const ColRec* r : p->cols) {
         if (!r->placed || !impl->Accept(r, mask, triggers)) continue;
         btTransform bt = Impl::BoxTransform(r);

@@ -41,9 +41,33 @@ class PhysicsWorld : public System {
   // the mask. Triggers are ignored unless hitTriggers.
   bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
                uint32_t layerMask = kAllLayers, bool hitTriggers = false);
+  // Several rays at once, each answered as Raycast answers it (hits[i].collider null: no
+  // hit), from one broadphase pass over the rays' common bounds: for rays cast near each
+  // other, such as a few probes ahead of the hero.
+  struct Ray {
+    Vec3 origin{0.0f};
+    Vec3 direction{0.0f};
+    float maxDistance = kInfinity;
+  };
+  void RaycastEach(const std::vector<Ray>& rays, std::vector<RaycastHit>& hits,
+                   uint32_t layerMask = kAllLayers, bool hitTriggers = false);
   // Every enabled collider whose shape meets the sphere.
   std::vector<Collider*> OverlapSphere(Vec3 center, float radius, uint32_t layerMask = kAllLayers,
                                        bool hitTriggers = true);
+
+  // Queries made while a QueryBatch lives share the sync of its first query: for a caller
+  // that asks several questions in a row and changes nothing the physics mirrors between
+  // them (no transform, body or collider). Batches nest; a step ends the sharing.
+  class QueryBatch {
+   public:
+    explicit QueryBatch(PhysicsWorld& physics);
+    ~QueryBatch();
+    QueryBatch(const QueryBatch&) = delete;
+    QueryBatch& operator=(const QueryBatch&) = delete;
+
+   private:
+    PhysicsWorld& physics_;
+  };
 
   void FixedStep(float dt) override;
   // While the world profiles its systems (World::profileSystems, benchmarks): the wall time

@@ -4,6 +4,7 @@
 // shadows are one more, each particle texture one more, the sky one, and each UI batch one.
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Image.h"
+#include "engine/platform/PictureChanges.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CloudNoise.h"
@@ -28,6 +30,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneShaders.h"
 #include "engine/render/TextureAsset.h"
+#include "engine/render/WarmUpPlan.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace tz {
@@ -171,6 +174,7 @@ struct GpuTexture {
   bool missing = false;
   bool holes = false;  // some texel is see-through (alpha at most 1): opaque batches discard
   size_t bytes = 0;    // every mipmap level
+  int width = 0, height = 0;
 };
 
 struct Target {
@@ -220,9 +224,14 @@ class GlRenderer : public Renderer {
  private:
   GpuMesh* MeshFor(const std::string& name, const MeshData* data);
   const GpuTexture* TextureFor(World& world, const std::string& name);
-  void Upload(const Picture& img, bool flip, GpuTexture& into, bool repeat);
-  // The program of a variant, linked the first time a batch needs it (null if it fails),
-  // with this scene draw's shared uniforms set.
+  // Without `mipmaps`, the picture alone, filtered.
+  void Upload(const Picture& img, bool flip, GpuTexture& into, bool repeat, bool mipmaps = true);
+  // A UI picture of a newer version: only its changed rows when it says which, else whole.
+  void UpdateUiTexture(const UiTexture& texture, GpuTexture& into);
+  // The program of a variant, linked the first time a batch (or the warm-up) needs it; null
+  // if it fails.
+  Program* LinkScene(const SceneVariant& variant);
+  // The same, in use, with this scene draw's shared uniforms set.
   Program* UseScene(const SceneVariant& variant);
   Program* UseSky(bool textured);
   Target& TargetFor(Camera* c);
@@ -232,6 +241,10 @@ class GlRenderer : public Renderer {
   void DrawOne(DrawBatch& b, World& world, bool transparent);
   void DrawSky(World& world, const ViewParams& v);
   void DrawUi(const UiDrawList& ui, int width, int height);
+  // After the frame's own drawing, from the second frame on: steps of the warm-up plan
+  // (WarmUpPlan.h) until the frame's warm-up budget is spent.
+  void WarmUp(World& world);
+  void DoWarmUpStep(World& world, const WarmUpStep& step);
 
   Window& window_;
   RendererOptions options_;
@@ -268,6 +281,9 @@ class GlRenderer : public Renderer {
   int screenW_ = 0, screenH_ = 0;
   FrameFigures counting_;
   Picture readBack_;
+  WarmUpPlan warmUp_;
+  int renderedFrames_ = 0;
+  GpuTexture warmTexture_;  // a small picture laid on as the world's textures are
 };
 
 GlRenderer::~GlRenderer() {
@@ -295,6 +311,7 @@ GlRenderer::~GlRenderer() {
   glDeleteTextures(1, &white_.id);
   glDeleteTextures(1, &blob_.id);
   glDeleteTextures(1, &cloudNoise_);
+  glDeleteTextures(1, &warmTexture_.id);
   for (Program& p : scene_) glDeleteProgram(p.id);
   for (Program& p : sky_) glDeleteProgram(p.id);
   glDeleteProgram(ui_.id);
@@ -403,11 +420,14 @@ bool GlRenderer::Init(std::string* error) {
   return true;
 }
 
-void GlRenderer::Upload(const Picture& src, bool flip, GpuTexture& into, bool repeat) {
+void GlRenderer::Upload(const Picture& src, bool flip, GpuTexture& into, bool repeat,
+                        bool mipmaps) {
   if (!into.id) glGenTextures(1, &into.id);
   glBindTexture(GL_TEXTURE_2D, into.id);
   textureBytes_ -= into.bytes;
   into.bytes = src.rgba.size();
+  into.width = src.width;
+  into.height = src.height;
   into.holes = false;
   for (size_t i = 3; i < src.rgba.size() && !into.holes; i += 4) into.holes = src.rgba[i] <= 1;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -422,7 +442,7 @@ void GlRenderer::Upload(const Picture& src, bool flip, GpuTexture& into, bool re
   // The smaller levels from the CPU: glGenerateMipmap compiles a blit shader on a software GL.
   Picture level;
   const Picture* above = &base;
-  const int levels = MipLevelCount(base.width, base.height);
+  const int levels = mipmaps ? MipLevelCount(base.width, base.height) : 1;
   for (int i = 1; i < levels; ++i) {
     level = HalvePicture(*above);
     glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
@@ -433,7 +453,8 @@ void GlRenderer::Upload(const Picture& src, bool flip, GpuTexture& into, bool re
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
   // The nearer mipmap level, filtered: half the texture reads of a blend of two levels (a
   // software GL spends a fifth of the frame on them), and no difference a player sees.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -650,12 +671,14 @@ void GlRenderer::Render(World& world, const UiDrawList* ui) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   glBindVertexArray(0);
+  WarmUp(world);
+  counting_.warmUpLeft = static_cast<int>(warmUp_.left());
   counting_.textureBytes = textureBytes_;
   figures_ = counting_;
   RenderSettings::Of(world).frame = counting_;
 }
 
-Program* GlRenderer::UseScene(const SceneVariant& variant) {
+Program* GlRenderer::LinkScene(const SceneVariant& variant) {
   const int i = variant.Index();
   Program& p = scene_[i];
   if (!p.id) {
@@ -670,6 +693,13 @@ Program* GlRenderer::UseScene(const SceneVariant& variant) {
       return nullptr;
     }
   }
+  return &p;
+}
+
+Program* GlRenderer::UseScene(const SceneVariant& variant) {
+  Program* linked = LinkScene(variant);
+  if (!linked) return nullptr;
+  Program& p = *linked;
   if (current_ != &p) {
     glUseProgram(p.id);
     current_ = &p;
@@ -866,10 +896,7 @@ void GlRenderer::DrawUi(const UiDrawList& ui, int width, int height) {
     GLuint tex = white_.id;
     if (b.texture.image && b.texture.image->valid()) {
       GpuTexture& t = uiTextures_[b.texture.id];
-      if (!t.id || t.version != b.texture.version) {
-        Upload(*b.texture.image, false, t, false);
-        t.version = b.texture.version;
-      }
+      if (!t.id || t.version != b.texture.version) UpdateUiTexture(b.texture, t);
       tex = t.id;
     }
     glBindTexture(GL_TEXTURE_2D, tex);
@@ -886,6 +913,141 @@ void GlRenderer::DrawUi(const UiDrawList& ui, int width, int height) {
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::WarmUp(World& world) {
+  ++renderedFrames_;
+  warmUp_.Frame(world, renderedFrames_);
+  // The first frame is what a start waits for: nothing is prepared before it is shown.
+  if (renderedFrames_ < 2 || warmUp_.empty()) return;
+  // A few milliseconds a frame: the loading scene stays smooth, and its three seconds hold
+  // the whole plan (a step that compiles shading code is done alone in its frame).
+  constexpr double kBudgetSeconds = 0.004;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  // Into the picture the frame's cameras draw into: its format is part of what a software
+  // GL compiles the shading code for.
+  glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+  do {
+    DoWarmUpStep(world, warmUp_.next());
+    warmUp_.Pop();
+  } while (!warmUp_.empty() &&
+           std::chrono::duration<double>(Clock::now() - start).count() < kBudgetSeconds);
+  // The states a frame ends with.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(0);
+  current_ = nullptr;
+}
+
+void GlRenderer::DoWarmUpStep(World& world, const WarmUpStep& step) {
+  // The draws are empty: every vertex lands on one point (a zero model matrix and view), so
+  // no pixel changes, but the GL sets itself up for the program and the state as for a batch.
+  auto warmTexture = [&]() -> const GpuTexture& {
+    if (!warmTexture_.id) {
+      // Made and laid on as the world's textures are (several mipmap levels, repeating).
+      Picture p;
+      p.width = p.height = 4;
+      p.rgba.assign(4 * 4 * 4, 255);
+      Upload(p, false, warmTexture_, true);
+    }
+    return warmTexture_;
+  };
+  switch (step.kind) {
+    case WarmUpStep::kLinkScene:
+      LinkScene(step.variant);
+      break;
+    case WarmUpStep::kDrawScene: {
+      Program* p = LinkScene(step.variant);
+      GpuMesh* m = MeshFor("box", FindMesh("box"));
+      if (!p || !m) break;
+      glUseProgram(p->id);
+      glUniformMatrix4fv(p->U("uViewProj"), 1, GL_FALSE, &Mat4(0.0f)[0][0]);
+      // The states DrawScene draws opaque and blended batches with.
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LESS);
+      if (step.blended) {
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -2.0f);
+      } else {
+        glEnable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+      }
+      glActiveTexture(GL_TEXTURE0);
+      const GpuTexture& tex = step.blob                                          ? blob_
+                              : step.variant.texture == SceneVariant::kNoTexture ? white_
+                                                                                 : warmTexture();
+      glBindTexture(GL_TEXTURE_2D, tex.id);
+      glBindVertexArray(m->vao);
+      glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+      DrawInstance none{};
+      none.model = Mat4(0.0f);
+      glBufferData(GL_ARRAY_BUFFER, sizeof none, &none, GL_STREAM_DRAW);
+      glDrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr, 1);
+      break;
+    }
+    case WarmUpStep::kLinkSky:
+    case WarmUpStep::kDrawSky: {
+      Program* sky = UseSky(step.textured);
+      if (!sky || step.kind == WarmUpStep::kLinkSky) break;
+      glUniformMatrix4fv(sky->U("uViewProj"), 1, GL_FALSE, &Mat4(0.0f)[0][0]);
+      glUniform1i(sky->U("uNoise"), 1);
+      glUniform1i(sky->U("uTex"), 0);
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, cloudNoise_);
+      glActiveTexture(GL_TEXTURE0);
+      if (step.textured) glBindTexture(GL_TEXTURE_2D, warmTexture().id);
+      // The states DrawSky draws with.
+      glEnable(GL_DEPTH_TEST);
+      glDisable(GL_CULL_FACE);
+      glDisable(GL_BLEND);
+      glDisable(GL_POLYGON_OFFSET_FILL);
+      glDepthFunc(GL_LEQUAL);
+      glDepthMask(GL_FALSE);
+      glBindVertexArray(skyMesh_.vao);
+      glDrawElements(GL_TRIANGLES, skyMesh_.indexCount, GL_UNSIGNED_INT, nullptr);
+      break;
+    }
+    case WarmUpStep::kMesh:
+      MeshFor(step.name, FindMesh(step.name));
+      break;
+    case WarmUpStep::kTexture:
+      TextureFor(world, step.name);
+      break;
+  }
+}
+
+void GlRenderer::UpdateUiTexture(const UiTexture& texture, GpuTexture& into) {
+  const Picture& img = *texture.image;
+  int first = 0, end = 0;
+  if (into.id && texture.changes && into.width == img.width && into.height == img.height &&
+      texture.changes->RowsSince(into.version, texture.version, &first, &end)) {
+    // A glyph atlas that gained glyphs: the band of rows they landed in (whole rows, so the
+    // band is one run of the picture's bytes), a few kilobytes instead of the whole page.
+    first = std::clamp(first, 0, img.height);
+    end = std::clamp(end, first, img.height);
+    if (end > first) {
+      glBindTexture(GL_TEXTURE_2D, into.id);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, img.width, end - first, GL_RGBA, GL_UNSIGNED_BYTE,
+                      &img.rgba[static_cast<size_t>(first) * img.width * 4]);
+    }
+  } else {
+    Upload(img, false, into, false, texture.changes == nullptr);
+  }
+  into.version = texture.version;
 }
 
 bool GlRenderer::ReadScreen(Picture& out) {

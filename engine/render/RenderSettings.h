@@ -57,6 +57,8 @@ struct FrameFigures {
   // Pictures held by the GPU renderer (every mipmap level, UI pages and glyphs included);
   // 0 for the null renderer.
   uint64_t textureBytes = 0;
+  // Steps the GPU renderer still has to prepare ahead of need (WarmUpPlan.h); 0 when done.
+  int warmUpLeft = 0;
 };
 
 class RenderSettings : public System {

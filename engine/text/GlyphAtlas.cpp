@@ -44,7 +44,7 @@ void GlyphAtlas::Grow(AtlasPage& p) {
                 size_t(p.image.width) * 4);
   p.image.width = p.image.height = side;
   p.image.rgba = std::move(px);
-  ++p.version;
+  p.changes.NoteAll(++p.version);
 }
 
 bool GlyphAtlas::PlaceOnPage(AtlasPage& p, int w, int h, int& x, int& y) {
@@ -109,7 +109,7 @@ const AtlasGlyph& GlyphAtlas::Glyph(const FontFace* face, uint32_t glyph, int pi
           uint8_t* dst = &p.image.rgba[(size_t(y + 1 + row) * p.image.width + x + 1) * 4];
           for (int col = 0; col < w; ++col) dst[col * 4 + 3] = src[col];
         }
-        ++p.version;
+        p.changes.Note(++p.version, y, y + h + 2);
         out = {page, x + 1, y + 1, w, h, slot->bitmap_left, slot->bitmap_top};
       } else {
         Log().error("text: glyph {} at {} px does not fit an atlas page", glyph, pixelSize);

@@ -2,7 +2,8 @@
 // shelves into CPU pictures. A page starts small and doubles (its pixels are copied, so
 // glyph rectangles stay put) up to kMaxPageSide; then a new page opens. Pixels are white with
 // the coverage in alpha, so a vertex colour tints them. Each page's version grows whenever
-// its pixels change, which tells the renderer to upload it again.
+// its pixels change, which tells the renderer to upload it again; `changes` says which rows
+// each version changed (a new glyph's), so the renderer sends only those.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/platform/Image.h"
+#include "engine/platform/PictureChanges.h"
 #include "engine/text/FontLibrary.h"
 
 namespace tz {
@@ -18,6 +20,7 @@ struct AtlasPage {
   Picture image;
   uint64_t id = 0;  // process-unique texture identity
   uint32_t version = 1;
+  PictureChanges changes;
   int shelfY = 0;  // bottom of the last shelf
   struct Shelf {
     int y, height, x;

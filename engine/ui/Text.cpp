@@ -86,7 +86,7 @@ void Text::Populate(UiMesh& mesh, Vec2 min, Vec2 max, float rasterScale) {
     Vec2 a{min.x + g.position.x, max.y - g.position.y - g.size.y};
     Vec2 b{min.x + g.position.x + g.size.x, max.y - g.position.y};
     Vec4 uv{g.px / w, g.py / h, (g.px + g.pw) / w, (g.py + g.ph) / h};
-    mesh.Add({&p.image, p.id, p.version}, a, b, uv, g.color);
+    mesh.Add({&p.image, p.id, p.version, &p.changes}, a, b, uv, g.color);
   }
 }
 

@@ -34,7 +34,7 @@ class UiComponentKinds {
   template <class T>
   T* First(const GameObject& g, uint8_t kind) {
     for (auto& c : g.components())
-      if (!c->destroyed() && (Of(*c) & kind)) return dynamic_cast<T*>(c.get());
+      if (!c->destroyed() && (Of(*c) & kind)) return CastComponent<T>(c.get());
     return nullptr;
   }
 

@@ -11,12 +11,17 @@
 namespace tz {
 
 struct Picture;
+class PictureChanges;
 
 // A picture the UI draws from. `version` grows whenever its pixels change.
 struct UiTexture {
   const Picture* image = nullptr;
   uint64_t id = 0;  // stable identity for the renderer's texture cache
   uint32_t version = 0;
+  // Which rows each version changed (a glyph atlas page), else null: the renderer then sends
+  // only the changed rows, and the picture without smaller mipmap levels (the atlas is drawn
+  // at the pixel size its glyphs were rasterised at, never smaller).
+  const PictureChanges* changes = nullptr;
 };
 
 struct UiVertex {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/text/GlyphAtlas.h"
 #include "engine/ui/Controls.h"
@@ -75,8 +76,14 @@ Vec2 UiSystem::ScreenToCanvas(Vec2 screen) const {
 }
 
 const UiNode* UiSystem::NodeOf(const GameObject* g) const {
-  auto it = index_.find(g);
-  return it == index_.end() ? nullptr : &nodes_[it->second];
+  if (!indexSorted_) {
+    std::sort(index_.begin(), index_.end());
+    indexSorted_ = true;
+  }
+  auto it = std::upper_bound(index_.begin(), index_.end(),
+                             std::pair<const GameObject*, size_t>(g, SIZE_MAX));
+  if (it == index_.begin() || (it - 1)->first != g) return nullptr;
+  return &nodes_[(it - 1)->second];
 }
 
 // ---- layout ---------------------------------------------------------------------------
@@ -84,6 +91,7 @@ const UiNode* UiSystem::NodeOf(const GameObject* g) const {
 void UiSystem::Layout() {
   nodes_.clear();
   index_.clear();
+  indexSorted_ = false;
   ordered_.clear();
   for (Canvas* c : canvases_)
     if (c->isActiveAndEnabled() && c->gameObject()->activeInHierarchy()) ordered_.push_back(c);
@@ -118,7 +126,7 @@ void UiSystem::Layout() {
       root.blocksRaycasts = cg->blocksRaycasts;
       root.interactable = cg->interactable;
     }
-    index_[root.object] = nodes_.size();
+    index_.emplace_back(root.object, nodes_.size());
     nodes_.push_back(root);
     for (GameObject* ch : root.object->children()) Visit(ch, root, static_cast<int>(i));
   }
@@ -128,9 +136,25 @@ void UiSystem::Visit(GameObject* g, const UiNode& parent, int canvas) {
   if (!g->activeSelf() || g->destroyed()) return;
   for (auto& c : g->components())
     if (!c->destroyed() && c->enabled() && (kinds_.Of(*c) & UiComponentKinds::kHandler))
-      if (auto* h = dynamic_cast<UiHandler*>(c.get())) h->UiLayout();
-  if (auto* lg = kinds_.First<LayoutGroup>(*g, UiComponentKinds::kLayoutGroup); lg && lg->enabled())
-    lg->Arrange();
+      if (auto* h = CastComponent<UiHandler>(c.get())) h->UiLayout();
+  // The first component of each role, in one pass (arranging the children adds components to
+  // them, never to this object).
+  LayoutGroup* lg = nullptr;
+  RectTransform* rt = nullptr;
+  CanvasGroup* cg = nullptr;
+  RectMask* mask = nullptr;
+  uint8_t seen = 0;
+  for (auto& c : g->components()) {
+    if (c->destroyed()) continue;
+    uint8_t k = kinds_.Of(*c) & ~seen;
+    if (!k) continue;
+    seen |= k;
+    if (k & UiComponentKinds::kLayoutGroup) lg = CastComponent<LayoutGroup>(c.get());
+    if (k & UiComponentKinds::kRectTransform) rt = CastComponent<RectTransform>(c.get());
+    if (k & UiComponentKinds::kCanvasGroup) cg = CastComponent<CanvasGroup>(c.get());
+    if (k & UiComponentKinds::kRectMask) mask = CastComponent<RectMask>(c.get());
+  }
+  if (lg && lg->enabled()) lg->Arrange();
 
   UiNode n;
   n.object = g;
@@ -139,7 +163,7 @@ void UiSystem::Visit(GameObject* g, const UiNode& parent, int canvas) {
   Vec3 lp = t.localPosition();
   n.positionAtLayout = {lp.x, lp.y};
   Vec2 pos{lp.x, lp.y};
-  if (auto* rt = kinds_.First<RectTransform>(*g, UiComponentKinds::kRectTransform)) {
+  if (rt) {
     Vec2 psize = parent.rectMax - parent.rectMin;
     Vec2 aMin = parent.rectMin + rt->anchorMin * psize;
     Vec2 aMax = parent.rectMin + rt->anchorMax * psize;
@@ -168,17 +192,15 @@ void UiSystem::Visit(GameObject* g, const UiNode& parent, int canvas) {
   n.alpha = parent.alpha;
   n.blocksRaycasts = parent.blocksRaycasts;
   n.interactable = parent.interactable;
-  if (auto* cg = kinds_.First<CanvasGroup>(*g, UiComponentKinds::kCanvasGroup);
-      cg && cg->enabled()) {
+  if (cg && cg->enabled()) {
     n.alpha *= std::clamp(cg->alpha, 0.0f, 1.0f);
     n.blocksRaycasts = n.blocksRaycasts && cg->blocksRaycasts;
     n.interactable = n.interactable && cg->interactable;
   }
   n.clip = parent.clip;
-  if (auto* m = kinds_.First<RectMask>(*g, UiComponentKinds::kRectMask); m && m->enabled())
-    n.clip = Intersect(n.clip, n.Bounds());
+  if (mask && mask->enabled()) n.clip = Intersect(n.clip, n.Bounds());
   size_t idx = nodes_.size();
-  index_[g] = idx;
+  index_.emplace_back(g, idx);
   nodes_.push_back(n);
   for (GameObject* ch : g->children()) {
     UiNode copy = nodes_[idx];  // the vector may grow while children are visited

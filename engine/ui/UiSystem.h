@@ -9,6 +9,7 @@
 #pragma once
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -97,7 +98,11 @@ class UiSystem : public System {
   mutable UiComponentKinds kinds_;
   std::vector<Canvas*> ordered_;
   std::vector<UiNode> nodes_;
-  std::unordered_map<const GameObject*, size_t> index_;
+  // Each laid-out object with its node, in the order of the pass (a layout allocates
+  // nothing once the lists have grown); sorted when first looked up, the later node of an
+  // object met twice winning.
+  mutable std::vector<std::pair<const GameObject*, size_t>> index_;
+  mutable bool indexSorted_ = false;
   std::unordered_map<int, Pointer> pointers_;
   Component* focus_ = nullptr;
   std::weak_ptr<void> focusLife_;

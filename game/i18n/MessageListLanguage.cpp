@@ -10,6 +10,7 @@
 #include "game/i18n/AllLanguages.h"
 #include "game/i18n/AutoScaleUILabel.h"
 #include "game/i18n/ButtonLanguage.h"
+#include "game/i18n/LanguageFontWarmUp.h"
 #include "game/i18n/LanguageScreen.h"
 
 namespace tz {
@@ -127,6 +128,7 @@ void RegisterLanguageTypes() {
   MessageListLanguage::StaticType();
   ButtonLanguage::StaticType();
   AutoScaleUILabel::StaticType();
+  LanguageFontWarmUp::StaticType();
 }
 
 }  // namespace tz

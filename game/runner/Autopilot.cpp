@@ -135,14 +135,18 @@ std::array<LaneAhead, 3> Autopilot::ReadLanes(float groundY, float speed) {
   PhysicsWorld& physics = PhysicsWorld::Of(world());
   float reach = std::max(10.0f, speed * lookAheadTime);
   float fixedDt = world().clock().fixedDeltaTime;
+  // Every lane at every height, cast together (the answers are those of one ray at a time).
+  laneRays_.clear();
+  for (int lane = -1; lane <= 1; ++lane)
+    for (float h : kProbeHeights)
+      laneRays_.push_back({{lane * laneWidth, groundY + h, 0.6f}, {0.0f, 0.0f, 1.0f}, reach});
+  physics.RaycastEach(laneRays_, laneHits_, static_cast<uint32_t>(barrierMask_));
+  size_t ray = 0;
   for (int lane = -1; lane <= 1; ++lane) {
     LaneAhead& la = out[lane + 1];
-    for (float h : kProbeHeights) {
-      Vec3 origin{lane * laneWidth, groundY + h, 0.6f};
-      RaycastHit hit;
-      if (!physics.Raycast(origin, {0.0f, 0.0f, 1.0f}, hit, reach,
-                           static_cast<uint32_t>(barrierMask_)))
-        continue;
+    for (size_t k = 0; k < std::size(kProbeHeights); ++k) {
+      const RaycastHit& hit = laneHits_[ray++];
+      if (!hit.collider) continue;
       // A face that slopes up towards the hero is a ramp: it is run up, not avoided.
       if (hit.normal.y > 0.3f) continue;
       Bounds b = hit.collider->bounds();
@@ -325,6 +329,9 @@ void Autopilot::Update() {
   // A hoverboard counts when one starts, whoever started it.
   if (Modules::useSkis && !boardOn_) ++hoverboards;
   boardOn_ = Modules::useSkis;
+  // The rays below only read the world (the commands go to the next frame's input): they
+  // share one physics sync.
+  PhysicsWorld::QueryBatch batch(PhysicsWorld::Of(world()));
   float speed = TrackSpeed();
   float groundY = hero->transform().position().y;
   if (!(hero->doneJumpHero && !hero->checkFalling)) {

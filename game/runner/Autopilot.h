@@ -7,8 +7,10 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Reflection.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/core/GameEnums.h"
 #include "game/runner/HeroCommand.h"
 
@@ -16,7 +18,6 @@ namespace tz {
 
 class HeroController;
 class TerrainController;
-class PhysicsWorld;
 
 // What lies ahead in one lane, nearest first, as distances along z from the hero's front.
 struct LaneAhead {
@@ -86,6 +87,8 @@ class Autopilot : public Component {
   // An obstacle right above the hero (it is rolling under a bar).
   bool Overhead(float groundY);
   std::array<LaneAhead, 3> lanes_{};
+  std::vector<PhysicsWorld::Ray> laneRays_;  // ReadLanes' probes, kept between frames
+  std::vector<RaycastHit> laneHits_;
   float overTime_ = 0.0f;
   bool wasPlaying_ = false;
   float lastCommandTime_ = -10.0f;

@@ -111,8 +111,12 @@ void ItemInformation::FixedUpdate() {
   if (!startNow) return;
   if (meshShow && meshShow->activeInHierarchy()) {
     float deg = speedRotate * world().clock().fixedDeltaTime;
+    if (deg != spinDegrees_) {
+      spinDegrees_ = deg;
+      spinStep_ = QuatFromEuler({0.0f, deg, 0.0f});
+    }
     Transform& t = meshShow->transform();
-    t.setLocalRotation(t.localRotation() * QuatFromEuler({0.0f, deg, 0.0f}));
+    t.setLocalRotation(t.localRotation() * spinStep_);
   }
   float z = transform().position().z;
   if (Modules::statusGame == StatusGame::play && z <= -Modules::rangeHireBack) {

@@ -1,6 +1,7 @@
 // A pickup of a segment (one per coin too): its kind, whether it shows, its spin, its
 // replacement, and the late reveal of coins and airborne pickups.
 #pragma once
+#include <limits>
 #include <string>
 
 #include "engine/core/Reflection.h"
@@ -30,6 +31,11 @@ class ItemInformation : public Component {
   void FixedUpdate() override;
   // A coin can be taken or pulled only while its first child (its model) shows.
   bool Visible() const;
+
+ private:
+  // The spin of one fixed step, kept while the step's angle stays the same.
+  float spinDegrees_ = std::numeric_limits<float>::quiet_NaN();
+  Quat spinStep_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace tz

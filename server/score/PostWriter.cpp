@@ -6,10 +6,12 @@
 
 namespace tz::score {
 
-PostWriter::PostWriter(ScoreStore& store, size_t maxBatch, size_t maxQueue, AfterCommit after)
+PostWriter::PostWriter(ScoreStore& store, size_t maxBatch, size_t maxQueue, AfterCommit after,
+                       int listDepth)
     : store_(store),
       maxBatch_(std::max<size_t>(1, maxBatch)),
       maxQueue_(std::max<size_t>(1, maxQueue)),
+      listDepth_(std::max(1, listDepth)),
       after_(std::move(after)),
       thread_([this] { Run(); }) {}
 
@@ -54,9 +56,11 @@ void PostWriter::Run() {
     }
     posts.clear();
     for (auto& j : batch) posts.push_back(j.post);
-    bool ok = store_.ApplyPosts(posts);
+    ListChanges changes;
+    changes.depth = listDepth_;
+    bool ok = store_.ApplyPosts(posts, &changes);
     ++batches_;
-    if (ok && after_) after_(posts);
+    if (ok && after_) after_(posts, changes);
     for (auto& j : batch) j.done(ok);
   }
 }

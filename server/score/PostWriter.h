@@ -21,9 +21,12 @@ class PostWriter {
  public:
   using Done = std::function<void(bool stored)>;
   // Runs on the writer thread after a batch committed, before the callbacks (live lists).
-  using AfterCommit = std::function<void(std::span<const ScorePost>)>;
+  // `changes`: the top lists the batch changed.
+  using AfterCommit = std::function<void(std::span<const ScorePost>, const ListChanges& changes)>;
 
-  PostWriter(ScoreStore& store, size_t maxBatch, size_t maxQueue, AfterCommit after = {});
+  // `listDepth`: the longest top list a reply shows (for the changes passed to `after`).
+  PostWriter(ScoreStore& store, size_t maxBatch, size_t maxQueue, AfterCommit after = {},
+             int listDepth = 100);
   ~PostWriter();  // stores what is queued, then stops
   PostWriter(const PostWriter&) = delete;
   PostWriter& operator=(const PostWriter&) = delete;
@@ -43,6 +46,7 @@ class PostWriter {
 
   ScoreStore& store_;
   size_t maxBatch_, maxQueue_;
+  int listDepth_;
   AfterCommit after_;
   mutable std::mutex mutex_;
   std::condition_variable cv_;

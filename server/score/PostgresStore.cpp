@@ -3,6 +3,7 @@
 // connection that broke is reset and prepared again on its next use.
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -122,7 +123,10 @@ class PostgresStore final : public ScoreStore {
     return true;
   }
 
-  bool ApplyPosts(std::span<const ScorePost> posts) override {
+  // The lists reported changed are those of every post's country (a player moving away
+  // from a country leaves its reused replies after their time) and the racers' when a
+  // post carries race counters.
+  bool ApplyPosts(std::span<const ScorePost> posts, ListChanges* changes) override {
     std::lock_guard lock(writeMutex_);
     std::string error;
     if (writerStatements_.empty()) return false;
@@ -142,6 +146,14 @@ class PostgresStore final : public ScoreStore {
     // COMMIT returns once the server has flushed the commit (synchronous_commit on).
     Result c = writer_->Exec("COMMIT");
     if (!CommandOk(c)) return Fail("commit", PQresultErrorMessage(c.get()));
+    if (changes) {
+      for (const ScorePost& p : posts) {
+        if (std::find(changes->countries.begin(), changes->countries.end(), p.country) ==
+            changes->countries.end())
+          changes->countries.push_back(p.country);
+        changes->racers = changes->racers || p.win + p.lose + p.fail > 0;
+      }
+    }
     return true;
   }
 

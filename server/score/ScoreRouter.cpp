@@ -60,16 +60,10 @@ std::string ScoreRouter::ListReply(const std::vector<ListRow>& rows) {
   return out;
 }
 
-void ScoreRouter::Committed(std::span<const ScorePost> posts) {
+void ScoreRouter::Committed(const ListChanges& changes) {
   if (!cache_.enabled()) return;
-  bool racers = false;
-  std::string last;
-  for (const ScorePost& p : posts) {
-    if (p.country != last) cache_.Invalidate("c:" + p.country + ":");
-    last = p.country;
-    racers = racers || p.win + p.lose + p.fail > 0;
-  }
-  if (racers) cache_.Invalidate("r:");
+  for (const std::string& country : changes.countries) cache_.Invalidate("c:" + country + ":");
+  if (changes.racers) cache_.Invalidate("r:");
 }
 
 RouteReply ScoreRouter::Error(int status, std::string why) {

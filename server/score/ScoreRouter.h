@@ -64,8 +64,8 @@ class ScoreRouter {
   // or "null" when there are none.
   static std::string ListReply(const std::vector<ListRow>& rows);
 
-  // After a commit: the lists these posts changed are read afresh.
-  void Committed(std::span<const ScorePost> posts);
+  // After a commit: the lists it changed are read afresh.
+  void Committed(const ListChanges& changes);
 
  private:
   Routed Form(Endpoint e, const RouteRequest& request);

@@ -68,7 +68,7 @@ std::unique_ptr<ScoreService> ScoreService::Start(ScoreServiceOptions o, std::st
     std::error_code ec;
     std::filesystem::create_directories(o.dataDir, ec);
     p.store = OpenSqliteStore((std::filesystem::path(o.dataDir) / "scores.sqlite3").string(), error,
-                              readers, 0, o.sqliteFsync);
+                              readers, 0, o.sqliteFsync, o.sqliteLogBoundMiB);
   }
   if (!p.store) return nullptr;
   if (o.offersPath.empty()) {
@@ -89,11 +89,13 @@ std::unique_ptr<ScoreService> ScoreService::Start(ScoreServiceOptions o, std::st
   p.router = std::make_unique<ScoreRouter>(*p.store, *p.offers, p.metrics, o.router, live);
   ScoreRouter* router = p.router.get();
   p.writer = std::make_unique<PostWriter>(
-      *p.store, o.maxBatch, o.maxQueue, [live, metrics, router](std::span<const ScorePost> posts) {
+      *p.store, o.maxBatch, o.maxQueue,
+      [live, metrics, router](std::span<const ScorePost> posts, const ListChanges& changes) {
         metrics->PostsStored(posts.size());
         if (live) live->Apply(posts);
-        router->Committed(posts);
-      });
+        router->Committed(changes);
+      },
+      o.router.fields.maxLimit);
   HttpServerSettings http = o.http;
   http.host = p.host;
   http.port = port;

@@ -20,6 +20,8 @@ struct ScoreServiceOptions {
   // loss), or flush it to disk first (true, synchronous=FULL: survives a power loss too).
   // PostgreSQL keeps its own synchronous_commit setting.
   bool sqliteFsync = false;
+  // SQLite: the write-ahead log's bound under a load that never pauses (see WalCheckpointer).
+  int sqliteLogBoundMiB = 4096;
   std::string redis;  // redis://HOST:PORT: live top lists in Redis
   std::string redisPrefix = "tz:";
   std::string offersPath;  // the offer list (content/offers/offers.json)

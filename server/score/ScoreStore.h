@@ -18,7 +18,8 @@ class ScoreStore {
   // Stores every post in one transaction and returns once it is durable (committed and
   // flushed); false when nothing of it was stored. A player's row keeps the best score of
   // all posts, takes the latest name, picture and country, and adds up the race counters.
-  virtual bool ApplyPosts(std::span<const ScorePost> posts) = 0;
+  // `changes`, when given, receives the lists the commit changed (never fewer than did).
+  virtual bool ApplyPosts(std::span<const ScorePost> posts, ListChanges* changes = nullptr) = 0;
   // Best first, at most `limit` rows: by score, then the earlier to reach it.
   virtual std::optional<std::vector<ListRow>> TopCountry(const std::string& country, int limit) = 0;
   // Racers (players with any race counted), by wins, then fewer losses; value = wins.
@@ -41,9 +42,11 @@ class ScoreStore {
 // calls. Empty with `error` set when the file cannot be opened or migrated.
 // `fsyncEachCommit` false (synchronous=NORMAL): a commit is in the operating system before
 // the call returns, so it survives a crash of the service but not of the machine.
+// `logBoundMiB`: the write-ahead log is copied into the file and started over once it
+// passes this size, under a load that never pauses (see WalCheckpointer).
 std::unique_ptr<ScoreStore> OpenSqliteStore(const std::string& path, std::string& error,
                                             int readers = 8, int targetVersion = 0,
-                                            bool fsyncEachCommit = false);
+                                            bool fsyncEachCommit = false, int logBoundMiB = 4096);
 // Connects to PostgreSQL (`conninfo`: a postgresql:// address or key=value settings) and
 // applies the migrations, several instances starting at once included.
 std::unique_ptr<ScoreStore> OpenPostgresStore(const std::string& conninfo, std::string& error,

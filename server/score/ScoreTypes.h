@@ -19,6 +19,14 @@ struct ScorePost {
   int64_t atMs = 0;  // when the service accepted it (ms since 1970, UTC)
 };
 
+// The top lists a commit changed, so that reused replies of the others stay: a list changed
+// when a post's row entered its first `depth` rows, left them or changed within them.
+struct ListChanges {
+  int depth = 100;                     // in: the longest list a reply shows
+  std::vector<std::string> countries;  // out: each country once
+  bool racers = false;                 // out
+};
+
 // One row of a top list reply: "name;avatar;value".
 struct ListRow {
   std::string name;

@@ -4,9 +4,12 @@
 // nothing either).
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "server/common/JsonLog.h"
@@ -66,6 +69,10 @@ bool Exec(sqlite3* db, const std::string& text, std::string& error) {
   return false;
 }
 
+// Pages of the file are read through a memory map instead of a copy per read (pages still
+// in the log are read from it as before). Debian's SQLite caps the map at 2 GiB.
+constexpr const char* kMapFile = " PRAGMA mmap_size=2147418112;";
+
 sqlite3* OpenConnection(const std::string& path, bool readOnly, std::string& error) {
   sqlite3* db = nullptr;
   // Readers open the file read-write (WAL readers update the shared index) but refuse writes.
@@ -77,7 +84,8 @@ sqlite3* OpenConnection(const std::string& path, bool readOnly, std::string& err
   }
   sqlite3_busy_timeout(db, 5000);
   sqlite3_extended_result_codes(db, 1);
-  if (readOnly && !Exec(db, "PRAGMA query_only=1; PRAGMA cache_size=-32768", error)) {
+  if (readOnly &&
+      !Exec(db, std::string("PRAGMA query_only=1; PRAGMA cache_size=-32768;") + kMapFile, error)) {
     sqlite3_close(db);
     return nullptr;
   }
@@ -102,6 +110,8 @@ class SqliteStore final : public ScoreStore {
     }
     upsert_ = {};
     stored_ = {};
+    countryFloor_ = {};
+    racersFloor_ = {};
     setProfile_ = {};
     setBest_ = {};
     begin_ = {};
@@ -110,8 +120,9 @@ class SqliteStore final : public ScoreStore {
     sqlite3_close(writer_);
   }
 
+  // `logBoundPages`: see WalCheckpointer.
   bool Open(const std::string& path, int readers, int target, bool fsyncEachCommit,
-            std::string& error) {
+            int logBoundPages, std::string& error) {
     writer_ = OpenConnection(path, false, error);
     if (!writer_) return false;
     // WAL: readers never wait for the writer. FULL: a commit is flushed before it returns;
@@ -120,13 +131,21 @@ class SqliteStore final : public ScoreStore {
                           (fsyncEachCommit ? "FULL;" : "NORMAL;") +
                           // A large page cache keeps the indexes of a million players in
                           // memory.
-                          " PRAGMA cache_size=-65536;";
+                          " PRAGMA cache_size=-65536;"
+                          // Debian's SQLite zeroes deleted content; a moved index entry of a
+                          // score is nothing to hide, and zeroing it costs the writer time.
+                          " PRAGMA secure_delete=OFF;" +
+                          kMapFile;
     if (!Exec(writer_, pragmas, error)) return false;
     if (!Migrate(target, error)) return false;
-    // Checkpoints run beside the writer, not inside its commits; the log file is cut back
-    // to 64 MiB once a checkpoint has copied it whole.
-    if (!Exec(writer_, "PRAGMA journal_size_limit=67108864", error)) return false;
-    checkpointer_ = WalCheckpointer::Start(path, fsyncEachCommit, kPagesPerCheckpoint, error);
+    // Checkpoints run beside the writer, not inside its commits. A log started over keeps
+    // its file (cutting a long one back would pause the writer for hundreds of
+    // milliseconds); one past the bound is cut back to it.
+    if (!Exec(writer_, "PRAGMA journal_size_limit=" + std::to_string(int64_t{logBoundPages} * 4200),
+              error))
+      return false;
+    checkpointer_ =
+        WalCheckpointer::Start(path, fsyncEachCommit, kPagesPerCheckpoint, logBoundPages, error);
     if (!checkpointer_) return false;
     // Replaces SQLite's own checkpoint after commits.
     sqlite3_wal_hook(
@@ -139,9 +158,19 @@ class SqliteStore final : public ScoreStore {
     std::string upsert = std::string(sql::kUpsertHead) + sql::kUpsertBestSqlite;
     if (SchemaVersion() >= 2) {
       upsert_ = Statement(writer_, upsert, error);
-      stored_ = Statement(
-          writer_, "SELECT name, avatar, country, score, rowid FROM players WHERE id_user = $1",
-          error);
+      stored_ = Statement(writer_,
+                          "SELECT name, avatar, country, score, rowid, win, lose, fail FROM players"
+                          " WHERE id_user = $1",
+                          error);
+      // The depth-th row of a list: a row at or above it is shown by some reply.
+      countryFloor_ = Statement(writer_,
+                                "SELECT score FROM players WHERE country = $1"
+                                " ORDER BY score DESC, score_at LIMIT 1 OFFSET $2",
+                                error);
+      racersFloor_ = Statement(writer_,
+                               "SELECT win, lose FROM players WHERE win + lose + fail > 0"
+                               " ORDER BY win DESC, lose, id_user LIMIT 1 OFFSET $1",
+                               error);
       // Only the columns a post changes: an index whose columns a statement does not set
       // is left alone, and the row is not written at all when nothing changes.
       setProfile_ = Statement(writer_,
@@ -175,18 +204,23 @@ class SqliteStore final : public ScoreStore {
     return true;
   }
 
-  bool ApplyPosts(std::span<const ScorePost> posts) override {
+  bool ApplyPosts(std::span<const ScorePost> posts, ListChanges* changes) override {
     std::lock_guard lock(writeMutex_);
     if (!upsert_.get()) return false;
+    // A batch whose changes nobody asks for is not followed: the kept floors are dropped.
+    if (!changes || changes->depth != floorDepth_) {
+      floors_.clear();
+      racersFloor_known_ = false;
+      floorDepth_ = changes ? changes->depth : 0;
+    }
     if (!Step(begin_)) return Fail("begin");
     for (const ScorePost& p : posts) {
-      int64_t rowid = 0;
-      Statement* write = WriteFor(p, rowid);
-      if (!write) {
-        Step(rollback_);
-        return Fail("read");
-      }
+      Stored old;
+      if (!ReadStored(p.idUser, old)) return Abandon("read");
+      Statement* write = WriteFor(p, old);
       if (write == &unchanged_) continue;
+      if (changes && !NoteChanges(p, old, *changes)) return Abandon("read");
+      int64_t rowid = old.rowid;
       Statement& w = *write;
       w.Bind("$2", p.name);
       w.Bind("$3", p.avatar);
@@ -203,39 +237,119 @@ class SqliteStore final : public ScoreStore {
         w.Bind("$8", int64_t{p.lose});
         w.Bind("$9", int64_t{p.fail});
       }
-      if (!Step(w)) {
-        Step(rollback_);
-        return Fail("upsert");
-      }
+      if (!Step(w)) return Abandon("upsert");
     }
-    if (!Step(commit_)) {
-      Step(rollback_);
-      return Fail("commit");
-    }
+    if (!Step(commit_)) return Abandon("commit");
+    checkpointer_->CatchUpIfLong();  // bounds the log under a load that never pauses
     return true;
   }
 
-  // The statement that stores `p`: the whole upsert for a new player or one with race
-  // counters, the profile and best score when the score rises or the country changes, the
-  // profile alone when only it changes, `unchanged_` when the post changes nothing stored
-  // (a repeated best score: the row, and its updated_at, stay as they are). Null when the
-  // stored row cannot be read. `rowid`: the stored row's, for the updates.
-  Statement* WriteFor(const ScorePost& p, int64_t& rowid) {
-    if (p.win || p.lose || p.fail) return &upsert_;
-    stored_.Bind("$1", p.idUser);
+  // A player's stored row, as the writer reads it before a post.
+  struct Stored {
+    bool found = false;
+    std::string name, avatar, country;
+    int64_t score = 0, rowid = 0, win = 0, lose = 0, fail = 0;
+  };
+
+  bool ReadStored(const std::string& idUser, Stored& out) {
+    stored_.Bind("$1", idUser);
     int rc = sqlite3_step(stored_.get());
-    Statement* write = nullptr;
-    if (rc == SQLITE_DONE) {
-      write = &upsert_;
-    } else if (rc == SQLITE_ROW) {
+    if (rc == SQLITE_ROW) {
       sqlite3_stmt* q = stored_.get();
-      bool best = p.score > sqlite3_column_int64(q, 3) || Column(q, 2) != p.country;
-      bool profile = Column(q, 0) != p.name || Column(q, 1) != p.avatar;
-      write = best ? &setBest_ : profile ? &setProfile_ : &unchanged_;
-      rowid = sqlite3_column_int64(q, 4);
+      out.found = true;
+      out.name = Column(q, 0);
+      out.avatar = Column(q, 1);
+      out.country = Column(q, 2);
+      out.score = sqlite3_column_int64(q, 3);
+      out.rowid = sqlite3_column_int64(q, 4);
+      out.win = sqlite3_column_int64(q, 5);
+      out.lose = sqlite3_column_int64(q, 6);
+      out.fail = sqlite3_column_int64(q, 7);
     }
     stored_.Reset();
-    return write;
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+  }
+
+  // The statement that stores `p` over `old`: the whole upsert for a new player or one with
+  // race counters, the profile and best score when the score rises or the country changes,
+  // the profile alone when only it changes, `unchanged_` when the post changes nothing
+  // stored (a repeated best score: the row, and its updated_at, stay as they are).
+  Statement* WriteFor(const ScorePost& p, const Stored& old) {
+    if (p.win || p.lose || p.fail || !old.found) return &upsert_;
+    bool best = p.score > old.score || old.country != p.country;
+    bool profile = old.name != p.name || old.avatar != p.avatar;
+    return best ? &setBest_ : profile ? &setProfile_ : &unchanged_;
+  }
+
+  // Adds to `changes` the lists that `p`, about to change the row `old`, enters, leaves or
+  // changes within: the row was or will be among the first `depth` rows of the list. The
+  // list's depth-th row is read once and kept until a post changes the list (every post of
+  // the file goes through this writer); ties count as inside. False on a read error.
+  bool NoteChanges(const ScorePost& p, const Stored& old, ListChanges& changes) {
+    auto noted = [&](const std::string& c) {
+      return std::find(changes.countries.begin(), changes.countries.end(), c) !=
+             changes.countries.end();
+    };
+    auto countryTop = [&](const std::string& c, int64_t score, bool& in) {
+      in = false;
+      if (noted(c)) return true;
+      auto it = floors_.find(c);
+      if (it == floors_.end()) {
+        countryFloor_.Bind("$1", c);
+        countryFloor_.Bind("$2", int64_t{changes.depth - 1});
+        int rc = sqlite3_step(countryFloor_.get());
+        std::optional<int64_t> floor;
+        if (rc == SQLITE_ROW) floor = sqlite3_column_int64(countryFloor_.get(), 0);
+        countryFloor_.Reset();
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return false;
+        it = floors_.emplace(c, floor).first;
+      }
+      in = !it->second || score >= *it->second;
+      if (in) {
+        changes.countries.push_back(c);
+        floors_.erase(it);
+      }
+      return true;
+    };
+    auto racersTop = [&](int64_t win, int64_t lose, bool& in) {
+      in = false;
+      if (changes.racers) return true;
+      if (!racersFloor_known_) {
+        racersFloor_.Bind("$1", int64_t{changes.depth - 1});
+        int rc = sqlite3_step(racersFloor_.get());
+        racersFloor_value_.reset();
+        if (rc == SQLITE_ROW)
+          racersFloor_value_ = std::pair{sqlite3_column_int64(racersFloor_.get(), 0),
+                                         sqlite3_column_int64(racersFloor_.get(), 1)};
+        racersFloor_.Reset();
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return false;
+        racersFloor_known_ = true;
+      }
+      const auto& f = racersFloor_value_;
+      in = !f || win > f->first || (win == f->first && lose <= f->second);
+      if (in) {
+        changes.racers = true;
+        racersFloor_known_ = false;
+      }
+      return true;
+    };
+    bool in = false;
+    if (old.found && !countryTop(old.country, old.score, in)) return false;
+    if (!countryTop(p.country, old.found ? std::max(old.score, p.score) : p.score, in))
+      return false;
+    if (old.found && old.win + old.lose + old.fail > 0 && !racersTop(old.win, old.lose, in))
+      return false;
+    int64_t win = old.win + p.win, lose = old.lose + p.lose, fail = old.fail + p.fail;
+    if (win + lose + fail > 0 && !racersTop(win, lose, in)) return false;
+    return true;
+  }
+
+  // Rolls the batch back; the kept list floors may have been read inside it.
+  bool Abandon(const char* what) {
+    Step(rollback_);
+    floors_.clear();
+    racersFloor_known_ = false;
+    return Fail(what);
   }
 
   std::optional<std::vector<ListRow>> TopCountry(const std::string& country, int limit) override {
@@ -377,14 +491,21 @@ class SqliteStore final : public ScoreStore {
     return true;
   }
 
-  // About 4 MiB of log between checkpoints (SQLite's own spacing): each flushes the log and
-  // the file once. Longer logs gave no more posts a second on the development machine, and
-  // their larger flushes stalled the writer now and then for a few hundred milliseconds.
-  static constexpr int kPagesPerCheckpoint = 1000;
+  // About 16 MiB of log between checkpoint passes: each flushes the log and the file once.
+  // Under a steady post load that gave the writer 12 to 16 % more posts a second than
+  // SQLite's own spacing of 1,000 pages (fewer flushes beside its writes), in two pairs of
+  // runs on the development machine.
+  static constexpr int kPagesPerCheckpoint = 4000;
   sqlite3* writer_ = nullptr;
   std::unique_ptr<WalCheckpointer> checkpointer_;
   std::mutex writeMutex_;
   Statement upsert_, stored_, setProfile_, setBest_, unchanged_, begin_, commit_, rollback_;
+  Statement countryFloor_, racersFloor_;
+  // The depth-th row of each list as last read (writer only); empty: the list is shorter.
+  std::unordered_map<std::string, std::optional<int64_t>> floors_;
+  bool racersFloor_known_ = false;
+  std::optional<std::pair<int64_t, int64_t>> racersFloor_value_;  // (win, lose)
+  int floorDepth_ = 0;
   std::vector<Reader> readers_;
   std::vector<Reader*> free_;
   std::mutex poolMutex_;
@@ -396,10 +517,13 @@ class SqliteStore final : public ScoreStore {
 }  // namespace
 
 std::unique_ptr<ScoreStore> OpenSqliteStore(const std::string& path, std::string& error,
-                                            int readers, int targetVersion, bool fsyncEachCommit) {
+                                            int readers, int targetVersion, bool fsyncEachCommit,
+                                            int logBoundMiB) {
   auto store = std::make_unique<SqliteStore>();
   error.clear();
-  if (!store->Open(path, readers, targetVersion, fsyncEachCommit, error)) return nullptr;
+  if (!store->Open(path, readers, targetVersion, fsyncEachCommit, std::max(1, logBoundMiB) * 256,
+                   error))
+    return nullptr;
   return store;
 }
 

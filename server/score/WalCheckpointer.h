@@ -1,8 +1,17 @@
 // Moves committed pages from an SQLite file's write-ahead log into the database file on a
 // thread and a connection of its own, so the writer never waits for a checkpoint's copying
-// and flushing. The writer reports the log's length after each commit; once it passes
-// `pagesPerCheckpoint` a passive checkpoint runs (it never blocks the writer or the readers;
-// the writer starts the log over once a checkpoint has copied all of it).
+// and flushing. The writer reports the log's length after each commit; once
+// `pagesPerCheckpoint` pages have come in since the last pass a passive checkpoint runs (it
+// never blocks the writer or the readers).
+//
+// SQLite starts the log over only when a transaction begins with the whole log copied,
+// which a checkpoint beside a writer that commits more often than a pass takes never
+// achieves: under a steady post load, even a moderate one, the log grows without end (800 MB
+// in 10 s at 5,000 posts a second). So once the log passes `pagesBeforeRestart` the writer
+// calls CatchUpIfLong between two transactions; it copies the pages committed since the
+// last pass, and the writer's next transaction starts the log over. That costs the writer
+// one pause (20 to 130 ms on the development machine: two flushes) per `pagesBeforeRestart`
+// pages, so the bound is large.
 #pragma once
 #include <condition_variable>
 #include <cstdint>
@@ -21,25 +30,37 @@ class WalCheckpointer {
   // else NORMAL, which flushes the log and the file only here). Empty with `error` set when
   // the file cannot be opened.
   static std::unique_ptr<WalCheckpointer> Start(const std::string& path, bool fullSync,
-                                                int pagesPerCheckpoint, std::string& error);
+                                                int pagesPerCheckpoint, int pagesBeforeRestart,
+                                                std::string& error);
   ~WalCheckpointer();  // ends the thread after a checkpoint under way
   WalCheckpointer(const WalCheckpointer&) = delete;
   WalCheckpointer& operator=(const WalCheckpointer&) = delete;
 
   // Called by the writer after a commit with the pages now in the log.
   void Committed(int pagesInLog);
+  // Called by the writer between transactions after Committed. When the log has passed
+  // `pagesBeforeRestart`, waits for a pass under way, then checkpoints on this connection
+  // what the log holds beyond it; true when the whole log is then in the file, so the
+  // writer's next transaction starts the log over. False otherwise (a reader still on an
+  // older snapshot: a later commit tries again).
+  bool CatchUpIfLong();
   uint64_t checkpoints() const;
+  uint64_t catchUps() const;
 
  private:
   WalCheckpointer() = default;
   void Run();
+  int Checkpoint(int& copied);  // a passive checkpoint and the file's flush; SQLite's code
 
   sqlite3* db_ = nullptr;
-  int pagesPerCheckpoint_ = 1000;
+  int fileFd_ = -1;  // the database file, flushed after each pass
+  int pagesPerCheckpoint_ = 1000, pagesBeforeRestart_ = 262144;
   mutable std::mutex mutex_;
   std::condition_variable cv_;
-  bool due_ = false, stopping_ = false;
-  uint64_t checkpoints_ = 0;
+  bool due_ = false, stopping_ = false, running_ = false;
+  int pagesInLog_ = 0;  // after the writer's last commit
+  int copied_ = 0;      // pages of the log the last checkpoint had copied
+  uint64_t checkpoints_ = 0, catchUps_ = 0;
   std::thread thread_;
 };
 

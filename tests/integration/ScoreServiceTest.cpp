@@ -195,7 +195,8 @@ TEST(ScoreService, RateLimitsPerPlayerAndPerAddress) {
 }
 
 // SIGKILL at a random moment under a post load, many times: every post that got "Done" is
-// in the database afterwards, and the database opens cleanly each time.
+// in the database afterwards, and the database opens cleanly each time. The log's bound is
+// 1 MiB, so the kills also fall while the log is caught up and started over.
 TEST(ScoreService, AcknowledgedPostsSurviveSigkill) {
   TempDir dir;
   int rounds = 200;
@@ -205,7 +206,7 @@ TEST(ScoreService, AcknowledgedPostsSurviveSigkill) {
   for (int round = 0; round < rounds; ++round) {
     ScoreProcess s;
     ASSERT_TRUE(s.Start({"--data-dir", dir.path, "--posts-per-player", "0", "--rate-per-address",
-                         "0", "--threads", "2"}))
+                         "0", "--threads", "2", "--log-bound-mib", "1"}))
         << "round " << round;
     std::mutex mutex;
     std::vector<std::string> done;

@@ -472,6 +472,116 @@ TEST(Transform, ParentingKeepsWorldPlacementAndEulerRoundTrips) {
   EXPECT_NEAR(EulerFromQuat(QuatFromEuler({0, 0, 180})).z, 180.0f, 1e-3);
 }
 
+// A kept world matrix is the product worked out afresh, bit for bit, after every kind of change
+// in its chain: a parent moved, turned or grown, a re-parenting (and back), the object's own
+// move, a parent's parent taken away.
+TEST(Transform, KeptWorldMatricesFollowEveryChangeInTheirChain) {
+  World w;
+  GameObject* root = w.CreateObject("Root");
+  GameObject* mid = w.CreateObject("Mid", root);
+  GameObject* leaf = w.CreateObject("Leaf", mid);
+  GameObject* other = w.CreateObject("Other");
+  GameObject* sibling = w.CreateObject("Sibling", mid);
+  root->transform().setLocalPosition({1, 2, 3});
+  mid->transform().setLocalEulerAngles({10, 20, 30});
+  leaf->transform().setLocalPosition({0.5f, -1, 2});
+  other->transform().setLocalPosition({-4, 0, 9});
+  auto fresh = [](const GameObject* g) {
+    Mat4 m = g->transform().localMatrix();
+    for (const GameObject* p = g->parent(); p; p = p->parent())
+      m = p->transform().localMatrix() * m;
+    return m;
+  };
+  auto expectFresh = [&](const char* after) {
+    SCOPED_TRACE(after);
+    for (int i = 0; i < 2; ++i) {  // worked out, then kept
+      EXPECT_EQ(leaf->transform().localToWorldMatrix(), fresh(leaf));
+      EXPECT_EQ(sibling->transform().localToWorldMatrix(), fresh(sibling));
+      EXPECT_EQ(leaf->transform().position(),
+                Vec3(fresh(leaf->parent()) * Vec4(leaf->transform().localPosition(), 1.0f)));
+    }
+  };
+  expectFresh("the first look");
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"the root moves",
+       [&] {
+         root->transform().setPosition({7, 0, -2});
+       }},
+      {"the parent turns",
+       [&] {
+         mid->transform().setLocalEulerAngles({0, 90, 0});
+       }},
+      {"the root grows",
+       [&] {
+         root->transform().setLocalScale({2, 1, 3});
+       }},
+      {"the leaf moves",
+       [&] {
+         leaf->transform().Translate({0, 1, 0});
+       }},
+      {"a sibling moves",
+       [&] {
+         sibling->transform().setLocalPosition({3, 3, 3});
+       }},
+      {"re-parented, placement kept", [&] { leaf->SetParent(other, true); }},
+      {"the new parent moves",
+       [&] {
+         other->transform().setLocalPosition({0, 5, 0});
+       }},
+      {"back under the old one", [&] { leaf->SetParent(mid, false); }},
+      {"the parent leaves its parent", [&] { mid->SetParent(nullptr, false); }},
+      {"the old root is destroyed", [&] { w.DestroyImmediate(root); }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    expectFresh(what);
+  }
+}
+
+namespace {
+
+// A second base after Component: its part lies elsewhere in the object.
+struct Tagged {
+  virtual ~Tagged() = default;
+  int tag = 7;
+};
+
+class TaggedProbe : public Component, public Tagged {
+  TZ_COMPONENT(TaggedProbe)
+};
+TZ_REFLECT(TaggedProbe) {}
+
+}  // namespace
+
+// GetComponent learns each type's answer once; the answers stay those of dynamic_cast, for a
+// second base too, and follow components that come and go.
+TEST(World, GetComponentAnswersAsDynamicCastForEveryType) {
+  World w;
+  GameObject* a = w.CreateObject("A");
+  GameObject* b = w.CreateObject("B");
+  auto* probe = a->AddComponent<Probe>();
+  auto* tagged = b->AddComponent<TaggedProbe>();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(a->GetComponent<Probe>(), probe);
+    EXPECT_EQ(a->GetComponent<TaggedProbe>(), nullptr);
+    EXPECT_EQ(a->GetComponent<Tagged>(), nullptr);
+    EXPECT_EQ(b->GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(b->GetComponent<TaggedProbe>(), tagged);
+    Tagged* t = b->GetComponent<Tagged>();
+    EXPECT_EQ(t, dynamic_cast<Tagged*>(static_cast<Component*>(tagged)));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->tag, 7);
+    EXPECT_EQ(b->GetComponent<Component>(), tagged);
+  }
+  auto* later = b->AddComponent<Probe>();
+  EXPECT_EQ(b->GetComponent<Probe>(), later);
+  w.DestroyComponent(tagged);
+  EXPECT_EQ(b->GetComponent<Tagged>(), nullptr);  // a component being removed is not found
+  std::vector<Probe*> all;
+  w.roots().front()->GetComponentsInChildren(all);
+  EXPECT_EQ(all, std::vector<Probe*>{probe});
+}
+
 TEST(Reflection, FieldsAndMethodsByName) {
   World w;
   auto* p = w.CreateObject("G")->AddComponent<Probe>();

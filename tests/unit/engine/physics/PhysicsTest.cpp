@@ -225,6 +225,113 @@ TEST_F(PhysicsTest, RaycastSkipsTriggersUnlessAskedAndBoxesHoldingTheOrigin) {
   EXPECT_FALSE(physics().Raycast({0, 0, 6}, {0, 0, 1}, hit));
 }
 
+// Rays through a moved kinematic segment (turned pieces on two layers, a trigger) and lone
+// boxes, on every mask and with and without triggers: each answer is the closest box found
+// by testing every box on its own (the culling inside compounds and of whole objects drops
+// no hit), and RaycastEach and rays inside a QueryBatch answer exactly as one Raycast each.
+TEST_F(PhysicsTest, RaysAnswerAsEveryBoxTestedAloneWhicheverWayTheyAreCast) {
+  GameObject* seg = world.CreateObject("Segment");
+  seg->AddComponent<RigidBody>()->isKinematic = true;
+  std::vector<BoxCollider*> boxes;
+  for (int i = 0; i < 12; ++i) {
+    GameObject* piece = world.CreateObject("Piece", seg);
+    piece->setLayer(i % 3 == 0 ? 4 : 0);
+    piece->transform().setLocalPosition(
+        {static_cast<float>(i % 3) * 2.5f - 2.5f, 0.4f * static_cast<float>(i % 4), 3.0f * i});
+    piece->transform().setLocalEulerAngles({0, 90.0f * static_cast<float>(i % 2), 0});
+    boxes.push_back(Box(piece, {1.0f + 0.1f * i, 0.5f + 0.2f * (i % 3), 1.5f}, i == 7));
+  }
+  for (int i = 0; i < 5; ++i)
+    boxes.push_back(Static("Lone", {static_cast<float>(i) - 2.0f, 1.0f, 8.0f * i + 1.5f},
+                           {0.8f, 0.8f, 0.8f}, i % 2 == 0 ? 0 : 4)
+                        ->GetComponent<BoxCollider>());
+  Steps(1);
+  seg->transform().setPosition({0.3f, 0.1f, -4.0f});  // moved since the last step
+
+  std::vector<PhysicsWorld::Ray> rays;
+  for (int lane = -1; lane <= 1; ++lane)
+    for (float h : {0.02f, 0.4f, 0.9f, 1.6f})
+      rays.push_back({{lane * 2.5f, h, -10.0f}, {0, 0, 1}, lane == 1 ? 25.0f : kInfinity});
+  for (int i = 0; i < 8; ++i)
+    rays.push_back({{-6.0f, 0.3f * i, 2.0f + 4.5f * i}, {1.0f, 0.05f * i, 0.02f}, 12.0f});
+  rays.push_back({{0, 5, 0}, {0, 0, 0}, kInfinity});   // no direction: no hit
+  rays.push_back({{0, 0.2f, -10}, {0, 0, 1}, -1.0f});  // a negative reach: no hit
+
+  // The reference: the closest box a plain slab test of each box in turn finds.
+  auto reference = [&](const PhysicsWorld::Ray& r, uint32_t mask, bool triggers) {
+    std::pair<BoxCollider*, float> best{nullptr, 0.0f};
+    float len = glm::length(r.direction);
+    if (!(len > 0.0f) || r.maxDistance < 0.0f) return best;
+    Vec3 d = r.direction / len;
+    for (BoxCollider* b : boxes) {
+      if (b->isTrigger && !triggers) continue;
+      if (!((mask >> b->gameObject()->layer()) & 1u)) continue;
+      Bounds bb = b->bounds();  // the pieces are turned by quarter turns: their bounds are exact
+      float lo = -1e30f, hi = 1e30f;
+      for (int k = 0; k < 3; ++k) {
+        if (d[k] == 0.0f) {
+          if (r.origin[k] < bb.min()[k] || r.origin[k] > bb.max()[k]) lo = 2e30f;
+          continue;
+        }
+        float t1 = (bb.min()[k] - r.origin[k]) / d[k], t2 = (bb.max()[k] - r.origin[k]) / d[k];
+        lo = std::max(lo, std::min(t1, t2));
+        hi = std::min(hi, std::max(t1, t2));
+      }
+      if (lo > hi || lo < 0.0f || lo > std::min(r.maxDistance, 1e5f)) continue;
+      if (!best.first || lo < best.second) best = {b, lo};
+    }
+    return best;
+  };
+  std::vector<RaycastHit> each;
+  int hits = 0;
+  for (uint32_t mask : {kAllLayers, 1u << 0, 1u << 4, 1u << 7})
+    for (bool triggers : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "mask " << mask << " triggers " << triggers);
+      physics().RaycastEach(rays, each, mask, triggers);
+      ASSERT_EQ(each.size(), rays.size());
+      PhysicsWorld::QueryBatch batch(physics());
+      for (size_t i = 0; i < rays.size(); ++i) {
+        const PhysicsWorld::Ray& r = rays[i];
+        RaycastHit one;
+        bool found = physics().Raycast(r.origin, r.direction, one, r.maxDistance, mask, triggers);
+        auto [box, distance] = reference(r, mask, triggers);
+        EXPECT_EQ(found ? one.collider : nullptr, box) << "ray " << i;
+        if (box) {
+          EXPECT_NEAR(one.distance, distance, 1e-3f) << "ray " << i;
+        }
+        hits += found ? 1 : 0;
+        EXPECT_EQ(each[i].collider, found ? one.collider : nullptr) << "ray " << i;
+        if (found) {
+          EXPECT_EQ(each[i].distance, one.distance);
+          EXPECT_EQ(each[i].normal, one.normal);
+          EXPECT_EQ(each[i].point, one.point);
+        }
+      }
+    }
+  EXPECT_GT(hits, 20);  // the rays do meet boxes
+}
+
+// A batch shares the sync of its first query: what the game changes after the batch is seen
+// by the next query, and a step in between ends the sharing.
+TEST_F(PhysicsTest, AQueryBatchSharesOneSyncAndTheNextQuerySeesChangesAgain) {
+  GameObject* wall = Static("Wall", {0, 0, 5}, {1, 1, 1});
+  RaycastHit hit;
+  {
+    PhysicsWorld::QueryBatch batch(physics());
+    ASSERT_TRUE(physics().Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+    wall->transform().setPosition({0, 0, 8});  // a change the batch's caller promised not to make
+    ASSERT_TRUE(physics().Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);  // still the first sync's world
+    Steps(1);
+    ASSERT_TRUE(physics().Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-4f);
+    wall->transform().setPosition({0, 0, 10});
+  }
+  ASSERT_TRUE(physics().Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-4f);
+}
+
 TEST_F(PhysicsTest, OverlapSphereReturnsTheBoxesItMeets) {
   Static("A", {0, 0, 0}, {1, 1, 1}, 1);
   Static("B", {2, 0, 0}, {1, 1, 1}, 2);

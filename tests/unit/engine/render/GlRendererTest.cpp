@@ -3,6 +3,7 @@
 // and UI lists checked in the pixels they produce.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "client/ClientApp.h"
 #include "engine/core/World.h"
 #include "engine/platform/Image.h"
+#include "engine/platform/PictureChanges.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -446,9 +448,11 @@ TEST_F(GlRendererTest, OpaqueObjectsShowWhatIsBehindOnlyThroughTheirTexturesGaps
 TEST_F(GlRendererTest, TextureBytesCountEveryLevelOfEveryPicture) {
   PlainLook();
   AddCamera({0, 0, 0}, {0, 0, 0});
-  Frame();
+  // The warm-up done first: it lays its own small picture (WarmUpPlan.h).
+  for (int i = 0; i < 300 && (i == 0 || renderer_->figures().warmUpLeft > 0); ++i) Frame();
+  ASSERT_EQ(renderer_->figures().warmUpLeft, 0);
   const uint64_t before = renderer_->figures().textureBytes;
-  EXPECT_GT(before, 0u);  // its own: white, the blob, the clouds' noise
+  EXPECT_GT(before, 0u);  // its own: white, the blob, the clouds' noise, the warm-up's
   auto t = std::make_unique<TextureAsset>();
   t->name = "strip";
   t->image.width = 16;
@@ -543,6 +547,58 @@ TEST_F(GlRendererTest, DrawsUiListsWithTexturesClipsAndVersions) {
   Rgb now = PixelAt(Frame(&ui), 300, 500);
   EXPECT_GT(now.r, 250);
   EXPECT_LT(now.b, 5);
+}
+
+// A UI picture that logs which rows each version changed (a glyph atlas page) is sent again by
+// those rows alone and without smaller levels; a version the log does not reach sends it whole.
+TEST_F(GlRendererTest, UiPicturesThatLogTheirRowsAreSentAgainByRows) {
+  PlainLook();
+  AddCamera({0, 0, 0}, {0, 0, 0});
+  for (int i = 0; i < 300 && (i == 0 || renderer_->figures().warmUpLeft > 0); ++i) Frame();
+  const uint64_t before = renderer_->figures().textureBytes;
+  Picture pic;
+  pic.width = pic.height = 64;
+  auto paint = [&](int first, int end, std::array<uint8_t, 3> c) {
+    for (int y = first; y < end; ++y)
+      for (int x = 0; x < 64; ++x) {
+        uint8_t* p = &pic.rgba[(static_cast<size_t>(y) * 64 + x) * 4];
+        p[0] = c[0], p[1] = c[1], p[2] = c[2], p[3] = 255;
+      }
+  };
+  pic.rgba.resize(64 * 64 * 4);
+  paint(0, 64, {0, 0, 255});
+  PictureChanges log;
+  UiDrawList ui;
+  Vec2 corners[6] = {{0, 0}, {480, 0}, {480, 800}, {0, 0}, {480, 800}, {0, 800}};
+  Vec2 uv[6] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+  for (int i = 0; i < 6; ++i) ui.vertices.push_back({corners[i], uv[i], {1, 1, 1, 1}});
+  ui.batches.push_back({{&pic, 77, 1, &log}, {0, 0, 480, 800}, 0, 6});
+  auto top = [](const Picture& img) { return PixelAt(img, 240, 100); };
+  auto bottom = [](const Picture& img) { return PixelAt(img, 240, 700); };
+
+  Picture img = Frame(&ui);
+  EXPECT_GT(top(img).b, 250);
+  EXPECT_EQ(renderer_->figures().textureBytes, before + 64 * 64 * 4) << "no smaller levels";
+  paint(0, 32, {255, 0, 0});
+  log.Note(2, 0, 32);
+  ui.batches[0].texture.version = 2;
+  img = Frame(&ui);
+  EXPECT_GT(top(img).r, 250);
+  EXPECT_GT(bottom(img).b, 250);
+  // Rows changed without a note stay as they were sent: only the noted band goes.
+  paint(32, 64, {0, 255, 0});
+  paint(0, 32, {255, 255, 255});
+  log.Note(3, 0, 32);
+  ui.batches[0].texture.version = 3;
+  img = Frame(&ui);
+  EXPECT_GT(top(img).g, 250);
+  EXPECT_GT(bottom(img).b, 250);
+  EXPECT_LT(bottom(img).g, 5);
+  // A version the log does not hold every step to: the whole picture again.
+  ui.batches[0].texture.version = 10;
+  img = Frame(&ui);
+  EXPECT_GT(bottom(img).g, 250);
+  EXPECT_EQ(renderer_->figures().textureBytes, before + 64 * 64 * 4);
 }
 
 // The phone's API: the same shaders with the ES version line draw the same picture on an

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "server/score/ScoreStore.h"
@@ -231,6 +232,60 @@ TEST_P(ScoreStoreTest, MigratesFromThePreviousSchema) {
   // Opening again applies nothing twice.
   s.reset();
   EXPECT_TRUE(Open());
+}
+
+// Which top lists a commit reports changed, with lists of two rows: SQLite names exactly
+// those a post enters, leaves or changes within. PostgreSQL names the post's own country
+// and, for race counters, the racers (a moved player's old country is left to the reused
+// replies' time).
+TEST_P(ScoreStoreTest, ReportsTheTopListsACommitChanged) {
+  auto s = Open();
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->ApplyPosts(std::vector{P("a", "Ann", 500, "VN", 1), P("b", "Bo", 400, "VN"),
+                                        P("c", "Cy", 300, "VN"), P("d", "Di", 100, "DE")}));
+  struct Step {
+    const char* what;
+    ScorePost post;
+    std::vector<std::string> countries;
+    bool racers;
+  };
+  const Step steps[] = {
+      {"a new best below the second row", P("c", "Cy", 350, "VN"), {}, false},
+      {"a new best into the first two", P("c", "Cy", 450, "VN"), {"VN"}, false},
+      {"a new name inside the list (a racer: fewer than two)",
+       P("a", "Ann B", 500, "VN"),
+       {"VN"},
+       true},
+      {"a lower score changes nothing", P("d", "Di", 50, "DE"), {}, false},
+      {"a moved player leaves one list and enters another",
+       P("c", "Cy", 450, "DE"),
+       {"VN", "DE"},
+       false},
+      {"a new player below the second row", P("e", "Ed", 10, "VN"), {}, false},
+      {"a new racer while there are fewer than two", P("f", "Flo", 5, "VN", 0, 1), {}, true},
+      {"two losses of a new racer: behind the first two", P("e", "Ed", 10, "VN", 0, 2), {}, false},
+  };
+  bool exact = kind_ == std::string("sqlite");
+  for (const Step& st : steps) {
+    ListChanges changes;
+    changes.depth = 2;
+    ASSERT_TRUE(s->ApplyPosts(std::vector{st.post}, &changes)) << st.what;
+    auto reported = [&](const std::string& c) {
+      return std::find(changes.countries.begin(), changes.countries.end(), c) !=
+             changes.countries.end();
+    };
+    if (!exact) {
+      EXPECT_TRUE(reported(st.post.country)) << st.what;
+      EXPECT_EQ(changes.racers, st.post.win + st.post.lose + st.post.fail > 0) << st.what;
+      continue;
+    }
+    for (const std::string& c : st.countries)
+      EXPECT_TRUE(reported(c)) << st.what << ": " << c << " is not reported";
+    EXPECT_EQ(changes.countries.size(), st.countries.size()) << st.what;
+    EXPECT_EQ(changes.racers, st.racers) << st.what;
+  }
+  EXPECT_EQ(Names(s->TopCountry("VN", 2)), "Ann B=500 Bo=400 ");
+  EXPECT_EQ(Names(s->TopCountry("DE", 2)), "Cy=450 Di=100 ");
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ScoreStoreTest, ::testing::Values("sqlite", "postgresql"),

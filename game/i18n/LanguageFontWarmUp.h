@@ -1,0 +1,30 @@
+// On the loading scene: opens the current language's two fonts (A, the titles', and B, the
+// body's) and every face they fall back to, one font file a frame from its second frame on,
+// then the fonts themselves, so the first page that shows a text in them does not stall on
+// reading and opening a font file (the CJK fallback's file is about 20 MB: some 30 ms, which
+// the menu's first frame paid before). Font files stay open for the process (engine/text
+// FontLibrary), so the pages later find them open.
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/Reflection.h"
+#include "engine/text/FontLibrary.h"
+
+namespace tz {
+
+class LanguageFontWarmUp : public Component {
+  TZ_COMPONENT(LanguageFontWarmUp)
+ public:
+  void Update() override;
+  // Every font is open (the component then switches itself off).
+  bool done() const { return done_; }
+
+ private:
+  int frames_ = 0;
+  bool planned_ = false, done_ = false;
+  std::vector<FontSpec> steps_;  // one family each, then the two whole fonts
+  size_t next_ = 0;
+};
+
+}  // namespace tz
