@@ -43,7 +43,10 @@ namespace tz::client {
 ClientApp::ClientApp(Options o) : opt_(std::move(o)) {}
 ClientApp::~ClientApp() {
   Modules::world = nullptr;
-  world_.reset();
+  if (opt_.endWithProcess)
+    World::EndWithProcess(std::move(world_));
+  else
+    world_.reset();
   if (prefs_) {
     if (game::SaveLoadData::GetPreferences() == prefs_.get())
       game::SaveLoadData::SetPreferences(nullptr);

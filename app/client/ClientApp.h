@@ -81,6 +81,10 @@ struct Options {
   // In-process measuring: called after every frame of the loop (benchmarks read the world,
   // or step it themselves); returning false ends the run there.
   std::function<bool(World&)> onFrame;
+  // The program ends right after the client: its scene objects are left for the process's
+  // end to take back instead of being freed one by one (World::EndWithProcess). In-process
+  // runs (tests, benchmarks) free them.
+  bool endWithProcess = false;
 };
 
 // The name F12 saves a picture under: tramzoom-YYYYMMDD-HHMMSS.png, or with -2, -3... added
