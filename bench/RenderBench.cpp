@@ -271,6 +271,7 @@ int main(int argc, char** argv) {
       (std::filesystem::temp_directory_path() / ("tz-render-bench-" + std::to_string(getpid())))
           .string();
   std::vector<double> medians, p90s, maxes, callMedians, callMax, stepMaxes, rss, cpuPerFrame;
+  std::vector<double> triangleMedians, triangleMax, instanceMedians;
   std::vector<double> p99s, loads;
   std::string worstAt;  // the longest frame of all runs: its moment, script line and page
   double worst = 0;
@@ -306,8 +307,9 @@ int main(int argc, char** argv) {
     o.frameGlSeconds = &glParts;
     // Which frames the loading scene drew: they are not the game's frames.
     std::vector<bool> loading;
-    std::vector<double> cpu;    // the process's processor time (every thread) after each frame
-    uint64_t textureBytes = 0;  // the most the renderer held
+    std::vector<double> cpu;  // the process's processor time (every thread) after each frame
+    std::vector<double> triangles, instances;  // the world's triangles and objects sent
+    uint64_t textureBytes = 0;                 // the most the renderer held
     long rssKb = 0;
     // The longest frame after the loading scene so far, and what showed in it.
     double longestSoFar = 0;
@@ -325,7 +327,10 @@ int main(int argc, char** argv) {
       }
       loading.push_back(isLoading);
       cpu.push_back(ProcessCpuSeconds());
-      textureBytes = std::max(textureBytes, tz::RenderSettings::Of(w).frame.textureBytes);
+      const tz::FrameFigures& f = tz::RenderSettings::Of(w).frame;
+      triangles.push_back(f.triangles);
+      instances.push_back(f.instances);
+      textureBytes = std::max(textureBytes, f.textureBytes);
       return true;
     };
     std::ostringstream sink;
@@ -359,6 +364,11 @@ int main(int argc, char** argv) {
     maxes.push_back(*std::max_element(steady.begin(), steady.end()) * 1000.0);
     callMedians.push_back(Quantile(c, 0.5));
     callMax.push_back(*std::max_element(c.begin(), c.end()));
+    std::vector<double> t(triangles.begin() + skip, triangles.end());
+    triangleMedians.push_back(Quantile(t, 0.5));
+    triangleMax.push_back(*std::max_element(t.begin(), t.end()));
+    instanceMedians.push_back(
+        Quantile(std::vector<double>(instances.begin() + skip, instances.end()), 0.5));
     cpuPerFrame.push_back((cpu.back() - cpu[skip - 1]) / static_cast<double>(cpu.size() - skip) *
                           1000.0);
     // The game's own share of each frame: what is left of it without the canvases' draw list
@@ -370,10 +380,12 @@ int main(int argc, char** argv) {
     rss.push_back(static_cast<double>(rssKb) / 1024.0);
     std::printf(
         "run %d: %zu frames, frame time median %.2f ms, p90 %.2f ms, max %.2f ms (game step max "
-        "%.2f ms); draw calls median %.0f, max %.0f; resident %.1f MB at the end; processor "
-        "time %.2f ms a frame; textures %.2f MB\n",
+        "%.2f ms); draw calls median %.0f, max %.0f; triangles median %.0f, max %.0f; objects "
+        "median %.0f; resident %.1f MB at the end; processor time %.2f ms a frame; textures "
+        "%.2f MB\n",
         r + 1, steady.size(), medians.back(), p90s.back(), maxes.back(), stepMaxes.back(),
-        callMedians.back(), callMax.back(), rss.back(), cpuPerFrame.back(),
+        callMedians.back(), callMax.back(), triangleMedians.back(), triangleMax.back(),
+        instanceMedians.back(), rss.back(), cpuPerFrame.back(),
         static_cast<double>(textureBytes) / (1024.0 * 1024.0));
     if (tour) {
       // The longest frame: its moment on the script's clock, the last line before it.
@@ -425,13 +437,14 @@ int main(int argc, char** argv) {
   std::printf(
       "%s at %dx%d (LP_NUM_THREADS=%s), %d runs of %.0f s: frame time median %.2f ms "
       "(p90 %.2f ms, max of a run: median %.2f ms, largest %.2f ms; game step max of a run: "
-      "median %.2f ms, largest %.2f ms), draw calls median %.0f, max %.0f; processor time (all "
-      "threads) median %.2f ms a frame\n",
+      "median %.2f ms, largest %.2f ms), draw calls median %.0f, max %.0f; triangles median %.0f, "
+      "max %.0f; processor time (all threads) median %.2f ms a frame\n",
       scene.c_str(), width, height, threads ? threads : "unset", runs, seconds,
       Quantile(medians, 0.5), Quantile(p90s, 0.5), Quantile(maxes, 0.5),
       *std::max_element(maxes.begin(), maxes.end()), Quantile(stepMaxes, 0.5),
       *std::max_element(stepMaxes.begin(), stepMaxes.end()), Quantile(callMedians, 0.5),
-      *std::max_element(callMax.begin(), callMax.end()), Quantile(cpuPerFrame, 0.5));
+      *std::max_element(callMax.begin(), callMax.end()), Quantile(triangleMedians, 0.5),
+      *std::max_element(triangleMax.begin(), triangleMax.end()), Quantile(cpuPerFrame, 0.5));
   if (tour && !tourChild)
     std::printf(
         "page tour, %d runs at %dx%d (LP_NUM_THREADS=%s): frame time median %.2f ms, p99 %.2f "

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "SharedScoreService.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/ContentFile.h"
 #include "engine/core/Log.h"
@@ -36,14 +37,16 @@
 #include "game/runner/Autopilot.h"
 #include "game/screens/LoopPilot.h"
 #include "game/screens/ScreenButtons.h"
-#include "server/score/ScoreService.h"
 
 namespace tz::client {
 
 ClientApp::ClientApp(Options o) : opt_(std::move(o)) {}
 ClientApp::~ClientApp() {
   Modules::world = nullptr;
-  world_.reset();
+  if (opt_.endWithProcess)
+    World::EndWithProcess(std::move(world_));
+  else
+    world_.reset();
   if (prefs_) {
     if (game::SaveLoadData::GetPreferences() == prefs_.get())
       game::SaveLoadData::SetPreferences(nullptr);
@@ -483,6 +486,14 @@ int ClientApp::Run() {
   // something reads the layout between frames (SettleUiLayout).
   const bool gather = !opt_.headless || opt_.frameDrawCalls;
   Window* window = window_.get();
+  // On a GL that rasterizes on the CPU the picture is shown just before the next frame's
+  // drawing, not at the end of its own frame: the rasterizer's threads finish it while the
+  // next step runs, where showing it at once would wait for them first. Every frame is shown.
+  bool showPending = false;
+  auto showPicture = [&] {
+    if (showPending) window->Present();
+    showPending = false;
+  };
   double uiSeconds = 0.0, glSeconds = 0.0;  // this frame's parts, for frameUiSeconds / Gl
   auto clock = [window] { return window ? window->Seconds() : 0.0; };
   world_->onRender = [&] {
@@ -494,6 +505,7 @@ int ClientApp::Run() {
     double t0 = clock();
     BuildUiDrawList(*world_, ui);  // the canvases' quads, over the world
     double t1 = clock();
+    showPicture();
     renderer_->Render(*world_, &ui);
     uiSeconds = t1 - t0;
     glSeconds = clock() - t1;
@@ -509,6 +521,7 @@ int ClientApp::Run() {
       bool away = window->InBackground();
       if (loseContext_) {
         loseContext_ = false;
+        showPicture();
         std::string err;
         if (!window->SimulateContextLoss(&err)) {
           exitCode_ = Fail(1, err);
@@ -517,9 +530,11 @@ int ClientApp::Run() {
       }
       if (!window->PollEvents(input)) break;
       if (!HandleAppEvents(input)) break;
+      WatchScoreService(window->Seconds());
       if (window->InBackground() && away) {
         // Away from the screen nothing is stepped or drawn (a phone has no surface then);
         // the loop waits for the events that bring the app back.
+        showPicture();
         window->WaitForEvent(0.1);
         continue;
       }
@@ -566,7 +581,10 @@ int ClientApp::Run() {
             std::time(nullptr), [](const std::string& n) { return std::filesystem::exists(n); }));
       }
       double presentStart = window->Seconds();
-      window->Present();
+      if (renderer_->drawsOnCpu())
+        showPending = true;  // shown when the next frame starts drawing
+      else
+        window->Present();
       double end = window->Seconds();
       if (opt_.frameSeconds) opt_.frameSeconds->push_back(end - frameStart);
       if (opt_.frameUiSeconds) opt_.frameUiSeconds->push_back(uiSeconds);
@@ -600,6 +618,7 @@ int ClientApp::Run() {
   if (!shotDone) {  // the run ended before the moment asked for: the last picture
     if (!SaveScreenshot(opt_.screenshot)) exitCode_ = 1;
   }
+  if (window) showPicture();
   // Commands due at the very end (and a script's last dump) still run.
   if (!quit_)
     while (next_ < script_.size() && script_[next_].at <= now_ + 1e-9 && !quit_)

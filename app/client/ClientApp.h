@@ -24,11 +24,9 @@ class Component;
 class Input;
 }  // namespace tz
 
-namespace tz::score {
-class ScoreService;
-}
-
 namespace tz::client {
+
+class SharedScoreService;
 
 struct Options {
   bool headless = false;
@@ -83,6 +81,10 @@ struct Options {
   // In-process measuring: called after every frame of the loop (benchmarks read the world,
   // or step it themselves); returning false ends the run there.
   std::function<bool(World&)> onFrame;
+  // The program ends right after the client: its scene objects are left for the process's
+  // end to take back instead of being freed one by one (World::EndWithProcess). In-process
+  // runs (tests, benchmarks) free them.
+  bool endWithProcess = false;
 };
 
 // The name F12 saves a picture under: tramzoom-YYYYMMDD-HHMMSS.png, or with -2, -3... added
@@ -117,6 +119,8 @@ class ClientApp {
   // The score service's base address (--score-service, else the embedded service), the
   // geocoder's address and the desktop's position.
   void StartOnlineServices(const std::string& dataDir);
+  // A window's frame check of the shared score service: the links follow a take-over.
+  void WatchScoreService(double now);
   // A headless frame that draws nothing leaves its closing UI layout pass owed: it is done
   // here, before the next thing that reads the layout outside the frame (a script command,
   // a dump, the onFrame hook, the run's end). The next frame lays the UI out first anyway,
@@ -125,7 +129,7 @@ class ClientApp {
 
   Options opt_;
   // Declared first so it goes last: the world's requests end before the service stops.
-  std::unique_ptr<score::ScoreService> scoreService_;
+  std::unique_ptr<SharedScoreService> scoreService_;
   std::unique_ptr<Window> window_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<World> world_;

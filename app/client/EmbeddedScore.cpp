@@ -1,6 +1,7 @@
 #include "EmbeddedScore.h"
 
 #include "ClientApp.h"
+#include "SharedScoreService.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Location.h"
 #include "game/core/Modules.h"
@@ -32,8 +33,9 @@ EmbeddedScore StartEmbeddedScore(const std::filesystem::path& dataDir,
   return e;
 }
 
-// Which score service the links point at: an address given, a service of this client's own,
-// or (headless, none asked for) the default address.
+// Which score service the links point at: an address given, the service a windowed client
+// shares with the others of this user (SharedScoreService.h), a private one (headless with
+// --score-service embedded) or, headless with none asked for, the default address.
 void ClientApp::StartOnlineServices(const std::string& dataDir) {
   if (!opt_.geocoder.empty()) GetCountryPlayer::linkGeocode = opt_.geocoder;
   SetDeviceLocation(ParseLocation(opt_.location));
@@ -44,12 +46,20 @@ void ClientApp::StartOnlineServices(const std::string& dataDir) {
     return;
   }
   // A headless run (tests, bots) keeps the default address, so its dumps repeat exactly,
-  // unless it asks for a service of its own with --score-service embedded.
+  // unless it asks for a service of its own with --score-service embedded; it never shares.
   if (opt_.headless && opt_.scoreService.empty()) return;
-  EmbeddedScore e = StartEmbeddedScore(dataDir, opt_.content);
-  Log().info("{}", e.note);
-  scoreService_ = std::move(e.service);
-  if (!e.base.empty()) Modules::SetScoreServiceBase(e.base);
+  scoreService_ = std::make_unique<SharedScoreService>(
+      dataDir, opt_.content,
+      opt_.headless ? std::filesystem::path() : SharedScoreService::DefaultDiscoveryFile());
+  scoreService_->Join();
+  Log().info("{}", scoreService_->note());
+  if (!scoreService_->base().empty()) Modules::SetScoreServiceBase(scoreService_->base());
+}
+
+void ClientApp::WatchScoreService(double now) {
+  if (!scoreService_ || !scoreService_->Watch(now)) return;
+  Log().info("{}", scoreService_->note());
+  Modules::SetScoreServiceBase(scoreService_->base());
 }
 
 }  // namespace tz::client

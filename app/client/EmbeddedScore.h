@@ -1,8 +1,9 @@
 // The score service a client runs in process when no service address is set: SQLite
 // (scores.sqlite3) in the client's data folder, on a loopback port the system picks for it.
-// Every client owns its service, so one client quitting never takes another one's away; the
-// store is SQLite in WAL mode with a busy timeout, so two processes may open one file (a
-// client beside a tramzoom-score started on its folder) and each sees the other's posts.
+// SharedScoreService.h says how the windowed clients of one user share one. The store is SQLite
+// in WAL mode with a busy timeout, so two processes may open one file (a client beside a
+// tramzoom-score started on its folder, or two services on one folder) and each sees the
+// other's posts.
 #pragma once
 #include <filesystem>
 #include <memory>

@@ -150,6 +150,7 @@ TZ_MAIN(int argc, char** argv) {
   if (!screen.empty()) tz::client::ParseScreenSize(screen, o.windowWidth, o.windowHeight);
   o.fixedStepWindowed = frameDt->count() > 0;
   o.vsync = !noVsync;
+  o.endWithProcess = true;
   tz::client::ClientApp client(o);
   return client.Run();
 }

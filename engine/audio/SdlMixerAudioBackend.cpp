@@ -9,8 +9,6 @@
 //
 // Voice ids are unique per play, not mixer channel numbers: a channel is reused once its
 // sound ends, and stopping an old voice must not silence the sound that took its channel.
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -24,6 +22,7 @@
 #include <vector>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Log.h"
 
 namespace tz {
@@ -36,29 +35,29 @@ constexpr float kMinPitch = 0.25f, kMaxPitch = 4.0f;
 
 class SdlMixerAudioBackend final : public AudioBackend {
  public:
-  SdlMixerAudioBackend(Uint16 format, int deviceChannels)
-      : format_(format), deviceChannels_(deviceChannels), channelVoice_(kChannels, -1) {}
+  SdlMixerAudioBackend(const MixerLibrary& mix, Uint16 format, int deviceChannels)
+      : mix_(mix), format_(format), deviceChannels_(deviceChannels), channelVoice_(kChannels, -1) {}
 
   ~SdlMixerAudioBackend() override {
-    Mix_HaltChannel(-1);
+    mix_.HaltChannel(-1);
     for (auto& [name, c] : clips_) {
-      for (auto& [step, p] : c.pitched) Mix_FreeChunk(p.chunk);  // buffers are ours
-      if (c.chunk) Mix_FreeChunk(c.chunk);
+      for (auto& [step, p] : c.pitched) mix_.FreeChunk(p.chunk);  // buffers are ours
+      if (c.chunk) mix_.FreeChunk(c.chunk);
     }
-    Mix_CloseAudio();
+    mix_.CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
   int Play(const AudioClip& clip, float volume, float pitch, bool loop) override {
     Mix_Chunk* chunk = ChunkFor(clip, pitch);
     if (!chunk) return -1;
-    int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int ch = mix_.PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
     if (ch < 0 || ch >= kChannels) {
-      Log().debug("audio: no free channel for '{}': {}", clip.name, Mix_GetError());
-      if (ch >= 0) Mix_HaltChannel(ch);
+      Log().debug("audio: no free channel for '{}': {}", clip.name, SDL_GetError());
+      if (ch >= 0) mix_.HaltChannel(ch);
       return -1;
     }
-    Mix_Volume(ch, ToMixVolume(volume));
+    mix_.Volume(ch, ToMixVolume(volume));
     int voice = nextVoice_++;
     if (nextVoice_ < 0) nextVoice_ = 0;
     channelVoice_[static_cast<size_t>(ch)] = voice;
@@ -69,12 +68,12 @@ class SdlMixerAudioBackend final : public AudioBackend {
     int ch = ChannelOf(voice);
     if (ch < 0) return;
     channelVoice_[static_cast<size_t>(ch)] = -1;
-    Mix_HaltChannel(ch);
+    mix_.HaltChannel(ch);
   }
 
   void SetVolume(int voice, float volume) override {
     int ch = ChannelOf(voice);
-    if (ch >= 0) Mix_Volume(ch, ToMixVolume(volume));
+    if (ch >= 0) mix_.Volume(ch, ToMixVolume(volume));
   }
 
   bool IsPlaying(int voice) const override { return ChannelOf(voice) >= 0; }
@@ -99,7 +98,7 @@ class SdlMixerAudioBackend final : public AudioBackend {
   int ChannelOf(int voice) const {
     if (voice < 0) return -1;
     for (int ch = 0; ch < kChannels; ++ch)
-      if (channelVoice_[static_cast<size_t>(ch)] == voice) return Mix_Playing(ch) ? ch : -1;
+      if (channelVoice_[static_cast<size_t>(ch)] == voice) return mix_.Playing(ch) ? ch : -1;
     return -1;
   }
 
@@ -110,10 +109,10 @@ class SdlMixerAudioBackend final : public AudioBackend {
       if (clip.file.empty()) {
         Log().debug("audio: clip '{}' has no sound file", clip.name);
       } else {
-        c.chunk = Mix_LoadWAV(clip.file.c_str());
+        c.chunk = mix_.LoadWAV_RW(SDL_RWFromFile(clip.file.c_str(), "rb"), 1);
         if (!c.chunk)
           Log().warn("audio: cannot load '{}' for clip '{}': {}", clip.file, clip.name,
-                     Mix_GetError());
+                     SDL_GetError());
       }
       it = clips_.emplace(clip.name, std::move(c)).first;
     }
@@ -128,7 +127,7 @@ class SdlMixerAudioBackend final : public AudioBackend {
     Pitched made;
     made.samples = Resample(*c.chunk, static_cast<double>(step) * kPitchStep);
     if (made.samples.empty()) return c.chunk;
-    made.chunk = Mix_QuickLoad_RAW(made.samples.data(), static_cast<Uint32>(made.samples.size()));
+    made.chunk = mix_.QuickLoad_RAW(made.samples.data(), static_cast<Uint32>(made.samples.size()));
     if (!made.chunk) return c.chunk;
     Mix_Chunk* out = made.chunk;
     c.pitched.emplace(step, std::move(made));  // the vector's buffer does not move
@@ -159,6 +158,7 @@ class SdlMixerAudioBackend final : public AudioBackend {
     return bytes;
   }
 
+  const MixerLibrary& mix_;
   Uint16 format_;
   int deviceChannels_;
   std::vector<int> channelVoice_;  // per mixer channel: the voice it was last given
@@ -193,12 +193,13 @@ class QuietStderr {
 
 std::unique_ptr<AudioBackend> MakeSdlMixerAudioBackend() {
   std::string failure;
-  {
+  const MixerLibrary* mix = MixerLibrary::Get(&failure);
+  if (mix) {
     QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       failure = SDL_GetError();
-    } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-      failure = Mix_GetError();
+    } else if (mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      failure = SDL_GetError();
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
   }
@@ -207,12 +208,12 @@ std::unique_ptr<AudioBackend> MakeSdlMixerAudioBackend() {
     Log().info("audio: {}; using the silent backend", failure);
     return MakeNullAudioBackend();
   }
-  Mix_AllocateChannels(kChannels);
+  mix->AllocateChannels(kChannels);
   int freq = 0, channels = 0;
   Uint16 format = 0;
-  Mix_QuerySpec(&freq, &format, &channels);
+  mix->QuerySpec(&freq, &format, &channels);
   Log().info("audio: SDL_mixer at {} Hz, {} channels, {} voices", freq, channels, kChannels);
-  return std::make_unique<SdlMixerAudioBackend>(format, channels);
+  return std::make_unique<SdlMixerAudioBackend>(*mix, format, channels);
 }
 
 }  // namespace tz

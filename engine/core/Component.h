@@ -77,7 +77,8 @@ class Component {
   bool queuedStart_ = false;  // waiting in the world's start queue
   bool live_ = false;         // OnEnable has run and OnDisable has not
   bool destroyed_ = false;
-  uint64_t seq_ = 0;  // creation order in its world
+  bool queuedDestroy_ = false;  // in the world's queue of single components to release
+  uint64_t seq_ = 0;            // creation order in its world
 };
 
 }  // namespace tz

@@ -111,6 +111,10 @@ class GameObject {
   bool destroyed_ = false;
   bool keepOnLoad_ = false;
   bool constructing_ = false;  // set by loaders while fields are filled: no hooks yet
+  bool released_ = false;      // out of the world, freed when its destroy flush ends
+  bool lateDestroy_ = false;   // has a delayed Destroy pending
+  size_t slot_ = 0;            // index in the world's object list
+  size_t nameSlot_ = 0;        // index in the world's list of objects of its name
   GameObject* parent_ = nullptr;
   uint64_t subtreeVersion_ = 0;
   std::vector<GameObject*> children_;

@@ -25,6 +25,17 @@ std::vector<const FieldInfo*> TypeInfo::AllFields() const {
   return out;
 }
 
+const std::vector<const FieldInfo*>& TypeInfo::RefFields() const {
+  if (!refFieldsKnown_) {
+    for (const FieldInfo* f : AllFields())
+      if (f->kind == FieldKind::ObjectRef || f->kind == FieldKind::ComponentRef ||
+          f->kind == FieldKind::ObjectRefList)
+        refFields_.push_back(f);
+    refFieldsKnown_ = true;
+  }
+  return refFields_;
+}
+
 namespace {
 EnumNameLookup g_enumLookup = nullptr;
 }

@@ -71,6 +71,13 @@ struct TypeInfo {
   const MethodInfo* FindMethod(std::string_view n) const;
   // Fields of this type and its bases, base first.
   std::vector<const FieldInfo*> AllFields() const;
+  // The same, only those that point at objects (ObjectRef, ComponentRef, ObjectRefList): what a
+  // clone re-points into the copied tree. Worked out on first use, once the type is complete.
+  const std::vector<const FieldInfo*>& RefFields() const;
+
+ private:
+  mutable std::vector<const FieldInfo*> refFields_;
+  mutable bool refFieldsKnown_ = false;
 };
 
 // ---- value conversion -------------------------------------------------------------------

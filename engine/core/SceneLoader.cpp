@@ -8,6 +8,7 @@
 #include "engine/core/ContentJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/ParsedJsonCache.h"
+#include "engine/core/PrefabPrefetch.h"
 
 namespace tz {
 
@@ -105,11 +106,12 @@ std::shared_ptr<const Json> SceneLoader::ReadInclude(const Json& path, const std
 
 void SceneLoader::ApplyComponent(World& world, GameObject* g, const Json& entry,
                                  GameObject* fileRoot, const std::string& where) {
-  if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+  auto typeIt = entry.is_object() ? entry.find("type") : entry.end();
+  if (!entry.is_object() || typeIt == entry.end() || !typeIt->is_string()) {
     errors_.push_back(where + ": a component needs a \"type\"");
     return;
   }
-  std::string typeName = entry["type"];
+  const std::string& typeName = typeIt->get_ref<const std::string&>();
   Component* c = g->GetComponentByName(typeName);
   if (!c || c->type()->name != typeName) c = g->AddComponentByName(typeName);
   if (!c) {
@@ -132,35 +134,39 @@ void SceneLoader::ApplyComponent(World& world, GameObject* g, const Json& entry,
       continue;
     }
     const FieldInfo* f = t->FindField(key);
-    std::string at = where + " " + typeName + "." + key;
+    // Where the field stands, for messages and the references resolved later (made only
+    // then: most fields are plain values set without a word).
+    const std::string& fieldName = key;  // a lambda may not capture a structured binding
+    auto at = [&] { return where + " " + typeName + "." + fieldName; };
     if (!f) {
-      errors_.push_back(at + ": unknown field");
+      errors_.push_back(at() + ": unknown field");
       continue;
     }
     switch (f->kind) {
       case FieldKind::Value:
-        if (!f->set(*c, value)) errors_.push_back(at + ": value " + value.dump() + " does not fit");
+        if (!f->set(*c, value))
+          errors_.push_back(at() + ": value " + value.dump() + " does not fit");
         break;
       case FieldKind::AssetRef:
         f->setAsset(*c, world, value);
         // A misspelt clip name would otherwise leave the field empty without a word.
         if (value.is_string() && f->get(*c).is_null())
-          Log().warn("{}: no asset named '{}'", at, value.get<std::string>());
+          Log().warn("{}: no asset named '{}'", at(), value.get<std::string>());
         break;
       case FieldKind::AssetRefList: {
         if (!value.is_array()) {
-          errors_.push_back(at + ": a list of assets is an array of names");
+          errors_.push_back(at() + ": a list of assets is an array of names");
           break;
         }
         f->setAsset(*c, world, value);
         Json got = f->get(*c);
         for (size_t i = 0; i < value.size(); ++i)
           if (value[i].is_string() && got[i].is_null())
-            Log().warn("{}: no asset named '{}'", at, value[i].get<std::string>());
+            Log().warn("{}: no asset named '{}'", at(), value[i].get<std::string>());
         break;
       }
       default:
-        pending_.push_back({c, f, value, fileRoot, at});
+        pending_.push_back({c, f, value, fileRoot, at()});
     }
   }
   if (t->check) {
@@ -181,28 +187,51 @@ GameObject* SceneLoader::Build(World& world, const Json& entryIn, GameObject* pa
     errors_.push_back(where + ": an object entry must be a JSON object");
     return nullptr;
   }
+  // The entry's settings, found in one pass over its keys (tens of thousands of entries make
+  // a pooled scene, each asked for nine keys a few times).
+  const Json *prefabJ = nullptr, *nameJ = nullptr, *activeJ = nullptr, *layerJ = nullptr,
+             *positionJ = nullptr, *rotationJ = nullptr, *scaleJ = nullptr, *componentsJ = nullptr,
+             *childrenJ = nullptr;
+  for (auto it = entryIn.begin(); it != entryIn.end(); ++it) {
+    const std::string& key = it.key();
+    const Json* value = &*it;
+    if (key == "name")
+      nameJ = value;
+    else if (key == "components")
+      componentsJ = value;
+    else if (key == "children")
+      childrenJ = value;
+    else if (key == "position")
+      positionJ = value;
+    else if (key == "prefab")
+      prefabJ = value;
+    else if (key == "rotation")
+      rotationJ = value;
+    else if (key == "scale")
+      scaleJ = value;
+    else if (key == "layer")
+      layerJ = value;
+    else if (key == "active")
+      activeJ = value;
+  }
   // Every setting of the entry has its JSON kind; a wrong one is named with its value.
   std::string named = where;
-  if (entryIn.contains("name") && entryIn["name"].is_string())
-    named += ": '" + entryIn["name"].get<std::string>() + "'";
-  auto wrong = [&](const char* key, const char* what) {
-    errors_.push_back(named + ": \"" + key + "\" is " + what + ", not " + Shown(entryIn[key]));
+  if (nameJ && nameJ->is_string()) named += ": '" + nameJ->get<std::string>() + "'";
+  auto wrong = [&](const char* key, const Json& value, const char* what) {
+    errors_.push_back(named + ": \"" + key + "\" is " + what + ", not " + Shown(value));
     return false;
   };
   bool kindsOk = true;
-  if (entryIn.contains("prefab") &&
-      (!entryIn["prefab"].is_string() || entryIn["prefab"].get_ref<const std::string&>().empty()))
-    kindsOk = wrong("prefab", "the name of a prefab");
-  if (entryIn.contains("name") && !entryIn["name"].is_string()) kindsOk = wrong("name", "a text");
-  if (entryIn.contains("active") && !entryIn["active"].is_boolean())
-    kindsOk = wrong("active", "true or false");
-  if (entryIn.contains("layer") && !entryIn["layer"].is_string())
-    kindsOk = wrong("layer", "the name of a layer");
-  for (const char* key : {"position", "rotation", "scale"})
-    if (entryIn.contains(key) && !IsVec3(entryIn[key]))
-      kindsOk = wrong(key, "[x, y, z] of finite numbers");
-  for (const char* key : {"components", "children"})
-    if (entryIn.contains(key) && !entryIn[key].is_array()) kindsOk = wrong(key, "an array");
+  if (prefabJ && (!prefabJ->is_string() || prefabJ->get_ref<const std::string&>().empty()))
+    kindsOk = wrong("prefab", *prefabJ, "the name of a prefab");
+  if (nameJ && !nameJ->is_string()) kindsOk = wrong("name", *nameJ, "a text");
+  if (activeJ && !activeJ->is_boolean()) kindsOk = wrong("active", *activeJ, "true or false");
+  if (layerJ && !layerJ->is_string()) kindsOk = wrong("layer", *layerJ, "the name of a layer");
+  for (auto [key, value] : {std::pair{"position", positionJ}, std::pair{"rotation", rotationJ},
+                            std::pair{"scale", scaleJ}})
+    if (value && !IsVec3(*value)) kindsOk = wrong(key, *value, "[x, y, z] of finite numbers");
+  for (auto [key, value] : {std::pair{"components", componentsJ}, std::pair{"children", childrenJ}})
+    if (value && !value->is_array()) kindsOk = wrong(key, *value, "an array");
   if (!kindsOk) return nullptr;
   if (built.size() >= kMaxObjectsPerLoad) {
     // A prefab that holds itself more than once grows by a factor at every level: the depth
@@ -213,8 +242,8 @@ GameObject* SceneLoader::Build(World& world, const Json& entryIn, GameObject* pa
     return nullptr;
   }
   GameObject* g = nullptr;
-  if (entryIn.contains("prefab")) {
-    std::string prefab = entryIn["prefab"].get<std::string>();
+  if (prefabJ) {
+    std::string prefab = prefabJ->get<std::string>();
     std::shared_ptr<const Json> pj = ReadShared("prefabs/" + prefab + ".json");
     if (!pj) return nullptr;
     std::string saved = file_;
@@ -223,33 +252,30 @@ GameObject* SceneLoader::Build(World& world, const Json& entryIn, GameObject* pa
     file_ = saved;
     if (!g) return nullptr;
   } else {
-    g = world.CreateObject(entryIn.value("name", std::string("Object")), parent);
+    g = world.CreateObject(nameJ ? nameJ->get<std::string>() : std::string("Object"), parent);
     g->constructing_ = true;
     built.push_back(g);
   }
   if (!fileRoot) fileRoot = g;
-  if (entryIn.contains("name")) g->setName(entryIn["name"].get<std::string>());
+  // A prefab's instance takes the entry's name (the object made above already has it).
+  if (nameJ && prefabJ) g->setName(nameJ->get<std::string>());
   where += ": '" + g->name() + "'";
-  if (entryIn.contains("active")) g->activeSelf_ = entryIn["active"].get<bool>();
-  if (entryIn.contains("layer")) {
-    int l = world.LayerFromName(entryIn["layer"].get<std::string>());
+  if (activeJ) g->activeSelf_ = activeJ->get<bool>();
+  if (layerJ) {
+    int l = world.LayerFromName(layerJ->get<std::string>());
     if (l >= 0)
       g->setLayer(l);
     else
-      errors_.push_back(where + ": no room for layer '" + entryIn["layer"].get<std::string>() +
-                        "'");
+      errors_.push_back(where + ": no room for layer '" + layerJ->get<std::string>() + "'");
   }
   Vec3 v;
-  if (entryIn.contains("position") && JsonValue<Vec3>::From(entryIn["position"], v))
-    g->transform().setLocalPosition(v);
-  if (entryIn.contains("rotation") && JsonValue<Vec3>::From(entryIn["rotation"], v))
-    g->transform().setLocalEulerAngles(v);
-  if (entryIn.contains("scale") && JsonValue<Vec3>::From(entryIn["scale"], v))
-    g->transform().setLocalScale(v);
-  if (entryIn.contains("components"))
-    for (auto& cs : entryIn["components"]) ApplyComponent(world, g, cs, fileRoot, where);
-  if (entryIn.contains("children"))
-    for (auto& ch : entryIn["children"]) {
+  if (positionJ && JsonValue<Vec3>::From(*positionJ, v)) g->transform().setLocalPosition(v);
+  if (rotationJ && JsonValue<Vec3>::From(*rotationJ, v)) g->transform().setLocalEulerAngles(v);
+  if (scaleJ && JsonValue<Vec3>::From(*scaleJ, v)) g->transform().setLocalScale(v);
+  if (componentsJ)
+    for (auto& cs : *componentsJ) ApplyComponent(world, g, cs, fileRoot, where);
+  if (childrenJ)
+    for (auto& ch : *childrenJ) {
       GameObject* before = fileRoot;
       Build(world, ch, g, before, built, depth);
     }
@@ -333,6 +359,10 @@ bool SceneLoader::LoadSceneFrom(World& world, std::string_view name, const Json&
       errors_.push_back(file_ + ": \"" + key + "\" is an array, not " + Shown((*j)[key]));
       return false;
     }
+  // The prefabs the scene names are parsed side by side first; the build below finds them.
+  std::vector<std::string> folders{dir_};
+  folders.insert(folders.end(), more_.begin(), more_.end());
+  PrefabPrefetch::Run(folders, scene, kPrefetchThreads);
   if (j->contains("layers"))
     for (auto& l : (*j)["layers"]) {
       if (!l.is_string()) {

@@ -25,6 +25,8 @@ class SceneLoader {
  public:
   // The most objects one scene or one instantiated entry may make, prefabs included.
   static constexpr size_t kMaxObjectsPerLoad = 100000;
+  // Threads that parse a scene's prefabs before it is built (PrefabPrefetch).
+  static constexpr int kPrefetchThreads = 4;
 
   explicit SceneLoader(std::string contentDir) : dir_(std::move(contentDir)) {}
   const std::string& contentDir() const { return dir_; }

@@ -13,14 +13,27 @@ namespace tz {
 World::World(uint64_t seed) : random_(seed) { layers_.push_back("Default"); }
 
 World::~World() {
-  tasks_.clear();
-  invokes_.clear();
-  // Systems first: they may still hold the components they serve. Objects then go without
-  // hooks, since the world is ending.
-  systemOrder_.clear();
-  systems_.clear();
+  StopSystems();
+  // Objects go without hooks, since the world is ending.
   names_.clear();
   objects_.clear();
+}
+
+void World::StopSystems() {
+  tasks_.clear();
+  invokes_.clear();
+  // Systems first: they may still hold the components they serve.
+  systemOrder_.clear();
+  systems_.clear();
+}
+
+void World::EndWithProcess(std::unique_ptr<World> world) {
+  if (!world) return;
+  world->StopSystems();
+  // Kept reachable from a list that is never freed either, so that a leak checker at the
+  // process's end does not count them.
+  static auto* ended = new std::vector<World*>();
+  ended->push_back(world.release());
 }
 
 // ---- objects --------------------------------------------------------------------------
@@ -29,7 +42,8 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
   auto obj = std::make_unique<GameObject>(this, std::move(name));
   GameObject* raw = obj.get();
   raw->id_ = nextObjectId_++;
-  objects_[raw] = std::move(obj);
+  raw->slot_ = objects_.size();
+  objects_.push_back(std::move(obj));
   Name(raw);
   raw->parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(raw);
@@ -40,7 +54,6 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
 
 void World::RegisterComponent(Component* c) {
   c->seq_ = nextComponentSeq_++;
-  components_.push_back(c);
   if (const TypeInfo* t = c->type(); t->listInstances) {
     instances_[t].push_back(c);
     if (auto order = treeOrder_.find(t); order != treeOrder_.end()) order->second.added = true;
@@ -272,15 +285,15 @@ void World::RunActivation(GameObject* root) {
   ActivationWalk(root, parentActive);
 }
 
-void World::CloneInto(const GameObject* src, GameObject* dst,
-                      std::unordered_map<const GameObject*, GameObject*>& map,
+void World::CloneInto(const GameObject* src, GameObject* dst, CloneMap& map,
                       std::vector<std::pair<const Component*, Component*>>& comps) {
-  map[src] = dst;
+  map.emplace_back(src, dst);
   dst->layer_ = src->layer_;
   dst->activeSelf_ = src->activeSelf_;
   dst->transform_.setLocalPosition(src->transform_.localPosition());
   dst->transform_.setLocalRotation(src->transform_.localRotation());
   dst->transform_.setLocalScale(src->transform_.localScale());
+  dst->components_.reserve(src->components_.size());
   for (auto& c : src->components_) {
     if (c->destroyed_) continue;
     const TypeInfo* t = c->type();
@@ -290,8 +303,9 @@ void World::CloneInto(const GameObject* src, GameObject* dst,
     raw->owner_ = dst;
     dst->components_.push_back(std::move(copy));
     RegisterComponent(raw);
-    comps.emplace_back(c.get(), raw);
+    if (!t->RefFields().empty()) comps.emplace_back(c.get(), raw);
   }
+  dst->children_.reserve(src->children_.size());
   for (const GameObject* ch : src->children_) {
     if (ch->destroyed_) continue;
     GameObject* d = CreateObject(ch->name_, dst);
@@ -304,24 +318,30 @@ GameObject* World::Clone(const GameObject* tmpl, GameObject* parent) {
   if (!tmpl) return nullptr;
   GameObject* root = CreateObject(tmpl->name_, parent);
   root->constructing_ = true;
-  std::unordered_map<const GameObject*, GameObject*> map;
+  CloneMap map;
   std::vector<std::pair<const Component*, Component*>> comps;
   CloneInto(tmpl, root, map, comps);
-  // References into the copied tree now point at the copies; others stay as they were.
+  // References into the copied tree now point at the copies; others stay as they were. The
+  // copies by original, sorted once, for the references of the few components that have any.
+  std::sort(map.begin(), map.end());
+  auto copyOf = [&](GameObject* target) -> GameObject* {
+    auto it = std::lower_bound(map.begin(), map.end(),
+                               std::pair<const GameObject*, GameObject*>(target, nullptr));
+    return it != map.end() && it->first == target ? it->second : nullptr;
+  };
   for (auto& [from, to] : comps) {
-    for (const FieldInfo* f : from->type()->AllFields()) {
+    for (const FieldInfo* f : from->type()->RefFields()) {
       if (f->kind == FieldKind::ObjectRef || f->kind == FieldKind::ComponentRef) {
-        GameObject* target = f->getObject(*from, 0);
-        auto it = map.find(target);
-        if (it != map.end()) f->setObject(*to, it->second);
-      } else if (f->kind == FieldKind::ObjectRefList) {
+        if (GameObject* copy = copyOf(f->getObject(*from, 0))) f->setObject(*to, copy);
+      } else {
         size_t n = f->refCount(*from);
         std::vector<GameObject*> targets;
+        targets.reserve(n);
         for (size_t i = 0; i < n; ++i) targets.push_back(f->getObject(*from, i));
         f->clearList(*to);
         for (GameObject* g : targets) {
-          auto it = map.find(g);
-          f->setObject(*to, it != map.end() ? it->second : g);
+          GameObject* copy = copyOf(g);
+          f->setObject(*to, copy ? copy : g);
         }
       }
     }
@@ -357,7 +377,8 @@ void World::Destroy(GameObject* obj) {
 void World::Destroy(GameObject* obj, float delay) {
   if (!obj || obj->destroyed_) return;
   if (delay <= 0.0f) return Destroy(obj);
-  lateDestroys_.push_back({obj, obj->id_, clock_.time_ + delay});
+  obj->lateDestroy_ = true;
+  lateDestroys_.push_back({obj, clock_.time_ + delay});
 }
 
 void World::DestroyImmediate(GameObject* obj) {
@@ -374,6 +395,7 @@ void World::DestroyComponent(Component* c) {
   c->destroyed_ = true;
   CancelInvokes(c);
   StopTasks(c);
+  c->queuedDestroy_ = true;
   componentDestroyQueue_.push_back(c);
 }
 
@@ -392,36 +414,45 @@ void World::ReleaseObject(GameObject* g) {
   for (auto& c : g->components_) {
     if (c->awoken_) c->OnDestroy();
     ForgetComponent(c.get());
-    auto it = std::find(components_.begin(), components_.end(), c.get());
-    if (it != components_.end()) {
-      *it = nullptr;
-      componentsDirty_ = true;
+    if (c->queuedDestroy_) {  // queued alone, and goes with its object now
+      c->queuedDestroy_ = false;
+      std::erase(componentDestroyQueue_, c.get());
     }
     CancelInvokes(c.get());
   }
   g->children_.clear();
   Unname(g);
-  objects_.erase(g);
+  if (g->lateDestroy_)
+    std::erase_if(lateDestroys_, [g](const LateDestroy& d) { return d.obj == g; });
+  // The last object takes the freed slot; the released one is freed when the flush ends.
+  size_t slot = g->slot_;
+  std::unique_ptr<GameObject> owned = std::move(objects_[slot]);
+  if (slot + 1 < objects_.size()) {
+    objects_[slot] = std::move(objects_.back());
+    objects_[slot]->slot_ = slot;
+  }
+  objects_.pop_back();
+  g->released_ = true;
+  released_.push_back(std::move(owned));
 }
 
 void World::FlushDestroyQueue() {
+  ++flushDepth_;
   // Single components first: one whose object goes too is released with the object.
   if (!componentDestroyQueue_.empty()) {
     std::vector<Component*> q;
     q.swap(componentDestroyQueue_);
     for (Component* c : q) {
+      // Released with its object by a hook earlier in this pass: gone already.
+      if (!c->queuedDestroy_) continue;
+      c->queuedDestroy_ = false;
       GameObject* g = c->owner_;
-      if (!objects_.count(g) || g->destroyed_) continue;
+      if (g->released_ || g->destroyed_) continue;
       auto& list = g->components_;
       auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
       if (it == list.end()) continue;
       if (c->awoken_) c->OnDestroy();
       ForgetComponent(c);
-      auto slot = std::find(components_.begin(), components_.end(), c);
-      if (slot != components_.end()) {
-        *slot = nullptr;
-        componentsDirty_ = true;
-      }
       list.erase(it);
     }
   }
@@ -432,34 +463,39 @@ void World::FlushDestroyQueue() {
                               [&](const LateDestroy& d) { return d.due > clock_.time_ + 1e-6; });
     due.assign(split, lateDestroys_.end());
     lateDestroys_.erase(split, lateDestroys_.end());
-    for (const LateDestroy& d : due) {
-      auto it = objects_.find(d.obj);
-      if (it != objects_.end() && d.obj->id_ == d.id) Destroy(d.obj);
-    }
+    // A released object's entries left with it, so each is a live object (or one released
+    // by a hook in this flush, already marked destroyed).
+    for (const LateDestroy& d : due) Destroy(d.obj);
   }
   while (!destroyQueue_.empty()) {
     std::vector<GameObject*> q;
     q.swap(destroyQueue_);
     for (GameObject* g : q) {
-      if (!objects_.count(g)) continue;  // already released with an ancestor
+      if (g->released_) continue;  // already released with an ancestor
       g->DetachFromParent();
       ReleaseObject(g);
     }
   }
-  if (componentsDirty_) {
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
-                      components_.end());
-    componentsDirty_ = false;
-  }
+  if (--flushDepth_ == 0) released_.clear();
 }
 
-void World::Name(GameObject* g) { names_[g->name_].insert(g); }
+void World::Name(GameObject* g) {
+  auto it = names_.find(std::string_view(g->name_));
+  if (it == names_.end()) it = names_.emplace(g->name_, std::vector<GameObject*>()).first;
+  g->nameSlot_ = it->second.size();
+  it->second.push_back(g);
+}
 
 void World::Unname(GameObject* g) {
-  auto it = names_.find(g->name_);
+  auto it = names_.find(std::string_view(g->name_));
   if (it == names_.end()) return;
-  it->second.erase(g);
-  if (it->second.empty()) names_.erase(it);
+  std::vector<GameObject*>& list = it->second;
+  size_t slot = g->nameSlot_;
+  if (slot >= list.size() || list[slot] != g) return;
+  list[slot] = list.back();
+  list[slot]->nameSlot_ = slot;
+  list.pop_back();
+  if (list.empty()) names_.erase(it);
 }
 
 GameObject* World::Find(std::string_view path) const {
@@ -467,10 +503,10 @@ GameObject* World::Find(std::string_view path) const {
   if (slash == std::string_view::npos) {
     // One object of that name that is reachable (no destroyed ancestor) is what the walk
     // below would find; none means none. Several: the walk decides which comes first.
-    auto it = names_.find(std::string(path));
+    auto it = names_.find(path);
     if (it == names_.end()) return nullptr;
     if (it->second.size() == 1) {
-      GameObject* only = *it->second.begin();
+      GameObject* only = it->second.front();
       bool reachable = true;
       for (const GameObject* g = only; g && reachable; g = g->parent_)
         if (g->destroyed_) reachable = false;

@@ -28,6 +28,11 @@ class World {
  public:
   explicit World(uint64_t seed = 1);
   ~World();
+  // For a process that ends right after: stops the tasks, the timed calls and the systems
+  // (which may hold threads, devices and sockets) as the destructor would, and leaves the
+  // objects and components unfreed, still reachable, for the process's end to take back. A
+  // large pooled scene takes tens of milliseconds to free object by object.
+  static void EndWithProcess(std::unique_ptr<World> world);
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
@@ -157,20 +162,25 @@ class World {
     Component* owner;
     Task task;
   };
+  void StopSystems();
   void RunTimedCalls();
   void RunTasks();
   void FlushDestroyQueue();
   void ReleaseObject(GameObject* g);
-  void CloneInto(const GameObject* src, GameObject* dst,
-                 std::unordered_map<const GameObject*, GameObject*>& map,
+  using CloneMap = std::vector<std::pair<const GameObject*, GameObject*>>;  // original, copy
+  void CloneInto(const GameObject* src, GameObject* dst, CloneMap& map,
                  std::vector<std::pair<const Component*, Component*>>& comps);
 
   Clock clock_;
   Random random_;
   AssetTable assets_;
-  std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects_;
+  // Every object, each at the slot it knows (GameObject::slot_): a release moves the last one
+  // into the freed slot. Released objects are freed when the outermost flush of the destroy
+  // queue ends, so a flush (and a hook it runs) may still look at one it released.
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<std::unique_ptr<GameObject>> released_;
+  int flushDepth_ = 0;
   std::vector<GameObject*> roots_;
-  std::vector<Component*> components_;  // creation order; null slots are compacted
   // Per type that lists its instances: its components, in creation order; and the last
   // tree order worked out for it (destroyed ones still in). Objects and components are only
   // ever appended to their lists or taken out of them, which keeps the order of the others,
@@ -184,7 +194,6 @@ class World {
     std::vector<Component*> sorted;
   };
   mutable std::unordered_map<const TypeInfo*, TreeOrder> treeOrder_;
-  bool componentsDirty_ = false;
   // The frame passes walk only these: per hook (FixedUpdate, Update, LateUpdate) the live,
   // started components whose type may have it, in creation order. A pooled city of tens of
   // thousands of switched-off objects costs the passes nothing. Components that come live
@@ -217,17 +226,21 @@ class World {
   std::vector<GameObject*> changed_;  // see TakeChangedObjects
   uint64_t transformStamps_ = 0;      // changes of its objects' transforms (Transform::Stamp)
   // Every object by its name: Find by a plain name looks at the objects of that name instead of
-  // walking the whole tree. A set per name, so naming or destroying one of many objects of the
-  // same name (a large prefab's children) costs the same as one alone.
-  std::unordered_map<std::string, std::unordered_set<GameObject*>> names_;
+  // walking the whole tree. Each object knows its place in its name's list
+  // (GameObject::nameSlot_), so naming or destroying one of many objects of the same name (a
+  // large prefab's children) costs the same as one alone.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> names_;
   void Name(GameObject* g);
   void Unname(GameObject* g);
   uint64_t hierarchyVersion_ = 0;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   struct LateDestroy {
-    GameObject* obj;
-    uint64_t id;  // the object's instance id: a new object at the same address is not it
+    GameObject* obj;  // live: a released object's entries leave with it
     double due;
   };
   std::vector<LateDestroy> lateDestroys_;

@@ -100,6 +100,12 @@ class CurlHttpBackend final : public HttpBackend {
     }
   }
 
+  void Wait(int maxMilliseconds) override {
+    if (transfers_.empty()) return;
+    // Returns as soon as a transfer's socket is ready or curl's next timeout is due.
+    curl_multi_poll(multi_, nullptr, 0, maxMilliseconds, nullptr);
+  }
+
   void CancelAll(const std::string& reason) override {
     auto all = std::move(transfers_);
     transfers_.clear();

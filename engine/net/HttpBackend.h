@@ -14,6 +14,10 @@ class HttpBackend {
   virtual ~HttpBackend() = default;
   virtual void Start(std::shared_ptr<HttpRequestState> request) = 0;
   virtual void Poll() = 0;
+  // Blocks until a pending request may move on (its socket is ready, a timer of its own is
+  // due) or `maxMilliseconds` have passed, for a caller that waits for replies. Without a way
+  // to tell, it sleeps a millisecond.
+  virtual void Wait(int maxMilliseconds);
   // Ends every unfinished request as failed with this reason.
   virtual void CancelAll(const std::string& reason) = 0;
   virtual size_t pendingCount() const = 0;

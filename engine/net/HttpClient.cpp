@@ -106,12 +106,16 @@ HttpRequest HttpClient::PostForm(std::string url, const HttpForm& form,
   return Start(std::move(s), options);
 }
 
+void HttpBackend::Wait(int /*maxMilliseconds*/) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 void HttpClient::Poll() { backend_->Poll(); }
 
 void HttpClient::FrameEnd() {
   Poll();
   while (waitEachFrame && backend_->pendingCount() > 0) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    backend_->Wait(100);
     Poll();
   }
 }

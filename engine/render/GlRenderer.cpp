@@ -220,6 +220,7 @@ class GlRenderer : public Renderer {
   void Render(World& world, const UiDrawList* ui) override;
   bool ReadScreen(Picture& out) override;
   bool hasGpu() const override { return true; }
+  bool drawsOnCpu() const override { return software_; }
 
  private:
   GpuMesh* MeshFor(const std::string& name, const MeshData* data);
@@ -248,7 +249,8 @@ class GlRenderer : public Renderer {
 
   Window& window_;
   RendererOptions options_;
-  std::string prefix_;  // the version line (and precision) every shader starts with
+  bool software_ = false;  // a software rasterizer: each frame is handed to it at its end
+  std::string prefix_;     // the version line (and precision) every shader starts with
   std::unique_ptr<ProgramBinaryCache> binaries_;
   ProgramStore store_;
   std::array<Program, SceneVariant::kCount> scene_;
@@ -407,8 +409,9 @@ bool GlRenderer::Init(std::string* error) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   GLint maxSamples = 1;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  software_ = IsSoftwareRasterizer();
   int wanted = options_.samples;
-  if (wanted <= 0) wanted = IsSoftwareRasterizer() ? 1 : 4;
+  if (wanted <= 0) wanted = software_ ? 1 : 4;
   samples_ = std::clamp(wanted, 1, std::max(1, static_cast<int>(maxSamples)));
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {
     if (error) *error = "GL error " + std::to_string(e) + " while setting up the renderer";
@@ -676,6 +679,8 @@ void GlRenderer::Render(World& world, const UiDrawList* ui) {
   counting_.textureBytes = textureBytes_;
   figures_ = counting_;
   RenderSettings::Of(world).frame = counting_;
+  // A software rasterizer starts on the frame's pixels now, while the caller goes on.
+  if (software_) glFlush();
 }
 
 Program* GlRenderer::LinkScene(const SceneVariant& variant) {
@@ -846,16 +851,19 @@ void GlRenderer::DrawSky(World& world, const ViewParams& v) {
   glUniform3f(sky.U("uGround"), s.groundColor.x, s.groundColor.y, s.groundColor.z);
   const float turn = glm::radians(std::fmod(s.rotation, 360.0f));
   glUniform2f(sky.U("uTurn"), std::cos(turn), std::sin(turn));
+  // The cover's soft edge runs from 0.78 - 0.45 c to 0.98 - 0.3 c of the noise for a
+  // cloudiness c; a clear sky lays none.
   const float clouds = std::clamp(s.cloudiness, 0.0f, 1.0f);
-  glUniform1f(sky.U("uClouds"), clouds);
-  glUniform1f(sky.U("uCloudsOn"), clouds > 0.0f ? 1.0f : 0.0f);
+  glUniform3f(sky.U("uCover"), 0.78f - 0.45f * clouds, 1.0f / (0.2f + 0.15f * clouds),
+              clouds > 0.0f ? 0.85f : 0.0f);
   Vec3 sun = glm::dot(s.sunDirection, s.sunDirection) > 1e-12f ? glm::normalize(s.sunDirection)
                                                                : Vec3(0, 1, 0);
   glUniform3fv(sky.U("uSun"), 1, &sun[0]);
   glUniform3f(sky.U("uFogColor"), fog.color.x, fog.color.y, fog.color.z);
-  glUniform1f(sky.U("uFogOn"), fog.enabled ? 1.0f : 0.0f);
+  glUniform1f(sky.U("uFogShare"), fog.enabled ? 0.85f : 0.0f);
   const float toUv = 0.5f / CloudNoise::kExtent;
-  glUniform4f(sky.U("uNoiseMap"), toUv, toUv, 0.5f, 0.5f);
+  // The cloud plane's point (its direction over its height, 1.4 times) to the noise texture.
+  glUniform4f(sky.U("uNoiseMap"), 1.4f * toUv, 1.4f * toUv, 0.5f, 0.5f);
   glUniform1i(sky.U("uNoise"), 1);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, cloudNoise_);

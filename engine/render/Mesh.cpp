@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -121,8 +122,9 @@ MeshData Cone(int segments = 20) {
 }
 
 // Hemispheres a quarter of the height each around a straight middle half: with a size of
-// (1, 2, 1) the ends are true half spheres.
-MeshData Capsule(int segments = 16, int rings = 6) {
+// (1, 2, 1) the ends are true half spheres. `rings` per end: a quarter turn in as many steps
+// as a quarter of the segments, so the ends' outline is as fine as the round side's.
+MeshData Capsule(int segments = 20, int rings = 5) {
   Builder b;
   b.Rings(segments, rings, 0.0f, kPi * 0.5f, 0.5f, 0.25f);
   b.Side(segments, -0.25f, 0.5f, 0.25f, 0.5f);
@@ -173,15 +175,19 @@ const MeshData* FindMesh(std::string_view name) {
   static const std::map<std::string, MeshData, std::less<>> meshes = {
       {"box", Box()},
       {"sphere", Sphere()},
+      {"sphere:16", Sphere(16, 8)},
       {"sphere:12", Sphere(12, 6)},
       {"sphere:8", Sphere(8, 4)},
       {"cylinder", Cylinder()},
+      {"cylinder:16", Cylinder(16)},
       {"cylinder:12", Cylinder(12)},
       {"cylinder:8", Cylinder(8)},
       {"cone", Cone()},
+      {"cone:16", Cone(16)},
       {"cone:12", Cone(12)},
       {"cone:8", Cone(8)},
       {"capsule", Capsule()},
+      {"capsule:16", Capsule(16, 4)},
       {"capsule:12", Capsule(12, 3)},
       {"capsule:8", Capsule(8, 2)},
       {"quad", Quad()},
@@ -192,20 +198,33 @@ const MeshData* FindMesh(std::string_view name) {
   return it == meshes.end() ? nullptr : &it->second;
 }
 
+float RoundOutlineRadius(std::string_view name, Vec3 extent) {
+  const Vec3 e = glm::abs(extent);
+  if (name == "sphere") return 0.5f * std::max({e.x, e.y, e.z});
+  if (name == "cylinder" || name == "cone") return 0.5f * std::max(e.x, e.z);
+  // The ends are half spheres squashed to a quarter of the height each.
+  if (name == "capsule") return 0.5f * std::max({e.x, e.z, 0.5f * e.y});
+  return 0.5f * glm::length(e);
+}
+
 std::string_view MeshForScreenSize(std::string_view name, float pixelRadius) {
   // A circle of radius R drawn as an n-gon is at most R (1 - cos(pi / n)) inside it: half a
-  // pixel for R = 6.5 with 8 sides and R = 14.6 with 12.
+  // pixel for R = 6.5 with 8 sides, R = 14.6 with 12 and R = 25.9 with 16.
   struct Round {
-    std::string_view full, mid, low;
+    std::string_view full, fine, mid, low;
   };
   static constexpr Round kRound[] = {
-      {"sphere", "sphere:12", "sphere:8"},
-      {"cylinder", "cylinder:12", "cylinder:8"},
-      {"cone", "cone:12", "cone:8"},
-      {"capsule", "capsule:12", "capsule:8"},
+      {"sphere", "sphere:16", "sphere:12", "sphere:8"},
+      {"cylinder", "cylinder:16", "cylinder:12", "cylinder:8"},
+      {"cone", "cone:16", "cone:12", "cone:8"},
+      {"capsule", "capsule:16", "capsule:12", "capsule:8"},
   };
   for (const Round& r : kRound)
-    if (r.full == name) return pixelRadius < 6.0f ? r.low : pixelRadius < 14.0f ? r.mid : r.full;
+    if (r.full == name)
+      return pixelRadius < 6.0f    ? r.low
+             : pixelRadius < 14.0f ? r.mid
+             : pixelRadius < 25.5f ? r.fine
+                                   : r.full;
   return name;
 }
 

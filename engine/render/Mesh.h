@@ -31,9 +31,15 @@ struct MeshData {
 const MeshData* FindMesh(std::string_view name);
 
 // The version of shape `name` to draw when its outline spans `pixelRadius` pixels from its
-// centre: the round shapes (sphere, cylinder, cone, capsule; 16 to 20 sides) have coarser
-// versions of 12 and 8 sides, named "sphere:12", "sphere:8" and so on, used while the
+// centre: the round shapes (sphere, cylinder, cone, capsule; 20 sides) have coarser versions
+// of 16, 12 and 8 sides, named "sphere:16", "sphere:12", "sphere:8" and so on, used while the
 // outline stays within half a pixel of the full shape's. Other names come back as they are.
 std::string_view MeshForScreenSize(std::string_view name, float pixelRadius);
+
+// The radius of the round outline shape `name` has when stretched to `extent` (its size in
+// world units along its own axes): the largest circle its sides or ends follow (a sphere's
+// largest axis, a cylinder's or cone's cross-section, a capsule's cross-section or its ends).
+// Other shapes: half the diagonal.
+float RoundOutlineRadius(std::string_view name, Vec3 extent);
 
 }  // namespace tz

@@ -183,17 +183,22 @@ void SceneGatherer::Gather(World& world, const ViewParams& view, FrameScene& out
   objects.clear();
   for (GameObject* r : world.roots()) Walk(r, objects);
 
+  // By the component's type record, not dynamic_cast: thousands of components a frame.
+  const TypeInfo* const meshType = &MeshRenderer::StaticType();
+  const TypeInfo* const particleType = &ParticleSystem::StaticType();
   for (GameObject* obj : objects) {
     for (auto& comp : obj->components()) {
       if (comp->destroyed() || !comp->enabled()) continue;
-      if (auto* mr = dynamic_cast<MeshRenderer*>(comp.get())) {
+      const TypeInfo* type = comp->type();
+      if (type == meshType) {
+        auto* mr = static_cast<MeshRenderer*>(comp.get());
         if (!mr->visible || !FindMesh(mr->mesh)) continue;
         Mat4 world4 = obj->transform().localToWorldMatrix();
         Mat4 model = glm::scale(glm::translate(world4, mr->offset), mr->size);
         Vec3 centre = Vec3(model[3]);
-        float radius =
-            0.5f * glm::length(Vec3(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
-                                    glm::length(Vec3(model[2]))));
+        const Vec3 extent(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
+                          glm::length(Vec3(model[2])));
+        float radius = 0.5f * glm::length(extent);
         MaterialKind m = MaterialFromName(mr->material);
         bool shows =
             mr->color.w >= 0.004f && MayShow(g, centre, radius, m != MaterialKind::Backdrop);
@@ -202,8 +207,8 @@ void SceneGatherer::Gather(World& world, const ViewParams& view, FrameScene& out
           // Far round shapes with fewer sides: the outline moves by less than half a pixel.
           const float ahead =
               std::max(glm::dot(centre - view.position, view.forward), view.nearClip);
-          const std::string_view shape =
-              MeshForScreenSize(mr->mesh, radius * g.pixelsPerUnit / ahead);
+          const std::string_view shape = MeshForScreenSize(
+              mr->mesh, RoundOutlineRadius(mr->mesh, extent) * g.pixelsPerUnit / ahead);
           // The backdrop blends only while it fades; whole, it hides the sky behind it.
           const bool blended =
               IsBlended(m) && !(m == MaterialKind::Backdrop && mr->color.w >= 1.0f);
@@ -249,7 +254,8 @@ void SceneGatherer::Gather(World& world, const ViewParams& view, FrameScene& out
             }
           }
         }
-      } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp.get())) {
+      } else if (type == particleType) {
+        auto* ps = static_cast<ParticleSystem*>(comp.get());
         if (ps->particles().empty()) continue;
         DrawBatch& b =
             BatchFor(out, "quad", MaterialKind::Transparent,
@@ -323,12 +329,18 @@ void SortNearFirst(FrameScene& scene, const ViewParams& view) {
 void FindCameras(World& world, std::vector<Camera*>& screen, std::vector<Camera*>& targets) {
   screen.clear();
   targets.clear();
-  std::vector<Camera*> all;
-  for (GameObject* r : world.roots()) r->GetComponentsInChildren<Camera>(all);
-  for (Camera* c : all) {
-    if (!c->enabled() || c->destroyed()) continue;
-    (c->hasTarget() ? targets : screen).push_back(c);
-  }
+  // The cameras of active objects, found in one pass over the active part of the tree (the
+  // pool's inactive copies are never entered).
+  const TypeInfo* const cameraType = &Camera::StaticType();
+  static thread_local std::vector<GameObject*> objects;
+  objects.clear();
+  for (GameObject* r : world.roots()) Walk(r, objects);
+  for (GameObject* obj : objects)
+    for (auto& comp : obj->components()) {
+      if (comp->type() != cameraType || comp->destroyed() || !comp->enabled()) continue;
+      auto* c = static_cast<Camera*>(comp.get());
+      (c->hasTarget() ? targets : screen).push_back(c);
+    }
   std::stable_sort(screen.begin(), screen.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 }

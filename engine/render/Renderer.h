@@ -25,6 +25,11 @@ class Renderer {
   // ReadScreen written to `path` as a PNG file; false with `error` set when it cannot be.
   bool SaveScreenshot(const std::string& path, std::string* error);
   virtual bool hasGpu() const = 0;
+  // True for a GL that rasterizes on the CPU (Mesa's llvmpipe and the like): its threads
+  // finish a frame's pixels after Render returns, so the caller does best to show the
+  // picture only when the next frame starts drawing and to step the
+  // world meanwhile.
+  virtual bool drawsOnCpu() const { return false; }
   const FrameFigures& figures() const { return figures_; }
 
  protected:

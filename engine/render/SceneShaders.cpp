@@ -148,36 +148,49 @@ in vec3 vDir;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
-uniform float uClouds;    // cloudiness, 0 to 1
-uniform float uCloudsOn;  // 0 for a clear sky
-uniform vec3 uSun;        // in the sky's own frame
+// The clouds' cover, worked out from the cloudiness on the CPU: the noise value where it
+// starts, 1 over the width of its soft edge, and how much of the cloud colour it lays
+// (0 for a clear sky).
+uniform vec3 uCover;
+uniform vec3 uSun;  // in the sky's own frame
 uniform sampler2D uNoise;
 uniform vec4 uNoiseMap;  // the cloud plane's point to the noise texture: scale, offset
 #ifdef SKY_TEXTURE
 uniform sampler2D uTex;
 #endif
 uniform vec3 uFogColor;
-uniform float uFogOn;
+uniform float uFogShare;  // the fog colour at the horizon (0 without fog)
 out vec4 fragColor;
+// smoothstep(0, 1, t) for t already in 0..1: the edges of every step below are worked out
+// beforehand (a software GL shades each pixel, so each operation counts).
+float Ease(float t) { return t * t * (3.0 - 2.0 * t); }
 void main() {
   vec3 r = normalize(vDir);
   float y = r.y;  // the height is the same in the turned frame
-  vec3 c = y >= 0.0 ? mix(uHorizon, uTop, smoothstep(0.0, 0.6, y))
-                    : mix(uHorizon, uGround, smoothstep(0.0, 0.12, -y));
+  // From the horizon up to the top colour within 0.6, down to the ground's within 0.12.
+  vec3 c = mix(uHorizon, y >= 0.0 ? uTop : uGround,
+               Ease(clamp(y >= 0.0 ? y * (1.0 / 0.6) : y * (-1.0 / 0.12), 0.0, 1.0)));
 #ifdef SKY_TEXTURE
   vec2 uv = vec2(atan(r.z, r.x) / 6.2831853 + 0.5, 1.0 - acos(clamp(y, -1.0, 1.0)) / 3.1415927);
   vec4 t = texture(uTex, uv);
   c = mix(c, t.rgb, t.a);
 #endif
-  float above = y > 0.0 ? 1.0 : 0.0;  // sun and clouds only above the horizon
-  float s = max(dot(r, uSun), 0.0);
-  c += above * vec3(1.0, 0.95, 0.8) * (pow(s, 900.0) * 1.5 + pow(s, 12.0) * 0.12);
-  // Clouds on a plane above: near the horizon they crowd together.
-  vec2 p = r.xz / max(y + 0.2, 0.2) * 1.4;
+  // The sun's disc (s to the 900th) and glow (to the 12th) by squaring, above the horizon
+  // only: a software GL spends some forty operations on each pow.
+  float s = y > 0.0 ? max(dot(r, uSun), 0.0) : 0.0;
+  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s128 = s8 * s8;
+  s128 *= s128;
+  s128 *= s128;
+  s128 *= s128;
+  float s256 = s128 * s128, s512 = s256 * s256;
+  c += vec3(1.0, 0.95, 0.8) * (s512 * s256 * s128 * s4 * 1.5 + s8 * s4 * 0.12);
+  // Clouds on a plane above: near the horizon they crowd together; they fade in over the
+  // first 0.25 above the horizon (none below it).
+  vec2 p = r.xz * (1.0 / max(y + 0.2, 0.2));
   float n = texture(uNoise, p * uNoiseMap.xy + uNoiseMap.zw).r;
-  float cover = smoothstep(0.78 - 0.45 * uClouds, 0.98 - 0.3 * uClouds, n);
-  c = mix(c, vec3(0.97, 0.98, 1.0), above * uCloudsOn * cover * 0.85 * smoothstep(0.0, 0.25, y));
-  c = mix(c, uFogColor, uFogOn * (1.0 - smoothstep(0.0, 0.22, abs(y))) * 0.85);
+  float cover = Ease(clamp((n - uCover.x) * uCover.y, 0.0, 1.0));
+  c = mix(c, vec3(0.97, 0.98, 1.0), uCover.z * cover * Ease(clamp(y * 4.0, 0.0, 1.0)));
+  c = mix(c, uFogColor, uFogShare * (1.0 - Ease(clamp(abs(y) * (1.0 / 0.22), 0.0, 1.0))));
   fragColor = vec4(c, 1.0);
 }
 )";

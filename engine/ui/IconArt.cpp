@@ -1,10 +1,12 @@
 #include "engine/ui/IconArt.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <optional>
 #include <span>
+#include <thread>
 #include <utility>
 
 #include "engine/core/ContentFile.h"
@@ -15,6 +17,9 @@
 namespace tz {
 
 namespace {
+
+// Threads that decode the built icons at start.
+constexpr int kIconDecodeThreads = 4;
 
 using namespace icon;
 
@@ -359,18 +364,34 @@ const std::vector<std::string>& AllIconNames() {
 void RegisterIconSprites(World& world) { RegisterIconSprites(world, std::string()); }
 
 void RegisterIconSprites(World& world, const std::string& contentDir) {
-  for (const std::string& n : AllIconNames()) {
-    if (world.assets().Find<Sprite>(n)) continue;
-    // The picture the build drew into the content (icons/NAME.png), when it is there and of
-    // the size the code draws; else (a cross build, a content folder without them) drawn now.
-    Picture pic;
-    if (!contentDir.empty()) {
-      if (std::optional<std::string> file = ReadContentFile(contentDir, "icons/" + n + ".png")) {
-        std::optional<Picture> read = DecodeImage(
-            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(file->data()), file->size()));
-        if (read && std::pair(read->width, read->height) == IconSize(n)) pic = std::move(*read);
-      }
+  // The pictures the build drew into the content (icons/NAME.png), read here and decoded on a
+  // few threads side by side (decoding them one after another was most of this); each is used
+  // when it is there and of the size the code draws, else (a cross build, a content folder
+  // without them) drawn now.
+  const std::vector<std::string>& names = AllIconNames();
+  std::vector<std::optional<std::string>> files(names.size());
+  std::vector<Picture> pictures(names.size());
+  for (size_t i = 0; i < names.size(); ++i)
+    if (!contentDir.empty() && !world.assets().Find<Sprite>(names[i]))
+      files[i] = ReadContentFile(contentDir, "icons/" + names[i] + ".png");
+  std::atomic<size_t> next{0};
+  auto decode = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < names.size();) {
+      if (!files[i]) continue;
+      std::optional<Picture> read = DecodeImage(std::span<const uint8_t>(
+          reinterpret_cast<const uint8_t*>(files[i]->data()), files[i]->size()));
+      if (read && std::pair(read->width, read->height) == IconSize(names[i]))
+        pictures[i] = std::move(*read);
     }
+  };
+  std::vector<std::thread> helpers;
+  for (int i = 0; i < kIconDecodeThreads - 1; ++i) helpers.emplace_back(decode);
+  decode();
+  for (std::thread& t : helpers) t.join();
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string& n = names[i];
+    if (world.assets().Find<Sprite>(n)) continue;
+    Picture pic = std::move(pictures[i]);
     if (!pic.valid()) pic = DrawIcon(n);
     if (!pic.valid()) continue;
     auto s = Sprite::FromImage(n, std::move(pic));

@@ -391,9 +391,10 @@ TEST_F(GlRendererTest, BatchesAndCountsDrawCallsLikeTheNullRenderer) {
   }
   Frame();
   FrameFigures gl = renderer_->figures();
-  // Boxes, balls, the sky and one batch of shadows.
-  EXPECT_EQ(gl.drawCalls, 4);
-  EXPECT_EQ(RenderSettings::Of(world_).frame.drawCalls, 4);
+  // Boxes, the balls in the detail levels their distances give (the nearest rows have 20
+  // and 16 sides, the farther 12), the sky and one batch of shadows.
+  EXPECT_EQ(gl.drawCalls, 6);
+  EXPECT_EQ(RenderSettings::Of(world_).frame.drawCalls, 6);
   std::unique_ptr<Renderer> null = MakeNullRenderer();
   null->Render(world_, nullptr);
   EXPECT_EQ(null->figures().drawCalls, gl.drawCalls);

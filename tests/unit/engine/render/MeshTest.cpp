@@ -26,12 +26,16 @@ TEST(Mesh, ShapesFillTheUnitCubeAndFaceOutwards) {
       {"capsule", true, kPi / 4.0f * 0.5f + kPi / 6.0f * 0.5f, 0.05f},
       {"wedge", true, 0.5f, 1e-4f},
       // The coarser versions of the round shapes lose more volume to their facets.
+      {"sphere:16", true, kPi / 6.0f, 0.07f},
       {"sphere:12", true, kPi / 6.0f, 0.1f},
       {"sphere:8", true, kPi / 6.0f, 0.2f},
+      {"cylinder:16", true, kPi / 4.0f, 0.04f},
       {"cylinder:12", true, kPi / 4.0f, 0.05f},
       {"cylinder:8", true, kPi / 4.0f, 0.1f},
+      {"cone:16", true, kPi / 12.0f, 0.04f},
       {"cone:12", true, kPi / 12.0f, 0.05f},
       {"cone:8", true, kPi / 12.0f, 0.1f},
+      {"capsule:16", true, kPi / 4.0f * 0.5f + kPi / 6.0f * 0.5f, 0.07f},
       {"capsule:12", true, kPi / 4.0f * 0.5f + kPi / 6.0f * 0.5f, 0.1f},
       {"capsule:8", true, kPi / 4.0f * 0.5f + kPi / 6.0f * 0.5f, 0.2f},
       {"quad", false, 0.0f, 0.0f},
@@ -101,10 +105,12 @@ TEST(Mesh, CoarserRoundShapesStayWithinHalfAPixelOfTheirOutline) {
   for (const char* name : {"sphere", "cylinder", "cone", "capsule"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(MeshForScreenSize(name, 100.0f), name);
-    EXPECT_EQ(MeshForScreenSize(name, 14.0f), name);
+    EXPECT_EQ(MeshForScreenSize(name, 25.5f), name);
+    EXPECT_EQ(MeshForScreenSize(name, 25.4f), std::string(name) + ":16");
+    EXPECT_EQ(MeshForScreenSize(name, 14.0f), std::string(name) + ":16");
     EXPECT_EQ(MeshForScreenSize(name, 13.9f), std::string(name) + ":12");
     EXPECT_EQ(MeshForScreenSize(name, 5.9f), std::string(name) + ":8");
-    for (auto [sides, radius] : {std::pair{12, 14.0f}, std::pair{8, 6.0f}}) {
+    for (auto [sides, radius] : {std::pair{16, 25.5f}, std::pair{12, 14.0f}, std::pair{8, 6.0f}}) {
       const std::string coarse = std::string(name) + ":" + std::to_string(sides);
       ASSERT_NE(FindMesh(coarse), nullptr) << coarse;
       EXPECT_LE(radius * (1.0f - std::cos(kPi / sides)), 0.5f);
@@ -112,6 +118,17 @@ TEST(Mesh, CoarserRoundShapesStayWithinHalfAPixelOfTheirOutline) {
   }
   EXPECT_EQ(MeshForScreenSize("box", 1.0f), "box");
   EXPECT_EQ(MeshForScreenSize("torus", 1.0f), "torus");
+}
+
+// The size on screen that picks the detail is the round outline's own radius: a thin pole's
+// cross-section, not the length of the pole; a capsule's ends where they are the wider part.
+TEST(Mesh, TheRoundOutlineIsTheCircleTheSidesFollow) {
+  EXPECT_FLOAT_EQ(RoundOutlineRadius("sphere", {1, 3, 2}), 1.5f);
+  EXPECT_FLOAT_EQ(RoundOutlineRadius("cylinder", {0.2f, 6, 0.4f}), 0.2f);
+  EXPECT_FLOAT_EQ(RoundOutlineRadius("cone", {2, 0.5f, 1}), 1.0f);
+  EXPECT_FLOAT_EQ(RoundOutlineRadius("capsule", {0.3f, 2, 0.3f}), 0.5f);
+  EXPECT_FLOAT_EQ(RoundOutlineRadius("capsule", {1, 1, 0.5f}), 0.5f);
+  EXPECT_FLOAT_EQ(RoundOutlineRadius("box", {2, 0, 0}), 1.0f);
 }
 
 }  // namespace

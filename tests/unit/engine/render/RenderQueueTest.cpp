@@ -145,7 +145,7 @@ TEST(RenderQueue, OpaqueBatchesAndInstancesDrawNearestFirst) {
   add({0, 0, 30}, "box");
   add({0, 0, 5}, "box");
   add({1, 0, 60}, "box");
-  add({0, 0, 2}, "sphere");  // the nearest of all: its batch draws first
+  add({0, 0, 2}, "sphere");  // the nearest of all (16 sides at 13 units): its batch draws first
   add({0, 0, 40}, "wedge");
   SceneGatherer gatherer;
   FrameScene scene;
@@ -160,7 +160,7 @@ TEST(RenderQueue, OpaqueBatchesAndInstancesDrawNearestFirst) {
     std::vector<std::string> order, listedAfter;
     for (size_t i : scene.opaqueOrder) order.push_back(scene.opaque[i].mesh);
     for (auto& b : scene.opaque) listedAfter.push_back(b.mesh);
-    EXPECT_EQ(order, (std::vector<std::string>{"sphere", "box", "wedge"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"sphere:16", "box", "wedge"}));
     EXPECT_EQ(listedAfter, listed);
     const DrawBatch* boxes = nullptr;
     for (auto& b : scene.opaque)
@@ -174,8 +174,8 @@ TEST(RenderQueue, OpaqueBatchesAndInstancesDrawNearestFirst) {
 }
 
 // Round shapes far away are drawn with fewer sides, by the size they have on the screen: the
-// same ball is drawn whole near the camera, with 12 sides further off and 8 far away, and on a
-// taller picture it keeps its detail further out.
+// same ball is drawn with 16 sides near the camera, with 12 further off and 8 far away, and on
+// a taller picture it keeps its detail further out.
 TEST(RenderQueue, FarRoundShapesAreDrawnWithFewerSides) {
   World w;
   for (float z : {5.0f, 40.0f, 120.0f}) {
@@ -194,10 +194,12 @@ TEST(RenderQueue, FarRoundShapesAreDrawnWithFewerSides) {
       if (!b.instances.empty()) n[b.mesh] = b.instances.size();
     return n;
   };
-  // A unit ball (radius 0.87 around its box) at 16, 51 and 131 units on 800 rows.
+  // A unit ball (an outline of radius 0.5) at 16, 51 and 131 units: 21.6, 6.8 and 2.6 pixels
+  // on 800 rows, 2.4 times that on 1920.
   EXPECT_EQ(shapes(800),
-            (std::map<std::string, size_t>{{"sphere", 1}, {"sphere:12", 1}, {"sphere:8", 1}}));
-  EXPECT_EQ(shapes(1920), (std::map<std::string, size_t>{{"sphere", 2}, {"sphere:12", 1}}));
+            (std::map<std::string, size_t>{{"sphere:16", 1}, {"sphere:12", 1}, {"sphere:8", 1}}));
+  EXPECT_EQ(shapes(1920),
+            (std::map<std::string, size_t>{{"sphere", 1}, {"sphere:16", 1}, {"sphere:12", 1}}));
 }
 
 // The blob shadow lies on the ground the physics world reports under the object, never on
