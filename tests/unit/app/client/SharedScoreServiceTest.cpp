@@ -4,9 +4,6 @@
 // naming one that answers.
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -16,6 +13,7 @@
 #include <thread>
 
 #include "client/SharedScoreService.h"
+#include "support/DbServers.h"
 #include "unit/engine/platform/TempDir.h"
 
 namespace tz::client {
@@ -53,19 +51,6 @@ double WatchUntil(const std::vector<SharedScoreService*>& clients,
   return -1.0;
 }
 
-// A loopback port nothing listens on (bound, then released).
-int ClosedPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(fd);
-  return ntohs(a.sin_port);
-}
-
 struct Machine {
   test::TempDir runtime, dirA, dirB, dirC;
   std::filesystem::path file = runtime.path() / "tramzoom" / "score-service";
@@ -80,7 +65,7 @@ struct Machine {
 TEST(SharedScoreService, TheSecondUsesTheFirstsAndTakesOverWhenItGoes) {
   Machine m;
   std::filesystem::create_directories(m.file.parent_path());
-  std::string stale = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
+  std::string stale = "http://127.0.0.1:" + std::to_string(test::FreeLoopbackPort()) + "/";
   std::ofstream(m.file) << stale << "\n";
 
   auto a = m.Client(m.dirA);
