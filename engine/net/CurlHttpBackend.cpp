@@ -66,22 +66,19 @@ size_t OnData(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
+// libcurl is opened and its multi handle made at the first request: most runs (headless
+// ones, tests) make the client and never send anything.
 class CurlHttpBackend final : public HttpBackend {
  public:
-  explicit CurlHttpBackend(CURLM* multi) : multi_(multi) {
-    // A list of avatars starts dozens of downloads from one host at once: like a browser,
-    // open at most a few connections per host and queue the rest on them (kept alive).
-    Curl().multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
-  }
   ~CurlHttpBackend() override {
     CancelAll("HTTP client shut down");
-    Curl().multi_cleanup(multi_);
+    if (multi_) Curl().multi_cleanup(multi_);
   }
 
   void Start(std::shared_ptr<HttpRequestState> request) override {
     auto t = std::make_unique<Transfer>();
     t->request = std::move(request);
-    std::string problem = Configure(*t);
+    std::string problem = Ready() ? Configure(*t) : startError_;
     if (problem.empty() && Curl().multi_add_handle(multi_, t->easy) != CURLM_OK)
       problem = "could not start the transfer";
     if (!problem.empty()) {
@@ -127,6 +124,25 @@ class CurlHttpBackend final : public HttpBackend {
   const char* name() const override { return "curl"; }
 
  private:
+  // The multi handle, made on the first call; false (with `startError_`, said once in the
+  // log) when libcurl cannot start, and every request then fails as with no network.
+  bool Ready() {
+    if (multi_) return true;
+    if (!startError_.empty()) return false;
+    std::string why;
+    multi_ = CurlReady(why) ? Curl().multi_init() : nullptr;
+    if (!multi_) {
+      startError_ = "network disabled (libcurl could not start" +
+                    (why.empty() ? std::string() : ": " + why) + ")";
+      Log().warn("HTTP requests will fail: {}", startError_);
+      return false;
+    }
+    // A list of avatars starts dozens of downloads from one host at once: like a browser,
+    // open at most a few connections per host and queue the rest on them (kept alive).
+    Curl().multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
+    return true;
+  }
+
   // Sets the transfer up; returns what went wrong, or nothing.
   static std::string Configure(Transfer& t) {
     const HttpRequestState& r = *t.request;
@@ -197,21 +213,13 @@ class CurlHttpBackend final : public HttpBackend {
     t.request->Finish(false, status, {}, error);
   }
 
-  CURLM* multi_;
+  CURLM* multi_ = nullptr;
+  std::string startError_;
   std::map<CURL*, std::unique_ptr<Transfer>> transfers_;
 };
 
 }  // namespace
 
-std::unique_ptr<HttpBackend> MakeCurlHttpBackend() {
-  std::string why;
-  CURLM* multi = CurlReady(why) ? Curl().multi_init() : nullptr;
-  if (!multi) {
-    Log().warn("libcurl could not start{}: HTTP requests will fail (network disabled)",
-               why.empty() ? std::string() : " (" + why + ")");
-    return MakeNullHttpBackend();
-  }
-  return std::make_unique<CurlHttpBackend>(multi);
-}
+std::unique_ptr<HttpBackend> MakeCurlHttpBackend() { return std::make_unique<CurlHttpBackend>(); }
 
 }  // namespace tz
