@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/net/CurlLibrary.h"
@@ -66,11 +67,18 @@ size_t OnData(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-// libcurl is opened and its multi handle made at the first request: most runs (headless
-// ones, tests) make the client and never send anything.
+// libcurl is opened and started (TLS included, some tens of milliseconds) on a thread of its
+// own from the moment the backend is made, while the program goes on loading; the first
+// request waits for it if it has not finished, and makes the multi handle.
 class CurlHttpBackend final : public HttpBackend {
  public:
+  CurlHttpBackend()
+      : starting_([] {
+          std::string ignored;
+          CurlReady(ignored);
+        }) {}
   ~CurlHttpBackend() override {
+    if (starting_.joinable()) starting_.join();
     CancelAll("HTTP client shut down");
     if (multi_) Curl().multi_cleanup(multi_);
   }
@@ -124,11 +132,13 @@ class CurlHttpBackend final : public HttpBackend {
   const char* name() const override { return "curl"; }
 
  private:
-  // The multi handle, made on the first call; false (with `startError_`, said once in the
-  // log) when libcurl cannot start, and every request then fails as with no network.
+  // The multi handle, made on the first call once the start has finished; false (with
+  // `startError_`, said once in the log) when libcurl cannot start, and every request then
+  // fails as with no network.
   bool Ready() {
     if (multi_) return true;
     if (!startError_.empty()) return false;
+    if (starting_.joinable()) starting_.join();
     std::string why;
     multi_ = CurlReady(why) ? Curl().multi_init() : nullptr;
     if (!multi_) {
@@ -213,6 +223,7 @@ class CurlHttpBackend final : public HttpBackend {
     t.request->Finish(false, status, {}, error);
   }
 
+  std::thread starting_;
   CURLM* multi_ = nullptr;
   std::string startError_;
   std::map<CURL*, std::unique_ptr<Transfer>> transfers_;
