@@ -17,7 +17,7 @@ namespace tz {
 
 namespace {
 
-// The library's functions; only called once MakeCurlHttpBackend has found them.
+// The library's functions; only called once CurlReady has found them.
 const CurlLibrary& Curl() { return *CurlLibrary::Get(nullptr); }
 
 bool CurlReady(std::string& error) {
