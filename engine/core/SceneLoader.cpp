@@ -364,7 +364,7 @@ bool SceneLoader::LoadSceneFrom(World& world, std::string_view name, const Json&
   // The prefabs the scene names are parsed side by side first; the build below finds them.
   std::vector<std::string> folders{dir_};
   folders.insert(folders.end(), more_.begin(), more_.end());
-  PrefabPrefetch::Run(folders, scene, kPrefetchThreads);
+  PrefabPrefetch::Run(folders, scene, kPrefetchThreads, &readThisLoad_);
   if (j->contains("layers"))
     for (auto& l : (*j)["layers"]) {
       if (!l.is_string()) {
