@@ -27,7 +27,8 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-std::unique_ptr<tz::World> LoadingWorld() {
+// A world set up as the client sets it up before its first scene.
+std::unique_ptr<tz::World> ClientWorld() {
   tz::Modules::ResetStatics();
   auto w = std::make_unique<tz::World>(1);
   tz::Modules::world = w.get();
@@ -45,9 +46,42 @@ std::unique_ptr<tz::World> LoadingWorld() {
   scenes.onSceneSettings.push_back([p = w.get()](const tz::Json& s) {
     if (s.contains("physics")) tz::PhysicsWorld::Of(*p).setGravity({0, -40, 0});
   });
-  if (!scenes.LoadSceneNow("loading")) return nullptr;
   return w;
 }
+
+std::unique_ptr<tz::World> LoadingWorld() {
+  auto w = ClientWorld();
+  if (!tz::SceneManager::Of(*w).LoadSceneNow("loading")) return nullptr;
+  return w;
+}
+
+// Building the loading scene (its pool's segment templates) again in one process: its files
+// are read and found parsed (after the first iteration), so this is mostly the object
+// building from JSON.
+void BM_LoadingSceneBuild(benchmark::State& state) {
+  double objects = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto w = ClientWorld();
+    size_t before = w->liveObjectCount();
+    state.ResumeTiming();
+    bool ok = tz::SceneManager::Of(*w).LoadSceneNow("loading");
+    state.PauseTiming();
+    if (!ok) {
+      state.SkipWithError("the loading scene did not load");
+      return;
+    }
+    objects += static_cast<double>(w->liveObjectCount() - before);
+    tz::Modules::world = nullptr;
+    w.reset();
+    state.ResumeTiming();
+  }
+  state.counters["objects"] = benchmark::Counter(objects, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LoadingSceneBuild)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 // The loading scene's pool, with its scene lists repeated `copies` times: fixed steps and
 // wall time from the moment the loading scene starts it (after its wait) to a full bar.
