@@ -85,7 +85,7 @@ uint64_t WalCheckpointer::catchUps() const {
   return catchUps_;
 }
 
-int WalCheckpointer::Checkpoint(int& copied, bool flushFile) {
+int WalCheckpointer::Checkpoint(int& copied, FileFlush flush) {
   int logPages = 0;
   copied = 0;
   int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
@@ -95,9 +95,11 @@ int WalCheckpointer::Checkpoint(int& copied, bool flushFile) {
   // SQLite flushes the log before it copies (so the file never holds a page whose commit is
   // not on the disk) and the file only once a pass copies the whole log, right before the
   // log may start over. The pages copied meanwhile wait in the operating system's cache,
-  // where a page copied by several passes is written to the disk once. Past the bound every
-  // pass flushes the file, so the writer's last pass flushes only the pages it copies.
-  if (flushFile) fdatasync(fileFd_);
+  // where a page copied by several passes is written to the disk once. Past the bound each
+  // pass sets the disk writing the file's pages without waiting for it, so the passes keep
+  // up with the writer and the writer's last pass waits only for what is left.
+  if (flush == FileFlush::Start) sync_file_range(fileFd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+  if (flush == FileFlush::Wait) fdatasync(fileFd_);
   if (rc != SQLITE_OK) return -1;
   return logPages;
 }
@@ -121,7 +123,7 @@ bool WalCheckpointer::CatchUpIfLong() {
   if (stopping_) return false;
   due_ = false;
   int copied = 0;
-  int logPages = Checkpoint(copied, true);
+  int logPages = Checkpoint(copied, FileFlush::Wait);
   ++catchUps_;
   if (logPages < 0) return false;
   copied_ = copied;
@@ -130,13 +132,13 @@ bool WalCheckpointer::CatchUpIfLong() {
 
 void WalCheckpointer::Run() {
   for (;;) {
-    bool flush = false;
+    FileFlush flush = FileFlush::None;
     {
       std::unique_lock lock(mutex_);
       cv_.wait(lock, [&] { return due_ || stopping_; });
       if (stopping_) return;
       running_ = true;
-      flush = pagesInLog_ >= pagesBeforeRestart_;
+      if (pagesInLog_ >= pagesBeforeRestart_) flush = FileFlush::Start;
     }
     int copied = 0;
     int logPages = Checkpoint(copied, flush);

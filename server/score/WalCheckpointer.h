@@ -8,13 +8,15 @@
 // which a checkpoint beside a writer that commits more often than a pass takes never
 // achieves: under a steady post load, even a moderate one, the log grows without end (800 MB
 // in 10 s at 5,000 posts a second). So once the log passes `pagesBeforeRestart` the passes
-// follow each other without a pause, each copying what came in during the one before,
-// until what is left is short (at most `kMostPagesForWriter` pages); the writer then copies
-// that rest between two transactions (CatchUpIfLong: a pause of a few milliseconds, two
-// short flushes) and its next transaction starts the log over. A writer that outruns the
-// passes waits once the log is half as long again as the bound: for the pass under way, then
-// for its own copy of the rest. The log file keeps its size, so a restarted log is written
-// over pages the operating system still holds, instead of growing the file.
+// follow each other without a pause, each copying what came in during the one before and
+// setting the disk writing the file's pages, until what is left is short (at most
+// `kMostPagesForWriter` pages); the writer then copies that rest between two transactions
+// (CatchUpIfLong: two short flushes) and its next transaction starts the log over. A writer
+// that outruns the passes (on the development machine the disk was the limit above about
+// 20,000 posts a second) waits once the log is half as long again as the bound: for the
+// pass under way (30 to 140 ms there), then for its own copy of the rest. The log file keeps
+// its size, so a restarted log is written over pages the operating system still holds,
+// instead of growing the file.
 #pragma once
 #include <condition_variable>
 #include <cstdint>
@@ -54,15 +56,17 @@ class WalCheckpointer {
  private:
   WalCheckpointer() = default;
   void Run();
-  // A passive checkpoint, then the file's flush when `flushFile`; SQLite's code.
-  int Checkpoint(int& copied, bool flushFile);
-  bool PassDue() const;  // under mutex_: the thread should start a pass now
+  // After a pass: leave the file's copied pages to the operating system, start writing them
+  // to the disk, or wait until they are on it.
+  enum class FileFlush { None, Start, Wait };
+  int Checkpoint(int& copied, FileFlush flush);  // a passive checkpoint; SQLite's code
+  bool PassDue() const;                          // under mutex_: the thread should start a pass now
 
   // The most the writer copies itself to start the log over: 4 MiB of pages.
   static constexpr int kMostPagesForWriter = 1024;
 
   sqlite3* db_ = nullptr;
-  int fileFd_ = -1;  // the database file, flushed after each pass
+  int fileFd_ = -1;  // the database file, flushed past the bound
   int pagesPerCheckpoint_ = 1000, pagesBeforeRestart_ = 262144;
   int pagesForWriter_ = 1024, pagesBeforeWait_ = 393216;
   mutable std::mutex mutex_;
