@@ -30,6 +30,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneShaders.h"
 #include "engine/render/TextureAsset.h"
+#include "engine/render/UiCover.h"
 #include "engine/render/WarmUpPlan.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -58,6 +59,30 @@ uniform sampler2D uTex;
 out vec4 fragColor;
 void main() { fragColor = texture(uTex, vUv) * vColor; }
 )";
+
+// A batch whose picture is one colour throughout (the white of plain panels): that colour as a
+// uniform, without reading the picture (on a software GL the texture read is most of what a
+// UI pixel costs).
+const char* kUiPlainFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uTint;
+out vec4 fragColor;
+void main() { fragColor = uTint * vColor; }
+)";
+
+// A picture of at most this many texels is looked at for one colour throughout.
+constexpr size_t kPlainMaxTexels = 64 * 64;
+
+// Whether every texel of `img` is the same (small pictures only), and that colour.
+bool PlainColor(const Picture& img, Vec4* colour) {
+  const size_t texels = static_cast<size_t>(img.width) * img.height;
+  if (texels == 0 || texels > kPlainMaxTexels || img.rgba.size() < texels * 4) return false;
+  for (size_t i = 4; i < texels * 4; ++i)
+    if (img.rgba[i] != img.rgba[i % 4]) return false;
+  *colour = Vec4(img.rgba[0], img.rgba[1], img.rgba[2], img.rgba[3]) / 255.0f;
+  return true;
+}
 
 GLuint Compile(GLenum kind, const std::string& src, std::string* error) {
   GLuint s = glCreateShader(kind);
@@ -173,7 +198,9 @@ struct GpuTexture {
   uint32_t version = 0;
   bool missing = false;
   bool holes = false;  // some texel is see-through (alpha at most 1): opaque batches discard
-  size_t bytes = 0;    // every mipmap level
+  bool plain = false;  // a UI picture of one colour throughout (PlainColor), `plainColor`
+  Vec4 plainColor{1.0f};
+  size_t bytes = 0;  // every mipmap level
   int width = 0, height = 0;
 };
 
@@ -242,6 +269,17 @@ class GlRenderer : public Renderer {
   void DrawOne(DrawBatch& b, World& world, bool transparent);
   void DrawSky(World& world, const ViewParams& v);
   void DrawUi(const UiDrawList& ui, int width, int height);
+  // The window's cameras into the picture bound now, each after the one before (the first
+  // clears the colour too).
+  void DrawScreenCameras(World& world);
+  // The world behind a UI that covers most of the screen (UiCover.h): drawn whole into the
+  // kept picture on the first frame of a cover, copied from it on the next ones and drawn live
+  // only in the box the cover leaves open. False where it does not apply (no cover, a
+  // multisampled picture), and the kept picture is let go.
+  bool DrawWorldBehindCover(World& world, const UiDrawList* ui);
+  void DropCoveredWorld();
+  // The UI picture of a batch, sent first if it is new or changed; null for none.
+  GpuTexture* UiTextureFor(const UiTexture& texture);
   // After the frame's own drawing, from the second frame on: steps of the warm-up plan
   // (WarmUpPlan.h) until the frame's warm-up budget is spent.
   void WarmUp(World& world);
@@ -255,7 +293,7 @@ class GlRenderer : public Renderer {
   ProgramStore store_;
   std::array<Program, SceneVariant::kCount> scene_;
   std::array<bool, SceneVariant::kCount> sceneFailed_{};
-  Program sky_[2], ui_;
+  Program sky_[2], ui_, uiPlain_;
   bool skyFailed_[2] = {false, false};
   // What the scene draw under way is seen with: set on each program as it is first used.
   uint64_t sceneDraw_ = 0;
@@ -277,6 +315,10 @@ class GlRenderer : public Renderer {
   void PrepareMultisample(int width, int height);
   GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
   int msWidth_ = 0, msHeight_ = 0, samples_ = 1;
+  // The kept picture of the world behind a cover (DrawWorldBehindCover), in the window's
+  // format; 0 while none is kept.
+  GLuint coverFbo_ = 0, coverColor_ = 0;
+  int coverWidth_ = 0, coverHeight_ = 0;
   SceneGatherer gatherer_;
   FrameScene frame_;
   std::vector<Camera*> screenCams_, targetCams_;
@@ -310,6 +352,7 @@ GlRenderer::~GlRenderer() {
   glDeleteFramebuffers(1, &msFbo_);
   glDeleteRenderbuffers(1, &msColor_);
   glDeleteRenderbuffers(1, &msDepth_);
+  DropCoveredWorld();
   glDeleteTextures(1, &white_.id);
   glDeleteTextures(1, &blob_.id);
   glDeleteTextures(1, &cloudNoise_);
@@ -317,6 +360,7 @@ GlRenderer::~GlRenderer() {
   for (Program& p : scene_) glDeleteProgram(p.id);
   for (Program& p : sky_) glDeleteProgram(p.id);
   glDeleteProgram(ui_.id);
+  glDeleteProgram(uiPlain_.id);
 }
 
 // Mesa's software rasterizers (llvmpipe, softpipe, swrast) draw on the CPU.
@@ -355,6 +399,7 @@ bool GlRenderer::Init(std::string* error) {
     return false;
   if (!Link(sky_[0], prefix_, kSkyVertexShader, kSkyFragmentShader, store_, error)) return false;
   if (!Link(ui_, prefix_, kUiVs, kUiFs, store_, error)) return false;
+  if (!Link(uiPlain_, prefix_, kUiVs, kUiPlainFs, store_, error)) return false;
   glGenBuffers(1, &instanceVbo_);
 
   // The sky: positions only.
@@ -651,20 +696,7 @@ void GlRenderer::Render(World& world, const UiDrawList* ui) {
   PrepareMultisample(screenW_, screenH_);
   glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
   glViewport(0, 0, screenW_, screenH_);
-  float aspect = float(screenW_) / float(screenH_);
-  if (screenCams_.empty()) {
-    ViewParams view = ViewParams::Default(world, aspect);
-    view.pixelHeight = static_cast<float>(screenH_);
-    DrawScene(world, view, screenW_, screenH_, true);
-  } else {
-    bool first = true;
-    for (Camera* c : screenCams_) {
-      ViewParams view = ViewParams::Of(*c, aspect);
-      view.pixelHeight = static_cast<float>(screenH_);
-      DrawScene(world, view, screenW_, screenH_, first);
-      first = false;
-    }
-  }
+  if (!DrawWorldBehindCover(world, ui)) DrawScreenCameras(world);
   if (ui) DrawUi(*ui, screenW_, screenH_);
   if (msFbo_) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
@@ -681,6 +713,92 @@ void GlRenderer::Render(World& world, const UiDrawList* ui) {
   RenderSettings::Of(world).frame = counting_;
   // A software rasterizer starts on the frame's pixels now, while the caller goes on.
   if (software_) glFlush();
+}
+
+void GlRenderer::DrawScreenCameras(World& world) {
+  float aspect = float(screenW_) / float(screenH_);
+  if (screenCams_.empty()) {
+    ViewParams view = ViewParams::Default(world, aspect);
+    view.pixelHeight = static_cast<float>(screenH_);
+    DrawScene(world, view, screenW_, screenH_, true);
+  } else {
+    bool first = true;
+    for (Camera* c : screenCams_) {
+      ViewParams view = ViewParams::Of(*c, aspect);
+      view.pixelHeight = static_cast<float>(screenH_);
+      DrawScene(world, view, screenW_, screenH_, first);
+      first = false;
+    }
+  }
+}
+
+bool GlRenderer::DrawWorldBehindCover(World& world, const UiDrawList* ui) {
+  // With a multisampled picture the kept one could not be copied back (OpenGL ES blits into
+  // a multisampled picture from none); a graphics chip has the pixels to spare anyway.
+  UiCover cover;
+  if (ui && !msFbo_)
+    cover = FindUiCover(*ui, [this](const UiTexture& texture, Vec4* colour) {
+      const GpuTexture* t = UiTextureFor(texture);
+      if (!t || !t->plain) return false;
+      *colour = t->plainColor;
+      return true;
+    });
+  if (!cover.covered) {
+    DropCoveredWorld();
+    return false;
+  }
+  if (coverFbo_ && (coverWidth_ != screenW_ || coverHeight_ != screenH_)) DropCoveredWorld();
+  if (!coverFbo_) {
+    // The first frame of a cover: the world drawn whole, as any frame, and kept.
+    DrawScreenCameras(world);
+    GLint alphaBits = 8;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, window_.IsGles() ? GL_BACK : GL_BACK_LEFT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
+    glGenFramebuffers(1, &coverFbo_);
+    glGenRenderbuffers(1, &coverColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, coverColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, alphaBits > 0 ? GL_RGBA8 : GL_RGB8, screenW_, screenH_);
+    glBindFramebuffer(GL_FRAMEBUFFER, coverFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, coverColor_);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    coverWidth_ = screenW_;
+    coverHeight_ = screenH_;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, coverFbo_);
+    if (complete)
+      glBlitFramebuffer(0, 0, screenW_, screenH_, 0, 0, screenW_, screenH_, GL_COLOR_BUFFER_BIT,
+                        GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) DropCoveredWorld();
+    return true;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, coverFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, screenW_, screenH_, 0, 0, screenW_, screenH_, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (cover.open.z > 0.0f && cover.open.w > 0.0f) {
+    // The open box in window pixels (GL counts rows from the bottom), whole pixels around it.
+    const Vec2 ref = glm::max(ui->referenceSize, Vec2(1.0f));
+    const float sx = screenW_ / ref.x, sy = screenH_ / ref.y;
+    const int x0 = static_cast<int>(std::floor(cover.open.x * sx));
+    const int x1 = static_cast<int>(std::ceil((cover.open.x + cover.open.z) * sx));
+    const int y0 = static_cast<int>(std::floor(screenH_ - (cover.open.y + cover.open.w) * sy));
+    const int y1 = static_cast<int>(std::ceil(screenH_ - cover.open.y * sy));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    DrawScreenCameras(world);
+    glDisable(GL_SCISSOR_TEST);
+  }
+  return true;
+}
+
+void GlRenderer::DropCoveredWorld() {
+  if (!coverFbo_) return;
+  glDeleteFramebuffers(1, &coverFbo_);
+  glDeleteRenderbuffers(1, &coverColor_);
+  coverFbo_ = coverColor_ = 0;
+  coverWidth_ = coverHeight_ = 0;
 }
 
 Program* GlRenderer::LinkScene(const SceneVariant& variant) {
@@ -898,16 +1016,24 @@ void GlRenderer::DrawUi(const UiDrawList& ui, int width, int height) {
   glBufferData(GL_ARRAY_BUFFER, ui.vertices.size() * sizeof(UiVertex), ui.vertices.data(),
                GL_STREAM_DRAW);
   const float sx = width / ref.x, sy = height / ref.y;
+  Program* using_ = &ui_;
   for (const UiBatch& b : ui.batches) {
     if (b.vertexCount == 0) continue;
     if (static_cast<size_t>(b.firstVertex) + b.vertexCount > ui.vertices.size()) continue;
-    GLuint tex = white_.id;
-    if (b.texture.image && b.texture.image->valid()) {
-      GpuTexture& t = uiTextures_[b.texture.id];
-      if (!t.id || t.version != b.texture.version) UpdateUiTexture(b.texture, t);
-      tex = t.id;
+    const GpuTexture* t = UiTextureFor(b.texture);
+    Program* program = !t || t->plain ? &uiPlain_ : &ui_;
+    if (program != using_) {
+      using_ = program;
+      glUseProgram(program->id);
+      glUniform2f(program->U("uRef"), ref.x, ref.y);
+      if (program == &ui_) glUniform1i(ui_.U("uTex"), 0);
     }
-    glBindTexture(GL_TEXTURE_2D, tex);
+    if (program == &uiPlain_) {
+      const Vec4 c = t ? t->plainColor : Vec4(1.0f);
+      glUniform4f(uiPlain_.U("uTint"), c.x, c.y, c.z, c.w);
+    } else {
+      glBindTexture(GL_TEXTURE_2D, t->id);
+    }
     // The clip rectangle in window pixels (GL counts rows from the bottom).
     int x0 = static_cast<int>(std::floor(b.clip.x * sx));
     int x1 = static_cast<int>(std::ceil((b.clip.x + b.clip.z) * sx));
@@ -1037,6 +1163,13 @@ void GlRenderer::DoWarmUpStep(World& world, const WarmUpStep& step) {
   }
 }
 
+GpuTexture* GlRenderer::UiTextureFor(const UiTexture& texture) {
+  if (!texture.image || !texture.image->valid()) return nullptr;
+  GpuTexture& t = uiTextures_[texture.id];
+  if (!t.id || t.version != texture.version) UpdateUiTexture(texture, t);
+  return &t;
+}
+
 void GlRenderer::UpdateUiTexture(const UiTexture& texture, GpuTexture& into) {
   const Picture& img = *texture.image;
   int first = 0, end = 0;
@@ -1055,6 +1188,7 @@ void GlRenderer::UpdateUiTexture(const UiTexture& texture, GpuTexture& into) {
   } else {
     Upload(img, false, into, false, texture.changes == nullptr);
   }
+  into.plain = !texture.changes && PlainColor(img, &into.plainColor);
   into.version = texture.version;
 }
 
