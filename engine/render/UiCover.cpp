@@ -81,4 +81,37 @@ UiCover FindUiCover(const UiDrawList& ui, const std::function<bool(const UiTextu
   return out;
 }
 
+UiDim FindUiDim(const UiDrawList& ui, const std::function<bool(const UiTexture&, Vec4*)>& plain,
+                float maxAlpha) {
+  UiDim out;
+  const Vec2 size = glm::max(ui.referenceSize, Vec2(1.0f));
+  for (size_t bi = 0; bi < ui.batches.size(); ++bi) {
+    const UiBatch& b = ui.batches[bi];
+    if (b.firstVertex + static_cast<size_t>(b.vertexCount) > ui.vertices.size()) continue;
+    if (b.clip.x > 0.0f || b.clip.y > 0.0f || b.clip.x + b.clip.z < size.x ||
+        b.clip.y + b.clip.w < size.y)
+      continue;
+    Vec4 texel(1.0f);
+    if (b.texture.image && !plain(b.texture, &texel)) continue;
+    for (size_t q = b.firstVertex; q + 6 <= b.firstVertex + static_cast<size_t>(b.vertexCount);
+         q += 6) {
+      Vec2 lo, hi;
+      float alpha = 0.0f;
+      if (!QuadRect(ui.vertices, q, &lo, &hi, &alpha)) continue;
+      if (lo.x > 0.0f || lo.y > 0.0f || hi.x < size.x || hi.y < size.y) continue;
+      bool even = true;
+      for (size_t k = 1; k < 6 && even; ++k)
+        even = ui.vertices[q + k].color == ui.vertices[q].color;
+      const Vec4 colour = ui.vertices[q].color * texel;
+      if (!even || colour.w <= 0.0f || colour.w >= maxAlpha) continue;
+      out.found = true;
+      out.batch = bi;
+      out.vertex = static_cast<uint32_t>(q);
+      out.colour = colour;
+      return out;
+    }
+  }
+  return out;
+}
+
 }  // namespace tz

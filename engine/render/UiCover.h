@@ -26,4 +26,19 @@ struct UiCover {
 UiCover FindUiCover(const UiDrawList& ui, const std::function<bool(const UiTexture&, Vec4*)>& plain,
                     float minAlpha = 0.9f);
 
+// A plain, see-through colour the UI lays over the whole screen (a dialog's dimming). The
+// renderer mixes it into the shading of the world and of the UI drawn before it instead of
+// blending one more screen of pixels over them (the same picture: blending is linear).
+struct UiDim {
+  bool found = false;
+  size_t batch = 0;  // its batch, and its quad's first vertex
+  uint32_t vertex = 0;
+  Vec4 colour{0.0f};  // colour and share (alpha), the picture's colour times the quad's
+};
+
+// The first quad over the whole screen (inside its clip) of a plain picture with one colour at
+// its six corners and an alpha below `maxAlpha` (above, it covers: FindUiCover).
+UiDim FindUiDim(const UiDrawList& ui, const std::function<bool(const UiTexture&, Vec4*)>& plain,
+                float maxAlpha = 0.9f);
+
 }  // namespace tz

@@ -16,8 +16,8 @@ struct Quad {
   bool turned = false;  // one corner moved off the rectangle
 };
 
-UiCover CoverOf(const std::vector<Quad>& quads, Vec2 size = {480.0f, 800.0f}) {
-  static Picture plain, mixed;
+UiDrawList ListOf(const std::vector<Quad>& quads, Vec2 size) {
+  static Picture plain, mixed;  // told apart by their ids (Plain)
   plain.width = plain.height = mixed.width = mixed.height = 1;
   plain.rgba = mixed.rgba = {255, 255, 255, 255};
   UiDrawList ui;
@@ -34,10 +34,20 @@ UiCover CoverOf(const std::vector<Quad>& quads, Vec2 size = {480.0f, 800.0f}) {
     b.vertexCount = 6;
     ui.batches.push_back(b);
   }
-  return FindUiCover(ui, [](const UiTexture& t, Vec4* colour) {
-    *colour = Vec4(1.0f);
-    return t.id == 1;
-  });
+  return ui;
+}
+
+bool Plain(const UiTexture& t, Vec4* colour) {
+  *colour = Vec4(1.0f);
+  return t.id == 1;
+}
+
+UiCover CoverOf(const std::vector<Quad>& quads, Vec2 size = {480.0f, 800.0f}) {
+  return FindUiCover(ListOf(quads, size), Plain);
+}
+
+UiDim DimOf(const std::vector<Quad>& quads) {
+  return FindUiDim(ListOf(quads, {480.0f, 800.0f}), Plain);
 }
 
 TEST(UiCover, PlainNearlyOpaqueRectanglesCoverTheirCells) {
@@ -92,6 +102,41 @@ TEST(UiCover, CanvasesOfAnotherShapeAreMarkedToTheirEdges) {
       CoverOf({{{0, 0}, {480, 1003}, 1.0f, true, {0, 0, 480, 1003}}}, {480.0f, 1003.0f});
   EXPECT_TRUE(whole.covered);
   EXPECT_EQ(whole.open.z * whole.open.w, 0.0f);
+}
+
+// A dialog's dimming: the first plain quad over the whole screen with one colour at its corners
+// and an alpha below a cover's. Anything else is drawn as it is.
+TEST(UiCover, TheDimmingIsAPlainSeeThroughQuadOverTheWholeScreen) {
+  struct Case {
+    const char* what;
+    std::vector<Quad> quads;
+    bool found;
+    size_t quad;  // which one
+  };
+  const Case cases[] = {
+      {"a dialog's dimming over the menu's buttons",
+       {{{20, 700}, {140, 760}, 1.0f}, {{0, 0}, {480, 800}, 0.6f}, {{40, 200}, {440, 600}, 1.0f}},
+       true,
+       1},
+      {"the first of two dimmings",
+       {{{0, 0}, {480, 800}, 0.6f}, {{0, 0}, {480, 800}, 0.3f}},
+       true,
+       0},
+      {"a page's background covers instead", {{{0, 0}, {480, 800}, 0.95f}}, false, 0},
+      {"not the whole screen", {{{0, 0}, {480, 790}, 0.6f}}, false, 0},
+      {"clipped to part of it", {{{0, 0}, {480, 800}, 0.6f, true, {0, 0, 480, 400}}}, false, 0},
+      {"a picture of several colours", {{{0, 0}, {480, 800}, 0.6f, false}}, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const UiDim dim = DimOf(c.quads);
+    EXPECT_EQ(dim.found, c.found);
+    if (!c.found) continue;
+    EXPECT_EQ(dim.batch, c.quad);
+    EXPECT_EQ(dim.vertex, c.quad * 6);
+    EXPECT_FLOAT_EQ(dim.colour.w, c.quads[c.quad].alpha);
+    EXPECT_FLOAT_EQ(dim.colour.z, 0.2f) << "the quad's colour times the picture's";
+  }
 }
 
 }  // namespace
