@@ -19,7 +19,7 @@
 //                               [--longest N]   (list each run's N longest frames: when, and
 //                                                the game's step, draw list and GL parts)
 //                               [--tour]   (the page tour: --scene main --script
-//                                           bench/page_tour.txt --seconds 30 --runs 3, every
+//                                           bench/page_tour.txt --seconds 36 --runs 3, every
 //                                           frame after the loading scene counted, none left
 //                                           out to warm up; p99 and the maximum with its moment,
 //                                           the script line before it and the page and dialogs
@@ -76,15 +76,50 @@ double LoadAverage() {
   return one;
 }
 
-// The page and the open dialogs of the main scene, as the dumps name them.
-std::string ShownPage(tz::World& w) {
-  nlohmann::ordered_json d = tz::DumpScreens(w);
-  std::string out = d.contains("page") && d["page"].is_string() ? d["page"].get<std::string>()
-                                                                : std::string("no page");
-  if (d.contains("dialogs"))
-    for (const auto& dialog : d["dialogs"])
-      if (dialog.contains("name")) out += " + " + dialog["name"].get<std::string>();
-  return out;
+// One page's figures in one run: its frames (the page and dialogs that showed after them).
+struct PageFigures {
+  size_t frames = 0;
+  double median = 0, p99 = 0, max = 0;  // ms
+  double callsMedian = 0, callsMax = 0, trianglesMedian = 0;
+};
+
+// Each page's figures of every run, by the page's name in the order the tour first shows it.
+using PageTable = std::vector<std::pair<std::string, std::vector<PageFigures>>>;
+
+std::vector<PageFigures>& PageRow(PageTable& table, const std::string& page) {
+  for (auto& [name, row] : table)
+    if (name == page) return row;
+  table.emplace_back(page, std::vector<PageFigures>{});
+  return table.back().second;
+}
+
+// The per-page table: over the runs, the median of each run's median, p99, draw calls and
+// triangles, and the largest frame of any run.
+void PrintPageTable(const PageTable& table, int runs) {
+  std::printf(
+      "per page over %d run(s) (median of the runs; max: the largest of any run; frames: a "
+      "run's median):\n",
+      runs);
+  std::printf("  %-44s %7s %8s %8s %8s %6s %6s %9s\n", "page (+ dialogs)", "frames", "median",
+              "p99", "max", "calls", "calls", "triangles");
+  std::printf("  %-44s %7s %8s %8s %8s %6s %6s %9s\n", "", "", "ms", "ms", "ms", "median", "max",
+              "median");
+  for (const auto& [name, row] : table) {
+    std::vector<double> frames, medians, p99s, calls, triangles;
+    double max = 0, callsMax = 0;
+    for (const PageFigures& f : row) {
+      frames.push_back(static_cast<double>(f.frames));
+      medians.push_back(f.median);
+      p99s.push_back(f.p99);
+      calls.push_back(f.callsMedian);
+      triangles.push_back(f.trianglesMedian);
+      max = std::max(max, f.max);
+      callsMax = std::max(callsMax, f.callsMax);
+    }
+    std::printf("  %-44s %7.0f %8.2f %8.2f %8.2f %6.0f %6.0f %9.0f\n", name.c_str(),
+                Quantile(frames, 0.5), Quantile(medians, 0.5), Quantile(p99s, 0.5), max,
+                Quantile(calls, 0.5), callsMax, Quantile(triangles, 0.5));
+  }
 }
 
 // A script's lines by their moment (blank and comment lines left out).
@@ -121,6 +156,7 @@ int TourInProcesses(int argc, char** argv, int runs) {
   std::vector<double> medians, p99s, maxes, loads;
   double worst = -1;
   std::string worstAt;
+  PageTable pages;
   for (int r = 0; r < runs; ++r) {
     FILE* child = popen(command.c_str(), "r");
     if (!child) {
@@ -146,6 +182,19 @@ int TourInProcesses(int argc, char** argv, int runs) {
         }
         continue;
       }
+      PageFigures f;
+      int nameAt = 0;
+      if (std::sscanf(buffer,
+                      "tour page: frames %zu median %lf p99 %lf max %lf calls %lf %lf triangles "
+                      "%lf | %n",
+                      &f.frames, &f.median, &f.p99, &f.max, &f.callsMedian, &f.callsMax,
+                      &f.trianglesMedian, &nameAt) == 7 &&
+          nameAt > 0) {
+        std::string name = buffer + nameAt;
+        while (!name.empty() && name.back() == '\n') name.pop_back();
+        PageRow(pages, name).push_back(f);
+        continue;
+      }
       std::string line = buffer;
       for (const char* head : {"  tour run 1:", "run 1:"})
         if (line.rfind(head, 0) == 0)
@@ -161,6 +210,7 @@ int TourInProcesses(int argc, char** argv, int runs) {
     }
     std::fflush(stdout);
   }
+  PrintPageTable(pages, runs);
   const char* threads = std::getenv("LP_NUM_THREADS");
   std::printf(
       "page tour, %d runs each in its own process (LP_NUM_THREADS=%s): frame time median %.2f "
@@ -236,7 +286,7 @@ int main(int argc, char** argv) {
   }
   if (tour) {
     scene = "main";
-    if (!secondsGiven) seconds = 30.0;
+    if (!secondsGiven) seconds = 36.0;
     if (!runsGiven) runs = 3;
     if (runs > 1) return TourInProcesses(argc, argv, runs);
     if (script.empty()) {
@@ -275,6 +325,7 @@ int main(int argc, char** argv) {
   std::vector<double> p99s, loads;
   std::string worstAt;  // the longest frame of all runs: its moment, script line and page
   double worst = 0;
+  PageTable pages;  // the tour's pages in this process's runs
   for (int r = 0; r < runs; ++r) {
     // Every run starts from the same saved progress: a copy of --from-data-dir (a mission
     // taken, for one), else none.
@@ -311,20 +362,15 @@ int main(int argc, char** argv) {
     std::vector<double> triangles, instances;  // the world's triangles and objects sent
     uint64_t textureBytes = 0;                 // the most the renderer held
     long rssKb = 0;
-    // The longest frame after the loading scene so far, and what showed in it.
-    double longestSoFar = 0;
-    std::string longestPage;
+    // The page and dialogs each frame showed (the tour's; empty for the loading scene's).
+    std::vector<std::string> shown;
     int warmUpLeftAtEnd = -1;  // the warm-up steps left when the loading scene ended
     const double loadBefore = LoadAverage();
     o.onFrame = [&](tz::World& w) {
       const bool isLoading = tz::SceneManager::Of(w).activeScene() == "loading";
       if (!isLoading && warmUpLeftAtEnd < 0)
         warmUpLeftAtEnd = tz::RenderSettings::Of(w).frame.warmUpLeft;
-      if (tour && !isLoading && frames.size() == loading.size() + 1 &&
-          frames.back() > longestSoFar) {
-        longestSoFar = frames.back();
-        longestPage = ShownPage(w);
-      }
+      if (tour) shown.push_back(isLoading ? std::string() : tz::ShownScreens(w));
       loading.push_back(isLoading);
       cpu.push_back(ProcessCpuSeconds());
       const tz::FrameFigures& f = tz::RenderSettings::Of(w).frame;
@@ -404,7 +450,7 @@ int main(int argc, char** argv) {
       std::snprintf(where, sizeof where,
                     "at %.2f s, after `%s`, showing %s (from the menu's second second on: max "
                     "%.2f ms)",
-                    t, line.c_str(), longestPage.c_str(), pagesMax);
+                    t, line.c_str(), at < shown.size() ? shown[at].c_str() : "?", pagesMax);
       std::printf(
           "  tour run %d: frame time median %.2f ms, p99 %.2f ms, max %.2f ms %s; load average "
           "%.1f before, %.1f after; warm-up steps left as the loading scene ended: %d\n",
@@ -413,6 +459,36 @@ int main(int argc, char** argv) {
       if (maxes.back() > worst) {
         worst = maxes.back();
         worstAt = where;
+      }
+      // Each page's own frames.
+      std::vector<std::string> order;
+      for (size_t i = skip; i < frames.size() && i < shown.size(); ++i)
+        if (std::find(order.begin(), order.end(), shown[i]) == order.end())
+          order.push_back(shown[i]);
+      for (const std::string& name : order) {
+        std::vector<double> ms, pageCalls, pageTriangles;
+        for (size_t i = skip; i < frames.size() && i < shown.size(); ++i)
+          if (shown[i] == name) {
+            ms.push_back(frames[i] * 1000.0);
+            pageCalls.push_back(calls[i]);
+            pageTriangles.push_back(triangles[i]);
+          }
+        PageFigures f;
+        f.frames = ms.size();
+        f.median = Quantile(ms, 0.5);
+        f.p99 = Quantile(ms, 0.99);
+        f.max = *std::max_element(ms.begin(), ms.end());
+        f.callsMedian = Quantile(pageCalls, 0.5);
+        f.callsMax = *std::max_element(pageCalls.begin(), pageCalls.end());
+        f.trianglesMedian = Quantile(pageTriangles, 0.5);
+        if (tourChild)
+          std::printf(
+              "tour page: frames %zu median %.3f p99 %.3f max %.3f calls %.0f %.0f triangles "
+              "%.0f | %s\n",
+              f.frames, f.median, f.p99, f.max, f.callsMedian, f.callsMax, f.trianglesMedian,
+              name.c_str());
+        else
+          PageRow(pages, name).push_back(f);
       }
       if (tourChild)
         std::printf("tour figures: median %.3f p99 %.3f max %.3f load %.1f where %s\n",
@@ -445,6 +521,7 @@ int main(int argc, char** argv) {
       *std::max_element(stepMaxes.begin(), stepMaxes.end()), Quantile(callMedians, 0.5),
       *std::max_element(callMax.begin(), callMax.end()), Quantile(triangleMedians, 0.5),
       *std::max_element(triangleMax.begin(), triangleMax.end()), Quantile(cpuPerFrame, 0.5));
+  if (tour && !tourChild) PrintPageTable(pages, runs);
   if (tour && !tourChild)
     std::printf(
         "page tour, %d runs at %dx%d (LP_NUM_THREADS=%s): frame time median %.2f ms, p99 %.2f "

@@ -30,6 +30,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneShaders.h"
 #include "engine/render/TextureAsset.h"
+#include "engine/render/UiCover.h"
+#include "engine/render/UiRepeat.h"
 #include "engine/render/WarmUpPlan.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -55,9 +57,58 @@ const char* kUiFs = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
+uniform vec4 uDim;  // a dimming the UI lays over what it drew before: its colour and share
 out vec4 fragColor;
-void main() { fragColor = texture(uTex, vUv) * vColor; }
+void main() {
+  fragColor = texture(uTex, vUv) * vColor;
+  fragColor.rgb = mix(clamp(fragColor.rgb, 0.0, 1.0), uDim.rgb, uDim.a);
+}
 )";
+
+// A batch whose picture is one colour throughout (the white of plain panels): that colour as a
+// uniform, without reading the picture (on a software GL the texture read is most of what a
+// UI pixel costs).
+const char* kUiPlainFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uTint;
+uniform vec4 uDim;
+out vec4 fragColor;
+void main() {
+  fragColor = uTint * vColor;
+  fragColor.rgb = mix(clamp(fragColor.rgb, 0.0, 1.0), uDim.rgb, uDim.a);
+}
+)";
+
+// The kept UI picture (UiRepeat) laid over the world, pixel for pixel: its colours are
+// premultiplied by its coverage, as drawing the list into a clear picture leaves them.
+const char* kUiKeptVs = R"(
+layout(location = 0) in vec2 aPos;
+void main() { gl_Position = vec4(aPos, 0.0, 1.0); }
+)";
+
+const char* kUiKeptFs = R"(
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = texelFetch(uTex, ivec2(gl_FragCoord.xy), 0); }
+)";
+
+// A list covering at least this many screens' worth of pixels, repeated, is drawn once and
+// kept: below it, laying the kept picture over the screen costs about what the list does.
+constexpr float kKeepUiScreens = 0.5f;
+
+// A picture of at most this many texels is looked at for one colour throughout.
+constexpr size_t kPlainMaxTexels = 64 * 64;
+
+// Whether every texel of `img` is the same (small pictures only), and that colour.
+bool PlainColor(const Picture& img, Vec4* colour) {
+  const size_t texels = static_cast<size_t>(img.width) * img.height;
+  if (texels == 0 || texels > kPlainMaxTexels || img.rgba.size() < texels * 4) return false;
+  for (size_t i = 4; i < texels * 4; ++i)
+    if (img.rgba[i] != img.rgba[i % 4]) return false;
+  *colour = Vec4(img.rgba[0], img.rgba[1], img.rgba[2], img.rgba[3]) / 255.0f;
+  return true;
+}
 
 GLuint Compile(GLenum kind, const std::string& src, std::string* error) {
   GLuint s = glCreateShader(kind);
@@ -173,7 +224,9 @@ struct GpuTexture {
   uint32_t version = 0;
   bool missing = false;
   bool holes = false;  // some texel is see-through (alpha at most 1): opaque batches discard
-  size_t bytes = 0;    // every mipmap level
+  bool plain = false;  // a UI picture of one colour throughout (PlainColor), `plainColor`
+  Vec4 plainColor{1.0f};
+  size_t bytes = 0;  // every mipmap level
   int width = 0, height = 0;
 };
 
@@ -241,7 +294,25 @@ class GlRenderer : public Renderer {
                    bool transparent);
   void DrawOne(DrawBatch& b, World& world, bool transparent);
   void DrawSky(World& world, const ViewParams& v);
-  void DrawUi(const UiDrawList& ui, int width, int height);
+  // With `dim` found, its quad is left out and mixed into the batches before it instead.
+  void DrawUi(const UiDrawList& ui, int width, int height, const UiDim& dim);
+  // The UI list, or when it repeats the last frame's and covers much of the screen, the
+  // picture it was drawn into once (UiRepeat.h), laid over the world in one draw.
+  void DrawUiOrKept(const UiDrawList& ui, int width, int height, const UiDim& dim);
+  void DropKeptUi();
+  // The window's cameras into the picture bound now, each after the one before (the first
+  // clears the colour too).
+  void DrawScreenCameras(World& world);
+  // The world behind a UI that covers most of the screen (UiCover.h): drawn whole into the
+  // kept picture on the first frame of a cover, copied from it on the next ones and drawn live
+  // only in the box the cover leaves open. False where it does not apply (no cover, a
+  // multisampled picture), and the kept picture is let go.
+  bool DrawWorldBehindCover(World& world, const UiDrawList* ui);
+  void DropCoveredWorld();
+  // Whether a UI picture is one colour throughout, and which (sent first if need be).
+  bool PlainUiPicture(const UiTexture& texture, Vec4* colour);
+  // The UI picture of a batch, sent first if it is new or changed; null for none.
+  GpuTexture* UiTextureFor(const UiTexture& texture);
   // After the frame's own drawing, from the second frame on: steps of the warm-up plan
   // (WarmUpPlan.h) until the frame's warm-up budget is spent.
   void WarmUp(World& world);
@@ -255,11 +326,12 @@ class GlRenderer : public Renderer {
   ProgramStore store_;
   std::array<Program, SceneVariant::kCount> scene_;
   std::array<bool, SceneVariant::kCount> sceneFailed_{};
-  Program sky_[2], ui_;
+  Program sky_[2], ui_, uiPlain_, uiKept_;
   bool skyFailed_[2] = {false, false};
   // What the scene draw under way is seen with: set on each program as it is first used.
   uint64_t sceneDraw_ = 0;
   const ViewParams* view_ = nullptr;
+  Vec4 dim_{0.0f};  // the UI's dimming the window's cameras mix in (UiDim), none for targets
   RenderSettings* look_ = nullptr;
   Program* current_ = nullptr;
   std::map<std::string, GpuMesh, std::less<>> meshes_;
@@ -277,6 +349,15 @@ class GlRenderer : public Renderer {
   void PrepareMultisample(int width, int height);
   GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
   int msWidth_ = 0, msHeight_ = 0, samples_ = 1;
+  // The kept picture of the world behind a cover (DrawWorldBehindCover), in the window's
+  // format; 0 while none is kept.
+  GLuint coverFbo_ = 0, coverColor_ = 0;
+  int coverWidth_ = 0, coverHeight_ = 0;
+  // The kept picture of a UI list that repeats (DrawUiOrKept): 0 while none is kept.
+  UiRepeat uiRepeat_;
+  GLuint keptUiFbo_ = 0, keptUiColor_ = 0;
+  int keptUiWidth_ = 0, keptUiHeight_ = 0;
+  bool keptUiDrawn_ = false;  // it holds the repeated list
   SceneGatherer gatherer_;
   FrameScene frame_;
   std::vector<Camera*> screenCams_, targetCams_;
@@ -286,6 +367,10 @@ class GlRenderer : public Renderer {
   WarmUpPlan warmUp_;
   int renderedFrames_ = 0;
   GpuTexture warmTexture_;  // a small picture laid on as the world's textures are
+  // Small pictures sent as UI pictures are: a glyph page's and a sprite's, of sides that are
+  // powers of two and of others.
+  std::array<GpuTexture, 4> warmUiPictures_;
+  GLuint warmKeptFbo_ = 0, warmKeptColor_ = 0;  // a small picture in a kept UI picture's format
 };
 
 GlRenderer::~GlRenderer() {
@@ -310,13 +395,20 @@ GlRenderer::~GlRenderer() {
   glDeleteFramebuffers(1, &msFbo_);
   glDeleteRenderbuffers(1, &msColor_);
   glDeleteRenderbuffers(1, &msDepth_);
+  DropCoveredWorld();
+  DropKeptUi();
   glDeleteTextures(1, &white_.id);
   glDeleteTextures(1, &blob_.id);
   glDeleteTextures(1, &cloudNoise_);
   glDeleteTextures(1, &warmTexture_.id);
+  for (GpuTexture& t : warmUiPictures_) glDeleteTextures(1, &t.id);
+  glDeleteFramebuffers(1, &warmKeptFbo_);
+  glDeleteTextures(1, &warmKeptColor_);
   for (Program& p : scene_) glDeleteProgram(p.id);
   for (Program& p : sky_) glDeleteProgram(p.id);
   glDeleteProgram(ui_.id);
+  glDeleteProgram(uiPlain_.id);
+  glDeleteProgram(uiKept_.id);
 }
 
 // Mesa's software rasterizers (llvmpipe, softpipe, swrast) draw on the CPU.
@@ -355,6 +447,8 @@ bool GlRenderer::Init(std::string* error) {
     return false;
   if (!Link(sky_[0], prefix_, kSkyVertexShader, kSkyFragmentShader, store_, error)) return false;
   if (!Link(ui_, prefix_, kUiVs, kUiFs, store_, error)) return false;
+  if (!Link(uiPlain_, prefix_, kUiVs, kUiPlainFs, store_, error)) return false;
+  if (!Link(uiKept_, prefix_, kUiKeptVs, kUiKeptFs, store_, error)) return false;
   glGenBuffers(1, &instanceVbo_);
 
   // The sky: positions only.
@@ -651,21 +745,17 @@ void GlRenderer::Render(World& world, const UiDrawList* ui) {
   PrepareMultisample(screenW_, screenH_);
   glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
   glViewport(0, 0, screenW_, screenH_);
-  float aspect = float(screenW_) / float(screenH_);
-  if (screenCams_.empty()) {
-    ViewParams view = ViewParams::Default(world, aspect);
-    view.pixelHeight = static_cast<float>(screenH_);
-    DrawScene(world, view, screenW_, screenH_, true);
-  } else {
-    bool first = true;
-    for (Camera* c : screenCams_) {
-      ViewParams view = ViewParams::Of(*c, aspect);
-      view.pixelHeight = static_cast<float>(screenH_);
-      DrawScene(world, view, screenW_, screenH_, first);
-      first = false;
-    }
+  UiDim dim;
+  if (!DrawWorldBehindCover(world, ui)) {
+    // A dialog's dimming over the whole screen is mixed into the world's shading and the
+    // UI's before it: one screen of blended pixels fewer.
+    if (ui)
+      dim = FindUiDim(*ui, [this](const UiTexture& t, Vec4* c) { return PlainUiPicture(t, c); });
+    dim_ = dim.found ? dim.colour : Vec4(0.0f);
+    DrawScreenCameras(world);
+    dim_ = Vec4(0.0f);
   }
-  if (ui) DrawUi(*ui, screenW_, screenH_);
+  if (ui) DrawUiOrKept(*ui, screenW_, screenH_, dim);
   if (msFbo_) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -681,6 +771,87 @@ void GlRenderer::Render(World& world, const UiDrawList* ui) {
   RenderSettings::Of(world).frame = counting_;
   // A software rasterizer starts on the frame's pixels now, while the caller goes on.
   if (software_) glFlush();
+}
+
+void GlRenderer::DrawScreenCameras(World& world) {
+  float aspect = float(screenW_) / float(screenH_);
+  if (screenCams_.empty()) {
+    ViewParams view = ViewParams::Default(world, aspect);
+    view.pixelHeight = static_cast<float>(screenH_);
+    DrawScene(world, view, screenW_, screenH_, true);
+  } else {
+    bool first = true;
+    for (Camera* c : screenCams_) {
+      ViewParams view = ViewParams::Of(*c, aspect);
+      view.pixelHeight = static_cast<float>(screenH_);
+      DrawScene(world, view, screenW_, screenH_, first);
+      first = false;
+    }
+  }
+}
+
+bool GlRenderer::DrawWorldBehindCover(World& world, const UiDrawList* ui) {
+  // With a multisampled picture the kept one could not be copied back (OpenGL ES blits into
+  // a multisampled picture from none); a graphics chip has the pixels to spare anyway.
+  UiCover cover;
+  if (ui && !msFbo_)
+    cover = FindUiCover(*ui, [this](const UiTexture& t, Vec4* c) { return PlainUiPicture(t, c); });
+  if (!cover.covered) {
+    DropCoveredWorld();
+    return false;
+  }
+  if (coverFbo_ && (coverWidth_ != screenW_ || coverHeight_ != screenH_)) DropCoveredWorld();
+  if (!coverFbo_) {
+    // The first frame of a cover: the world drawn whole, as any frame, and kept.
+    DrawScreenCameras(world);
+    GLint alphaBits = 8;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, window_.IsGles() ? GL_BACK : GL_BACK_LEFT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
+    glGenFramebuffers(1, &coverFbo_);
+    glGenRenderbuffers(1, &coverColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, coverColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, alphaBits > 0 ? GL_RGBA8 : GL_RGB8, screenW_, screenH_);
+    glBindFramebuffer(GL_FRAMEBUFFER, coverFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, coverColor_);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    coverWidth_ = screenW_;
+    coverHeight_ = screenH_;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, coverFbo_);
+    if (complete)
+      glBlitFramebuffer(0, 0, screenW_, screenH_, 0, 0, screenW_, screenH_, GL_COLOR_BUFFER_BIT,
+                        GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) DropCoveredWorld();
+    return true;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, coverFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, screenW_, screenH_, 0, 0, screenW_, screenH_, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (cover.open.z > 0.0f && cover.open.w > 0.0f) {
+    // The open box in window pixels (GL counts rows from the bottom), whole pixels around it.
+    const Vec2 ref = glm::max(ui->referenceSize, Vec2(1.0f));
+    const float sx = screenW_ / ref.x, sy = screenH_ / ref.y;
+    const int x0 = static_cast<int>(std::floor(cover.open.x * sx));
+    const int x1 = static_cast<int>(std::ceil((cover.open.x + cover.open.z) * sx));
+    const int y0 = static_cast<int>(std::floor(screenH_ - (cover.open.y + cover.open.w) * sy));
+    const int y1 = static_cast<int>(std::ceil(screenH_ - cover.open.y * sy));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    DrawScreenCameras(world);
+    glDisable(GL_SCISSOR_TEST);
+  }
+  return true;
+}
+
+void GlRenderer::DropCoveredWorld() {
+  if (!coverFbo_) return;
+  glDeleteFramebuffers(1, &coverFbo_);
+  glDeleteRenderbuffers(1, &coverColor_);
+  coverFbo_ = coverColor_ = 0;
+  coverWidth_ = coverHeight_ = 0;
 }
 
 Program* GlRenderer::LinkScene(const SceneVariant& variant) {
@@ -725,6 +896,7 @@ Program* GlRenderer::UseScene(const SceneVariant& variant) {
     const Vec4& ag = rs.light.groundAmbient;
     glUniform3f(p.U("uAmbientGround"), ag.x, ag.y, ag.z);
     glUniform3f(p.U("uFogColor"), rs.fog.color.x, rs.fog.color.y, rs.fog.color.z);
+    glUniform4fv(p.U("uDim"), 1, &dim_[0]);
     glUniform1i(p.U("uTex"), 0);
   }
   return &p;
@@ -738,6 +910,7 @@ void GlRenderer::DrawScene(World& world, const ViewParams& v, int width, int hei
   glDepthMask(GL_TRUE);
   if (clearColor) {
     Vec4 c = v.clearColor;
+    c = Vec4(glm::mix(Vec3(c), Vec3(dim_), dim_.w), 1.0f);  // the dimming the UI lays over it
     glClearColor(c.x, c.y, c.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   } else {
@@ -861,6 +1034,7 @@ void GlRenderer::DrawSky(World& world, const ViewParams& v) {
   glUniform3fv(sky.U("uSun"), 1, &sun[0]);
   glUniform3f(sky.U("uFogColor"), fog.color.x, fog.color.y, fog.color.z);
   glUniform1f(sky.U("uFogShare"), fog.enabled ? 0.85f : 0.0f);
+  glUniform4fv(sky.U("uDim"), 1, &dim_[0]);
   const float toUv = 0.5f / CloudNoise::kExtent;
   // The cloud plane's point (its direction over its height, 1.4 times) to the noise texture.
   glUniform4f(sky.U("uNoiseMap"), 1.4f * toUv, 1.4f * toUv, 0.5f, 0.5f);
@@ -882,7 +1056,82 @@ void GlRenderer::DrawSky(World& world, const ViewParams& v) {
   glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawUi(const UiDrawList& ui, int width, int height) {
+void GlRenderer::DrawUiOrKept(const UiDrawList& ui, int width, int height, const UiDim& dim) {
+  const bool same = uiRepeat_.Same(ui, dim.found ? dim.vertex : SIZE_MAX);
+  if (uiRepeat_.screens() < kKeepUiScreens || ui.batches.empty()) {
+    DropKeptUi();
+    DrawUi(ui, width, height, dim);
+    return;
+  }
+  if (!same) {
+    // A new or changed list is drawn as it is; it is kept once it shows again unchanged.
+    keptUiDrawn_ = false;
+    DrawUi(ui, width, height, dim);
+    return;
+  }
+  if (keptUiFbo_ && (keptUiWidth_ != width || keptUiHeight_ != height)) DropKeptUi();
+  if (!keptUiFbo_) {
+    glGenFramebuffers(1, &keptUiFbo_);
+    glGenTextures(1, &keptUiColor_);
+    glBindTexture(GL_TEXTURE_2D, keptUiColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, keptUiFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, keptUiColor_, 0);
+    keptUiWidth_ = width;
+    keptUiHeight_ = height;
+    keptUiDrawn_ = false;
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+    if (!complete) {
+      DropKeptUi();
+      DrawUi(ui, width, height, dim);
+      return;
+    }
+  }
+  if (!keptUiDrawn_) {
+    // Drawn into a clear picture with the list's own blending, each pixel holds the list's
+    // colour times its coverage and the coverage: laid over the world with (1, 1 - alpha) it
+    // gives what drawing the list over the world gives.
+    glBindFramebuffer(GL_FRAMEBUFFER, keptUiFbo_);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawUi(ui, width, height, dim);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+    keptUiDrawn_ = true;
+  }
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(uiKept_.id);
+  glUniform1i(uiKept_.U("uTex"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, keptUiColor_);
+  // One triangle over the whole screen, in the UI's vertex layout (only the position is read).
+  const UiVertex screen[3] = {
+      {{-1.0f, -1.0f}, {}, {}}, {{3.0f, -1.0f}, {}, {}}, {{-1.0f, 3.0f}, {}, {}}};
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof screen, screen, GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++counting_.drawCalls;
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::DropKeptUi() {
+  if (!keptUiFbo_) return;
+  glDeleteFramebuffers(1, &keptUiFbo_);
+  glDeleteTextures(1, &keptUiColor_);
+  keptUiFbo_ = keptUiColor_ = 0;
+  keptUiWidth_ = keptUiHeight_ = 0;
+  keptUiDrawn_ = false;
+}
+
+void GlRenderer::DrawUi(const UiDrawList& ui, int width, int height, const UiDim& dim) {
   if (ui.batches.empty() || ui.vertices.empty()) return;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -898,25 +1147,48 @@ void GlRenderer::DrawUi(const UiDrawList& ui, int width, int height) {
   glBufferData(GL_ARRAY_BUFFER, ui.vertices.size() * sizeof(UiVertex), ui.vertices.data(),
                GL_STREAM_DRAW);
   const float sx = width / ref.x, sy = height / ref.y;
-  for (const UiBatch& b : ui.batches) {
+  Program* using_ = &ui_;
+  const Vec4 none(0.0f);
+  for (size_t bi = 0; bi < ui.batches.size(); ++bi) {
+    const UiBatch& b = ui.batches[bi];
     if (b.vertexCount == 0) continue;
     if (static_cast<size_t>(b.firstVertex) + b.vertexCount > ui.vertices.size()) continue;
-    GLuint tex = white_.id;
-    if (b.texture.image && b.texture.image->valid()) {
-      GpuTexture& t = uiTextures_[b.texture.id];
-      if (!t.id || t.version != b.texture.version) UpdateUiTexture(b.texture, t);
-      tex = t.id;
+    const GpuTexture* t = UiTextureFor(b.texture);
+    Program* program = !t || t->plain ? &uiPlain_ : &ui_;
+    if (program != using_) {
+      using_ = program;
+      glUseProgram(program->id);
+      glUniform2f(program->U("uRef"), ref.x, ref.y);
+      if (program == &ui_) glUniform1i(ui_.U("uTex"), 0);
     }
-    glBindTexture(GL_TEXTURE_2D, tex);
+    if (program == &uiPlain_) {
+      const Vec4 c = t ? t->plainColor : Vec4(1.0f);
+      glUniform4f(uiPlain_.U("uTint"), c.x, c.y, c.z, c.w);
+    } else {
+      glBindTexture(GL_TEXTURE_2D, t->id);
+    }
     // The clip rectangle in window pixels (GL counts rows from the bottom).
     int x0 = static_cast<int>(std::floor(b.clip.x * sx));
     int x1 = static_cast<int>(std::ceil((b.clip.x + b.clip.z) * sx));
     int y0 = static_cast<int>(std::floor(height - (b.clip.y + b.clip.w) * sy));
     int y1 = static_cast<int>(std::ceil(height - b.clip.y * sy));
     glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex),
-                 static_cast<GLsizei>(b.vertexCount));
-    ++counting_.drawCalls;
+    // The vertices before the dimming's quad take it in their shading; its own are left out.
+    auto draw = [&](uint32_t first, uint32_t end, const Vec4& mix) {
+      if (end <= first) return;
+      glUniform4fv(program->U("uDim"), 1, &mix[0]);
+      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(end - first));
+      ++counting_.drawCalls;
+    };
+    const uint32_t end = b.firstVertex + b.vertexCount;
+    if (!dim.found || bi > dim.batch) {
+      draw(b.firstVertex, end, none);
+    } else if (bi < dim.batch) {
+      draw(b.firstVertex, end, dim.colour);
+    } else {
+      draw(b.firstVertex, dim.vertex, dim.colour);
+      draw(dim.vertex + 6, end, none);
+    }
   }
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
@@ -1028,6 +1300,73 @@ void GlRenderer::DoWarmUpStep(World& world, const WarmUpStep& step) {
       glDrawElements(GL_TRIANGLES, skyMesh_.indexCount, GL_UNSIGNED_INT, nullptr);
       break;
     }
+    case WarmUpStep::kDrawUi: {
+      // The states DrawUi draws with, into the window's picture or a kept UI picture's format.
+      if (step.intoKept && !warmKeptFbo_) {
+        glGenFramebuffers(1, &warmKeptFbo_);
+        glGenTextures(1, &warmKeptColor_);
+        glBindTexture(GL_TEXTURE_2D, warmKeptColor_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, warmKeptFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, warmKeptColor_,
+                               0);
+      }
+      glBindFramebuffer(GL_FRAMEBUFFER, step.intoKept ? warmKeptFbo_ : msFbo_);
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_CULL_FACE);
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(0, 0, 1, 1);
+      Program& p = step.uiPicture == WarmUpStep::kPlain ? uiPlain_ : ui_;
+      glUseProgram(p.id);
+      glUniform2f(p.U("uRef"), 480.0f, 800.0f);
+      glActiveTexture(GL_TEXTURE0);
+      // A glyph atlas page is sent with one level, a UI picture with its mipmap levels; the
+      // shading code differs again for sides that are not powers of two.
+      GpuTexture& picture = step.uiPicture == WarmUpStep::kGlyphPage
+                                ? warmUiPictures_[step.oddSize ? 1 : 0]
+                                : warmUiPictures_[step.oddSize ? 3 : 2];
+      if (!picture.id) {
+        Picture img;
+        img.width = img.height = step.oddSize ? 3 : 4;
+        img.rgba.assign(static_cast<size_t>(img.width) * img.height * 4, 255);
+        Upload(img, false, picture, false, step.uiPicture != WarmUpStep::kGlyphPage);
+      }
+      glBindTexture(GL_TEXTURE_2D, picture.id);
+      const UiVertex point[3] = {};
+      glBindVertexArray(uiVao_);
+      glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+      glBufferData(GL_ARRAY_BUFFER, sizeof point, point, GL_STREAM_DRAW);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      glDisable(GL_SCISSOR_TEST);
+      glDisable(GL_BLEND);
+      glEnable(GL_DEPTH_TEST);
+      glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+      break;
+    }
+    case WarmUpStep::kDrawKeptUi: {
+      // The state DrawUiOrKept lays a kept UI picture over the world with.
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_CULL_FACE);
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glUseProgram(uiKept_.id);
+      glUniform1i(uiKept_.U("uTex"), 0);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, white_.id);
+      const UiVertex point[3] = {};
+      glBindVertexArray(uiVao_);
+      glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+      glBufferData(GL_ARRAY_BUFFER, sizeof point, point, GL_STREAM_DRAW);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      glDisable(GL_BLEND);
+      glEnable(GL_DEPTH_TEST);
+      break;
+    }
     case WarmUpStep::kMesh:
       MeshFor(step.name, FindMesh(step.name));
       break;
@@ -1035,6 +1374,20 @@ void GlRenderer::DoWarmUpStep(World& world, const WarmUpStep& step) {
       TextureFor(world, step.name);
       break;
   }
+}
+
+bool GlRenderer::PlainUiPicture(const UiTexture& texture, Vec4* colour) {
+  const GpuTexture* t = UiTextureFor(texture);
+  if (!t || !t->plain) return false;
+  *colour = t->plainColor;
+  return true;
+}
+
+GpuTexture* GlRenderer::UiTextureFor(const UiTexture& texture) {
+  if (!texture.image || !texture.image->valid()) return nullptr;
+  GpuTexture& t = uiTextures_[texture.id];
+  if (!t.id || t.version != texture.version) UpdateUiTexture(texture, t);
+  return &t;
 }
 
 void GlRenderer::UpdateUiTexture(const UiTexture& texture, GpuTexture& into) {
@@ -1055,6 +1408,7 @@ void GlRenderer::UpdateUiTexture(const UiTexture& texture, GpuTexture& into) {
   } else {
     Upload(img, false, into, false, texture.changes == nullptr);
   }
+  into.plain = !texture.changes && PlainColor(img, &into.plainColor);
   into.version = texture.version;
 }
 

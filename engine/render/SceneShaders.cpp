@@ -107,6 +107,7 @@ uniform sampler2D uTex;
 uniform vec3 uFogColor;
 uniform vec2 uFog;      // start, share of the fog per unit beyond it
 uniform float uFogMax;  // the most fog this batch takes (0: none)
+uniform vec4 uDim;      // a dimming the UI lays over the screen: its colour and share
 out vec4 fragColor;
 void main() {
   vec4 c = vColor;
@@ -125,6 +126,8 @@ void main() {
 #endif
   // By distance, per pixel: a large face near the camera has far corners.
   c.rgb = mix(c.rgb, uFogColor, clamp((length(vRel) - uFog.x) * uFog.y, 0.0, uFogMax));
+  // Clamped first, as the picture would hold it: an emissive colour brighter than white.
+  c.rgb = mix(clamp(c.rgb, 0.0, 1.0), uDim.rgb, uDim.a);
   fragColor = c;
 }
 )";
@@ -160,6 +163,7 @@ uniform sampler2D uTex;
 #endif
 uniform vec3 uFogColor;
 uniform float uFogShare;  // the fog colour at the horizon (0 without fog)
+uniform vec4 uDim;        // a dimming the UI lays over the screen: its colour and share
 out vec4 fragColor;
 // smoothstep(0, 1, t) for t already in 0..1: the edges of every step below are worked out
 // beforehand (a software GL shades each pixel, so each operation counts).
@@ -191,7 +195,7 @@ void main() {
   float cover = Ease(clamp((n - uCover.x) * uCover.y, 0.0, 1.0));
   c = mix(c, vec3(0.97, 0.98, 1.0), uCover.z * cover * Ease(clamp(y * 4.0, 0.0, 1.0)));
   c = mix(c, uFogColor, uFogShare * (1.0 - Ease(clamp(abs(y) * (1.0 / 0.22), 0.0, 1.0))));
-  fragColor = vec4(c, 1.0);
+  fragColor = vec4(mix(clamp(c, 0.0, 1.0), uDim.rgb, uDim.a), 1.0);
 }
 )";
 

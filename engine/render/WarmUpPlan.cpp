@@ -64,6 +64,21 @@ WarmUpPlan::WarmUpPlan() {
     draw.kind = WarmUpStep::kDrawSky;
     steps_.push_back(draw);
   }
+  for (bool kept : {false, true})
+    for (WarmUpStep::UiPicture picture :
+         {WarmUpStep::kPlain, WarmUpStep::kGlyphPage, WarmUpStep::kSprite})
+      for (bool odd : {false, true}) {
+        if (picture == WarmUpStep::kPlain && odd) continue;  // reads no picture
+        WarmUpStep s;
+        s.kind = WarmUpStep::kDrawUi;
+        s.uiPicture = picture;
+        s.intoKept = kept;
+        s.oddSize = odd;
+        steps_.push_back(s);
+      }
+  WarmUpStep kept;
+  kept.kind = WarmUpStep::kDrawKeptUi;
+  steps_.push_back(kept);
   for (const char* mesh :
        {"box", "sphere", "sphere:12", "sphere:8", "cylinder", "cylinder:12", "cylinder:8", "cone",
         "cone:12", "cone:8", "capsule", "capsule:12", "capsule:8", "quad", "wedge"}) {

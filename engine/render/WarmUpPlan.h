@@ -7,8 +7,10 @@
 // ones too: the loading scene's segment pool names the city's) are read and sent. The world is
 // looked over on the second frame and then once a second up to its third second: a look walks
 // every object (a pooled city holds tens of thousands, several milliseconds), so it is done
-// only while a loading scene shows, never while pages open. The plan is the list and its
-// order; the renderer does each step.
+// only while a loading scene shows, never while pages open. The UI programs are drawn too,
+// into the window's picture and into a kept UI picture (another format: another compile), and
+// the kept picture's draw over the world. The plan is the list and its order; the renderer
+// does each step.
 #pragma once
 #include <cstddef>
 #include <deque>
@@ -23,13 +25,19 @@ namespace tz {
 class World;
 
 struct WarmUpStep {
-  enum Kind { kLinkScene, kDrawScene, kLinkSky, kDrawSky, kMesh, kTexture };
+  enum Kind { kLinkScene, kDrawScene, kLinkSky, kDrawSky, kDrawUi, kDrawKeptUi, kMesh, kTexture };
+  // kDrawUi: the picture a UI batch reads (plain: none, the one-colour program).
+  enum UiPicture { kPlain, kGlyphPage, kSprite };
   Kind kind = kMesh;
   SceneVariant variant{};  // kLinkScene, kDrawScene
   bool blended = false;    // kDrawScene: the see-through batches' state (else the opaque one)
   bool blob = false;       // kDrawScene: with the blob shadows' picture (clamped at its edges)
   bool textured = false;   // kLinkSky, kDrawSky: the sky with a panorama
   std::string name;        // kMesh, kTexture
+  UiPicture uiPicture = kPlain;  // kDrawUi
+  bool intoKept = false;         // kDrawUi: into a kept UI picture (else the window's)
+  // kDrawUi: a picture whose sides are not powers of two (a software GL compiles apart for it)
+  bool oddSize = false;
 };
 
 class WarmUpPlan {

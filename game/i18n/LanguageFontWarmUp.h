@@ -1,6 +1,8 @@
 // On the loading scene: opens the current language's two fonts (A, the titles', and B, the
 // body's) and every face they fall back to, one font file a frame from its second frame on,
-// then the fonts themselves, so the first page that shows a text in them does not stall on
+// then the fonts themselves, then the title font of every other offered language (the
+// language list writes each language's name in its own), so the first page that shows a
+// text in them does not stall on
 // reading and opening a font file (the CJK fallback's file is about 20 MB: some 30 ms, which
 // the menu's first frame paid before). Font files stay open for the process (engine/text
 // FontLibrary), so the pages later find them open.

@@ -1,9 +1,12 @@
 #include "game/progression/PageConstructHero.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/core/Modules.h"
 #include "game/i18n/AllLanguages.h"
 #include "game/progression/ChangeImageClick.h"
@@ -32,6 +35,7 @@ TZ_REFLECT(PageConstructHero) {
       .Field("itemTempHero", &PageConstructHero::itemTempHero)
       .Field("itemTempSkis", &PageConstructHero::itemTempSkis)
       .Field("stage", &PageConstructHero::stage)
+      .Field("stageBackdrop", &PageConstructHero::stageBackdrop)
       .Field("imageTabHero", &PageConstructHero::imageTabHero)
       .Field("imageTabSkis", &PageConstructHero::imageTabSkis)
       .Field("pointShowHero", &PageConstructHero::pointShowHero)
@@ -510,7 +514,32 @@ void PageConstructHero::LateUpdate() {
   const Transform& cam = main->transform();
   stage->transform().setPosition(cam.position());
   stage->transform().setRotation(cam.rotation());
+  NarrowView(*main);
 }
+
+// The backdrop fills the view behind the preview: the camera need not see past it, and the
+// renderer then leaves the track behind it out (some 14k triangles a frame, all hidden).
+void PageConstructHero::NarrowView(PageMainGame& main) {
+  if (!stageBackdrop) return;
+  Camera* cam = main.gameObject()->GetComponent<Camera>();
+  if (!cam) return;
+  float depth = stageBackdrop->transform().localPosition().z;
+  if (auto* mesh = stageBackdrop->GetComponent<MeshRenderer>())
+    depth += 0.5f * std::abs(mesh->size.z);
+  if (!narrowed_) farClipBefore_ = cam->farClip;
+  narrowed_ = true;
+  cam->farClip = std::min(farClipBefore_, depth + 0.5f);
+}
+
+void PageConstructHero::WidenView() {
+  if (!narrowed_) return;
+  narrowed_ = false;
+  PageMainGame* main = PageMainGame::Find(world());
+  if (Camera* cam = main ? main->gameObject()->GetComponent<Camera>() : nullptr)
+    cam->farClip = farClipBefore_;
+}
+
+void PageConstructHero::OnDisable() { WidenView(); }
 
 // ---- leaving ----------------------------------------------------------------------------
 

@@ -18,6 +18,7 @@ namespace tz {
 
 class ChangeImageClick;
 class HeroController;
+class PageMainGame;
 
 class PageConstructHero : public PageBase {
   TZ_COMPONENT(PageConstructHero)
@@ -35,7 +36,9 @@ class PageConstructHero : public PageBase {
   GameObject* contentSkis = nullptr;
   GameObject* itemTempHero = nullptr;
   GameObject* itemTempSkis = nullptr;
-  GameObject* stage = nullptr;    // the preview's stage, kept in the main camera's frame
+  GameObject* stage = nullptr;  // the preview's stage, kept in the main camera's frame
+  // The stage's backdrop, which fills the camera's view: nothing beyond it shows.
+  GameObject* stageBackdrop = nullptr;
   Image* imageTabHero = nullptr;  // the tab buttons: the open tab bright, the other dimmed
   Image* imageTabSkis = nullptr;
   Vec3 pointShowHero{-0.8f, -1.4f, 4.5f};
@@ -80,6 +83,7 @@ class PageConstructHero : public PageBase {
   void FixedUpdate() override;
   void Update() override;
   void LateUpdate() override;
+  void OnDisable() override;
   void ButtonBuyHeroClick(bool playAudio);
   void ButtonBuySkisClick(bool playAudio);
   void LoadListHero();
@@ -115,7 +119,13 @@ class PageConstructHero : public PageBase {
   // Stops the page's timers and puts back what it showed before the player leaves it.
   void Tidy();
   void ClearPreview();
+  // While the stage shows, the main camera's far plane just behind the backdrop, so the
+  // renderer leaves out the track the backdrop hides; put back as the page goes.
+  void NarrowView(PageMainGame& main);
+  void WidenView();
   bool onSkisTab_ = false;
+  bool narrowed_ = false;
+  float farClipBefore_ = 0.0f;
 };
 
 }  // namespace tz

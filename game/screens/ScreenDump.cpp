@@ -1,5 +1,8 @@
 #include "game/screens/ScreenDump.h"
 
+#include <array>
+#include <string>
+
 #include "engine/core/World.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/Modules.h"
@@ -27,24 +30,62 @@ nlohmann::ordered_json VisibleTexts(GameObject* g) {
   return out;
 }
 
+struct Named {
+  const char* name;
+  GameObject* g;
+};
+
+// The pages and the dialogs by their field names, in the dumps' order.
+std::array<Named, 6> Pages(const PageMainGame& page) {
+  return {Named{"containMainGame", page.containMainGame},
+          Named{"containHeroConstruct", page.containHeroConstruct},
+          Named{"containAchievement", page.containAchievement},
+          Named{"containShopItem", page.containShopItem},
+          Named{"containHighScore", page.containHighScore},
+          Named{"containOpenBox", page.containOpenBox}};
+}
+
+std::array<Named, 18> Dialogs(const PageMainGame& page) {
+  return {Named{"mesSetting", page.mesSetting},
+          Named{"mesPauseGame", page.mesPauseGame},
+          Named{"mesCountTime", page.mesCountTime},
+          Named{"mesSaveMeBox", page.mesSaveMeBox},
+          Named{"mesNotEnoughKey", page.mesNotEnoughKey},
+          Named{"bonusFirstBox", page.bonusFirstBox},
+          Named{"listLanguageBox", page.listLanguageBox},
+          Named{"rateBox", page.rateBox},
+          Named{"getSkisBox", page.getSkisBox},
+          Named{"getKeysBox", page.getKeysBox},
+          Named{"missionsBox", page.missionsBox},
+          Named{"challengeBox", page.challengeBox},
+          Named{"shareFBBox", page.shareFBBox},
+          Named{"inviteFBBox", page.inviteFBBox},
+          Named{"networkBox", page.networkBox},
+          Named{"roomBox", page.roomBox},
+          Named{"findOpponentsBox", page.findOpponentsBox},
+          Named{"resultOnlineBox", page.resultOnlineBox}};
+}
+
 }  // namespace
+
+std::string ShownScreens(World& world) {
+  PageMainGame* page = PageMainGame::Find(world);
+  if (!page) return "no page";
+  std::string out = "no page";
+  for (const Named& n : Pages(*page))
+    if (Showing(n.g)) out = n.name;
+  for (const Named& n : Dialogs(*page))
+    if (Showing(n.g)) out += std::string(" + ") + n.name;
+  return out;
+}
 
 nlohmann::ordered_json DumpScreens(World& world) {
   nlohmann::ordered_json out;
   PageMainGame* page = PageMainGame::Find(world);
   if (!page) return out;
-  struct Named {
-    const char* name;
-    GameObject* g;
-  };
   nlohmann::ordered_json shown = nullptr;
   nlohmann::ordered_json info = nullptr;
-  for (const Named& n : {Named{"containMainGame", page->containMainGame},
-                         Named{"containHeroConstruct", page->containHeroConstruct},
-                         Named{"containAchievement", page->containAchievement},
-                         Named{"containShopItem", page->containShopItem},
-                         Named{"containHighScore", page->containHighScore},
-                         Named{"containOpenBox", page->containOpenBox}})
+  for (const Named& n : Pages(*page))
     if (Showing(n.g)) {
       shown = n.name;
       GameObject* cam = n.g->FindChild("MainCamera");
@@ -62,18 +103,7 @@ nlohmann::ordered_json DumpScreens(World& world) {
     out["policeCar"] = {{"shown", Showing(car)}, {"parts", parts}};
   }
   nlohmann::ordered_json dialogs = nlohmann::ordered_json::array();
-  for (const Named& n :
-       {Named{"mesSetting", page->mesSetting}, Named{"mesPauseGame", page->mesPauseGame},
-        Named{"mesCountTime", page->mesCountTime}, Named{"mesSaveMeBox", page->mesSaveMeBox},
-        Named{"mesNotEnoughKey", page->mesNotEnoughKey},
-        Named{"bonusFirstBox", page->bonusFirstBox},
-        Named{"listLanguageBox", page->listLanguageBox}, Named{"rateBox", page->rateBox},
-        Named{"getSkisBox", page->getSkisBox}, Named{"getKeysBox", page->getKeysBox},
-        Named{"missionsBox", page->missionsBox}, Named{"challengeBox", page->challengeBox},
-        Named{"shareFBBox", page->shareFBBox}, Named{"inviteFBBox", page->inviteFBBox},
-        Named{"networkBox", page->networkBox}, Named{"roomBox", page->roomBox},
-        Named{"findOpponentsBox", page->findOpponentsBox},
-        Named{"resultOnlineBox", page->resultOnlineBox}}) {
+  for (const Named& n : Dialogs(*page)) {
     if (!Showing(n.g)) continue;
     nlohmann::ordered_json d;
     d["name"] = n.name;

@@ -2,6 +2,7 @@
 // dialog by its field name with its visible texts and the price or count it shows.
 #pragma once
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace tz {
 
@@ -10,5 +11,9 @@ class World;
 // {"page": "containMainGame" | ... | null, "layer": "menu" | "play" | "", "dialogs": [...],
 //  "loop": {the screen bot's counters}} (the last only with the bot).
 nlohmann::ordered_json DumpScreens(World& world);
+
+// The page that shows and the open dialogs by the same names, "containShopItem + getKeysBox"
+// ("no page" without one), cheap enough to ask every frame (no texts gathered).
+std::string ShownScreens(World& world);
 
 }  // namespace tz

@@ -7,6 +7,9 @@
 #include <set>
 #include <tuple>
 
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderQueue.h"
 #include "support/HeadlessRun.h"
 #include "unit/engine/platform/TempDir.h"
 
@@ -134,6 +137,56 @@ TEST(CharactersPage, EveryTileShowsItsOwnPicture) {
     }
     EXPECT_EQ(pictures.size(), static_cast<size_t>(count)) << label << ": one picture each";
   }
+}
+
+// The stage's backdrop fills the view, so while the page shows the main camera sees no farther:
+// the track behind the backdrop is left out of the frame (the preview, its pedestal and the
+// backdrop stay in), and the menu's view comes back whole after the page.
+TEST(CharactersPage, TheViewEndsAtTheBackdropWhileThePageShows) {
+  struct Look {
+    float farClip = 0.0f;
+    int triangles = 0;
+    bool backdrop = false;
+  };
+  std::vector<std::pair<double, Look>> looks;  // the moment (s) and what the camera saw
+  test::RunPlace place;
+  int frame = 0;
+  place.onFrame = [&](World& w) {
+    ++frame;
+    GameObject* main = w.Find("MainCamera");
+    Camera* cam = main ? main->GetComponent<Camera>() : nullptr;
+    if (!cam || frame % 15 != 0) return true;
+    FrameScene scene;
+    SceneGatherer gather;
+    gather.Gather(w, ViewParams::Of(*cam, 480.0f / 800.0f), scene);
+    Look look{cam->farClip, scene.triangleCount, false};
+    for (const DrawBatch& b : scene.opaque)  // the backdrop: its unlit box in its own blue
+      for (const DrawInstance& i : b.instances)
+        look.backdrop |=
+            b.mesh == "box" && glm::distance(i.color, Vec4(0.1f, 0.16f, 0.36f, 1)) < 0.01f;
+    looks.emplace_back(frame / 60.0, look);
+    return true;
+  };
+  auto r = test::RunHeadless(place, "main",
+                             "0 set gameGuide \"NO\"\n4.5 press ButtonHeroClick\n"
+                             "5.5 press ButtonTabSkis\n6.5 press ButtonGoHome\n",
+                             7.5);
+  ASSERT_EQ(r.exitCode, 0);
+  auto at = [&](double t) {
+    for (const auto& [when, look] : looks)
+      if (when >= t) return look;
+    return Look{};
+  };
+  const Look menu = at(4.25), page = at(5.0), boards = at(6.0), back = at(7.25);
+  EXPECT_GT(menu.farClip, 100.0f);
+  EXPECT_GT(menu.triangles, 10000);
+  for (const Look& shown : {page, boards}) {
+    EXPECT_LT(shown.farClip, 8.0f);
+    EXPECT_TRUE(shown.backdrop);
+    EXPECT_LT(shown.triangles, menu.triangles / 2);
+  }
+  EXPECT_EQ(back.farClip, menu.farClip) << "the menu's view comes back";
+  EXPECT_GT(back.triangles, 10000);
 }
 
 TEST(CharactersPage, TooFewCoinsIsRefusedForASecondAndChangesNothing) {

@@ -550,6 +550,89 @@ TEST_F(GlRendererTest, DrawsUiListsWithTexturesClipsAndVersions) {
   EXPECT_LT(now.b, 5);
 }
 
+// A page whose plain, nearly opaque panels hide the world: the world behind them is kept from
+// the first frame (what shows through stays still), the band they leave open is drawn live,
+// and once the panels go the whole world is live again. A plain picture's colour tints as the
+// texture read would.
+TEST_F(GlRendererTest, WorldBehindNearlyOpaquePanelsIsKeptAndDrawnLiveWhereItShows) {
+  PlainLook();
+  AddCamera({0, 0, 0}, {0, 0, 0});
+  // A red block behind the upper panel and a blue one in the open band.
+  MeshRenderer* hidden = AddMesh("Hidden", "box", {0, 2.2f, 8}, {6, 2, 1}, {1, 0, 0, 1});
+  MeshRenderer* shown = AddMesh("Shown", "box", {0, 0, 8}, {6, 1, 1}, {0, 0, 1, 1});
+  Picture blue;
+  blue.width = blue.height = 4;
+  for (int i = 0; i < 16; ++i) blue.rgba.insert(blue.rgba.end(), {0, 0, 255, 255});
+  UiDrawList page;
+  auto quad = [&](UiDrawList& ui, Vec2 a, Vec2 b, Vec4 col) {
+    Vec2 p[6] = {a, {b.x, a.y}, b, a, b, {a.x, b.y}};
+    for (int i = 0; i < 6; ++i) ui.vertices.push_back({p[i], {0, 0}, col});
+  };
+  quad(page, {0, 0}, {480, 300}, {1, 1, 1, 0.95f});
+  quad(page, {0, 500}, {480, 800}, {1, 1, 1, 0.95f});
+  page.batches.push_back({{&blue, 77, 1}, {0, 0, 480, 800}, 0, 12});
+
+  Picture first = Frame(&page);
+  const Rgb upper = PixelAt(first, 240, 150), band = PixelAt(first, 240, 400);
+  EXPECT_NEAR(upper.b, 242, 3) << "the plain picture's blue at 95 %";
+  EXPECT_NEAR(upper.r, 13, 3) << "the red block shows through at 5 %";
+  EXPECT_GT(band.b, 200);
+  EXPECT_LT(band.r, 20);
+
+  hidden->color = {0, 1, 0, 1};  // behind the panel: the kept world still shows red
+  shown->color = {1, 1, 0, 1};   // in the open band: drawn live
+  Picture next = Frame(&page);
+  EXPECT_NEAR(PixelAt(next, 240, 150).r, upper.r, 1);
+  EXPECT_NEAR(PixelAt(next, 240, 150).g, upper.g, 1);
+  EXPECT_GT(PixelAt(next, 240, 400).r, 200);
+  EXPECT_GT(PixelAt(next, 240, 400).g, 200);
+
+  UiDrawList none;
+  Picture after = Frame(&none);
+  EXPECT_GT(PixelAt(after, 240, 150).g, 200) << "no panel: the world is live everywhere";
+}
+
+// A dialog over the world: the menu's button, the dimming over the whole screen, the panel. The
+// dimming mixed into the world's and the button's shading, and the list kept once it repeats,
+// give the picture blending each layer over the one before gives.
+TEST_F(GlRendererTest, ADialogsDimmingAndItsKeptListLookAsLayersBlendedInTurn) {
+  PlainLook();
+  AddCamera({0, 0, 0}, {0, 0, 0});
+  MeshRenderer* box = AddMesh("World", "box", {0, 0, 8}, {20, 20, 1}, {1, 0, 0, 1});
+  Picture white;
+  white.width = white.height = 2;
+  white.rgba.assign(16, 255);
+  UiDrawList ui;
+  auto quad = [&](Vec2 a, Vec2 b, Vec4 col) {
+    Vec2 p[6] = {a, {b.x, a.y}, b, a, b, {a.x, b.y}};
+    for (int i = 0; i < 6; ++i) ui.vertices.push_back({p[i], {0, 0}, col});
+  };
+  quad({0, 700}, {240, 800}, {0, 1, 0, 1});        // the menu's button
+  quad({0, 0}, {480, 800}, {0, 0, 0.5f, 0.5f});    // the dimming
+  quad({100, 200}, {380, 600}, {1, 1, 1, 0.75f});  // the panel
+  ui.batches.push_back({{&white, 5, 1}, {0, 0, 480, 800}, 0, 18});
+
+  const Rgb world = PixelAt(Frame(), 240, 100);  // the red box alone
+  ASSERT_GT(world.r, 200);
+  for (int frame = 0; frame < 3; ++frame) {  // drawn, then kept and laid over the world
+    SCOPED_TRACE(frame);
+    Picture img = Frame(&ui);
+    const Rgb dimmed = PixelAt(img, 240, 100), button = PixelAt(img, 120, 750),
+              panel = PixelAt(img, 240, 400);
+    EXPECT_NEAR(dimmed.r, world.r / 2, 2);
+    EXPECT_NEAR(dimmed.b, 64, 2);
+    EXPECT_NEAR(button.g, 128, 2);
+    EXPECT_NEAR(button.b, 64, 2);
+    EXPECT_NEAR(panel.r, 191 + world.r / 8, 3);
+    EXPECT_NEAR(panel.b, 191 + 16, 3);
+  }
+  EXPECT_LT(renderer_->figures().drawCalls, 4) << "the kept list is one draw";
+  box->color = {0, 1, 0, 1};  // the world under a kept list is still drawn live
+  EXPECT_NEAR(PixelAt(Frame(&ui), 240, 100).g, world.r / 2, 3);
+  for (int i = 0; i < 6; ++i) ui.vertices[i].color = {1, 1, 0, 1};  // a changed list: as it is
+  EXPECT_NEAR(PixelAt(Frame(&ui), 120, 750).r, 128, 2);
+}
+
 // A UI picture that logs which rows each version changed (a glyph atlas page) is sent again by
 // those rows alone and without smaller levels; a version the log does not reach sends it whole.
 TEST_F(GlRendererTest, UiPicturesThatLogTheirRowsAreSentAgainByRows) {
@@ -657,7 +740,7 @@ TEST_F(GlRendererTest, KeptProgramBinariesAreUsedAndRefusedOnesRebuilt) {
     std::filesystem::remove_all(dataDir);
     GTEST_SKIP() << "this GL keeps no program binaries";
   }
-  EXPECT_EQ(files.size(), 3u);  // scene, sky, UI
+  EXPECT_EQ(files.size(), 5u);  // scene, sky, UI, plain-coloured UI, kept UI
   // Loaded from the files: the same picture.
   renderer_ = MakeGlRenderer(*window_, ro, &why);
   ASSERT_TRUE(renderer_) << why;

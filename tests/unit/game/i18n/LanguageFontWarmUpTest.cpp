@@ -3,6 +3,9 @@
 // open, and it switches itself off.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "engine/core/World.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/ui/Sprite.h"
@@ -29,13 +32,23 @@ TEST(LanguageFontWarmUp, OpensTheLanguagesFontsOneFileAFrameAfterTheFirstFrame) 
   }
   ASSERT_TRUE(warm->done());
   EXPECT_FALSE(warm->enabled());
-  // A family a frame for each of the two fonts, then the two fonts whole.
+  // A family a frame for each of the two fonts, then the two fonts whole, then each family of
+  // the other offered languages' title fonts not opened yet.
   const Font* a = AllLanguages::FontOf(w, Modules::indexLanguage, LangFont::A);
   const Font* b = AllLanguages::FontOf(w, Modules::indexLanguage, LangFont::B);
   ASSERT_TRUE(a && b);
-  EXPECT_EQ(
-      frames,
-      1 + static_cast<int>(a->fontSpec.families.size() + b->fontSpec.families.size()) + 2 + 1);
+  std::set<std::string> families(a->fontSpec.families.begin(), a->fontSpec.families.end());
+  families.insert(b->fontSpec.families.begin(), b->fontSpec.families.end());
+  int others = 0;
+  for (size_t i = 0; i < kLanguageCount; ++i)
+    if (static_cast<int>(i) != Modules::indexLanguage && AllLanguages::listSupport[i])
+      if (const Font* f = AllLanguages::FontOf(w, static_cast<int>(i), LangFont::A))
+        for (const std::string& family : f->fontSpec.families)
+          others += families.insert(family).second ? 1 : 0;
+  EXPECT_GT(others, 0) << "the other scripts' faces";
+  EXPECT_EQ(frames,
+            1 + static_cast<int>(a->fontSpec.families.size() + b->fontSpec.families.size()) + 2 +
+                others + 1);
   const size_t open = FontLibrary::Get().openFaceCount();
   EXPECT_FALSE(a->chain().empty());
   EXPECT_FALSE(b->chain().empty());
