@@ -114,10 +114,10 @@ TEST(OnlineDialog, RankingTabPostsTheRaceCountersThenShowsTheRacersWithPictures)
   EXPECT_TRUE(rows[0]["avatar"].get<bool>()) << "the picture downloaded into the row";
   EXPECT_FALSE(rows[1]["avatar"].get<bool>()) << "no picture: the template's";
   EXPECT_TRUE(rows[3]["avatar"].get<bool>());
-  json modules = r.At("ranking")["Modules"];
+  json modules = r.Get("ranking", "Modules");
   EXPECT_EQ(modules["winNow"], 0) << "cleared by the post's \"Done\"";
   EXPECT_EQ(modules["loseNow"], 0);
-  EXPECT_TRUE(r.At("closed")["dialogs"].empty()) << "the back key closes it";
+  EXPECT_TRUE(r.Get("closed", "dialogs").empty()) << "the back key closes it";
   // The service holds what the post carried, once.
   std::string racers = s.Post("/GetDataMultiplayerTZ.php", "table=useTramzoom&limit=30");
   EXPECT_NE(racers.find(";2"), std::string::npos) << racers;
@@ -150,7 +150,7 @@ TEST(OnlineDialog, UnacknowledgedPostsAndOddRepliesKeepTheLoadingTextOrTheirRank
     ASSERT_FALSE(ranking.is_null());
     bool done = std::string(c.post) == "Done";
     EXPECT_EQ(ranking["statusPost"].get<bool>(), done);
-    EXPECT_EQ(r.At("ranking")["Modules"]["winNow"], done ? 0 : 2) << "kept for the next post";
+    EXPECT_EQ(r.Get("ranking", "Modules", "winNow"), done ? 0 : 2) << "kept for the next post";
     std::vector<std::string> indexes;
     for (const json& row : ranking["racers"]["rows"]) indexes.push_back(row["index"]);
     EXPECT_EQ(indexes, c.indexes);

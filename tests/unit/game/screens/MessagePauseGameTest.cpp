@@ -41,12 +41,12 @@ TEST(PauseDialog, StopsTheClockAndResumesAfterCountingThreeTwoOne) {
       counts.push_back(d["pause"]["count"].get<std::string>());
     }
     EXPECT_EQ(counts, (std::vector<std::string>{"3", "2", "1"})) << resume;
-    EXPECT_FALSE(r.At("c2")["pause"]["shown"].get<bool>()) << "the dialog closed";
-    EXPECT_EQ(r.At("last")["pause"]["timeScale"], 0.0) << "until the third call, 3 s on";
+    EXPECT_FALSE(r.Get("c2", "pause", "shown").get<bool>()) << "the dialog closed";
+    EXPECT_EQ(r.Get("last", "pause", "timeScale"), 0.0) << "until the third call, 3 s on";
     auto go = r.At("resumed");
     EXPECT_EQ(go["pause"]["timeScale"], 1.0);
     EXPECT_FALSE(go["pause"]["countShown"].get<bool>());
-    EXPECT_GT(r.At("running")["panels"][0]["runTimeCool"].get<int>(),
+    EXPECT_GT(r.Get("running", "panels", 0, "runTimeCool").get<int>(),
               s["panels"][0]["runTimeCool"].get<int>());
   }
 }
@@ -60,7 +60,7 @@ TEST(PauseDialog, HomeBanksTheRunAndGoesBackToTheMenu) {
                        "2.1 dump home\n",
                        2.2);
   ASSERT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.At("paused")["pause"]["timeScale"], 0.0);
+  EXPECT_EQ(r.Get("paused", "pause", "timeScale"), 0.0);
   auto h = r.At("home");
   EXPECT_EQ(h["pause"]["timeScale"], 1.0);
   EXPECT_FALSE(h["pause"]["shown"].get<bool>());
@@ -90,7 +90,7 @@ TEST(PauseDialog, OffersNoVideoShareWithoutARecorder) {
     if (d["name"] == "mesPauseGame") texts = d["texts"];
   ASSERT_FALSE(texts.empty()) << p["dialogs"];
   for (auto& t : texts) EXPECT_EQ(t.get<std::string>().find("VIDEO"), std::string::npos) << t;
-  EXPECT_TRUE(r.At("pressed")["pause"]["shown"].get<bool>()) << "nothing was pressed";
+  EXPECT_TRUE(r.Get("pressed", "pause", "shown").get<bool>()) << "nothing was pressed";
 }
 
 TEST(PauseDialog, ItsPlateHoldsTheRowsThatShowWithNoEmptyRow) {
@@ -153,7 +153,7 @@ TEST(Counts, CoinsKeysAndBoxesSaturateAtTheTopOfTheirRange) {
                        1.7);
   ASSERT_EQ(r.exitCode, 0);
   const int32_t top = 2147483647;
-  auto run = r.At("run")["Modules"];
+  auto run = r.Get("run", "Modules");
   EXPECT_EQ(run["totalKey"], top);
   EXPECT_EQ(run["coinPlayer"], top);
   EXPECT_EQ(run["totalMysteryBox"], top);
