@@ -2,6 +2,7 @@
 // it is stopped, the back key, and the way home.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -136,6 +137,44 @@ TEST(PauseDialog, ItsPlateHoldsTheRowsThatShowWithNoEmptyRow) {
   EXPECT_NEAR(video->bottom - plateWithVideo->bottom, margin, 0.5f);
   float grown = (plateWithVideo->top - plateWithVideo->bottom) - (plate->top - plate->bottom);
   EXPECT_NEAR(grown, homeWithVideo->bottom - video->bottom, 0.5f) << "the plate grows by the row";
+}
+
+TEST(PauseDialog, ASwipeThatStartsOnItsResumeButtonPressesNothing) {
+  // The main scene paused by its button: a finger that swipes across the resume button (down
+  // on it, up still over it) leaves the dialog open; a tap there resumes.
+  const std::string open = "0 set gameGuide \"NO\"\n3.6 press ClickPlayGame\n7 press ButtonPause\n";
+  std::optional<Vec2> centre;  // screen pixels
+  float halfWidth = 0;
+  test::RunPlace find;
+  find.onFrame = [&](World& w) {
+    GameObject* b = w.Find("HUD/MesPauseGame/Plate/ButtonResume");
+    if (centre || !b || !b->activeInHierarchy()) return true;
+    UiSystem& ui = UiSystem::Of(w);
+    ui.Layout();
+    Vec4 box = ui.NodeOf(b)->Bounds();
+    centre =
+        Vec2((box.x + box.z) * 0.5f, ui.canvasSize().y - (box.y + box.w) * 0.5f) * ui.canvasScale();
+    halfWidth = (box.z - box.x) * 0.5f * ui.canvasScale();
+    return true;
+  };
+  ASSERT_EQ(RunHeadless(find, "main", open, 7.5).exitCode, 0);
+  ASSERT_TRUE(centre);
+  const float across = 60.0f;  // past the game's swipe distance, still on the button
+  ASSERT_GT(halfWidth, across + 10.0f);
+  struct Case {
+    const char* gesture;
+    float to;
+    bool stillPaused;
+  } cases[] = {{"swipe", centre->x + across, true}, {"tap", centre->x, false}};
+  for (const Case& c : cases) {
+    char drag[96];
+    std::snprintf(drag, sizeof drag, "7.5 drag %.1f %.1f %.1f %.1f 0.2\n", centre->x, centre->y,
+                  c.to, centre->y);
+    auto r = RunHeadless("main", open + "7.4 dump paused\n" + drag + "7.9 dump after\n", 8.0);
+    ASSERT_EQ(r.exitCode, 0) << c.gesture;
+    EXPECT_TRUE(r.Get("paused", "pause", "shown").get<bool>()) << c.gesture;
+    EXPECT_EQ(r.Get("after", "pause", "shown").get<bool>(), c.stillPaused) << c.gesture;
+  }
 }
 
 TEST(Counts, CoinsKeysAndBoxesSaturateAtTheTopOfTheirRange) {
