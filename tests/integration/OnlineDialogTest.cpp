@@ -172,6 +172,39 @@ TEST(OnlineDialog, UnacknowledgedPostsAndOddRepliesKeepTheLoadingTextOrTheirRank
   }
 }
 
+TEST(OnlineDialog, WithNoServiceAddressAHeadlessRunSendsNothingAndTheRankingWaits) {
+  // A headless run given no --score-service has no score service: the ranking tab neither
+  // posts nor fetches (no request leaves the process), its list keeps the loading text and the
+  // race counters wait for a later post. The same run given a service talks to it.
+  FakeScoreService fake({{"/PostScoreTZ.php", "Done"}, {"/GetDataMultiplayerTZ.php", "A;Null;5\n"}},
+                        AvatarPng());
+  ASSERT_TRUE(fake.Start());
+  for (bool service : {false, true}) {
+    SCOPED_TRACE(service ? "a service" : "no service");
+    RunPlace place;
+    if (service) place.scoreService = fake.Url("/");
+    size_t sent = 0;
+    place.onFrame = [&](World& w) {
+      if (auto* http = w.GetSystem<HttpClient>()) sent = http->sentCount();
+      return true;
+    };
+    auto r = RunHeadless(place, "main", kOpenRanking, 30.7);
+    ASSERT_EQ(r.exitCode, 0);
+    json ranking = Info(r, "ranking");
+    ASSERT_FALSE(ranking.is_null());
+    if (service) {
+      EXPECT_GE(sent, 2u) << "the post and the racers' list";
+      EXPECT_TRUE(ranking["statusPost"].get<bool>());
+      continue;
+    }
+    EXPECT_EQ(sent, 0u);
+    EXPECT_EQ(r.Get("ranking", "Modules", "linkPost"), "");
+    EXPECT_FALSE(ranking["statusPost"].get<bool>());
+    EXPECT_TRUE(ranking["racers"]["loading"].get<bool>());
+    EXPECT_EQ(r.Get("ranking", "Modules", "winNow"), 2) << "kept for a later post";
+  }
+}
+
 TEST(OnlineDialog, ShowsItsTextsInEveryLanguage) {
   // One run: the dialog opened and closed once per language, English last.
   std::string script = "0 set gameGuide \"NO\"\n";
