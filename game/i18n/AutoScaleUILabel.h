@@ -2,6 +2,11 @@
 // frame the background is widthStart + widthPerUnit per character wide (100 + 7 per character
 // by default) and the text's rectangle keeps the margin it had against the background at start.
 // Characters are what the player sees: code points, colour tags not counted.
+// With `widthMax` above 0 the background grows no wider than that: a longer text (a rival's
+// name from the score service, up to 64 bytes) is cut to the characters that width holds, the
+// last of them an ellipsis (its tags dropped). Characters differ in width between scripts (a
+// CJK one is about two Latin ones): a capped label's Text is authored with bestFit, which
+// shrinks what is still too wide for its box in its font.
 #pragma once
 #include "engine/core/Reflection.h"
 #include "engine/ui/RectTransform.h"
@@ -14,6 +19,7 @@ class AutoScaleUILabel : public Component {
  public:
   float widthStart = 100.0f;
   float widthPerUnit = 7.0f;
+  float widthMax = 0.0f;  // 0: no limit
   RectTransform* background = nullptr;
   // The label's text, found on this object at start.
   Text* myText = nullptr;
@@ -25,6 +31,9 @@ class AutoScaleUILabel : public Component {
 
   // The characters the width counts in `text`.
   static size_t CountCharacters(const std::string& text, bool richText);
+  // `text` cut to at most `characters` characters (the last one then an ellipsis) of its
+  // plain form; unchanged when it has no more.
+  static std::string CutToCharacters(const std::string& text, bool richText, size_t characters);
 };
 
 }  // namespace tz
