@@ -42,7 +42,13 @@ void AutoScaleUILabel::Start() {
   if (background && rect) deltaWidth = background->sizeDelta.x - rect->sizeDelta.x;
 }
 
-void AutoScaleUILabel::Update() {
+void AutoScaleUILabel::FitLabel(Text* label) {
+  if (!label) return;
+  if (auto* fit = label->gameObject()->GetComponent<AutoScaleUILabel>())
+    if (fit->myText == label) fit->Fit();
+}
+
+void AutoScaleUILabel::Fit() {
   if (!background || !myText) return;
   size_t count = CountCharacters(myText->text, myText->richText);
   float width = widthStart + static_cast<float>(count) * widthPerUnit;

@@ -27,7 +27,13 @@ class AutoScaleUILabel : public Component {
   float deltaWidth = 0.0f;
 
   void Start() override;
-  void Update() override;
+  void Update() override { Fit(); }
+  // Sizes the background to the text (and cuts a text that passes widthMax) now. Update does
+  // it each frame; code that sets the text later in a frame (the rival marker's name, set in a
+  // late update) calls FitLabel, so the frame drawn next never shows the text uncut.
+  void Fit();
+  // Fit() of the label's AutoScaleUILabel, if it has one.
+  static void FitLabel(Text* label);
 
   // The characters the width counts in `text`.
   static size_t CountCharacters(const std::string& text, bool richText);

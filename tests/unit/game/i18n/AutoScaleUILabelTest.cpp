@@ -1,7 +1,7 @@
 // The rival marker of the run (content/prefabs/screens.json, top left) with a long rival name
 // in each language's script and font: the plate stops short of the score column, the name is
-// cut with an ellipsis and what is left fits its box at a size best fit picks; a short name
-// is left as it is.
+// cut with an ellipsis, also when it is set late in a frame, and what is left fits its box at
+// a size best fit picks; a short name is left as it is.
 #include <gtest/gtest.h>
 
 #include "engine/core/SceneLoader.h"
@@ -85,6 +85,12 @@ TEST(AutoScaleUILabel, ALongRivalNameFitsTheMarkerInEveryLanguagesFont) {
     EXPECT_LE(laid.extent.x, box.z - box.x + 0.5f) << name->text;
     EXPECT_GE(laid.fontSize, 12.0f);
   }
+  // A name set late in a frame (the run's rival marker sets it in a late update) is fitted
+  // there and then: the frame drawn next never shows it uncut.
+  name->text = names[0];
+  AutoScaleUILabel::FitLabel(name);
+  EXPECT_EQ(DecodeUtf8(name->text).size(), 10u) << name->text;
+  EXPECT_FLOAT_EQ(marker->GetComponent<RectTransform>()->sizeDelta.x, 210.0f);
   // A short name keeps its characters, its size and a plate to its length.
   Modules::indexLanguage = 0;
   AllLanguages::SetLabelText(name, "ANN", LangFont::A);
