@@ -1,6 +1,7 @@
 // The loading scene's font warm-up: from its second frame, one font file a frame, the current
-// language's two fonts and their fallbacks are opened; after it nothing is left for a page to
-// open, and it switches itself off.
+// language's two fonts and their fallbacks are opened; then every other language's, at most one
+// new face a frame; after it nothing is left for a page or a change of language to open, and it
+// switches itself off.
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
@@ -28,7 +29,6 @@ TEST(LanguageFontWarmUp, OpensTheLanguagesFontsOneFileAFrameAfterTheFirstFrame) 
     ++frames;
   }
   ASSERT_TRUE(warm->done());
-  EXPECT_FALSE(warm->enabled());
   // A family a frame for each of the two fonts, then the two fonts whole.
   const Font* a = AllLanguages::FontOf(w, Modules::indexLanguage, LangFont::A);
   const Font* b = AllLanguages::FontOf(w, Modules::indexLanguage, LangFont::B);
@@ -40,6 +40,24 @@ TEST(LanguageFontWarmUp, OpensTheLanguagesFontsOneFileAFrameAfterTheFirstFrame) 
   EXPECT_FALSE(a->chain().empty());
   EXPECT_FALSE(b->chain().empty());
   EXPECT_EQ(FontLibrary::Get().openFaceCount(), open) << "a page finds every file open";
+
+  // The other languages follow, a face a frame at most, and then nothing is left to open.
+  while (!warm->allDone() && frames < 200) {
+    const size_t before = FontLibrary::Get().openFaceCount();
+    w.Step(1.0f / 60.0f);
+    ++frames;
+    EXPECT_LE(FontLibrary::Get().openFaceCount(), before + 1);
+  }
+  ASSERT_TRUE(warm->allDone());
+  EXPECT_FALSE(warm->enabled());
+  const size_t all = FontLibrary::Get().openFaceCount();
+  for (int lang = 0; lang < static_cast<int>(kLanguageCount); ++lang)
+    for (LangFont which : {LangFont::A, LangFont::B}) {
+      const Font* f = AllLanguages::FontOf(w, lang, which);
+      ASSERT_TRUE(f) << lang;
+      EXPECT_FALSE(f->chain().empty()) << lang;
+    }
+  EXPECT_EQ(FontLibrary::Get().openFaceCount(), all) << "a change of language opens nothing";
   Modules::indexLanguage = saved;
 }
 
