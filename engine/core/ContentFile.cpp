@@ -23,20 +23,26 @@ std::optional<std::string> ReadContentFile(std::string_view root, std::string_vi
   std::string bytes;
   Sint64 size = SDL_RWsize(f);
   // The size is only a hint for the buffer: a folder opened by mistake reports an absurd one.
+  // The bytes are read straight into the text; what comes past the size (or all of a file
+  // whose size is not known) in small steps.
   constexpr Sint64 kLargestHint = Sint64{1} << 28;
-  if (size > 0 && size <= kLargestHint) bytes.reserve(static_cast<size_t>(size));
-  char buf[65536];
-  bool failed = false;
+  if (size > 0 && size <= kLargestHint) bytes.resize(static_cast<size_t>(size));
+  size_t have = 0;
+  char more[4096];
   for (;;) {
-    size_t n = SDL_RWread(f, buf, 1, sizeof buf);
-    if (n == 0) {
-      // SDL reports end of file and read errors alike as 0; a short file against its known
-      // size is an error.
-      failed = size > 0 && bytes.size() != static_cast<size_t>(size);
-      break;
+    size_t n = 0;
+    if (have < bytes.size()) {
+      n = SDL_RWread(f, bytes.data() + have, 1, bytes.size() - have);
+    } else if ((n = SDL_RWread(f, more, 1, sizeof more)) > 0) {
+      bytes.append(more, n);
     }
-    bytes.append(buf, n);
+    if (n == 0) break;
+    have += n;
   }
+  bytes.resize(have);
+  // SDL reports end of file and read errors alike as 0; a short (or grown) file against its
+  // known size is an error.
+  bool failed = size > 0 && have != static_cast<size_t>(size);
   SDL_RWclose(f);
   if (failed) {
     if (error) *error = path + ": read failed (" + SDL_GetError() + ")";

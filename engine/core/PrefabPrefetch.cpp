@@ -35,15 +35,17 @@ void PrefabPrefetch::NamedFiles(const Json& j, std::vector<std::string>& out) {
   }
 }
 
-void PrefabPrefetch::Run(const std::vector<std::string>& folders, const Json& scene, int threads) {
+void PrefabPrefetch::Run(const std::vector<std::string>& folders, const Json& scene, int threads,
+                         std::unordered_map<std::string, std::shared_ptr<const Json>>* parsed) {
   std::vector<std::string> wave;
   NamedFiles(scene, wave);
   std::unordered_set<std::string> seen;
   while (!wave.empty()) {
     // This level's files, each once, read here.
     struct File {
-      std::string path;
+      std::string rel, path;
       std::string text;
+      std::shared_ptr<const Json> parsed;
       std::vector<std::string> named;
     };
     std::vector<File> files;
@@ -51,7 +53,7 @@ void PrefabPrefetch::Run(const std::vector<std::string>& folders, const Json& sc
       if (!seen.insert(rel).second) continue;
       for (const std::string& folder : folders) {
         if (std::optional<std::string> text = ReadContentFile(folder, rel)) {
-          files.push_back({ContentPath(folder, rel), std::move(*text), {}});
+          files.push_back({rel, ContentPath(folder, rel), std::move(*text), nullptr, {}});
           break;
         }
       }
@@ -62,9 +64,8 @@ void PrefabPrefetch::Run(const std::vector<std::string>& folders, const Json& sc
     auto work = [&] {
       for (size_t i; (i = next.fetch_add(1)) < files.size();) {
         File& f = files[i];
-        std::shared_ptr<const Json> parsed =
-            ParsedJsonCache::Get().Parse(f.path, std::move(f.text));
-        if (parsed) NamedFiles(*parsed, f.named);
+        f.parsed = ParsedJsonCache::Get().Parse(f.path, std::move(f.text));
+        if (f.parsed) NamedFiles(*f.parsed, f.named);
       }
     };
     size_t helpers = std::min<size_t>(threads > 1 ? static_cast<size_t>(threads - 1) : 0,
@@ -74,6 +75,9 @@ void PrefabPrefetch::Run(const std::vector<std::string>& folders, const Json& sc
     work();
     for (std::thread& t : pool) t.join();
     wave.clear();
+    if (parsed)
+      for (File& f : files)
+        if (f.parsed) parsed->emplace(f.rel, f.parsed);
     for (File& f : files)
       for (std::string& rel : f.named)
         if (!seen.count(rel)) wave.push_back(std::move(rel));

@@ -4,11 +4,13 @@
 // megabytes of JSON (the track's segments): parsing them one after another is most of its
 // loading time.
 //
-// The build still reads every file and compares its bytes with the parsed one's, and a file
-// that cannot be read or parsed here is left to the build, which reports it as before; so the
-// prefetch changes when files are parsed, never what is built.
+// The build takes the files parsed here as read in its own load (a load reads each file once);
+// a file that cannot be read or parsed here is left to the build, which reads it and reports
+// it as before. So the prefetch changes when files are read and parsed, never what is built.
 #pragma once
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Reflection.h"
@@ -20,7 +22,10 @@ class PrefabPrefetch {
   // The files `scene` (a scene file or an object entry) names, level by level, read from the
   // first of `folders` that has each (on the calling thread: content reads go through SDL's
   // file layer) and parsed on at most `threads` threads. Files parsed before are skipped.
-  static void Run(const std::vector<std::string>& folders, const Json& scene, int threads);
+  // Each file parsed is also put in `parsed` (when given) by its content-relative path, so a
+  // load that has just had its files read here need not read them again.
+  static void Run(const std::vector<std::string>& folders, const Json& scene, int threads,
+                  std::unordered_map<std::string, std::shared_ptr<const Json>>* parsed = nullptr);
 
   // The content-relative paths one parsed file names directly: "prefabs/NAME.json" for every
   // "prefab": NAME and the path of every {"$include": PATH} that stays inside the content

@@ -104,18 +104,22 @@ std::shared_ptr<const Json> SceneLoader::ReadInclude(const Json& path, const std
   return ReadShared(rel);
 }
 
+std::string SceneLoader::Where(const GameObject* g) const {
+  return file_ + ": '" + g->name() + "'";
+}
+
 void SceneLoader::ApplyComponent(World& world, GameObject* g, const Json& entry,
-                                 GameObject* fileRoot, const std::string& where) {
+                                 GameObject* fileRoot) {
   auto typeIt = entry.is_object() ? entry.find("type") : entry.end();
   if (!entry.is_object() || typeIt == entry.end() || !typeIt->is_string()) {
-    errors_.push_back(where + ": a component needs a \"type\"");
+    errors_.push_back(Where(g) + ": a component needs a \"type\"");
     return;
   }
   const std::string& typeName = typeIt->get_ref<const std::string&>();
   Component* c = g->GetComponentByName(typeName);
   if (!c || c->type()->name != typeName) c = g->AddComponentByName(typeName);
   if (!c) {
-    errors_.push_back(where + ": unknown component type '" + typeName + "'");
+    errors_.push_back(Where(g) + ": unknown component type '" + typeName + "'");
     return;
   }
   const TypeInfo* t = c->type();
@@ -124,7 +128,7 @@ void SceneLoader::ApplyComponent(World& world, GameObject* g, const Json& entry,
     const Json* valuePtr = &authored;
     std::shared_ptr<const Json> included;
     if (authored.is_object() && authored.size() == 1 && authored.contains("$include")) {
-      included = ReadInclude(authored["$include"], where + ": field '" + key + "'");
+      included = ReadInclude(authored["$include"], Where(g) + ": field '" + key + "'");
       if (!included) continue;
       valuePtr = included.get();
     }
@@ -137,7 +141,7 @@ void SceneLoader::ApplyComponent(World& world, GameObject* g, const Json& entry,
     // Where the field stands, for messages and the references resolved later (made only
     // then: most fields are plain values set without a word).
     const std::string& fieldName = key;  // a lambda may not capture a structured binding
-    auto at = [&] { return where + " " + typeName + "." + fieldName; };
+    auto at = [&] { return Where(g) + " " + typeName + "." + fieldName; };
     if (!f) {
       errors_.push_back(at() + ": unknown field");
       continue;
@@ -171,20 +175,19 @@ void SceneLoader::ApplyComponent(World& world, GameObject* g, const Json& entry,
   }
   if (t->check) {
     std::string wrong = t->check(*c);
-    if (!wrong.empty()) errors_.push_back(where + " " + typeName + ": " + wrong);
+    if (!wrong.empty()) errors_.push_back(Where(g) + " " + typeName + ": " + wrong);
   }
 }
 
 GameObject* SceneLoader::Build(World& world, const Json& entryIn, GameObject* parent,
                                GameObject* fileRoot, std::vector<GameObject*>& built, int depth) {
-  std::string where = file_;
   if (tooMany_) return nullptr;
   if (depth > 32) {
-    errors_.push_back(where + ": prefabs nest too deeply");
+    errors_.push_back(file_ + ": prefabs nest too deeply");
     return nullptr;
   }
   if (!entryIn.is_object()) {
-    errors_.push_back(where + ": an object entry must be a JSON object");
+    errors_.push_back(file_ + ": an object entry must be a JSON object");
     return nullptr;
   }
   // The entry's settings, found in one pass over its keys (tens of thousands of entries make
@@ -215,9 +218,9 @@ GameObject* SceneLoader::Build(World& world, const Json& entryIn, GameObject* pa
       activeJ = value;
   }
   // Every setting of the entry has its JSON kind; a wrong one is named with its value.
-  std::string named = where;
-  if (nameJ && nameJ->is_string()) named += ": '" + nameJ->get<std::string>() + "'";
   auto wrong = [&](const char* key, const Json& value, const char* what) {
+    std::string named = file_;
+    if (nameJ && nameJ->is_string()) named += ": '" + nameJ->get<std::string>() + "'";
     errors_.push_back(named + ": \"" + key + "\" is " + what + ", not " + Shown(value));
     return false;
   };
@@ -236,7 +239,7 @@ GameObject* SceneLoader::Build(World& world, const Json& entryIn, GameObject* pa
   if (built.size() >= kMaxObjectsPerLoad) {
     // A prefab that holds itself more than once grows by a factor at every level: the depth
     // limit alone would let it make billions of objects.
-    errors_.push_back(where + ": more than " + std::to_string(kMaxObjectsPerLoad) +
+    errors_.push_back(file_ + ": more than " + std::to_string(kMaxObjectsPerLoad) +
                       " objects in one load (does a prefab contain itself?)");
     tooMany_ = true;
     return nullptr;
@@ -259,21 +262,20 @@ GameObject* SceneLoader::Build(World& world, const Json& entryIn, GameObject* pa
   if (!fileRoot) fileRoot = g;
   // A prefab's instance takes the entry's name (the object made above already has it).
   if (nameJ && prefabJ) g->setName(nameJ->get<std::string>());
-  where += ": '" + g->name() + "'";
   if (activeJ) g->activeSelf_ = activeJ->get<bool>();
   if (layerJ) {
     int l = world.LayerFromName(layerJ->get<std::string>());
     if (l >= 0)
       g->setLayer(l);
     else
-      errors_.push_back(where + ": no room for layer '" + layerJ->get<std::string>() + "'");
+      errors_.push_back(Where(g) + ": no room for layer '" + layerJ->get<std::string>() + "'");
   }
   Vec3 v;
   if (positionJ && JsonValue<Vec3>::From(*positionJ, v)) g->transform().setLocalPosition(v);
   if (rotationJ && JsonValue<Vec3>::From(*rotationJ, v)) g->transform().setLocalEulerAngles(v);
   if (scaleJ && JsonValue<Vec3>::From(*scaleJ, v)) g->transform().setLocalScale(v);
   if (componentsJ)
-    for (auto& cs : *componentsJ) ApplyComponent(world, g, cs, fileRoot, where);
+    for (auto& cs : *componentsJ) ApplyComponent(world, g, cs, fileRoot);
   if (childrenJ)
     for (auto& ch : *childrenJ) {
       GameObject* before = fileRoot;
@@ -362,7 +364,7 @@ bool SceneLoader::LoadSceneFrom(World& world, std::string_view name, const Json&
   // The prefabs the scene names are parsed side by side first; the build below finds them.
   std::vector<std::string> folders{dir_};
   folders.insert(folders.end(), more_.begin(), more_.end());
-  PrefabPrefetch::Run(folders, scene, kPrefetchThreads);
+  PrefabPrefetch::Run(folders, scene, kPrefetchThreads, &readThisLoad_);
   if (j->contains("layers"))
     for (auto& l : (*j)["layers"]) {
       if (!l.is_string()) {

@@ -58,8 +58,11 @@ class SceneLoader {
   };
   GameObject* Build(World& world, const Json& entry, GameObject* parent, GameObject* fileRoot,
                     std::vector<GameObject*>& built, int depth);
-  void ApplyComponent(World& world, GameObject* g, const Json& entry, GameObject* fileRoot,
-                      const std::string& where);
+  // `g`'s component from `entry`; messages name the current file and `g`.
+  void ApplyComponent(World& world, GameObject* g, const Json& entry, GameObject* fileRoot);
+  // "FILE: 'NAME'", where an object stands, for messages: made only when one is written (a
+  // pooled scene builds tens of thousands of objects without a word).
+  std::string Where(const GameObject* g) const;
   std::shared_ptr<const Json> ReadInclude(const Json& path, const std::string& where);
   // The file's bytes from the first folder that has it (`path` says which); an error when none.
   std::optional<std::string> ReadText(const std::string& relPath, std::string& path);

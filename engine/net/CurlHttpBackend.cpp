@@ -1,15 +1,15 @@
 // The HTTP backend on libcurl's multi interface. Everything runs on the calling thread:
 // Poll() lets curl move every transfer on without waiting (name lookups run in curl's own
 // resolver threads), and finished transfers end their requests there and only there.
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/Http.h"
 #include "engine/platform/Platform.h"
 
@@ -17,10 +17,19 @@ namespace tz {
 
 namespace {
 
-bool CurlReady() {
+// The library's functions; only called once CurlReady has found them.
+const CurlLibrary& Curl() { return *CurlLibrary::Get(nullptr); }
+
+bool CurlReady(std::string& error) {
   static std::once_flag once;
   static bool ready = false;
-  std::call_once(once, [] { ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
+  static std::string why;
+  std::call_once(once, [] {
+    const CurlLibrary* lib = CurlLibrary::Get(&why);
+    ready = lib && lib->global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (lib && !ready) why = "curl_global_init failed";
+  });
+  error = why;
   return ready;
 }
 
@@ -42,8 +51,8 @@ struct Transfer {
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
-    if (easy) curl_easy_cleanup(easy);
-    if (headers) curl_slist_free_all(headers);
+    if (easy) Curl().easy_cleanup(easy);
+    if (headers) Curl().slist_free_all(headers);
   }
 };
 
@@ -58,23 +67,27 @@ size_t OnData(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
+// libcurl is opened and started (TLS included, some tens of milliseconds) on a thread of its
+// own from the moment the backend is made, while the program goes on loading; the first
+// request waits for it if it has not finished, and makes the multi handle.
 class CurlHttpBackend final : public HttpBackend {
  public:
-  explicit CurlHttpBackend(CURLM* multi) : multi_(multi) {
-    // A list of avatars starts dozens of downloads from one host at once: like a browser,
-    // open at most a few connections per host and queue the rest on them (kept alive).
-    curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
-  }
+  CurlHttpBackend()
+      : starting_([] {
+          std::string ignored;
+          CurlReady(ignored);
+        }) {}
   ~CurlHttpBackend() override {
+    if (starting_.joinable()) starting_.join();
     CancelAll("HTTP client shut down");
-    curl_multi_cleanup(multi_);
+    if (multi_) Curl().multi_cleanup(multi_);
   }
 
   void Start(std::shared_ptr<HttpRequestState> request) override {
     auto t = std::make_unique<Transfer>();
     t->request = std::move(request);
-    std::string problem = Configure(*t);
-    if (problem.empty() && curl_multi_add_handle(multi_, t->easy) != CURLM_OK)
+    std::string problem = Ready() ? Configure(*t) : startError_;
+    if (problem.empty() && Curl().multi_add_handle(multi_, t->easy) != CURLM_OK)
       problem = "could not start the transfer";
     if (!problem.empty()) {
       Fail(*t, 0, problem);
@@ -87,15 +100,15 @@ class CurlHttpBackend final : public HttpBackend {
   void Poll() override {
     if (transfers_.empty()) return;
     int running = 0;
-    curl_multi_perform(multi_, &running);
+    Curl().multi_perform(multi_, &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+    while (CURLMsg* msg = Curl().multi_info_read(multi_, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
       auto it = transfers_.find(msg->easy_handle);
       if (it == transfers_.end()) continue;
       std::unique_ptr<Transfer> t = std::move(it->second);
       transfers_.erase(it);
-      curl_multi_remove_handle(multi_, t->easy);
+      Curl().multi_remove_handle(multi_, t->easy);
       Complete(*t, msg->data.result);
     }
   }
@@ -103,14 +116,14 @@ class CurlHttpBackend final : public HttpBackend {
   void Wait(int maxMilliseconds) override {
     if (transfers_.empty()) return;
     // Returns as soon as a transfer's socket is ready or curl's next timeout is due.
-    curl_multi_poll(multi_, nullptr, 0, maxMilliseconds, nullptr);
+    Curl().multi_poll(multi_, nullptr, 0, maxMilliseconds, nullptr);
   }
 
   void CancelAll(const std::string& reason) override {
     auto all = std::move(transfers_);
     transfers_.clear();
     for (auto& [easy, t] : all) {
-      curl_multi_remove_handle(multi_, easy);
+      Curl().multi_remove_handle(multi_, easy);
       Fail(*t, 0, reason);
     }
   }
@@ -119,15 +132,36 @@ class CurlHttpBackend final : public HttpBackend {
   const char* name() const override { return "curl"; }
 
  private:
+  // The multi handle, made on the first call once the start has finished; false (with
+  // `startError_`, said once in the log) when libcurl cannot start, and every request then
+  // fails as with no network.
+  bool Ready() {
+    if (multi_) return true;
+    if (!startError_.empty()) return false;
+    if (starting_.joinable()) starting_.join();
+    std::string why;
+    multi_ = CurlReady(why) ? Curl().multi_init() : nullptr;
+    if (!multi_) {
+      startError_ = "network disabled (libcurl could not start" +
+                    (why.empty() ? std::string() : ": " + why) + ")";
+      Log().warn("HTTP requests will fail: {}", startError_);
+      return false;
+    }
+    // A list of avatars starts dozens of downloads from one host at once: like a browser,
+    // open at most a few connections per host and queue the rest on them (kept alive).
+    Curl().multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
+    return true;
+  }
+
   // Sets the transfer up; returns what went wrong, or nothing.
   static std::string Configure(Transfer& t) {
     const HttpRequestState& r = *t.request;
-    t.easy = curl_easy_init();
+    t.easy = Curl().easy_init();
     if (!t.easy) return "could not create a transfer";
     CURL* e = t.easy;
     bool ok = true;
     auto set = [&](CURLoption option, auto value) {
-      ok = ok && curl_easy_setopt(e, option, value) == CURLE_OK;
+      ok = ok && Curl().easy_setopt(e, option, value) == CURLE_OK;
     };
     set(CURLOPT_URL, r.url.c_str());
     // Addresses may come from replies (avatar pictures): only the web, never files or
@@ -150,13 +184,13 @@ class CurlHttpBackend final : public HttpBackend {
     set(CURLOPT_ERRORBUFFER, t.errorBuffer);
     if (!r.userAgent.empty()) set(CURLOPT_USERAGENT, r.userAgent.c_str());
     if (!r.accept.empty())
-      t.headers = curl_slist_append(t.headers, ("Accept: " + r.accept).c_str());
+      t.headers = Curl().slist_append(t.headers, ("Accept: " + r.accept).c_str());
     if (r.method == HttpRequestState::Method::Post) {
       set(CURLOPT_POST, 1L);
       set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
       set(CURLOPT_COPYPOSTFIELDS, r.body.c_str());
-      t.headers = curl_slist_append(t.headers, ("Content-Type: " + r.contentType).c_str());
-      t.headers = curl_slist_append(t.headers, "Expect:");  // no 100-continue round trip
+      t.headers = Curl().slist_append(t.headers, ("Content-Type: " + r.contentType).c_str());
+      t.headers = Curl().slist_append(t.headers, "Expect:");  // no 100-continue round trip
     }
     if (t.headers) set(CURLOPT_HTTPHEADER, t.headers);
     return ok ? std::string() : "could not set the transfer up";
@@ -164,7 +198,7 @@ class CurlHttpBackend final : public HttpBackend {
 
   static void Complete(Transfer& t, CURLcode result) {
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    Curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     const HttpRequestState& r = *t.request;
     if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
       Fail(t, static_cast<int>(status),
@@ -173,7 +207,7 @@ class CurlHttpBackend final : public HttpBackend {
       Fail(t, static_cast<int>(status), "timed out after " + Seconds(r.timeoutSeconds));
     } else if (result != CURLE_OK) {
       Fail(t, static_cast<int>(status),
-           t.errorBuffer[0] ? std::string(t.errorBuffer) : curl_easy_strerror(result));
+           t.errorBuffer[0] ? std::string(t.errorBuffer) : Curl().easy_strerror(result));
     } else if (status < 200 || status > 299) {
       Fail(t, static_cast<int>(status), "HTTP " + std::to_string(status));
     } else {
@@ -189,19 +223,14 @@ class CurlHttpBackend final : public HttpBackend {
     t.request->Finish(false, status, {}, error);
   }
 
-  CURLM* multi_;
+  std::thread starting_;
+  CURLM* multi_ = nullptr;
+  std::string startError_;
   std::map<CURL*, std::unique_ptr<Transfer>> transfers_;
 };
 
 }  // namespace
 
-std::unique_ptr<HttpBackend> MakeCurlHttpBackend() {
-  CURLM* multi = CurlReady() ? curl_multi_init() : nullptr;
-  if (!multi) {
-    Log().warn("libcurl could not start: HTTP requests will fail (network disabled)");
-    return MakeNullHttpBackend();
-  }
-  return std::make_unique<CurlHttpBackend>(multi);
-}
+std::unique_ptr<HttpBackend> MakeCurlHttpBackend() { return std::make_unique<CurlHttpBackend>(); }
 
 }  // namespace tz

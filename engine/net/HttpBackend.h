@@ -26,8 +26,9 @@ class HttpBackend {
 
 // Fails every request at once: "network disabled". For runs without network.
 std::unique_ptr<HttpBackend> MakeNullHttpBackend();
-// libcurl's multi interface, driven by Poll() without blocking. The null backend when curl
-// cannot start.
+// libcurl's multi interface, driven by Poll() without blocking; libcurl is opened at the
+// first request. When it cannot start, every request fails as with no network ("network
+// disabled", and why).
 std::unique_ptr<HttpBackend> MakeCurlHttpBackend();
 
 }  // namespace tz

@@ -3,16 +3,24 @@
 #pragma once
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 #include <hb.h>
 
+#include <memory>
 #include <string>
+
+#include "engine/core/ContentReader.h"
 
 namespace tz {
 
 class FontFace {
  public:
   std::string file;
-  std::string bytes;  // the file's content; FreeType and HarfBuzz read it in place
+  // The file, read in the parts FreeType asks for (its stream reads `reader`); HarfBuzz gets
+  // each table it uses through FreeType. A font collection of twenty megabytes is never read
+  // whole: a face needs its directory, a few tables and the glyphs it draws.
+  std::unique_ptr<ContentReader> reader;
+  FT_StreamRec stream{};
   int index = 0;
   std::string family;
   FT_Face ft = nullptr;

@@ -36,6 +36,35 @@ const FontFace* FontChain::FaceFor(uint32_t codePoint) const {
   return faces.empty() ? nullptr : faces.front();
 }
 
+namespace {
+
+// FreeType's stream over a content file: a read of `count` bytes at `offset`, or with no
+// bytes a seek, which only has to say whether the place exists (0 when it does).
+unsigned long ReadFontStream(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                             unsigned long count) {
+  auto* reader = static_cast<ContentReader*>(stream->descriptor.pointer);
+  if (count == 0) return offset <= reader->size() ? 0 : 1;
+  return static_cast<unsigned long>(reader->ReadAt(offset, buffer, count));
+}
+
+// One table of the face for HarfBuzz, read through FreeType (which knows where the face of a
+// collection keeps its tables); an empty blob when the face has no such table.
+hb_blob_t* FontTable(hb_face_t*, hb_tag_t tag, void* userData) {
+  auto ft = static_cast<FT_Face>(userData);
+  FT_ULong length = 0;
+  if (FT_Load_Sfnt_Table(ft, tag, 0, nullptr, &length) != 0 || length == 0) return nullptr;
+  auto* bytes = static_cast<FT_Byte*>(std::malloc(length));
+  if (!bytes) return nullptr;
+  if (FT_Load_Sfnt_Table(ft, tag, 0, bytes, &length) != 0) {
+    std::free(bytes);
+    return nullptr;
+  }
+  return hb_blob_create(reinterpret_cast<const char*>(bytes), static_cast<unsigned>(length),
+                        HB_MEMORY_MODE_WRITABLE, bytes, std::free);
+}
+
+}  // namespace
+
 struct FontLibrary::Impl {
   // The bundled fonts: family -> (weight -> file and face index), from fonts/fonts.json.
   struct Bundled {
@@ -59,24 +88,25 @@ struct FontLibrary::Impl {
     face->file = m.file;
     face->index = m.index;
     face->family = m.family;
-    // The whole file in memory, shared by FreeType and HarfBuzz: the same code reads a
-    // desktop's font folder and a phone's packaged assets.
     std::string why;
-    std::optional<std::string> bytes = ReadContentFile("", m.file, &why);
-    if (!bytes || bytes->empty()) {
+    face->reader = ContentReader::Open("", m.file, &why);
+    if (!face->reader || face->reader->size() == 0) {
       Log().error("text: cannot read font file {} {}", m.file, why);
       return nullptr;
     }
-    face->bytes = std::move(*bytes);
-    if (FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(face->bytes.data()),
-                           static_cast<FT_Long>(face->bytes.size()), m.index, &face->ft) != 0) {
+    face->stream.descriptor.pointer = face->reader.get();
+    face->stream.size = static_cast<unsigned long>(face->reader->size());
+    face->stream.read = ReadFontStream;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = &face->stream;
+    if (FT_Open_Face(lib, &args, m.index, &face->ft) != 0) {
       Log().error("text: cannot open font file {}", m.file);
+      face->ft = nullptr;
       return nullptr;
     }
-    hb_blob_t* blob = hb_blob_create(face->bytes.data(), static_cast<unsigned>(face->bytes.size()),
-                                     HB_MEMORY_MODE_READONLY, nullptr, nullptr);
-    hb_face_t* hface = hb_face_create(blob, static_cast<unsigned>(m.index));
-    hb_blob_destroy(blob);
+    hb_face_t* hface = hb_face_create_for_tables(FontTable, face->ft, nullptr);
+    hb_face_set_index(hface, static_cast<unsigned>(m.index));
     face->hb = hb_font_create(hface);
     face->unitsPerEm = static_cast<int>(hb_face_get_upem(hface));
     hb_face_destroy(hface);

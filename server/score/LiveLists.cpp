@@ -1,11 +1,10 @@
 #include "server/score/LiveLists.h"
 
-#include <hiredis/hiredis.h>
-
 #include <cstring>
 
 #include "server/common/JsonLog.h"
 #include "server/score/Metrics.h"
+#include "server/score/RedisLibrary.h"
 #include "server/score/ScoreStore.h"
 
 namespace tz::score {
@@ -37,8 +36,11 @@ end
 return 1
 )lua";
 
+// The library's functions; only called once LiveLists::Connect has found them.
+const RedisLibrary& Redis() { return *RedisLibrary::Get(nullptr); }
+
 struct ReplyDeleter {
-  void operator()(redisReply* r) const { freeReplyObject(r); }
+  void operator()(redisReply* r) const { Redis().freeReplyObject(r); }
 };
 using Reply = std::unique_ptr<redisReply, ReplyDeleter>;
 
@@ -53,7 +55,7 @@ int64_t NowMs() {
 struct LiveLists::Conn {
   redisContext* c = nullptr;
   ~Conn() {
-    if (c) redisFree(c);
+    if (c) Redis().freeContext(c);
   }
 };
 
@@ -70,18 +72,18 @@ struct LiveLists::Lease {
   // A live connection, made again when the last one broke; null when Redis is away.
   redisContext* get() {
     if (conn->c && conn->c->err) {
-      redisFree(conn->c);
+      Redis().freeContext(conn->c);
       conn->c = nullptr;
     }
     if (!conn->c) {
       timeval tv{1, 0};
-      conn->c = redisConnectWithTimeout(owner->host_.c_str(), owner->port_, tv);
+      conn->c = Redis().connectWithTimeout(owner->host_.c_str(), owner->port_, tv);
       if (!conn->c || conn->c->err) {
-        if (conn->c) redisFree(conn->c);
+        if (conn->c) Redis().freeContext(conn->c);
         conn->c = nullptr;
         return nullptr;
       }
-      redisSetTimeout(conn->c, tv);
+      Redis().setTimeout(conn->c, tv);
     }
     return conn->c;
   }
@@ -95,7 +97,7 @@ struct LiveLists::Lease {
       lens.push_back(a.size());
     }
     return Reply(static_cast<redisReply*>(
-        redisCommandArgv(c, static_cast<int>(args.size()), argv.data(), lens.data())));
+        Redis().commandArgv(c, static_cast<int>(args.size()), argv.data(), lens.data())));
   }
 };
 
@@ -118,6 +120,7 @@ std::unique_ptr<LiveLists> LiveLists::Connect(const std::string& address, std::s
     error = "the Redis address must be redis://HOST:PORT";
     return nullptr;
   }
+  if (!RedisLibrary::Get(&error)) return nullptr;
   std::unique_ptr<LiveLists> live(new LiveLists(host, port, std::move(prefix), metrics));
   for (int i = 0; i < std::max(1, connections); ++i) {
     live->pool_.push_back(std::make_unique<Conn>());
@@ -178,24 +181,24 @@ bool LiveLists::FillIfEmpty(ScoreStore& store) {
                             "win",    win.c_str()};
       size_t hlen[] = {4, pk.size(),        4, p.name.size(), 6, p.avatar.size(),
                        7, p.country.size(), 3, win.size()};
-      redisAppendCommandArgv(c, 10, hset, hlen);
+      Redis().appendCommandArgv(c, 10, hset, hlen);
       std::string ck = prefix_ + "c:" + p.country;
       const char* zadd[] = {"ZADD", ck.c_str(), "GT", score.c_str(), p.idUser.c_str()};
       size_t zlen[] = {4, ck.size(), 2, score.size(), p.idUser.size()};
-      redisAppendCommandArgv(c, 5, zadd, zlen);
+      Redis().appendCommandArgv(c, 5, zadd, zlen);
       int pending = 2;
       if (p.win + p.lose + p.fail > 0) {
         std::string rk = prefix_ + "racers";
         std::string rs = std::to_string(static_cast<double>(p.win) * kWinWeight - p.lose);
         const char* radd[] = {"ZADD", rk.c_str(), rs.c_str(), p.idUser.c_str()};
         size_t rlen[] = {4, rk.size(), rs.size(), p.idUser.size()};
-        redisAppendCommandArgv(c, 4, radd, rlen);
+        Redis().appendCommandArgv(c, 4, radd, rlen);
         pending = 3;
       }
       for (int i = 0; i < pending; ++i) {
         void* reply = nullptr;
-        if (redisGetReply(c, &reply) != REDIS_OK) return false;
-        freeReplyObject(reply);
+        if (Redis().getReply(c, &reply) != REDIS_OK) return false;
+        Redis().freeReplyObject(reply);
       }
     }
     total += page->size();
@@ -233,11 +236,11 @@ void LiveLists::Apply(std::span<const ScorePost> posts) {
       argv.push_back(a.data());
       lens.push_back(a.size());
     }
-    redisAppendCommandArgv(c, static_cast<int>(args.size()), argv.data(), lens.data());
+    Redis().appendCommandArgv(c, static_cast<int>(args.size()), argv.data(), lens.data());
   }
   for (size_t i = 0; i < posts.size(); ++i) {
     void* reply = nullptr;
-    if (redisGetReply(c, &reply) != REDIS_OK) {
+    if (Redis().getReply(c, &reply) != REDIS_OK) {
       metrics_.LiveListError();
       return;
     }
@@ -247,7 +250,7 @@ void LiveLists::Apply(std::span<const ScorePost> posts) {
       server::LogEvent(server::LogLevel::Error, "live_list_error",
                        {{"error", std::string(r->str, r->len)}});
     }
-    freeReplyObject(reply);
+    Redis().freeReplyObject(reply);
   }
 }
 
@@ -275,13 +278,13 @@ std::optional<std::vector<ListRow>> LiveLists::Top(const std::string& key, int l
         prefix_ + "p:" + std::string(ids->element[2 * i]->str, ids->element[2 * i]->len);
     const char* argv[] = {"HMGET", pk.c_str(), "name", "avatar", "win"};
     size_t lens[] = {5, pk.size(), 4, 6, 3};
-    redisAppendCommandArgv(c, 5, argv, lens);
+    Redis().appendCommandArgv(c, 5, argv, lens);
   }
   std::vector<ListRow> rows;
   bool ok = true;
   for (size_t i = 0; i < n; ++i) {
     void* reply = nullptr;
-    if (redisGetReply(c, &reply) != REDIS_OK) {
+    if (Redis().getReply(c, &reply) != REDIS_OK) {
       metrics_.LiveListError();
       return std::nullopt;
     }

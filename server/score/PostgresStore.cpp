@@ -13,6 +13,7 @@
 
 #include "server/common/JsonLog.h"
 #include "server/score/Migrations.h"
+#include "server/score/PostgresLibrary.h"
 #include "server/score/ScoreStore.h"
 #include "server/score/SqlText.h"
 
@@ -20,8 +21,11 @@ namespace tz::score {
 
 namespace {
 
+// The library's functions; only called once OpenPostgresStore has found them.
+const PostgresLibrary& Pq() { return *PostgresLibrary::Get(nullptr); }
+
 struct ResultDeleter {
-  void operator()(PGresult* r) const { PQclear(r); }
+  void operator()(PGresult* r) const { Pq().clear(r); }
 };
 using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
@@ -34,29 +38,29 @@ struct Named {
 class Connection {
  public:
   explicit Connection(std::string conninfo) : conninfo_(std::move(conninfo)) {}
-  ~Connection() { PQfinish(c_); }
+  ~Connection() { Pq().finish(c_); }
 
   // Connected, with every statement prepared; false (and `error`) when not possible now.
   bool Ready(const std::vector<Named>& statements, std::string& error) {
     if (!c_) {
-      c_ = PQconnectdb(conninfo_.c_str());
+      c_ = Pq().connectdb(conninfo_.c_str());
       prepared_.clear();
-    } else if (PQstatus(c_) != CONNECTION_OK) {
-      PQreset(c_);
+    } else if (Pq().status(c_) != CONNECTION_OK) {
+      Pq().reset(c_);
       prepared_.clear();
     }
-    if (PQstatus(c_) != CONNECTION_OK) {
-      error = PQerrorMessage(c_);
+    if (Pq().status(c_) != CONNECTION_OK) {
+      error = Pq().errorMessage(c_);
       return false;
     }
     // The service's own messages are enough; the server's notices would go to stderr.
-    PQsetNoticeProcessor(
+    Pq().setNoticeProcessor(
         c_, [](void*, const char*) {}, nullptr);
     for (const Named& n : statements) {
       if (prepared_.count(n.name)) continue;
-      Result r(PQprepare(c_, n.name, n.text, n.params, nullptr));
-      if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
-        error = PQresultErrorMessage(r.get());
+      Result r(Pq().prepare(c_, n.name, n.text, n.params, nullptr));
+      if (Pq().resultStatus(r.get()) != PGRES_COMMAND_OK) {
+        error = Pq().resultErrorMessage(r.get());
         return false;
       }
       prepared_.insert(n.name);
@@ -64,7 +68,7 @@ class Connection {
     return true;
   }
 
-  Result Exec(const char* text) { return Result(PQexec(c_, text)); }
+  Result Exec(const char* text) { return Result(Pq().exec(c_, text)); }
   Result Run(const char* name, const std::vector<std::string>& params) {
     std::vector<const char*> values;
     std::vector<int> lengths;
@@ -72,8 +76,8 @@ class Connection {
       values.push_back(p.c_str());
       lengths.push_back(static_cast<int>(p.size()));
     }
-    return Result(PQexecPrepared(c_, name, static_cast<int>(params.size()), values.data(),
-                                 lengths.data(), nullptr, 0));
+    return Result(Pq().execPrepared(c_, name, static_cast<int>(params.size()), values.data(),
+                                    lengths.data(), nullptr, 0));
   }
   PGconn* get() const { return c_; }
 
@@ -84,15 +88,15 @@ class Connection {
 };
 
 bool CommandOk(const Result& r) {
-  auto s = PQresultStatus(r.get());
+  auto s = Pq().resultStatus(r.get());
   return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
 }
 
 std::string Text(const Result& r, int row, int col) {
-  return std::string(PQgetvalue(r.get(), row, col), PQgetlength(r.get(), row, col));
+  return std::string(Pq().getvalue(r.get(), row, col), Pq().getlength(r.get(), row, col));
 }
 int64_t Int(const Result& r, int row, int col) {
-  return std::strtoll(PQgetvalue(r.get(), row, col), nullptr, 10);
+  return std::strtoll(Pq().getvalue(r.get(), row, col), nullptr, 10);
 }
 
 const std::vector<Named>& ReaderStatements() {
@@ -131,21 +135,21 @@ class PostgresStore final : public ScoreStore {
     std::string error;
     if (writerStatements_.empty()) return false;
     if (!writer_->Ready(writerStatements_, error)) return Fail("connect", error);
-    if (!CommandOk(writer_->Exec("BEGIN"))) return Fail("begin", PQerrorMessage(writer_->get()));
+    if (!CommandOk(writer_->Exec("BEGIN"))) return Fail("begin", Pq().errorMessage(writer_->get()));
     for (const ScorePost& p : posts) {
       Result r =
           writer_->Run("upsert", {p.idUser, p.name, p.avatar, p.country, std::to_string(p.score),
                                   std::to_string(p.atMs), std::to_string(p.win),
                                   std::to_string(p.lose), std::to_string(p.fail)});
       if (!CommandOk(r)) {
-        std::string why = PQresultErrorMessage(r.get());
+        std::string why = Pq().resultErrorMessage(r.get());
         writer_->Exec("ROLLBACK");
         return Fail("upsert", why);
       }
     }
     // COMMIT returns once the server has flushed the commit (synchronous_commit on).
     Result c = writer_->Exec("COMMIT");
-    if (!CommandOk(c)) return Fail("commit", PQresultErrorMessage(c.get()));
+    if (!CommandOk(c)) return Fail("commit", Pq().resultErrorMessage(c.get()));
     if (changes) {
       for (const ScorePost& p : posts) {
         if (std::find(changes->countries.begin(), changes->countries.end(), p.country) ==
@@ -213,7 +217,7 @@ class PostgresStore final : public ScoreStore {
     }
     Result r = l.c->Run(name, params);
     if (!CommandOk(r)) {
-      Fail(name, PQresultErrorMessage(r.get()));
+      Fail(name, Pq().resultErrorMessage(r.get()));
       return std::nullopt;
     }
     return r;
@@ -224,7 +228,7 @@ class PostgresStore final : public ScoreStore {
     auto r = Query(name, params);
     if (!r) return std::nullopt;
     std::vector<ListRow> rows;
-    for (int i = 0; i < PQntuples(r->get()); ++i)
+    for (int i = 0; i < Pq().ntuples(r->get()); ++i)
       rows.push_back({Text(*r, i, 0), Text(*r, i, 1), Int(*r, i, 2)});
     return rows;
   }
@@ -234,7 +238,7 @@ class PostgresStore final : public ScoreStore {
     auto r = Query(name, params);
     if (!r) return std::nullopt;
     std::vector<PlayerRow> rows;
-    for (int i = 0; i < PQntuples(r->get()); ++i)
+    for (int i = 0; i < Pq().ntuples(r->get()); ++i)
       rows.push_back({Text(*r, i, 0), Text(*r, i, 1), Text(*r, i, 2), Text(*r, i, 3), Int(*r, i, 4),
                       Int(*r, i, 5), Int(*r, i, 6), Int(*r, i, 7)});
     return rows;
@@ -250,7 +254,7 @@ class PostgresStore final : public ScoreStore {
     auto run = [&](const char* text) {
       Result r = writer_->Exec(text);
       if (CommandOk(r)) return true;
-      error = PQresultErrorMessage(r.get());
+      error = Pq().resultErrorMessage(r.get());
       return false;
     };
     for (const Migration& m : Migrations()) {
@@ -266,11 +270,11 @@ class PostgresStore final : public ScoreStore {
           "SELECT 1 FROM schema_migrations WHERE version = " + std::to_string(m.version);
       Result r = writer_->Exec(has.c_str());
       if (!CommandOk(r)) {
-        error = PQresultErrorMessage(r.get());
+        error = Pq().resultErrorMessage(r.get());
         writer_->Exec("ROLLBACK");
         return false;
       }
-      if (PQntuples(r.get()) == 0) {
+      if (Pq().ntuples(r.get()) == 0) {
         std::string record =
             "INSERT INTO schema_migrations (version) VALUES (" + std::to_string(m.version) + ")";
         if (!run(m.postgres) || !run(record.c_str())) {
@@ -304,8 +308,9 @@ class PostgresStore final : public ScoreStore {
 
 std::unique_ptr<ScoreStore> OpenPostgresStore(const std::string& conninfo, std::string& error,
                                               int readers, int targetVersion) {
-  auto store = std::make_unique<PostgresStore>(conninfo);
   error.clear();
+  if (!PostgresLibrary::Get(&error)) return nullptr;
+  auto store = std::make_unique<PostgresStore>(conninfo);
   if (!store->Open(readers, targetVersion, error)) return nullptr;
   return store;
 }
