@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--log-bound-mib", o.sqliteLogBoundMiB,
                  "SQLite only. Under a post load that never pauses, the write-ahead log is "
-                 "copied into the file and started over once it passes this size (a pause "
-                 "of tens of milliseconds each time)")
+                 "copied into the file and started over once it passes this size (the writer "
+                 "waits once it is half as long again: tens of milliseconds)")
       ->check(CLI::Range(1, 65536))
       ->capture_default_str();
   app.add_option("--list-cache-ms", r.listCacheMs,

@@ -3,7 +3,8 @@
 # the country top-30 and the score post against a store of PLAYERS players, and nginx
 # answering a static reply of the same size. Prints the median of ROUNDS runs of each.
 #   bench/score/run.sh [BUILD_DIR]      (env: PLAYERS=1000000 ROUNDS=3 SECONDS_EACH=10
-#                                        THREADS=4 WRK_THREADS=4 CONNECTIONS=64 SYNC=normal|full)
+#                                        THREADS=4 WRK_THREADS=4 CONNECTIONS=64 SYNC=normal|full
+#                                        LOG_BOUND_MIB=the service's default)
 # Every post changes what is stored, the same mix in every round (post.lua): a new best
 # score of a stored player, race counters to add, or a new player.
 # THREADS (the service's HTTP threads, and nginx's workers) and WRK_THREADS default to 4:
@@ -35,7 +36,8 @@ echo "seeding $players players..." >&2
 "$build/bench/tz_score_seed" "$work" "$players" 2>/dev/null
 
 "$build/app/tramzoom-score" --listen 127.0.0.1:0 --data-dir "$work" --threads "$threads" \
-  --rate-per-address 0 --sync "$sync" --log-level warn >"$work/score.out" 2>"$work/score.err" &
+  --rate-per-address 0 --sync "$sync" ${LOG_BOUND_MIB:+--log-bound-mib "$LOG_BOUND_MIB"} \
+  --log-level warn >"$work/score.out" 2>"$work/score.err" &
 pids+=($!)
 score_pid=$!
 for _ in $(seq 100); do grep -q ready "$work/score.out" && break; sleep 0.1; done
@@ -85,7 +87,11 @@ for r in $(seq "$rounds"); do
     esac
     rps[$kind]+="${res% *} "
     p99[$kind]+="${res#* } "
-    echo "round $r $kind: $res" >&2
+    wal=""
+    if [ "$kind" = post ] && [ -f "$work/scores.sqlite3-wal" ]; then
+      wal=" (log file $(($(stat -c %s "$work/scores.sqlite3-wal") / 1048576)) MiB)"
+    fi
+    echo "round $r $kind: $res$wal" >&2
   done
 done
 rss=$(awk '/VmRSS/ {print $2}' "/proc/$score_pid/status")
@@ -98,4 +104,14 @@ for kind in nginx country post; do
   printf '%-8s median %10.0f req/s  p99 %7.2f ms  ratio to nginx %s\n' "$kind" "$m" "$p" "$ratio"
 done
 echo "tramzoom-score resident memory with $players players: $((rss / 1024)) MiB ($((anon / 1024)) MiB not backed by a file)"
-grep -E 'tz_score_(posts_stored|commit_batches)_total ' <(curl -s "${base}metrics") || true
+# The writer's batches: how many, the posts in them, and the share stored within 2.5 ms.
+curl -s "${base}metrics" | awk '
+  /^tz_score_posts_stored_total / {posts = $2}
+  /^tz_score_commit_batches_total / {batches = $2}
+  /^tz_score_commit_seconds_bucket\{le="0.002500"\}/ {fast = $2}
+  /^tz_score_commit_seconds_bucket\{le="0.050000"\}/ {slow = $2}
+  END {
+    if (batches) printf "writer: %d posts in %d batches (%.1f a batch)", posts, batches, posts / batches
+    if (batches && fast) printf ", %.2f %% of batches within 2.5 ms, %d over 50 ms", 100 * fast / batches, batches - slow
+    print ""
+  }' || true

@@ -44,6 +44,15 @@ void Metrics::Request(Endpoint e, int status, int64_t micros) {
   p.count.fetch_add(1, std::memory_order_relaxed);
 }
 
+void Metrics::PostsStored(uint64_t n, int64_t micros) {
+  postsStored_ += n;
+  size_t b = 0;
+  while (b < kBucketsUs.size() && micros > kBucketsUs[b]) ++b;
+  commitBuckets_[b].fetch_add(1, std::memory_order_relaxed);
+  commitUs_.fetch_add(static_cast<uint64_t>(micros < 0 ? 0 : micros), std::memory_order_relaxed);
+  batches_++;
+}
+
 uint64_t Metrics::requests(Endpoint e, int statusClass) const {
   if (statusClass < 1 || statusClass > 5) return 0;
   uint64_t n = 0;
@@ -108,6 +117,16 @@ std::string Metrics::Render() const {
           queueFull_);
   counter("tz_score_posts_stored_total", "Posts committed.", postsStored_);
   counter("tz_score_commit_batches_total", "Transactions that committed posts.", batches_);
+  line("# HELP tz_score_commit_seconds Time the writer took to store a batch of posts.");
+  line("# TYPE tz_score_commit_seconds histogram");
+  uint64_t cumulative = 0;
+  for (size_t b = 0; b <= kBucketsUs.size(); ++b) {
+    cumulative += commitBuckets_[b];
+    std::string le = b < kBucketsUs.size() ? std::to_string(kBucketsUs[b] / 1e6) : "+Inf";
+    line("tz_score_commit_seconds_bucket{le=\"" + le + "\"} " + std::to_string(cumulative));
+  }
+  line("tz_score_commit_seconds_sum " + std::to_string(commitUs_ / 1e6));
+  line("tz_score_commit_seconds_count " + std::to_string(batches_.load()));
   counter("tz_score_live_list_errors_total", "Failed calls to the shared live lists (Redis).",
           liveErrors_);
   line("# HELP tz_score_connections Open client connections.");

@@ -23,10 +23,8 @@ class Metrics {
   void DbError() { dbErrors_++; }
   void RateLimited() { rateLimited_++; }
   void QueueFull() { queueFull_++; }
-  void PostsStored(uint64_t n) {
-    postsStored_ += n;
-    batches_++;
-  }
+  // A committed batch of `n` posts and the time the store took for it (the writer's only).
+  void PostsStored(uint64_t n, int64_t micros = 0);
   void ConnectionOpened() { connections_++; }
   void ConnectionClosed() { connections_--; }
   void LiveListError() { liveErrors_++; }
@@ -53,6 +51,8 @@ class Metrics {
   std::atomic<uint64_t> dbErrors_{0}, rateLimited_{0}, queueFull_{0}, postsStored_{0}, batches_{0},
       liveErrors_{0};
   std::atomic<int64_t> connections_{0};
+  std::array<std::atomic<uint64_t>, kBucketsUs.size() + 1> commitBuckets_{};
+  std::atomic<uint64_t> commitUs_{0};
 };
 
 }  // namespace tz::score

@@ -1,5 +1,6 @@
 #include "server/score/PostWriter.h"
 
+#include <chrono>
 #include <vector>
 
 #include "server/score/ScoreStore.h"
@@ -58,9 +59,13 @@ void PostWriter::Run() {
     for (auto& j : batch) posts.push_back(j.post);
     ListChanges changes;
     changes.depth = listDepth_;
+    auto started = std::chrono::steady_clock::now();
     bool ok = store_.ApplyPosts(posts, &changes);
+    auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                      std::chrono::steady_clock::now() - started)
+                      .count();
     ++batches_;
-    if (ok && after_) after_(posts, changes);
+    if (ok && after_) after_(posts, changes, micros);
     for (auto& j : batch) j.done(ok);
   }
 }

@@ -21,8 +21,9 @@ class PostWriter {
  public:
   using Done = std::function<void(bool stored)>;
   // Runs on the writer thread after a batch committed, before the callbacks (live lists).
-  // `changes`: the top lists the batch changed.
-  using AfterCommit = std::function<void(std::span<const ScorePost>, const ListChanges& changes)>;
+  // `changes`: the top lists the batch changed; `micros`: the time the store took for it.
+  using AfterCommit =
+      std::function<void(std::span<const ScorePost>, const ListChanges& changes, int64_t micros)>;
 
   // `listDepth`: the longest top list a reply shows (for the changes passed to `after`).
   PostWriter(ScoreStore& store, size_t maxBatch, size_t maxQueue, AfterCommit after = {},

@@ -90,8 +90,9 @@ std::unique_ptr<ScoreService> ScoreService::Start(ScoreServiceOptions o, std::st
   ScoreRouter* router = p.router.get();
   p.writer = std::make_unique<PostWriter>(
       *p.store, o.maxBatch, o.maxQueue,
-      [live, metrics, router](std::span<const ScorePost> posts, const ListChanges& changes) {
-        metrics->PostsStored(posts.size());
+      [live, metrics, router](std::span<const ScorePost> posts, const ListChanges& changes,
+                              int64_t micros) {
+        metrics->PostsStored(posts.size(), micros);
         if (live) live->Apply(posts);
         router->Committed(changes);
       },

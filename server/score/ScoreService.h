@@ -21,7 +21,7 @@ struct ScoreServiceOptions {
   // PostgreSQL keeps its own synchronous_commit setting.
   bool sqliteFsync = false;
   // SQLite: the write-ahead log's bound under a load that never pauses (see WalCheckpointer).
-  int sqliteLogBoundMiB = 4096;
+  int sqliteLogBoundMiB = 2048;
   std::string redis;  // redis://HOST:PORT: live top lists in Redis
   std::string redisPrefix = "tz:";
   std::string offersPath;  // the offer list (content/offers/offers.json)

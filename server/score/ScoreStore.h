@@ -46,7 +46,7 @@ class ScoreStore {
 // passes this size, under a load that never pauses (see WalCheckpointer).
 std::unique_ptr<ScoreStore> OpenSqliteStore(const std::string& path, std::string& error,
                                             int readers = 8, int targetVersion = 0,
-                                            bool fsyncEachCommit = false, int logBoundMiB = 4096);
+                                            bool fsyncEachCommit = false, int logBoundMiB = 2048);
 // Connects to PostgreSQL (`conninfo`: a postgresql:// address or key=value settings) and
 // applies the migrations, several instances starting at once included.
 std::unique_ptr<ScoreStore> OpenPostgresStore(const std::string& conninfo, std::string& error,

@@ -113,6 +113,7 @@ class SqliteStore final : public ScoreStore {
     countryFloor_ = {};
     racersFloor_ = {};
     setProfile_ = {};
+    setCounters_ = {};
     setBest_ = {};
     begin_ = {};
     commit_ = {};
@@ -120,28 +121,50 @@ class SqliteStore final : public ScoreStore {
     sqlite3_close(writer_);
   }
 
-  // `logBoundPages`: see WalCheckpointer.
-  bool Open(const std::string& path, int readers, int target, bool fsyncEachCommit,
-            int logBoundPages, std::string& error) {
+  // `logBoundMiB`: see WalCheckpointer.
+  bool Open(const std::string& path, int readers, int target, bool fsyncEachCommit, int logBoundMiB,
+            std::string& error) {
     writer_ = OpenConnection(path, false, error);
     if (!writer_) return false;
     // WAL: readers never wait for the writer. FULL: a commit is flushed before it returns;
     // NORMAL: the WAL is flushed at checkpoints only.
+    // A fresh file gets 2 KiB pages: a post changes about three pages (its row and its two
+    // places in the country list's index), and each goes whole into the log, so smaller pages
+    // halve what a post writes to the disk. (1 KiB pages cost the writer more time than they
+    // save: more levels and splits.) A file that exists keeps its page size.
+    if (!Exec(writer_, "PRAGMA page_size=2048", error)) return false;
     std::string pragmas = std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=") +
                           (fsyncEachCommit ? "FULL;" : "NORMAL;") +
-                          // A large page cache keeps the indexes of a million players in
-                          // memory.
-                          " PRAGMA cache_size=-65536;"
+                          // A small page cache: a transaction that splits a page ends by
+                          // sweeping the whole cache (SQLite moves a split's pages through
+                          // a spare page number far above the file's end, and a commit drops
+                          // what lies above the end), which took 15 % of the writer's time
+                          // with 64 MiB. Reads outside a transaction, and the readers, take
+                          // the pages from the memory map instead.
+                          " PRAGMA cache_size=-4096;"
                           // Debian's SQLite zeroes deleted content; a moved index entry of a
                           // score is nothing to hide, and zeroing it costs the writer time.
                           " PRAGMA secure_delete=OFF;" +
                           kMapFile;
     if (!Exec(writer_, pragmas, error)) return false;
     if (!Migrate(target, error)) return false;
+    // The bound in pages of the log: a page and its 24-byte frame header each.
+    int64_t pageSize = 4096;
+    {
+      Statement q(writer_, "PRAGMA page_size", error);
+      if (!error.empty()) return false;
+      if (sqlite3_step(q.get()) == SQLITE_ROW) pageSize = sqlite3_column_int64(q.get(), 0);
+    }
+    int64_t frameBytes = pageSize + 24;
+    int logBoundPages = static_cast<int>(
+        std::clamp<int64_t>(logBoundMiB * int64_t{1 << 20} / frameBytes, 8, int64_t{1} << 28));
     // Checkpoints run beside the writer, not inside its commits. A log started over keeps
-    // its file (cutting a long one back would pause the writer for hundreds of
-    // milliseconds); one past the bound is cut back to it.
-    if (!Exec(writer_, "PRAGMA journal_size_limit=" + std::to_string(int64_t{logBoundPages} * 4200),
+    // its file, so the next cycle writes over pages the operating system holds (cutting it
+    // back and growing it again cost the writer a page allocation per page); only a log that
+    // grew past the longest the writer lets it grow is cut back.
+    if (!Exec(writer_,
+              "PRAGMA journal_size_limit=" +
+                  std::to_string((int64_t{logBoundPages} * 3 / 2 + 1024) * frameBytes),
               error))
       return false;
     checkpointer_ =
@@ -177,6 +200,13 @@ class SqliteStore final : public ScoreStore {
                               "UPDATE players SET name = $2, avatar = $3, updated_at = $6"
                               " WHERE rowid = $10",
                               error);
+      // Race counters with no new best score and no new country leave the country list's
+      // index alone.
+      setCounters_ = Statement(writer_,
+                               "UPDATE players SET name = $2, avatar = $3, updated_at = $6,"
+                               " win = win + $7, lose = lose + $8, fail = fail + $9"
+                               " WHERE rowid = $10",
+                               error);
       setBest_ = Statement(writer_,
                            "UPDATE players SET name = $2, avatar = $3, country = $4,"
                            " score = MAX(score, $5), score_at = CASE WHEN $5 > score THEN $6"
@@ -225,18 +255,19 @@ class SqliteStore final : public ScoreStore {
       w.Bind("$2", p.name);
       w.Bind("$3", p.avatar);
       w.Bind("$6", p.atMs);
-      if (write != &setProfile_) {
+      if (write == &setBest_ || write == &upsert_) {
         w.Bind("$4", p.country);
         w.Bind("$5", p.score);
       }
-      if (write != &upsert_) {
-        w.Bind("$10", rowid);  // the stored row just read
-      } else {
-        w.Bind("$1", p.idUser);
+      if (write == &setCounters_ || write == &upsert_) {
         w.Bind("$7", int64_t{p.win});
         w.Bind("$8", int64_t{p.lose});
         w.Bind("$9", int64_t{p.fail});
       }
+      if (write == &upsert_)
+        w.Bind("$1", p.idUser);
+      else
+        w.Bind("$10", rowid);  // the stored row just read
       if (!Step(w)) return Abandon("upsert");
     }
     if (!Step(commit_)) return Abandon("commit");
@@ -270,13 +301,15 @@ class SqliteStore final : public ScoreStore {
     return rc == SQLITE_ROW || rc == SQLITE_DONE;
   }
 
-  // The statement that stores `p` over `old`: the whole upsert for a new player or one with
-  // race counters, the profile and best score when the score rises or the country changes,
+  // The statement that stores `p` over `old`: the whole upsert for a new player or for race
+  // counters with a new best score or country, the counters and profile when the score and
+  // country stay, the profile and best score when the score rises or the country changes,
   // the profile alone when only it changes, `unchanged_` when the post changes nothing
   // stored (a repeated best score: the row, and its updated_at, stay as they are).
   Statement* WriteFor(const ScorePost& p, const Stored& old) {
-    if (p.win || p.lose || p.fail || !old.found) return &upsert_;
+    if (!old.found) return &upsert_;
     bool best = p.score > old.score || old.country != p.country;
+    if (p.win || p.lose || p.fail) return best ? &upsert_ : &setCounters_;
     bool profile = old.name != p.name || old.avatar != p.avatar;
     return best ? &setBest_ : profile ? &setProfile_ : &unchanged_;
   }
@@ -491,15 +524,16 @@ class SqliteStore final : public ScoreStore {
     return true;
   }
 
-  // About 16 MiB of log between checkpoint passes: each flushes the log and the file once.
-  // Under a steady post load that gave the writer 12 to 16 % more posts a second than
-  // SQLite's own spacing of 1,000 pages (fewer flushes beside its writes), in two pairs of
-  // runs on the development machine.
+  // Log pages between checkpoint passes below the bound (8 MiB with 2 KiB pages, 16 MiB with
+  // 4 KiB): each flushes the log once. Under a steady post load that gave the writer 12 to
+  // 16 % more posts a second than SQLite's own spacing of 1,000 pages (fewer flushes beside
+  // its writes), in two pairs of runs on the development machine.
   static constexpr int kPagesPerCheckpoint = 4000;
   sqlite3* writer_ = nullptr;
   std::unique_ptr<WalCheckpointer> checkpointer_;
   std::mutex writeMutex_;
-  Statement upsert_, stored_, setProfile_, setBest_, unchanged_, begin_, commit_, rollback_;
+  Statement upsert_, stored_, setProfile_, setCounters_, setBest_, unchanged_, begin_, commit_,
+      rollback_;
   Statement countryFloor_, racersFloor_;
   // The depth-th row of each list as last read (writer only); empty: the list is shorter.
   std::unordered_map<std::string, std::optional<int64_t>> floors_;
@@ -521,8 +555,7 @@ std::unique_ptr<ScoreStore> OpenSqliteStore(const std::string& path, std::string
                                             int logBoundMiB) {
   auto store = std::make_unique<SqliteStore>();
   error.clear();
-  if (!store->Open(path, readers, targetVersion, fsyncEachCommit, std::max(1, logBoundMiB) * 256,
-                   error))
+  if (!store->Open(path, readers, targetVersion, fsyncEachCommit, std::max(1, logBoundMiB), error))
     return nullptr;
   return store;
 }

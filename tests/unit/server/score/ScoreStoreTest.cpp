@@ -200,6 +200,45 @@ TEST_P(ScoreStoreTest, TopListsAreOrderedBoundedAndPerCountry) {
   EXPECT_EQ((*racers)[0].value, 4);
 }
 
+// Race counters with an older score leave the best score and when it was reached (the
+// order of a tie) alone; with a new best or a new country they move the player as a score
+// post does.
+TEST_P(ScoreStoreTest, RaceCountersAddWithoutMovingTheBestUnlessItChanges) {
+  auto s = Open();
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->ApplyPosts(
+      std::vector{P("a", "Ann", 500, "VN", 0, 0, 0, 10), P("b", "Bo", 500, "VN", 0, 0, 0, 20)}));
+  struct Step {
+    const char* what;
+    ScorePost post;
+    const char* vn;
+    const char* de;
+    int64_t score, win, lose;
+  } steps[] = {
+      {"a win with a lower score", P("a", "Ann", 100, "VN", 1, 0, 0, 30), "Ann=500 Bo=500 ", "",
+       500, 1, 0},
+      {"a loss with the same best", P("a", "Ann", 500, "VN", 0, 1, 0, 40), "Ann=500 Bo=500 ", "",
+       500, 1, 1},
+      {"a win with a new best", P("b", "Bo", 800, "VN", 1, 0, 0, 50), "Bo=800 Ann=500 ", "", 800, 1,
+       0},
+      {"a win from another country", P("a", "Ann", 5, "DE", 1, 0, 1, 60), "Bo=800 ", "Ann=500 ",
+       500, 2, 1},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    ASSERT_TRUE(s->ApplyPosts(std::vector{st.post}));
+    auto row = s->Player(st.post.idUser);
+    ASSERT_TRUE(row && *row);
+    EXPECT_EQ((*row)->score, st.score);
+    EXPECT_EQ((*row)->country, st.post.country);
+    EXPECT_EQ((*row)->win, st.win);
+    EXPECT_EQ((*row)->lose, st.lose);
+    EXPECT_EQ(Names(s->TopCountry("VN", 30)), st.vn);
+    EXPECT_EQ(Names(s->TopCountry("DE", 30)), st.de);
+  }
+  EXPECT_EQ(Names(s->TopRacers(30)), "Ann=2 Bo=1 ");
+}
+
 TEST_P(ScoreStoreTest, StoresHostileTextExactly) {
   auto s = Open();
   ASSERT_TRUE(s);
@@ -286,6 +325,45 @@ TEST_P(ScoreStoreTest, ReportsTheTopListsACommitChanged) {
   }
   EXPECT_EQ(Names(s->TopCountry("VN", 2)), "Ann B=500 Bo=400 ");
   EXPECT_EQ(Names(s->TopCountry("DE", 2)), "Cy=450 Di=100 ");
+}
+
+// A fresh SQLite file gets small pages (a post's pages go whole into the log); a file made
+// with SQLite's default pages keeps them and is used as before.
+TEST(SqliteStore, AFreshFileGetsSmallPagesAndAnOlderOneKeepsItsOwn) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tz-pages-XXXXXX").string();
+  ASSERT_TRUE(::mkdtemp(pattern.data()));
+  std::filesystem::path dir = pattern;
+  auto pageSize = [](const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &q, nullptr);
+    int size = sqlite3_step(q) == SQLITE_ROW ? sqlite3_column_int(q, 0) : 0;
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    return size;
+  };
+  std::string error;
+  {
+    auto s = OpenSqliteStore((dir / "fresh.sqlite3").string(), error, 1);
+    ASSERT_TRUE(s) << error;
+    ASSERT_TRUE(s->ApplyPosts(std::vector{P("a", "Ann", 500)}));
+  }
+  EXPECT_EQ(pageSize(dir / "fresh.sqlite3"), 2048);
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "older.sqlite3").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA page_size=4096; PRAGMA journal_mode=WAL;", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    auto s = OpenSqliteStore((dir / "older.sqlite3").string(), error, 1);
+    ASSERT_TRUE(s) << error;
+    ASSERT_TRUE(s->ApplyPosts(std::vector{P("a", "Ann", 500), P("b", "Bo", 700)}));
+    EXPECT_EQ(Names(s->TopCountry("VN", 30)), "Bo=700 Ann=500 ");
+  }
+  EXPECT_EQ(pageSize(dir / "older.sqlite3"), 4096);
+  std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ScoreStoreTest, ::testing::Values("sqlite", "postgresql"),

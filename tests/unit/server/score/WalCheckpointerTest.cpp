@@ -75,7 +75,9 @@ TEST(WalCheckpointer, ALogUnderCommitsWithoutPauseStaysNearItsBound) {
   }
   // 1,500 commits of eight pages and more: 12,000 pages and more went through the log.
   EXPECT_GT(f.checkpointer->catchUps(), 0u);
-  EXPECT_LT(most, 2 * bound) << "the log grew past its bound";
+  // At half as long again as the bound the writer waits for the rest to be copied, so the
+  // log is at most that and one commit long.
+  EXPECT_LT(most, bound + bound / 2 + 50) << "the log grew past its bound";
   EXPECT_LT(std::filesystem::file_size(f.file.string() + "-wal"), uintmax_t{2 * bound * 4200});
 
   // Everything committed is read back, by a connection of its own.
