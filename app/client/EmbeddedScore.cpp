@@ -35,7 +35,7 @@ EmbeddedScore StartEmbeddedScore(const std::filesystem::path& dataDir,
 
 // Which score service the links point at: an address given, the service a windowed client
 // shares with the others of this user (SharedScoreService.h), a private one (headless with
-// --score-service embedded) or, headless with none asked for, the default address.
+// --score-service embedded) or, headless with none asked for, none at all.
 void ClientApp::StartOnlineServices(const std::string& dataDir) {
   if (!opt_.geocoder.empty()) GetCountryPlayer::linkGeocode = opt_.geocoder;
   SetDeviceLocation(ParseLocation(opt_.location));
@@ -45,8 +45,11 @@ void ClientApp::StartOnlineServices(const std::string& dataDir) {
     Modules::SetScoreServiceBase(opt_.scoreService);
     return;
   }
-  // A headless run (tests, bots) keeps the default address, so its dumps repeat exactly,
-  // unless it asks for a service of its own with --score-service embedded; it never shares.
+  // A headless run (tests, bots) with no address has no score service: the links stay empty,
+  // so it sends nothing (no post to a port another program may hold) and its dumps repeat
+  // exactly, the score features in their offline state. --score-service embedded gives it a
+  // service of its own; it never shares. A windowed client whose service could not start is
+  // offline the same way.
   if (opt_.headless && opt_.scoreService.empty()) return;
   scoreService_ = std::make_unique<SharedScoreService>(
       dataDir, opt_.content,

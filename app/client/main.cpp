@@ -78,7 +78,8 @@ TZ_MAIN(int argc, char** argv) {
   app.add_option("--score-service", o.scoreService,
                  "base address of the score service (http://HOST:PORT/), or \"embedded\": a "
                  "service in this process on loopback with its SQLite file in the data folder "
-                 "(the default of a windowed run)");
+                 "(the default of a windowed run; a headless run without it has none and "
+                 "sends no request)");
   app.add_option("--geocoder", o.geocoder,
                  "reverse-geocoding endpoint the player's country is asked from (XML replies)");
   app.add_option("--location", o.location,

@@ -507,7 +507,7 @@ void Animation::ApplyPose(float dt) {
   for (size_t a = 1; a < playing.size(); ++a)
     for (size_t b = a; b > 0 && states_[playing[b - 1]].layer > states_[playing[b]].layer; --b)
       std::swap(playing[b - 1], playing[b]);
-  if (restOf_.size() < tracks_.size()) restOf_.resize(tracks_.size());
+  if (restOf_.of.size() < tracks_.size()) restOf_.of.resize(tracks_.size());
   if (memoOf_.size() < tracks_.size()) memoOf_.resize(tracks_.size());
   // Objects made, moved in or out, renamed or destroyed below this one since the last pose:
   // look again.
@@ -532,7 +532,7 @@ void Animation::ApplyPose(float dt) {
       }
     }
     bool loop = s.wrapMode == WrapMode::Loop;
-    std::vector<RestEntry*>& rests = restOf_[i];
+    std::vector<RestEntry*>& rests = restOf_.of[i];
     if (rests.size() < tracks_[i].size()) rests.resize(tracks_[i].size(), nullptr);
     std::vector<TrackMemo>& memos = memoOf_[i];
     if (memos.size() < tracks_[i].size()) memos.resize(tracks_[i].size());

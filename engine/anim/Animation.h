@@ -147,8 +147,19 @@ class Animation : public Component {
   // The pose step's working lists, kept between frames for their capacity.
   std::vector<size_t> playing_;
   uint64_t poses_ = 0;  // pose steps that wrote bones
-  // Per state and track: the track's rest entry once it has posed its bone.
-  std::vector<std::vector<RestEntry*>> restOf_;
+  // Per state and track: the track's rest entry once it has posed its bone. The entries are
+  // this component's own (rest_): a copy (a cloned object) starts with none and finds them
+  // again in its own copy of rest_, never in the original's, which may be gone by then.
+  struct RestLinks {
+    std::vector<std::vector<RestEntry*>> of;
+    RestLinks() = default;
+    RestLinks(const RestLinks&) {}
+    RestLinks& operator=(const RestLinks&) {
+      of.clear();
+      return *this;
+    }
+  };
+  RestLinks restOf_;
   // Per state and track: the key cursor of its sampling, and the last angles turned into a
   // rotation (a track that holds still is not turned again).
   struct TrackMemo {

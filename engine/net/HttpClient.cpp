@@ -77,6 +77,7 @@ HttpRequest HttpClient::Start(std::shared_ptr<HttpRequestState> s,
     s->Finish(false, 0, {}, "not an http or https address");
     return handle;
   }
+  ++sent_;
   backend_->Start(std::move(s));
   return handle;
 }

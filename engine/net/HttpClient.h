@@ -49,12 +49,15 @@ class HttpClient : public System {
   bool waitEachFrame = false;
 
   size_t pendingCount() const { return backend_->pendingCount(); }
+  // Requests handed to a backend since the client was made (refused addresses are not).
+  size_t sentCount() const { return sent_; }
   HttpBackend& backend() { return *backend_; }
   void SetBackend(std::unique_ptr<HttpBackend> backend);
 
  private:
   HttpRequest Start(std::shared_ptr<HttpRequestState> s, const HttpRequestOptions& options);
   std::unique_ptr<HttpBackend> backend_;
+  size_t sent_ = 0;
 };
 
 }  // namespace tz

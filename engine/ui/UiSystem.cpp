@@ -308,14 +308,17 @@ void UiSystem::Route(Input& input) {
     }
     Pointer& p = it->second;
     p.state.position = cp;
-    if (!p.state.dragging && Live(p.dragLife, p.drag) &&
-        glm::length(cp - p.state.pressPosition) >= dragThreshold) {
+    if (!p.state.dragging && glm::length(cp - p.state.pressPosition) >= dragThreshold) {
+      // The finger moved on: a drag or a swipe, not a tap. A press that does not take the
+      // drag itself ends here without a click, whether or not something under it scrolls: a
+      // swipe that starts on a dialog's button must not press it when it lifts over it.
       p.state.dragging = true;
-      if (Live(p.pressLife, p.press) && p.press != p.drag) {
-        handler(p.press)->OnPointerUp(p.state);  // the drag takes over: no click
+      bool dragTaken = Live(p.dragLife, p.drag);
+      if (Live(p.pressLife, p.press) && (!dragTaken || p.press != p.drag)) {
+        handler(p.press)->OnPointerUp(p.state);
         p.press = nullptr;
       }
-      handler(p.drag)->OnBeginDrag(p.state);
+      if (dragTaken) handler(p.drag)->OnBeginDrag(p.state);
     }
     if (p.state.dragging && Live(p.dragLife, p.drag)) handler(p.drag)->OnDrag(p.state);
     if (e.phase == PointerPhase::Up) {

@@ -59,12 +59,12 @@ void Modules::ResetStatics() {
 void Modules::SetScoreServiceBase(std::string base) {
   if (!base.empty() && base.back() != '/') base += '/';
   scoreServiceBase = std::move(base);
-  linkPost = scoreServiceBase + "PostScoreTZ.php";
-  linkGet = scoreServiceBase + "GetScoreTZ.php";
-  linkGetCountry = scoreServiceBase + "GetScoreCountryTZ.php";
-  linkGetDataMultiplayer = scoreServiceBase + "GetDataMultiplayerTZ.php";
-  linkGetMissions = scoreServiceBase + "GetMissions.php";
-  linkGetChallenge = scoreServiceBase + "GetChallenge.php";
+  linkPost = ScoreServiceLink(scoreServiceBase, "PostScoreTZ.php");
+  linkGet = ScoreServiceLink(scoreServiceBase, "GetScoreTZ.php");
+  linkGetCountry = ScoreServiceLink(scoreServiceBase, "GetScoreCountryTZ.php");
+  linkGetDataMultiplayer = ScoreServiceLink(scoreServiceBase, "GetDataMultiplayerTZ.php");
+  linkGetMissions = ScoreServiceLink(scoreServiceBase, "GetMissions.php");
+  linkGetChallenge = ScoreServiceLink(scoreServiceBase, "GetChallenge.php");
 }
 
 // ---- run reset and continue -------------------------------------------------------------

@@ -21,8 +21,15 @@ namespace tz {
 
 class World;
 
-// Default score service: the embedded one the client starts on loopback.
-inline constexpr const char* kDefaultScoreServiceBase = "http://127.0.0.1:8787/";
+// Default score service: none. The client sets the address it is given or the one of the
+// service it starts; until then the links are empty and every score request fails at once
+// without any traffic (an address that is not http:// or https:// is never opened), so the
+// score features show their offline state rather than post to a port another program may hold.
+inline constexpr const char* kDefaultScoreServiceBase = "";
+// A score service link: `base` (ending in '/') and the page; empty without a base.
+inline std::string ScoreServiceLink(const std::string& base, const char* page) {
+  return base.empty() ? std::string() : base + page;
+}
 // Default store page and shared picture; a deployment sets its own.
 inline constexpr const char* kDefaultStorePage = "https://tramzoom.example/store";
 // Default privacy-policy page, opened from the settings dialog; a deployment sets its own.
@@ -31,168 +38,170 @@ inline constexpr const char* kDefaultPrivacyPage = "https://tramzoom.example/pri
 // Every plain-value field as X(kind, type, name, initial value). The initial values live here
 // only: the declarations and ResetStatics() are both made from this list, so they cannot
 // drift apart. Initial values that contain commas are wrapped in parentheses.
-#define TZ_MODULES_VALUES(X)                                                                    \
-  /* A: run status and pacing */                                                                \
-  X(Enum, StatusGame, statusGame, StatusGame::menu)                                             \
-  X(Float, float, speedGame, 0.78f)                                                             \
-  X(Float, float, maxSpeedGame, 1.5f)                                                           \
-  X(Float, float, moreSpeedAni, 0.0f)                                                           \
-  X(Float, float, maxSpeedAni, 1.75f)                                                           \
-  X(Float, float, speedAddMoreUse, 1.0f)                                                        \
-  X(Float, float, speedAddUseRocket, 2.0f)                                                      \
-  X(Float, float, speedSlowCollider, 0.0f)                                                      \
-  X(Int, int32_t, distanceEnemy, 1)                                                             \
-  X(Int, int32_t, timeFarEnemy, 5)                                                              \
-  X(Bool, bool, startBonusRoad, false)                                                          \
-  X(Bool, bool, runAffterDownBonus, false)                                                      \
-  X(Bool, bool, runGameOverEffect, false)                                                       \
-  X(Bool, bool, getPointFirst, false)                                                           \
-  /* B: run counters */                                                                         \
-  X(Int, int32_t, coinPlayer, 0)                                                                \
-  X(Float, float, scorePlayer, 0.0f)                                                            \
-  X(Int, int32_t, xPointPlayer, 1)                                                              \
-  X(Int, int32_t, numberXpoint, 1)                                                              \
-  X(Int, int32_t, timeSaveMe, 0)                                                                \
-  X(Int, int32_t, totalMysteryBox, 0)                                                           \
-  X(Float, float, totalScoreNow, 0.0f)                                                          \
-  X(Bool, bool, showScorePlay, false)                                                           \
-  /* C: power-ups */                                                                            \
-  X(Bool, bool, useSkis, false)                                                                 \
-  X(Bool, bool, usePower, false)                                                                \
-  X(Bool, bool, useMagnet, false)                                                               \
-  X(Bool, bool, useRocket, false)                                                               \
-  X(Bool, bool, useJumper, false)                                                               \
-  X(Bool, bool, useXPoint, false)                                                               \
-  X(Bool, bool, useCable, false)                                                                \
-  X(Bool, bool, useBonus, false)                                                                \
-  X(Vec2, Vec2, timeUseSkis, (Vec2(10.0f, 12.0f)))                                              \
-  X(Vec2, Vec2, timeUsePower, (Vec2(5.0f, 10.0f)))                                              \
-  X(Vec2, Vec2, timeUseMagnet, (Vec2(5.0f, 10.0f)))                                             \
-  X(Vec2, Vec2, timeUseRocket, (Vec2(5.0f, 10.0f)))                                             \
-  X(Vec2, Vec2, timeUseXPoint, (Vec2(5.0f, 10.0f)))                                             \
-  X(Vec2, Vec2, timeUseCable, (Vec2(5.0f, 10.0f)))                                              \
-  X(Int, int32_t, levelUpgradePower, 0)                                                         \
-  X(Int, int32_t, levelUpgradeMagnet, 0)                                                        \
-  X(Int, int32_t, levelUpgradeRocket, 0)                                                        \
-  X(Int, int32_t, levelUpgradeXPoint, 0)                                                        \
-  X(Int, int32_t, levelUpgradeCable, 0)                                                         \
-  X(Int, int32_t, levelUpgradeSkis, 0)                                                          \
-  X(Int, int32_t, maxLevelItem, 10)                                                             \
-  X(Float, float, timeAddPerLevel, 3.0f)                                                        \
-  X(Bool, bool, allowUseHoverbike, true)                                                        \
-  /* D: wallet, inventory and unlocks */                                                        \
-  X(Int, int32_t, versionCode, 2)                                                               \
-  X(Int, int32_t, totalKey, 10)                                                                 \
-  X(Int, int32_t, totalCoin, 0)                                                                 \
-  X(Float, float, totalScore, 100.0f)                                                           \
-  X(Int, int32_t, totalSkis, 5)                                                                 \
-  X(Int, int32_t, totalScoreBooster, 0)                                                         \
-  X(Int, int32_t, totalHeadStart, 0)                                                            \
-  X(Int, int32_t, maxHoverboard, 9999)                                                          \
-  X(Int, int32_t, maxHeadstart, 10)                                                             \
-  X(Int, int32_t, maxScorebooster, 7)                                                           \
-  X(String, std::string, codeHeroUse, "001")                                                    \
-  X(String, std::string, codeSkisUse, "001")                                                    \
-  X(StringList, std::vector<std::string>, listHeroUnlock, (std::vector<std::string>{"001"}))    \
-  X(StringList, std::vector<std::string>, listSkisUnlock, (std::vector<std::string>{"001"}))    \
-  X(String, std::string, codeHeroReward, "002")                                                 \
-  X(String, std::string, codeSkisReward, "002")                                                 \
-  X(Int, int32_t, bonusFirst, 0)                                                                \
-  /* E: settings and first-run guide */                                                         \
-  X(Int, int32_t, indexLanguage, 0)                                                             \
-  X(Int, int32_t, autoCheckLang, 1)                                                             \
-  X(Int, int32_t, volumeBackground, 1)                                                          \
-  X(Int, int32_t, volumeAction, 1)                                                              \
-  X(Int, int32_t, reducedEffect, 0)                                                             \
-  X(Int, int32_t, skyEffect, 0)                                                                 \
-  X(Int, int32_t, valueSensitivity, 60)                                                         \
-  X(Int, int32_t, countryEnemy, 1)                                                              \
-  X(Int, int32_t, curvedWorld, 1)                                                               \
-  X(Int, int32_t, clickRate, 0)                                                                 \
-  X(Int, int32_t, totalUseGame, 0)                                                              \
-  X(String, std::string, gameGuide, "YES")                                                      \
-  X(Int, int32_t, stepGuide, 0)                                                                 \
-  /* F: track and placement distances */                                                        \
-  X(Int, int32_t, indexTypeTerrain, 0)                                                          \
-  X(Int, int32_t, indexRunTerrain, 0)                                                           \
-  X(Float, float, pointRunTerrain, 0.0f)                                                        \
-  X(Float, float, pointHeroTerrain, 0.0f)                                                       \
-  X(String, std::string, listCodeTerrain, "")                                                   \
-  X(Float, float, rangeReborn, 100.0f)                                                          \
-  X(Float, float, rangeRunObj, 100.0f)                                                          \
-  X(Float, float, rangeShowCoin, 50.0f)                                                         \
-  X(Float, float, rangeTakeOff, 30.0f)                                                          \
-  X(Float, float, rangeHireBack, 10.0f)                                                         \
-  X(Float, float, timeShowChest, 1.5f)                                                          \
-  /* G: missions and challenges */                                                              \
-  X(Bool, bool, newMissions, false)                                                             \
-  X(Bool, bool, newChallenge, false)                                                            \
-  X(String, std::string, dataMissionsUse, "")                                                   \
-  X(String, std::string, dataChallengeUse, "")                                                  \
-  X(String, std::string, dataMissionsNew, "")                                                   \
-  X(String, std::string, dataChallengeNew, "")                                                  \
-  X(String, std::string, dataMissionsOld, "")                                                   \
-  X(String, std::string, dataChallengeOld, "")                                                  \
-  X(Int, int32_t, indexItemMissions, 0)                                                         \
-  X(Int, int32_t, totalItemMissions, 0)                                                         \
-  X(Int, int32_t, runItemMissions, 0)                                                           \
-  X(Int, int32_t, indexBonusMissions, 0)                                                        \
-  X(Int, int32_t, totalBonusMissions, 0)                                                        \
-  X(StringList, std::vector<std::string>, listTextRequire, {})                                  \
-  X(StringList, std::vector<std::string>, listTextColect, {})                                   \
-  X(Int, int32_t, indexBonusChallenge, 0)                                                       \
-  X(Int, int32_t, totalBonusChallenge, 0)                                                       \
-  X(Bool, bool, autoGetMissions, true)                                                          \
-  X(Bool, bool, autoGetChallenge, true)                                                         \
-  /* H: score web service, online race and rankings. The base address is a setting and */       \
-  /* comes before the links made from it. */                                                    \
-  X(String, std::string, scoreServiceBase, kDefaultScoreServiceBase)                            \
-  X(String, std::string, linkPost, scoreServiceBase + "PostScoreTZ.php")                        \
-  X(String, std::string, linkGet, scoreServiceBase + "GetScoreTZ.php")                          \
-  X(String, std::string, linkGetCountry, scoreServiceBase + "GetScoreCountryTZ.php")            \
-  X(String, std::string, linkGetDataMultiplayer, scoreServiceBase + "GetDataMultiplayerTZ.php") \
-  X(String, std::string, linkGetMissions, scoreServiceBase + "GetMissions.php")                 \
-  X(String, std::string, linkGetChallenge, scoreServiceBase + "GetChallenge.php")               \
-  X(Float, float, requestTime, 0.1f)                                                            \
-  X(Float, float, maxTime, 10.0f)                                                               \
-  X(String, std::string, namePlayOnline, "")                                                    \
-  X(String, std::string, nameRoomOnline, "")                                                    \
-  X(StringList, std::vector<std::string>, listNamePlayer, {})                                   \
-  X(Bool, bool, startViewOnline, false)                                                         \
-  X(Int, int32_t, winNow, 0)                                                                    \
-  X(Int, int32_t, loseNow, 0)                                                                   \
-  X(Int, int32_t, failNow, 0)                                                                   \
-  X(Int, int32_t, bonusWin, 0)                                                                  \
-  X(Int, int32_t, totalWin, 0)                                                                  \
-  /* I: social network */                                                                       \
-  X(String, std::string, fbName, "Null")                                                        \
-  X(String, std::string, fbLinkAvatar, "Null")                                                  \
-  X(StringList, std::vector<std::string>, fbAvatarEnemy, {})                                    \
-  X(StringList, std::vector<std::string>, fbNameEnemy, {})                                      \
-  X(FloatList, std::vector<float>, fbHighScore, {})                                             \
-  X(String, std::string, bonusFacebook, "No")                                                   \
-  X(Int, int32_t, coinBonusInvite, 300)                                                         \
-  X(Int, int32_t, coinMaxInvite, 5000)                                                          \
-  X(String, std::string, linkChange, kDefaultStorePage)                                         \
-  X(String, std::string, linkStoreGame, "?index=0")                                             \
-  X(String, std::string, linkIconGame, kDefaultStorePage)                                       \
-  X(String, std::string, linkPrivacyPolicy, kDefaultPrivacyPage)                                \
-  /* J: adverts, rewards and page flow */                                                       \
-  X(String, std::string, itemBonusViewAds, "Skis")                                              \
-  X(Vec2, Vec2, numberSkisBonus, (Vec2(1.0f, 3.0f)))                                            \
-  X(Vec2, Vec2, numberKeyBonus, (Vec2(1.0f, 2.0f)))                                             \
-  X(Int, int32_t, timeShowInterstitial, 1)                                                      \
-  X(Int, int32_t, runTimeShowInterstitial, 0)                                                   \
-  X(Int, int32_t, oldTypeMessage, 2)                                                            \
-  X(String, std::string, nextPageOpenBox, "ShowAchievement")                                    \
-  X(Bool, bool, autoTapPlay, false)                                                             \
-  X(Vec2, Vec2, KTCScenes, (Vec2(480.0f, 800.0f)))                                              \
-  /* K: sound */                                                                                \
-  X(Float, float, maxPitchCoin, 0.95f)                                                          \
-  X(Float, float, minPitchCoin, 0.75f)                                                          \
-  X(Float, float, pitchCoin, 0.95f)                                                             \
-  X(Float, float, numChangePith, 0.04f)                                                         \
-  X(Float, float, oldTime, 0.0f)                                                                \
+#define TZ_MODULES_VALUES(X)                                                                       \
+  /* A: run status and pacing */                                                                   \
+  X(Enum, StatusGame, statusGame, StatusGame::menu)                                                \
+  X(Float, float, speedGame, 0.78f)                                                                \
+  X(Float, float, maxSpeedGame, 1.5f)                                                              \
+  X(Float, float, moreSpeedAni, 0.0f)                                                              \
+  X(Float, float, maxSpeedAni, 1.75f)                                                              \
+  X(Float, float, speedAddMoreUse, 1.0f)                                                           \
+  X(Float, float, speedAddUseRocket, 2.0f)                                                         \
+  X(Float, float, speedSlowCollider, 0.0f)                                                         \
+  X(Int, int32_t, distanceEnemy, 1)                                                                \
+  X(Int, int32_t, timeFarEnemy, 5)                                                                 \
+  X(Bool, bool, startBonusRoad, false)                                                             \
+  X(Bool, bool, runAffterDownBonus, false)                                                         \
+  X(Bool, bool, runGameOverEffect, false)                                                          \
+  X(Bool, bool, getPointFirst, false)                                                              \
+  /* B: run counters */                                                                            \
+  X(Int, int32_t, coinPlayer, 0)                                                                   \
+  X(Float, float, scorePlayer, 0.0f)                                                               \
+  X(Int, int32_t, xPointPlayer, 1)                                                                 \
+  X(Int, int32_t, numberXpoint, 1)                                                                 \
+  X(Int, int32_t, timeSaveMe, 0)                                                                   \
+  X(Int, int32_t, totalMysteryBox, 0)                                                              \
+  X(Float, float, totalScoreNow, 0.0f)                                                             \
+  X(Bool, bool, showScorePlay, false)                                                              \
+  /* C: power-ups */                                                                               \
+  X(Bool, bool, useSkis, false)                                                                    \
+  X(Bool, bool, usePower, false)                                                                   \
+  X(Bool, bool, useMagnet, false)                                                                  \
+  X(Bool, bool, useRocket, false)                                                                  \
+  X(Bool, bool, useJumper, false)                                                                  \
+  X(Bool, bool, useXPoint, false)                                                                  \
+  X(Bool, bool, useCable, false)                                                                   \
+  X(Bool, bool, useBonus, false)                                                                   \
+  X(Vec2, Vec2, timeUseSkis, (Vec2(10.0f, 12.0f)))                                                 \
+  X(Vec2, Vec2, timeUsePower, (Vec2(5.0f, 10.0f)))                                                 \
+  X(Vec2, Vec2, timeUseMagnet, (Vec2(5.0f, 10.0f)))                                                \
+  X(Vec2, Vec2, timeUseRocket, (Vec2(5.0f, 10.0f)))                                                \
+  X(Vec2, Vec2, timeUseXPoint, (Vec2(5.0f, 10.0f)))                                                \
+  X(Vec2, Vec2, timeUseCable, (Vec2(5.0f, 10.0f)))                                                 \
+  X(Int, int32_t, levelUpgradePower, 0)                                                            \
+  X(Int, int32_t, levelUpgradeMagnet, 0)                                                           \
+  X(Int, int32_t, levelUpgradeRocket, 0)                                                           \
+  X(Int, int32_t, levelUpgradeXPoint, 0)                                                           \
+  X(Int, int32_t, levelUpgradeCable, 0)                                                            \
+  X(Int, int32_t, levelUpgradeSkis, 0)                                                             \
+  X(Int, int32_t, maxLevelItem, 10)                                                                \
+  X(Float, float, timeAddPerLevel, 3.0f)                                                           \
+  X(Bool, bool, allowUseHoverbike, true)                                                           \
+  /* D: wallet, inventory and unlocks */                                                           \
+  X(Int, int32_t, versionCode, 2)                                                                  \
+  X(Int, int32_t, totalKey, 10)                                                                    \
+  X(Int, int32_t, totalCoin, 0)                                                                    \
+  X(Float, float, totalScore, 100.0f)                                                              \
+  X(Int, int32_t, totalSkis, 5)                                                                    \
+  X(Int, int32_t, totalScoreBooster, 0)                                                            \
+  X(Int, int32_t, totalHeadStart, 0)                                                               \
+  X(Int, int32_t, maxHoverboard, 9999)                                                             \
+  X(Int, int32_t, maxHeadstart, 10)                                                                \
+  X(Int, int32_t, maxScorebooster, 7)                                                              \
+  X(String, std::string, codeHeroUse, "001")                                                       \
+  X(String, std::string, codeSkisUse, "001")                                                       \
+  X(StringList, std::vector<std::string>, listHeroUnlock, (std::vector<std::string>{"001"}))       \
+  X(StringList, std::vector<std::string>, listSkisUnlock, (std::vector<std::string>{"001"}))       \
+  X(String, std::string, codeHeroReward, "002")                                                    \
+  X(String, std::string, codeSkisReward, "002")                                                    \
+  X(Int, int32_t, bonusFirst, 0)                                                                   \
+  /* E: settings and first-run guide */                                                            \
+  X(Int, int32_t, indexLanguage, 0)                                                                \
+  X(Int, int32_t, autoCheckLang, 1)                                                                \
+  X(Int, int32_t, volumeBackground, 1)                                                             \
+  X(Int, int32_t, volumeAction, 1)                                                                 \
+  X(Int, int32_t, reducedEffect, 0)                                                                \
+  X(Int, int32_t, skyEffect, 0)                                                                    \
+  X(Int, int32_t, valueSensitivity, 60)                                                            \
+  X(Int, int32_t, countryEnemy, 1)                                                                 \
+  X(Int, int32_t, curvedWorld, 1)                                                                  \
+  X(Int, int32_t, clickRate, 0)                                                                    \
+  X(Int, int32_t, totalUseGame, 0)                                                                 \
+  X(String, std::string, gameGuide, "YES")                                                         \
+  X(Int, int32_t, stepGuide, 0)                                                                    \
+  /* F: track and placement distances */                                                           \
+  X(Int, int32_t, indexTypeTerrain, 0)                                                             \
+  X(Int, int32_t, indexRunTerrain, 0)                                                              \
+  X(Float, float, pointRunTerrain, 0.0f)                                                           \
+  X(Float, float, pointHeroTerrain, 0.0f)                                                          \
+  X(String, std::string, listCodeTerrain, "")                                                      \
+  X(Float, float, rangeReborn, 100.0f)                                                             \
+  X(Float, float, rangeRunObj, 100.0f)                                                             \
+  X(Float, float, rangeShowCoin, 50.0f)                                                            \
+  X(Float, float, rangeTakeOff, 30.0f)                                                             \
+  X(Float, float, rangeHireBack, 10.0f)                                                            \
+  X(Float, float, timeShowChest, 1.5f)                                                             \
+  /* G: missions and challenges */                                                                 \
+  X(Bool, bool, newMissions, false)                                                                \
+  X(Bool, bool, newChallenge, false)                                                               \
+  X(String, std::string, dataMissionsUse, "")                                                      \
+  X(String, std::string, dataChallengeUse, "")                                                     \
+  X(String, std::string, dataMissionsNew, "")                                                      \
+  X(String, std::string, dataChallengeNew, "")                                                     \
+  X(String, std::string, dataMissionsOld, "")                                                      \
+  X(String, std::string, dataChallengeOld, "")                                                     \
+  X(Int, int32_t, indexItemMissions, 0)                                                            \
+  X(Int, int32_t, totalItemMissions, 0)                                                            \
+  X(Int, int32_t, runItemMissions, 0)                                                              \
+  X(Int, int32_t, indexBonusMissions, 0)                                                           \
+  X(Int, int32_t, totalBonusMissions, 0)                                                           \
+  X(StringList, std::vector<std::string>, listTextRequire, {})                                     \
+  X(StringList, std::vector<std::string>, listTextColect, {})                                      \
+  X(Int, int32_t, indexBonusChallenge, 0)                                                          \
+  X(Int, int32_t, totalBonusChallenge, 0)                                                          \
+  X(Bool, bool, autoGetMissions, true)                                                             \
+  X(Bool, bool, autoGetChallenge, true)                                                            \
+  /* H: score web service, online race and rankings. The base address is a setting and */          \
+  /* comes before the links made from it. */                                                       \
+  X(String, std::string, scoreServiceBase, kDefaultScoreServiceBase)                               \
+  X(String, std::string, linkPost, ScoreServiceLink(scoreServiceBase, "PostScoreTZ.php"))          \
+  X(String, std::string, linkGet, ScoreServiceLink(scoreServiceBase, "GetScoreTZ.php"))            \
+  X(String, std::string, linkGetCountry,                                                           \
+    ScoreServiceLink(scoreServiceBase, "GetScoreCountryTZ.php"))                                   \
+  X(String, std::string, linkGetDataMultiplayer,                                                   \
+    ScoreServiceLink(scoreServiceBase, "GetDataMultiplayerTZ.php"))                                \
+  X(String, std::string, linkGetMissions, ScoreServiceLink(scoreServiceBase, "GetMissions.php"))   \
+  X(String, std::string, linkGetChallenge, ScoreServiceLink(scoreServiceBase, "GetChallenge.php")) \
+  X(Float, float, requestTime, 0.1f)                                                               \
+  X(Float, float, maxTime, 10.0f)                                                                  \
+  X(String, std::string, namePlayOnline, "")                                                       \
+  X(String, std::string, nameRoomOnline, "")                                                       \
+  X(StringList, std::vector<std::string>, listNamePlayer, {})                                      \
+  X(Bool, bool, startViewOnline, false)                                                            \
+  X(Int, int32_t, winNow, 0)                                                                       \
+  X(Int, int32_t, loseNow, 0)                                                                      \
+  X(Int, int32_t, failNow, 0)                                                                      \
+  X(Int, int32_t, bonusWin, 0)                                                                     \
+  X(Int, int32_t, totalWin, 0)                                                                     \
+  /* I: social network */                                                                          \
+  X(String, std::string, fbName, "Null")                                                           \
+  X(String, std::string, fbLinkAvatar, "Null")                                                     \
+  X(StringList, std::vector<std::string>, fbAvatarEnemy, {})                                       \
+  X(StringList, std::vector<std::string>, fbNameEnemy, {})                                         \
+  X(FloatList, std::vector<float>, fbHighScore, {})                                                \
+  X(String, std::string, bonusFacebook, "No")                                                      \
+  X(Int, int32_t, coinBonusInvite, 300)                                                            \
+  X(Int, int32_t, coinMaxInvite, 5000)                                                             \
+  X(String, std::string, linkChange, kDefaultStorePage)                                            \
+  X(String, std::string, linkStoreGame, "?index=0")                                                \
+  X(String, std::string, linkIconGame, kDefaultStorePage)                                          \
+  X(String, std::string, linkPrivacyPolicy, kDefaultPrivacyPage)                                   \
+  /* J: adverts, rewards and page flow */                                                          \
+  X(String, std::string, itemBonusViewAds, "Skis")                                                 \
+  X(Vec2, Vec2, numberSkisBonus, (Vec2(1.0f, 3.0f)))                                               \
+  X(Vec2, Vec2, numberKeyBonus, (Vec2(1.0f, 2.0f)))                                                \
+  X(Int, int32_t, timeShowInterstitial, 1)                                                         \
+  X(Int, int32_t, runTimeShowInterstitial, 0)                                                      \
+  X(Int, int32_t, oldTypeMessage, 2)                                                               \
+  X(String, std::string, nextPageOpenBox, "ShowAchievement")                                       \
+  X(Bool, bool, autoTapPlay, false)                                                                \
+  X(Vec2, Vec2, KTCScenes, (Vec2(480.0f, 800.0f)))                                                 \
+  /* K: sound */                                                                                   \
+  X(Float, float, maxPitchCoin, 0.95f)                                                             \
+  X(Float, float, minPitchCoin, 0.75f)                                                             \
+  X(Float, float, pitchCoin, 0.95f)                                                                \
+  X(Float, float, numChangePith, 0.04f)                                                            \
+  X(Float, float, oldTime, 0.0f)                                                                   \
   X(Float, float, oldTimePlayCoin, 0.0f)
 
 // Every reference field (non-owning, filled by scene components) as X(type, name). They all

@@ -8,6 +8,7 @@
 #include "engine/platform/Input.h"
 #include "game/core/Modules.h"
 #include "game/i18n/AllLanguages.h"
+#include "game/i18n/AutoScaleUILabel.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/CharacterLook.h"
 #include "game/runner/EnemyController.h"
@@ -619,9 +620,11 @@ void PageMainGame::UpdateAvatarEnemy() {
       if (avatar) avatar->sprite = Modules::iconAvatarNull;
       AllLanguages::SetLabel(name, "playHighScore", LangFont::A);
     }
+    AutoScaleUILabel::FitLabel(name);
     return;
   }
   if (!Modules::fbNameEnemy.empty()) SetText(name, Upper(Modules::fbNameEnemy.back()));
+  AutoScaleUILabel::FitLabel(name);
   Modules::totalScoreNow = Modules::fbHighScore.back();
   if (!Modules::fbAvatarEnemy.empty())
     if (auto* terrain = gameObject()->GetComponent<TerrainController>())

@@ -12,6 +12,7 @@
 #include "game/core/Modules.h"
 #include "game/core/RunEndScreens.h"
 #include "game/i18n/AllLanguages.h"
+#include "game/i18n/AutoScaleUILabel.h"
 #include "game/track/CreatePoolTerrains.h"
 #include "game/track/HeroGround.h"
 #include "game/track/TerrainInformation.h"
@@ -314,6 +315,7 @@ void TerrainController::UpdateRivalMarker() {
     for (char& ch : name)
       if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
     if (nameText) nameText->text = name;
+    AutoScaleUILabel::FitLabel(nameText);
     Modules::totalScoreNow = scores[n - 2];
   }
   scores.pop_back();

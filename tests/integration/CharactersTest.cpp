@@ -19,7 +19,7 @@ namespace {
 using nlohmann::json;
 
 const json* Entry(const json& d, const std::string& code) {
-  for (const json& x : d["pageInfo"]["entries"])
+  for (const json& x : test::Field(d, "dump", "pageInfo", "entries"))
     if (x["code"] == code) return &x;
   return nullptr;
 }
@@ -33,9 +33,9 @@ TEST(Economy, EarnBuyWearOpenBoxesAndKeepItAllAcrossARestart) {
   place.autopilot = true;
   auto earned = test::RunHeadless(place, "main", "40 dump earned\n", 40.5);
   ASSERT_EQ(earned.exitCode, 0);
-  const int banked = earned.At("earned")["Modules"]["totalCoin"];
+  const int banked = earned.Get("earned", "Modules", "totalCoin");
   EXPECT_GT(banked, 0) << "the bot's runs bank coins";
-  EXPECT_EQ(earned.At("earned")["prefs"]["SaveCoin"], std::to_string(banked));
+  EXPECT_EQ(earned.Get("earned", "prefs", "SaveCoin"), std::to_string(banked));
 
   // The shopping: a top-up for the prices, then every purchase through its page's buttons.
   place.autopilot = false;
@@ -91,9 +91,9 @@ TEST(Economy, EarnBuyWearOpenBoxesAndKeepItAllAcrossARestart) {
   EXPECT_EQ(skis["Modules"]["totalCoin"], start - 500 - 5000 - 8000);
   // (the first-play bonus of the bot's run unlocked board "002" before)
   EXPECT_EQ(skis["prefs"]["SaveSkisUnlock"], "001;002;003");
-  EXPECT_EQ(shop.At("home")["hero"]["idHero"], "002") << "the menu's runner is the new one";
-  EXPECT_EQ(shop.At("thirdBox")["page"], "containOpenBox");
-  EXPECT_TRUE(shop.At("thirdBox")["pageInfo"]["openDone"].get<bool>());
+  EXPECT_EQ(shop.Get("home", "hero", "idHero"), "002") << "the menu's runner is the new one";
+  EXPECT_EQ(shop.Get("thirdBox", "page"), "containOpenBox");
+  EXPECT_TRUE(shop.Get("thirdBox", "pageInfo", "openDone").get<bool>());
   auto boxes = shop.At("boxes");
   EXPECT_EQ(boxes["page"], "containMainGame");
   EXPECT_EQ(boxes["pageInfo"], nullptr);
@@ -106,7 +106,7 @@ TEST(Economy, EarnBuyWearOpenBoxesAndKeepItAllAcrossARestart) {
   // A restart: everything bought is still there.
   auto again = test::RunHeadless(place, "main", "4.5 dump start\n", 4.6);
   ASSERT_EQ(again.exitCode, 0);
-  const json m = again.At("start")["Modules"];
+  const json m = again.Get("start", "Modules");
   EXPECT_EQ(m["codeHeroUse"], "002");
   EXPECT_EQ(m["codeSkisUse"], "003");
   EXPECT_EQ(m["levelUpgradeMagnet"], 1);
@@ -114,7 +114,7 @@ TEST(Economy, EarnBuyWearOpenBoxesAndKeepItAllAcrossARestart) {
   EXPECT_EQ(m["listSkisUnlock"], (json{"001", "002", "003"}));
   EXPECT_EQ(m["totalCoin"], boxes["Modules"]["totalCoin"]);
   EXPECT_EQ(m["totalKey"], boxes["Modules"]["totalKey"]);
-  EXPECT_EQ(again.At("start")["hero"]["idHero"], "002");
+  EXPECT_EQ(again.Get("start", "hero", "idHero"), "002");
 }
 
 // Every tile of both tabs shows its own entry's picture (drawn at build time), never a
@@ -127,7 +127,7 @@ TEST(CharactersPage, EveryTileShowsItsOwnPicture) {
   ASSERT_EQ(r.exitCode, 0);
   for (auto [label, count, prefix] :
        {std::tuple{"heroes", 7, "Portrait"}, std::tuple{"boards", 10, "Board"}}) {
-    const json entries = r.At(label)["pageInfo"]["entries"];
+    const json entries = r.Get(label, "pageInfo", "entries");
     ASSERT_EQ(entries.size(), static_cast<size_t>(count)) << label;
     std::set<std::string> pictures;
     for (const json& e : entries) {
@@ -217,7 +217,7 @@ TEST(CharactersPage, TooFewCoinsIsRefusedForASecondAndChangesNothing) {
     EXPECT_EQ(d["Modules"]["totalCoin"], s.coins) << s.label;
     EXPECT_EQ(d["Modules"]["codeHeroUse"], s.use) << s.label;
   }
-  EXPECT_EQ(r.At("refused")["Modules"]["listHeroUnlock"], (json{"001"}));
+  EXPECT_EQ(r.Get("refused", "Modules", "listHeroUnlock"), (json{"001"}));
   EXPECT_EQ((*Entry(r.At("chosen"), "002"))["state"], 1) << "bought, no longer in use";
 }
 
@@ -238,7 +238,7 @@ TEST(SavedInventory, OutOfRangeCountsLoadAsTheNearestValidValue) {
                                  0.3);
   ASSERT_EQ(first.exitCode, 0);
   ASSERT_FALSE(first.At("saved").is_null()) << first.raw.substr(0, 2000);
-  EXPECT_EQ(first.At("saved")["prefs"]["SaveKey"], "-5") << "the file on disk holds the damage";
+  EXPECT_EQ(first.Get("saved", "prefs", "SaveKey"), "-5") << "the file on disk holds the damage";
   auto second = test::RunHeadless(place, "main",
                                   "4.5 press ButtonShopClick\n4.6 dump shop\n"
                                   "4.7 press ButtonGoHome\n4.8 press ButtonHeroClick\n"
@@ -247,16 +247,16 @@ TEST(SavedInventory, OutOfRangeCountsLoadAsTheNearestValidValue) {
   ASSERT_EQ(second.exitCode, 0);
   ASSERT_FALSE(second.At("shop").is_null()) << second.raw.substr(0, 2000);
   ASSERT_FALSE(second.At("hero").is_null());
-  const json m = second.At("shop")["Modules"];
+  const json m = second.Get("shop", "Modules");
   EXPECT_EQ(m["totalKey"], 0);
   EXPECT_EQ(m["totalSkis"], 0);
   EXPECT_EQ(m["totalHeadStart"], 10);
   EXPECT_EQ(m["totalScoreBooster"], 0);
   EXPECT_EQ(m["totalCoin"], 0);
   EXPECT_EQ(m["codeHeroUse"], "001");
-  EXPECT_EQ(second.At("shop")["pageInfo"]["keys"], 0);
-  EXPECT_EQ(second.At("hero")["pageInfo"]["heroUse"], "001");
-  EXPECT_EQ(second.At("hero")["hero"]["idHero"], "001");
+  EXPECT_EQ(second.Get("shop", "pageInfo", "keys"), 0);
+  EXPECT_EQ(second.Get("hero", "pageInfo", "heroUse"), "001");
+  EXPECT_EQ(second.Get("hero", "hero", "idHero"), "001");
 }
 
 }  // namespace

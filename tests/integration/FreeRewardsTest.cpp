@@ -13,7 +13,8 @@ namespace {
 
 using nlohmann::json;
 
-json Keys(const json& d) { return d["freeRewards"]["keys"]; }
+// A copy: the callers index it further, and a missing member then reads as null.
+json Keys(const json& d) { return test::Field(d, "dump", "freeRewards", "keys"); }
 
 struct Clocked {
   test::TempDir dir;
@@ -62,7 +63,7 @@ TEST(FreeRewards, CooldownsRunAcrossRestartsAndOnlyAWatchedVideoPaysOnce) {
   // 10 s after the claim, on a new start: still cooling down, the key kept.
   auto soon = c.Run("2026-03-05T10:00:40", "4.5 press PanelKey\n4.7 dump soon\n", 4.8);
   ASSERT_EQ(soon.exitCode, 0);
-  EXPECT_EQ(soon.At("soon")["Modules"]["totalKey"], 1);
+  EXPECT_EQ(soon.Get("soon", "Modules", "totalKey"), 1);
   EXPECT_FALSE(Keys(soon.At("soon"))["allowClick"].get<bool>());
   EXPECT_GT(Keys(soon.At("soon"))["secondsSince"].get<double>(), 0.0);
   EXPECT_LT(Keys(soon.At("soon"))["secondsSince"].get<double>(), 15.0);
@@ -96,7 +97,7 @@ TEST(FreeRewards, CooldownsRunAcrossRestartsAndOnlyAWatchedVideoPaysOnce) {
                       "5.6 press ButtonCloseVideo\n9 dump closed\n",
                       9.1);
   ASSERT_EQ(closed.exitCode, 0);
-  EXPECT_TRUE(closed.At("showing")["freeRewards"]["adverts"]["showing"].get<bool>());
+  EXPECT_TRUE(closed.Get("showing", "freeRewards", "adverts", "showing").get<bool>());
   auto cl = closed.At("closed");
   EXPECT_EQ(cl["freeRewards"]["adverts"]["lastOutcome"], "closedEarly");
   EXPECT_EQ(Keys(cl)["paid"], 0);
@@ -108,11 +109,11 @@ TEST(FreeRewards, CooldownsRunAcrossRestartsAndOnlyAWatchedVideoPaysOnce) {
   auto skis = c.Run("2026-03-05T10:01:00",
                     "4.5 press PanelSkis\n4.7 press ButtonViewAds\n9 dump skis\n", 9.1);
   ASSERT_EQ(skis.exitCode, 0);
-  int boards = skis.At("skis")["Modules"]["totalSkis"];
+  int boards = skis.Get("skis", "Modules", "totalSkis");
   EXPECT_GE(boards, 6);
   EXPECT_LE(boards, 7);
-  EXPECT_EQ(skis.At("skis")["prefs"]["SaveSkis"], std::to_string(boards));
-  EXPECT_EQ(skis.At("skis")["Modules"]["totalKey"], 1);
+  EXPECT_EQ(skis.Get("skis", "prefs", "SaveSkis"), std::to_string(boards));
+  EXPECT_EQ(skis.Get("skis", "Modules", "totalKey"), 1);
 }
 
 TEST(FreeRewards, TheNotEnoughKeysDialogLeadsToAFreeKeyThatPaysTheContinue) {

@@ -232,7 +232,7 @@ TEST(MainScene, TheRunHasItsChaserFollowingCameraPanelsAndPause) {
   auto counting = r.At("counting");
   EXPECT_FALSE(counting["pause"]["shown"].get<bool>()) << "the resume button closed the dialog";
   EXPECT_TRUE(counting["pause"]["countShown"].get<bool>());
-  EXPECT_EQ(r.At("resumed")["pause"]["timeScale"], 1.0);
+  EXPECT_EQ(r.Get("resumed", "pause", "timeScale"), 1.0);
   auto again = r.At("pausedAgain");
   EXPECT_TRUE(again["pause"]["shown"].get<bool>()) << "the pause button opened it";
   EXPECT_EQ(again["pause"]["timeScale"], 0.0);

@@ -50,10 +50,10 @@ TEST(MenuDialogs, EachMenuButtonOpensItsDialogWhichClosesByButtonOrBackKey) {
     EXPECT_TRUE(Shows(Dialog(open, c.dialog), c.title)) << c.dialog;
     EXPECT_EQ(open["dialogs"].size(), 1u) << c.dialog;
     EXPECT_EQ(open["Modules"]["statusGame"], 0);
-    EXPECT_TRUE(r.At(std::string(c.dialog) + "-back")["dialogs"].empty()) << c.dialog;
-    EXPECT_TRUE(r.At(std::string(c.dialog) + "-closed")["dialogs"].empty()) << c.dialog;
+    EXPECT_TRUE(r.Get(std::string(c.dialog) + "-back", "dialogs").empty()) << c.dialog;
+    EXPECT_TRUE(r.Get(std::string(c.dialog) + "-closed", "dialogs").empty()) << c.dialog;
   }
-  EXPECT_EQ(r.At("playing")["Modules"]["statusGame"], 2) << "the menu still plays after them";
+  EXPECT_EQ(r.Get("playing", "Modules", "statusGame"), 2) << "the menu still plays after them";
 }
 
 TEST(MenuDialogs, TheReviewPromptComesFromTheThirdGameUntilThePlayerRates) {

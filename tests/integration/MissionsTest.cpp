@@ -71,8 +71,9 @@ std::string EndRun(double at) {
 const std::string kSetup =
     "0 set gameGuide \"NO\"\n0 set totalKey 0\n0 set bonusFirst 1\n0 set totalScore 1000000\n";
 
-const json& M(const json& d) { return d["missions"]["mission"]; }
-const json& C(const json& d) { return d["missions"]["challenge"]; }
+// Copies: the callers index them further, and a missing member then reads as null.
+json M(const json& d) { return test::Field(d, "dump", "missions", "mission"); }
+json C(const json& d) { return test::Field(d, "dump", "missions", "challenge"); }
 
 TEST(Missions, TakenProgressedResetRewardedOnceRefusedTheSameDayAndTakenTheNextDay) {
   test::TempDir serviceDir, dir;
@@ -124,13 +125,13 @@ TEST(Missions, TakenProgressedResetRewardedOnceRefusedTheSameDayAndTakenTheNextD
   auto shown = taken["dialogs"][0]["texts"];
   EXPECT_EQ(shown[0], "MISSIONS");
   EXPECT_NE(std::find(shown.begin(), shown.end(), "x" + mf[3]), shown.end()) << shown;
-  EXPECT_EQ(day1.At("takenChallenge")["dialogs"][0]["texts"][2], word);
+  EXPECT_EQ(day1.Get("takenChallenge", "dialogs", 0, "texts", 2), word);
   EXPECT_EQ(C(day1.At("takenChallenge"))["active"], challenge);
-  EXPECT_EQ(day1.At("takenChallenge")["prefs"].dump().find(challenge) != std::string::npos, true)
+  EXPECT_EQ(day1.Get("takenChallenge", "prefs").dump().find(challenge) != std::string::npos, true)
       << "the active challenge is saved";
 
   // The track shows the items while they are wanted.
-  EXPECT_EQ(day1.At("run1")["Modules"]["statusGame"], 2) << "the run is on";
+  EXPECT_EQ(day1.Get("run1", "Modules", "statusGame"), 2) << "the run is on";
 
   // Progress within the run, in the panels; letters that are not the next one count nothing.
   auto partial = day1.At("partial");
@@ -204,7 +205,7 @@ TEST(Missions, TakenProgressedResetRewardedOnceRefusedTheSameDayAndTakenTheNextD
   EXPECT_EQ(M(cancelled)["dialog"]["button"], "apply");
   EXPECT_EQ(M(cancelled)["dialog"]["empty"], false);
   // The back key closes the dialog, and only the dialog.
-  EXPECT_TRUE(nextDay.At("back")["dialogs"].empty()) << nextDay.At("back")["dialogs"];
+  EXPECT_TRUE(nextDay.Get("back", "dialogs").empty()) << nextDay.Get("back", "dialogs");
   EXPECT_EQ(M(nextDay.At("back"))["dialog"]["shown"], false);
   // And it stays dropped after a restart.
   auto restart = test::RunHeadless(place, "main", kSetup + "4.5 dump r\n", 5.0);

@@ -114,10 +114,10 @@ TEST(OnlineDialog, RankingTabPostsTheRaceCountersThenShowsTheRacersWithPictures)
   EXPECT_TRUE(rows[0]["avatar"].get<bool>()) << "the picture downloaded into the row";
   EXPECT_FALSE(rows[1]["avatar"].get<bool>()) << "no picture: the template's";
   EXPECT_TRUE(rows[3]["avatar"].get<bool>());
-  json modules = r.At("ranking")["Modules"];
+  json modules = r.Get("ranking", "Modules");
   EXPECT_EQ(modules["winNow"], 0) << "cleared by the post's \"Done\"";
   EXPECT_EQ(modules["loseNow"], 0);
-  EXPECT_TRUE(r.At("closed")["dialogs"].empty()) << "the back key closes it";
+  EXPECT_TRUE(r.Get("closed", "dialogs").empty()) << "the back key closes it";
   // The service holds what the post carried, once.
   std::string racers = s.Post("/GetDataMultiplayerTZ.php", "table=useTramzoom&limit=30");
   EXPECT_NE(racers.find(";2"), std::string::npos) << racers;
@@ -150,7 +150,7 @@ TEST(OnlineDialog, UnacknowledgedPostsAndOddRepliesKeepTheLoadingTextOrTheirRank
     ASSERT_FALSE(ranking.is_null());
     bool done = std::string(c.post) == "Done";
     EXPECT_EQ(ranking["statusPost"].get<bool>(), done);
-    EXPECT_EQ(r.At("ranking")["Modules"]["winNow"], done ? 0 : 2) << "kept for the next post";
+    EXPECT_EQ(r.Get("ranking", "Modules", "winNow"), done ? 0 : 2) << "kept for the next post";
     std::vector<std::string> indexes;
     for (const json& row : ranking["racers"]["rows"]) indexes.push_back(row["index"]);
     EXPECT_EQ(indexes, c.indexes);
@@ -169,6 +169,39 @@ TEST(OnlineDialog, UnacknowledgedPostsAndOddRepliesKeepTheLoadingTextOrTheirRank
           << "the row after the gap gets its own picture";
       EXPECT_FALSE(ranking["racers"]["rows"][1]["odd"].get<bool>()) << "line 2 is even";
     }
+  }
+}
+
+TEST(OnlineDialog, WithNoServiceAddressAHeadlessRunSendsNothingAndTheRankingWaits) {
+  // A headless run given no --score-service has no score service: the ranking tab neither
+  // posts nor fetches (no request leaves the process), its list keeps the loading text and the
+  // race counters wait for a later post. The same run given a service talks to it.
+  FakeScoreService fake({{"/PostScoreTZ.php", "Done"}, {"/GetDataMultiplayerTZ.php", "A;Null;5\n"}},
+                        AvatarPng());
+  ASSERT_TRUE(fake.Start());
+  for (bool service : {false, true}) {
+    SCOPED_TRACE(service ? "a service" : "no service");
+    RunPlace place;
+    if (service) place.scoreService = fake.Url("/");
+    size_t sent = 0;
+    place.onFrame = [&](World& w) {
+      if (auto* http = w.GetSystem<HttpClient>()) sent = http->sentCount();
+      return true;
+    };
+    auto r = RunHeadless(place, "main", kOpenRanking, 30.7);
+    ASSERT_EQ(r.exitCode, 0);
+    json ranking = Info(r, "ranking");
+    ASSERT_FALSE(ranking.is_null());
+    if (service) {
+      EXPECT_GE(sent, 2u) << "the post and the racers' list";
+      EXPECT_TRUE(ranking["statusPost"].get<bool>());
+      continue;
+    }
+    EXPECT_EQ(sent, 0u);
+    EXPECT_EQ(r.Get("ranking", "Modules", "linkPost"), "");
+    EXPECT_FALSE(ranking["statusPost"].get<bool>());
+    EXPECT_TRUE(ranking["racers"]["loading"].get<bool>());
+    EXPECT_EQ(r.Get("ranking", "Modules", "winNow"), 2) << "kept for a later post";
   }
 }
 

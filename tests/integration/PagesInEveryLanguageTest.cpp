@@ -54,8 +54,8 @@ TEST(PagesInEveryLanguage, CharactersPageAndFreeRewardDialogsShowTheChosenLangua
     EXPECT_EQ(info["entries"][1]["name"], AllLanguages::ItemText("heroName", 1, lang));
     for (const char* key : {"heroCharacters", "heroHoverboard", "menuPlay", "playGoHome"})
       EXPECT_TRUE(Holds(info["texts"], T(key))) << key << " in " << info["texts"].dump();
-    EXPECT_EQ(r.At("refused")["pageInfo"]["label"], T("heroNotEnough"));
-    auto skis = r.At("skis")["pageInfo"];
+    EXPECT_EQ(r.Get("refused", "pageInfo", "label"), T("heroNotEnough"));
+    auto skis = r.Get("skis", "pageInfo");
     EXPECT_EQ(skis["label"], T("heroSelected"));
     // The board's description under its name (its first line, shown as the title).
     std::string board = AllLanguages::ItemText("heroInfoHoverboard", 0, lang);

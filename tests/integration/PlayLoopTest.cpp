@@ -49,7 +49,7 @@ TEST(PlayLoop, MenuPlayCrashSaveMeTwiceRunOutNewBestResultsMenuAndASecondRun) {
   EXPECT_EQ(menu["layer"], "menu");
   EXPECT_EQ(menu["Modules"]["statusGame"], 0);
   EXPECT_EQ(menu["camera"]["animatorState"], "CameraMenuIdle");
-  EXPECT_EQ(r.At("swing")["camera"]["animatorState"], "CameraMenuPlay") << "the tap swings it";
+  EXPECT_EQ(r.Get("swing", "camera", "animatorState"), "CameraMenuPlay") << "the tap swings it";
   auto playing = r.At("playing");
   EXPECT_EQ(playing["Modules"]["statusGame"], 2);
   EXPECT_EQ(playing["layer"], "play");
@@ -187,9 +187,9 @@ TEST(PlayLoop, SettingsApplyAndSaveAtOnceAndThePrivacyPageOpensThroughTheOpener)
     for (const json& s : dump["sounds"]) n += s["clip"] == "Button";
     return n;
   };
-  EXPECT_EQ(r.At("soundOff")["Modules"]["volumeAction"], 0);
+  EXPECT_EQ(r.Get("soundOff", "Modules", "volumeAction"), 0);
   EXPECT_EQ(clicks(r.At("soundOff")), 0);
-  EXPECT_EQ(r.At("soundOn")["Modules"]["volumeAction"], 1);
+  EXPECT_EQ(r.Get("soundOn", "Modules", "volumeAction"), 1);
   EXPECT_EQ(clicks(r.At("soundOn")), 1);
   auto o = r.At("other");
   EXPECT_EQ(o["Modules"]["curvedWorld"], 0);
@@ -199,8 +199,8 @@ TEST(PlayLoop, SettingsApplyAndSaveAtOnceAndThePrivacyPageOpensThroughTheOpener)
   EXPECT_EQ(opened[0], (std::vector<std::string>{"xdg-open", "https://tramzoom.example/privacy"}));
   auto closed = r.At("closed");
   EXPECT_EQ(Dialog(closed, "mesSetting"), nullptr) << "the back key closes it";
-  EXPECT_EQ(r.At("closed")["Modules"]["statusGame"], 0);
-  EXPECT_EQ(r.At("still")["Modules"]["statusGame"], 2) << "a hidden quit button does nothing";
+  EXPECT_EQ(r.Get("closed", "Modules", "statusGame"), 0);
+  EXPECT_EQ(r.Get("still", "Modules", "statusGame"), 2) << "a hidden quit button does nothing";
 }
 
 TEST(PlayLoop, PressesAFingerCouldNotMakeDoNothing) {
@@ -218,7 +218,7 @@ TEST(PlayLoop, PressesAFingerCouldNotMakeDoNothing) {
   auto covered = test::RunHeadless(
       "main", "3.5 press ButtonSettingClick\n3.9 press ButtonShopClick\n4.0 dump d\n", 4.2);
   ASSERT_EQ(covered.exitCode, 0);
-  EXPECT_EQ(covered.At("d")["page"], "containMainGame");
+  EXPECT_EQ(covered.Get("d", "page"), "containMainGame");
   auto coveredDump = covered.At("d");
   EXPECT_TRUE(Dialog(coveredDump, "mesSetting"));
   // A name no button has stops the script.

@@ -35,7 +35,7 @@ const char* kOpenFromMenu =
     "0 set gameGuide \"NO\"\n0 set totalScore 4321\n0 set totalCoin 77\n"
     "4 press ButtonRankingClick\n4.2 dump opened\n30 dump lists\n";
 
-json Page(const RunResult& r, const std::string& label) { return r.At(label)["pageInfo"]; }
+json Page(const RunResult& r, const std::string& label) { return r.Get(label, "pageInfo"); }
 
 }  // namespace
 
@@ -76,7 +76,7 @@ TEST(ResultsPage, PostsTheScoreAndShowsTheCountryAndRacerListsWithAvatars) {
   ASSERT_EQ(r.exitCode, 0);
 
   json opened = Page(r, "opened");
-  EXPECT_EQ(r.At("opened")["page"], "containAchievement");
+  EXPECT_EQ(r.Get("opened", "page"), "containAchievement");
   EXPECT_FALSE(opened["afterRun"].get<bool>());
   EXPECT_FALSE(opened["doubleCoin"]["pressable"].get<bool>()) << "from a menu: greyed";
   EXPECT_TRUE(opened["country"]["loading"].get<bool>());
@@ -186,7 +186,7 @@ TEST(ResultsPage, AfterARunOffersDoubleCoinsAndSavesThemAtOnce) {
   int before = results["Modules"]["totalCoin"];
   int run = results["Modules"]["coinPlayer"];
   ASSERT_GT(run, 0);
-  EXPECT_TRUE(r.At("watching")["pageInfo"]["rewardedPlaying"].get<bool>());
+  EXPECT_TRUE(r.Get("watching", "pageInfo", "rewardedPlaying").get<bool>());
   json paid = r.At("paid");
   EXPECT_EQ(paid["Modules"]["totalCoin"], before + run);
   EXPECT_EQ(paid["prefs"]["SaveCoin"], std::to_string(before + run)) << "saved at once";
@@ -194,7 +194,7 @@ TEST(ResultsPage, AfterARunOffersDoubleCoinsAndSavesThemAtOnce) {
   EXPECT_FALSE(paid["pageInfo"]["doubleCoin"]["pressable"].get<bool>());
   EXPECT_FALSE(paid["pageInfo"]["doubleCoin"]["blinking"].get<bool>());
   EXPECT_EQ(paid["pageInfo"]["highCoin"], std::to_string(2 * run));
-  EXPECT_EQ(r.At("again")["Modules"]["totalCoin"], before + run) << "paid once";
+  EXPECT_EQ(r.Get("again", "Modules", "totalCoin"), before + run) << "paid once";
   // A video that ends after the player left the page pays nothing.
   auto left = RunHeadless(place, "main",
                           "0 set gameGuide \"NO\"\n0 set totalKey 0\n3.6 tap 240 560\n"
@@ -203,9 +203,9 @@ TEST(ResultsPage, AfterARunOffersDoubleCoinsAndSavesThemAtOnce) {
                           "14 press DoubleCoins\n14.5 press ButtonShopClick\n18 dump later\n",
                           18.5);
   ASSERT_EQ(left.exitCode, 0);
-  EXPECT_EQ(left.At("later")["page"], "containShopItem");
-  EXPECT_GT(left.At("later")["Modules"]["coinPlayer"].get<int>(), 0);
-  EXPECT_EQ(left.At("later")["Modules"]["totalCoin"], left.At("results")["Modules"]["totalCoin"]);
+  EXPECT_EQ(left.Get("later", "page"), "containShopItem");
+  EXPECT_GT(left.Get("later", "Modules", "coinPlayer").get<int>(), 0);
+  EXPECT_EQ(left.Get("later", "Modules", "totalCoin"), left.Get("results", "Modules", "totalCoin"));
   json home = r.At("home");
   EXPECT_EQ(home["page"], "containMainGame");
   EXPECT_FALSE(home["pageInfo"].is_object() && home["pageInfo"].value("banner", false));

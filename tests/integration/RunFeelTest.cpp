@@ -76,7 +76,7 @@ TEST(RunFeel, AJetpackRiseTipsTheCameraUpAndTheFollowBringsItBack) {
                                  Probes(8.05, 9.2, 0.1) + "10.5 dump after\n",
                              10.6);
   ASSERT_EQ(r.exitCode, 0);
-  double start = r.At("before")["camera"]["pitch"];
+  double start = r.Get("before", "camera", "pitch");
   EXPECT_GT(start, 10.0);
   double lowest = start, previous = start;
   for (const json& p : Labelled(r, "p")) {
@@ -89,7 +89,7 @@ TEST(RunFeel, AJetpackRiseTipsTheCameraUpAndTheFollowBringsItBack) {
     lowest = std::min(lowest, pitch);
   }
   EXPECT_LT(lowest, 2.0);
-  EXPECT_NEAR(r.At("after")["camera"]["pitch"].get<double>(), start, 1.0) << "eased back";
+  EXPECT_NEAR(r.Get("after", "camera", "pitch").get<double>(), start, 1.0) << "eased back";
 }
 
 }  // namespace

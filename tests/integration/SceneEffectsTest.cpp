@@ -48,13 +48,13 @@ TEST(SceneEffects, AnOpenedBoxBurstsOnceAndTheBurstRemovesItself) {
   auto burst = r.At("burst");
   EXPECT_EQ(burst["pageInfo"]["bursts"], 1);
   EXPECT_EQ(SoundsNamed(burst, "BoxBurst"), 1) << burst["sounds"].dump();
-  EXPECT_EQ(r.At("late")["pageInfo"]["bursts"], 1) << "still showing half a second on";
+  EXPECT_EQ(r.Get("late", "pageInfo", "bursts"), 1) << "still showing half a second on";
   auto after = r.At("after");
   EXPECT_EQ(after["page"], "containOpenBox");
   EXPECT_EQ(after["pageInfo"]["bursts"], 0) << "gone once its 0.8 s are over";
   EXPECT_EQ(SoundsNamed(after, "BoxBurst") + SoundsNamed(r.At("late"), "BoxBurst"), 0);
   EXPECT_TRUE(after["pageInfo"]["openDone"].get<bool>());
-  EXPECT_LT(after["world"]["objects"].get<int>(), r.At("late")["world"]["objects"].get<int>())
+  EXPECT_LT(after["world"]["objects"].get<int>(), r.Get("late", "world", "objects").get<int>())
       << "its objects went with it";
 }
 

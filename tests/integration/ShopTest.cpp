@@ -14,7 +14,7 @@ namespace {
 using nlohmann::json;
 
 const json* Row(const json& d, const char* list, int code) {
-  for (const json& x : d["pageInfo"][list])
+  for (const json& x : test::Field(d, "dump", "pageInfo", list))
     if (x["code"] == code) return &x;
   return nullptr;
 }
@@ -83,7 +83,7 @@ TEST(Shop, UpgradesDoubleRefusalsChangeNothingAndAPaidBoxSurvivesARestart) {
   auto box2 = second.At("box");
   EXPECT_EQ(box2["page"], "containOpenBox");
   EXPECT_EQ(box2["Modules"]["totalCoin"], 200) << "no second payment";
-  EXPECT_FALSE(second.At("opening")["pageInfo"]["allowTap"].get<bool>())
+  EXPECT_FALSE(second.Get("opening", "pageInfo", "allowTap").get<bool>())
       << "a tap within the opening second is ignored";
   auto opened = second.At("opened");
   EXPECT_TRUE(opened["pageInfo"]["openDone"].get<bool>());
@@ -92,7 +92,7 @@ TEST(Shop, UpgradesDoubleRefusalsChangeNothingAndAPaidBoxSurvivesARestart) {
   ASSERT_GE(kind, 0);
   ASSERT_LE(kind, 4);
   EXPECT_FALSE(opened["pageInfo"]["prize"].get<std::string>().empty());
-  EXPECT_EQ(second.At("back")["page"], "containShopItem");
+  EXPECT_EQ(second.Get("back", "page"), "containShopItem");
   auto magnet = second.At("magnet");
   ASSERT_EQ(magnet["Modules"]["statusGame"], 2);
   bool found = false;

@@ -38,17 +38,17 @@ TEST(SwipesOnScreenSizes, TheSameDragsMoveTheHeroAlikeOnAPhoneAndALargeScreen) {
   auto b = test::RunHeadless(large, "main", Script(1080, 1920, 0.125f), 10.1);
   ASSERT_EQ(a.exitCode, 0);
   ASSERT_EQ(b.exitCode, 0);
-  EXPECT_EQ(a.At("left")["hero"]["numberLaneOld"], -1);
-  EXPECT_GT(a.At("jump")["hero"]["y"].get<double>(), 1.0) << "the upward drag jumped";
-  EXPECT_EQ(a.At("right")["hero"]["numberLaneOld"], 0);
-  EXPECT_EQ(a.At("right")["Modules"]["useSkis"], false) << "no drag was a double tap";
+  EXPECT_EQ(a.Get("left", "hero", "numberLaneOld"), -1);
+  EXPECT_GT(a.Get("jump", "hero", "y").get<double>(), 1.0) << "the upward drag jumped";
+  EXPECT_EQ(a.Get("right", "hero", "numberLaneOld"), 0);
+  EXPECT_EQ(a.Get("right", "Modules", "useSkis"), false) << "no drag was a double tap";
   for (const char* label : {"left", "jump", "right"})
-    EXPECT_EQ(a.At(label)["hero"], b.At(label)["hero"]) << label;
+    EXPECT_EQ(a.Get(label, "hero"), b.Get(label, "hero")) << label;
 
   // 60 pixels on the large screen is not a swipe: the hero stays in its lane.
   auto c = test::RunHeadless(large, "main", Script(1080, 1920, 60.0f / 1080.0f), 10.1);
   ASSERT_EQ(c.exitCode, 0);
-  EXPECT_EQ(c.At("left")["hero"]["numberLaneOld"], 0);
+  EXPECT_EQ(c.Get("left", "hero", "numberLaneOld"), 0);
 }
 
 }  // namespace

@@ -2,19 +2,68 @@
 // keeps its saved progress in a data folder of its own (a fresh temporary folder unless one is
 // given), so tests never touch the real home folder.
 #pragma once
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/ClientApp.h"
 
 namespace tz::test {
+
+// One step of a path into a dump: a member of an object by name, or an item of a list.
+struct DumpStep {
+  DumpStep(const char* name) : key(name) {}           // NOLINT: a path is written as its words
+  DumpStep(const std::string& name) : key(name) {}    // NOLINT
+  DumpStep(int item) : index(item), isIndex(true) {}  // NOLINT
+  std::string key;
+  int index = 0;
+  bool isIndex = false;
+};
+
+// The value at `path` inside `json`. A step that is not there (a missing member, an item past
+// the end, a step into a value that is neither object nor list) fails the calling test,
+// naming `where` and the path, and gives a null json. A const json's operator[] would instead
+// read past the end of the object: undefined behaviour in a Release build, where it has no
+// assertion, so a test could read garbage instead of failing.
+inline const nlohmann::json& FieldAt(const nlohmann::json& json, std::string_view where,
+                                     std::initializer_list<DumpStep> path) {
+  static const nlohmann::json none;
+  const nlohmann::json* at = &json;
+  std::string walked;
+  for (const DumpStep& step : path) {
+    walked += step.isIndex ? "[" + std::to_string(step.index) + "]"
+                           : (walked.empty() ? "" : ".") + step.key;
+    const nlohmann::json* next = nullptr;
+    if (step.isIndex) {
+      if (at->is_array() && step.index >= 0 && static_cast<size_t>(step.index) < at->size())
+        next = &(*at)[static_cast<size_t>(step.index)];
+    } else if (at->is_object()) {
+      if (auto it = at->find(step.key); it != at->end()) next = &*it;
+    }
+    if (!next) {
+      ADD_FAILURE() << where << " has no " << walked << " (there: " << at->dump().substr(0, 300)
+                    << ")";
+      return none;
+    }
+    at = next;
+  }
+  return *at;
+}
+
+template <typename... Steps>
+const nlohmann::json& Field(const nlohmann::json& json, std::string_view where,
+                            const Steps&... path) {
+  return FieldAt(json, where, {DumpStep(path)...});
+}
 
 struct RunResult {
   int exitCode = 0;
@@ -24,12 +73,32 @@ struct RunResult {
   // it would dangle at once, so that call does not compile (keep the result in a variable).
   const nlohmann::json& At(const std::string& label) const& {
     static const nlohmann::json none;
-    for (auto d = dumps.rbegin(); d != dumps.rend(); ++d)
-      if (d->is_object() && d->value("label", "") == label) return *d;
-    return none;
+    const nlohmann::json* d = Find(label);
+    return d ? *d : none;
   }
   const nlohmann::json& At(const std::string& label) const&& = delete;
+  // The value at `path` (member names and list items) in the dump with this label: Get("run",
+  // "Modules", "statusGame"). A missing dump or step fails the test, naming both (FieldAt).
+  template <typename... Steps>
+  const nlohmann::json& Get(const std::string& label, const Steps&... path) const& {
+    static const nlohmann::json none;
+    const nlohmann::json* d = Find(label);
+    if (!d) {
+      ADD_FAILURE() << "no dump labelled \"" << label << "\"";
+      return none;
+    }
+    return FieldAt(*d, "dump \"" + label + "\"", {DumpStep(path)...});
+  }
+  template <typename... Steps>
+  const nlohmann::json& Get(const std::string& label, const Steps&... path) const&& = delete;
   std::string raw;
+
+ private:
+  const nlohmann::json* Find(const std::string& label) const {
+    for (auto d = dumps.rbegin(); d != dumps.rend(); ++d)
+      if (d->is_object() && d->value("label", "") == label) return &*d;
+    return nullptr;
+  }
 };
 
 // The install identifier of every fresh run folder: a fixed one, so two fresh runs with the

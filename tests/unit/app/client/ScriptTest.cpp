@@ -83,7 +83,7 @@ TEST(Script, TheRunStopsWithCodeTwoOnNumbersThatDoNotFit) {
   auto r = test::RunHeadless(
       "flat", "0.1 set hero.speedMoveLeftRight 3e38\n0.2 swipe left\n0.5 dump d\n", 0.6);
   ASSERT_EQ(r.exitCode, 0);
-  EXPECT_TRUE(std::isfinite(r.At("d")["hero"]["x"].get<double>()));
+  EXPECT_TRUE(std::isfinite(r.Get("d", "hero", "x").get<double>()));
 }
 
 }  // namespace

@@ -453,6 +453,35 @@ TEST(Animation, BonesAreFoundAgainAfterTheTreeChanges) {
   EXPECT_NEAR(later->transform().localEulerAngles().y, 30.0f, 1e-3f);
 }
 
+// A copy of a figure that has posed its bones, made while it plays, poses its own bones from
+// its own rest poses, also once the original is destroyed (the copy never reads the original's
+// memory: an ASan build, TZ_SANITIZE=1, would stop on it).
+TEST(Animation, ACopyPosesItsOwnBonesAfterTheOriginalIsDestroyed) {
+  World w;
+  GameObject* fig = MakeFigure(w);
+  ASSERT_NE(fig, nullptr);
+  auto* a = fig->GetComponent<Animation>();
+  w.Step(0.05f);
+  ASSERT_TRUE(a->Play("wave"));
+  Advance(w, 0.25f, 0.05f);  // the original has posed its arm and knows its rest pose
+  GameObject* copy = w.Clone(fig);
+  ASSERT_NE(copy, nullptr);
+  w.DestroyImmediate(fig);
+  auto* b = copy->GetComponent<Animation>();
+  GameObject* arm = copy->FindChild("Arm");
+  GameObject* hips = copy->FindChild("Hips");
+  ASSERT_TRUE(b && arm && hips);
+  ASSERT_TRUE(b->Play("wave"));
+  Advance(w, 0.25f, 0.05f);
+  EXPECT_NEAR(glm::degrees(glm::angle(arm->transform().localRotation())), 45.0f, 0.5f)
+      << "the playing clip poses the copy's arm";
+  // The next clip puts the arm's rotation back to the rest pose the copy holds.
+  ASSERT_TRUE(b->Play("duck"));
+  Advance(w, 0.25f, 0.05f);
+  EXPECT_NEAR(hips->transform().localPosition().y, 0.7f, 1e-3f);
+  EXPECT_NEAR(glm::angle(arm->transform().localRotation()), 0.0f, 1e-3f);
+}
+
 TEST(Animation, PosingAndSwitchingClipsAllocateNothingOnceWarm) {
   World w;
   GameObject* fig = MakeFigure(w, 0.2f);

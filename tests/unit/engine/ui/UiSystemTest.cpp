@@ -174,6 +174,44 @@ TEST(UiRouting, APressOnAButtonNeverBecomesASwipe) {
   EXPECT_EQ(gesture->doubleTaps, 1);
 }
 
+TEST(UiRouting, AGestureThatMovedOnOverAButtonWithNothingToDragIsNoClick) {
+  // A wide dialog button with nothing under it that scrolls: a tap (also one that trembles
+  // less than the drag threshold) clicks; a swipe that starts on it clicks nothing, even when
+  // it ends over it, or comes back to where it started, within one frame or over several.
+  struct Case {
+    const char* what;
+    std::vector<Vec2> path;  // down, moves..., up (canvas units)
+    bool framePerStep;
+    int clicks;
+  } cases[] = {
+      {"tap", {{240, 400}, {240, 400}}, false, 1},
+      {"trembling tap", {{240, 400}, {245, 403}, {243, 398}}, true, 1},
+      {"swipe along the button", {{180, 400}, {240, 400}, {300, 400}}, false, 0},
+      {"slow swipe along the button", {{180, 400}, {220, 400}, {260, 400}, {300, 400}}, true, 0},
+      {"swipe out and back", {{240, 400}, {240, 600}, {240, 402}}, true, 0},
+  };
+  for (const Case& c : cases) {
+    UiWorld u;
+    GameObject* probeObj = u.world.CreateObject("Probe");
+    auto* probe = probeObj->AddComponent<UiProbe>();
+    GameObject* dialog = u.Box("Dialog", nullptr, {240, 400}, {440, 500});
+    AddButton(u.Box("ButtonResume", dialog, {0, 0}, {400, 120}), probe);
+    u.Frame();
+    for (size_t i = 0; i < c.path.size(); ++i) {
+      PointerPhase phase = i == 0                   ? PointerPhase::Down
+                           : i + 1 == c.path.size() ? PointerPhase::Up
+                                                    : PointerPhase::Move;
+      u.Push(phase, c.path[i]);
+      if (c.framePerStep) u.Frame();
+    }
+    if (!c.framePerStep) u.Frame();
+    EXPECT_EQ(probe->clicks, c.clicks) << c.what;
+    // The next tap on it clicks as ever: nothing of the gesture is left over.
+    u.Tap({240, 400});
+    EXPECT_EQ(probe->clicks, c.clicks + 1) << c.what;
+  }
+}
+
 TEST(UiLayout, AnchorsPivotsAndScreenScaling) {
   UiWorld u;
   // Top-right corner button, 80 x 40, 10 units in from both edges.

@@ -198,7 +198,7 @@ TEST(SoundRun, AHeadlessRunDumpsTheSoundsOfTheHerosMoves) {
       EXPECT_NEAR(moves["sounds"][1]["at"].get<double>(), 1.0, 0.02);
     }
     // Each dump lists only what is new since the one before.
-    EXPECT_TRUE(r.At("end")["sounds"].empty());
+    EXPECT_TRUE(r.Get("end", "sounds").empty());
   }
 }
 

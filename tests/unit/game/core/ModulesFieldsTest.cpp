@@ -49,7 +49,7 @@ TEST_F(ModulesFields, DumpShowsInitialValuesInPlainForm) {
   EXPECT_EQ(d["KTCScenes"], json::array({480, 800}));
   EXPECT_EQ(d["listHeroUnlock"], json::array({"001"}));
   EXPECT_EQ(d["fbHighScore"], json::array());
-  EXPECT_EQ(d["linkPost"], "http://127.0.0.1:8787/PostScoreTZ.php");
+  EXPECT_EQ(d["linkPost"], "") << "no score service until the client sets one";
   EXPECT_EQ(d["bonusFacebook"], "No");
 }
 
@@ -142,8 +142,15 @@ TEST_F(ModulesFields, ServiceBaseRemakesEveryLink) {
 
   ASSERT_TRUE(Modules::SetScalar("scoreServiceBase", "http://10.0.0.2:8787/", nullptr));
   EXPECT_EQ(Modules::linkGetChallenge, "http://10.0.0.2:8787/GetChallenge.php");
+  // No base, no service: every link is empty (never a page name a request would go to).
+  ASSERT_TRUE(Modules::SetScalar("scoreServiceBase", "", nullptr));
+  EXPECT_EQ(Modules::linkPost, "");
+  EXPECT_EQ(Modules::linkGetMissions, "");
+  Modules::SetScoreServiceBase("http://10.0.0.2:8787/");
   Modules::ResetStatics();
-  EXPECT_EQ(Modules::linkPost, std::string(kDefaultScoreServiceBase) + "PostScoreTZ.php");
+  EXPECT_EQ(Modules::scoreServiceBase, "");
+  EXPECT_EQ(Modules::linkPost, "");
+  EXPECT_EQ(Modules::linkGetChallenge, "");
 }
 
 TEST_F(ModulesFields, CallByNameRunsOperationsWithLiteralArguments) {

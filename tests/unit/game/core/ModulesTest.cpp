@@ -51,7 +51,7 @@ TEST_F(ModulesRun, InitialValuesBeforeSavedProgressIsLoaded) {
   EXPECT_EQ(Modules::listHeroUnlock, std::vector<std::string>{"001"});
   EXPECT_EQ(Modules::gameGuide, "YES");
   EXPECT_EQ(Modules::fbName, "Null");
-  EXPECT_EQ(Modules::linkGetMissions, "http://127.0.0.1:8787/GetMissions.php");
+  EXPECT_EQ(Modules::linkGetMissions, "") << "no score service until the client sets one";
   EXPECT_EQ(Modules::linkChange + Modules::linkStoreGame,
             std::string(kDefaultStorePage) + "?index=0");
   EXPECT_TRUE(Modules::audioSource.empty());

@@ -702,7 +702,7 @@ TEST(SaveProgressClient, ValuesSavedInOneRunAreLoadedInTheNext) {
                                  "0.2 dump saved\n",
                                  0.3);
   ASSERT_EQ(first.exitCode, 0);
-  const nlohmann::json prefs = first.At("saved")["prefs"];
+  const nlohmann::json prefs = first.Get("saved", "prefs");
   EXPECT_EQ(prefs["SaveCoin"], "777");
   EXPECT_TRUE(prefs["SaveCoinmh"].is_string());
   EXPECT_EQ(prefs["SavePointRunTerrain"], "-62");

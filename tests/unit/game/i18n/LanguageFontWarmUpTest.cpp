@@ -1,10 +1,8 @@
 // The loading scene's font warm-up: from its second frame, one font file a frame, the current
-// language's two fonts and their fallbacks are opened; after it nothing is left for a page to
-// open, and it switches itself off.
+// language's two fonts and their fallbacks are opened; then every other language's, at most one
+// new face a frame; after it nothing is left for a page or a change of language to open, and it
+// switches itself off.
 #include <gtest/gtest.h>
-
-#include <set>
-#include <string>
 
 #include "engine/core/World.h"
 #include "engine/text/FontLibrary.h"
@@ -31,28 +29,35 @@ TEST(LanguageFontWarmUp, OpensTheLanguagesFontsOneFileAFrameAfterTheFirstFrame) 
     ++frames;
   }
   ASSERT_TRUE(warm->done());
-  EXPECT_FALSE(warm->enabled());
-  // A family a frame for each of the two fonts, then the two fonts whole, then each family of
-  // the other offered languages' title fonts not opened yet.
+  // A family a frame for each of the two fonts, then the two fonts whole.
   const Font* a = AllLanguages::FontOf(w, Modules::indexLanguage, LangFont::A);
   const Font* b = AllLanguages::FontOf(w, Modules::indexLanguage, LangFont::B);
   ASSERT_TRUE(a && b);
-  std::set<std::string> families(a->fontSpec.families.begin(), a->fontSpec.families.end());
-  families.insert(b->fontSpec.families.begin(), b->fontSpec.families.end());
-  int others = 0;
-  for (size_t i = 0; i < kLanguageCount; ++i)
-    if (static_cast<int>(i) != Modules::indexLanguage && AllLanguages::listSupport[i])
-      if (const Font* f = AllLanguages::FontOf(w, static_cast<int>(i), LangFont::A))
-        for (const std::string& family : f->fontSpec.families)
-          others += families.insert(family).second ? 1 : 0;
-  EXPECT_GT(others, 0) << "the other scripts' faces";
-  EXPECT_EQ(frames,
-            1 + static_cast<int>(a->fontSpec.families.size() + b->fontSpec.families.size()) + 2 +
-                others + 1);
+  EXPECT_EQ(
+      frames,
+      1 + static_cast<int>(a->fontSpec.families.size() + b->fontSpec.families.size()) + 2 + 1);
   const size_t open = FontLibrary::Get().openFaceCount();
   EXPECT_FALSE(a->chain().empty());
   EXPECT_FALSE(b->chain().empty());
   EXPECT_EQ(FontLibrary::Get().openFaceCount(), open) << "a page finds every file open";
+
+  // The other languages follow, a face a frame at most, and then nothing is left to open.
+  while (!warm->allDone() && frames < 200) {
+    const size_t before = FontLibrary::Get().openFaceCount();
+    w.Step(1.0f / 60.0f);
+    ++frames;
+    EXPECT_LE(FontLibrary::Get().openFaceCount(), before + 1);
+  }
+  ASSERT_TRUE(warm->allDone());
+  EXPECT_FALSE(warm->enabled());
+  const size_t all = FontLibrary::Get().openFaceCount();
+  for (int lang = 0; lang < static_cast<int>(kLanguageCount); ++lang)
+    for (LangFont which : {LangFont::A, LangFont::B}) {
+      const Font* f = AllLanguages::FontOf(w, lang, which);
+      ASSERT_TRUE(f) << lang;
+      EXPECT_FALSE(f->chain().empty()) << lang;
+    }
+  EXPECT_EQ(FontLibrary::Get().openFaceCount(), all) << "a change of language opens nothing";
   Modules::indexLanguage = saved;
 }
 

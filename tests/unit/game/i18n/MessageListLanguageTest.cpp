@@ -189,12 +189,12 @@ TEST(LanguageDialogInTheGame, ChosenFromTheSettingsAndKeptAfterARestart) {
                         "1 dump start\n5 press ButtonSetting\n6 press ButtonLanguageClick\n"
                         "7 key back\n7.5 dump back\n8 press ItemSA\n8.5 dump gone\n",
                         8.6);
-  EXPECT_EQ(again.At("start")["Modules"]["indexLanguage"], 10);
+  EXPECT_EQ(again.Get("start", "Modules", "indexLanguage"), 10);
   auto back = again.At("back");
   EXPECT_EQ(back["Modules"]["indexLanguage"], 10);
   ASSERT_EQ(back["dialogs"].size(), 1u);
   EXPECT_EQ(back["dialogs"][0]["name"], "mesSetting");
-  EXPECT_EQ(again.At("gone")["Modules"]["indexLanguage"], 10) << "the list is closed";
+  EXPECT_EQ(again.Get("gone", "Modules", "indexLanguage"), 10) << "the list is closed";
   if (old)
     ::setenv("LANGUAGE", saved.c_str(), 1);
   else

@@ -36,6 +36,9 @@ class OfferDialogTest : public ::testing::Test {
   void SetUp() override {
     game::RegisterGameTypes();
     Modules::ResetStatics();
+    // Any web address: the held backend never connects (with none, a request is refused
+    // before it reaches the backend).
+    Modules::SetScoreServiceBase("http://scores.test/");
     Modules::world = &w;
     Modules::listMissions.assign(3, ListMissionsClass{});
     Modules::listIconBonus.assign(5, nullptr);

@@ -52,7 +52,7 @@ TEST(Autopilot, StartsANewRunAfterTheHeroLeavesTheTrack) {
       place, "obstacle_course",
       "3 swipe left\n3.05 swipe left\n3.3 swipe left\n3.6 swipe left\n4 dump out\n", 10.0, 1);
   ASSERT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.At("out")["Modules"]["statusGame"], 5);  // over
+  EXPECT_EQ(r.Get("out", "Modules", "statusGame"), 5);  // over
   nlohmann::json end = r.At("end");
   EXPECT_EQ(end["Modules"]["statusGame"], 2);
   EXPECT_EQ(end["autopilot"]["runs"], 2);
@@ -76,8 +76,8 @@ TEST(Autopilot, StartsTheHoverboardBeforeAWallAcrossEveryLane) {
   // Without one the wall ends the run.
   test::RunResult without = test::RunHeadless(place, "wall_course", "0 set totalSkis 0\n", 12.0, 1);
   ASSERT_EQ(without.exitCode, 0);
-  EXPECT_EQ(without.At("end")["autopilot"]["hoverboards"], 0);
-  EXPECT_GE(without.At("end")["autopilot"]["crashes"].get<int>(), 1);
+  EXPECT_EQ(without.Get("end", "autopilot", "hoverboards"), 0);
+  EXPECT_GE(without.Get("end", "autopilot", "crashes").get<int>(), 1);
 }
 
 }  // namespace

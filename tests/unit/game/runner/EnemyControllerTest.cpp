@@ -62,13 +62,13 @@ TEST(Chaser, FallsBackAfterFiveSecondsAndComesNearAgainAtItsDepthSpeed) {
   // Going far at 15 x speedGame = 11.7 units per second, still visible on the way.
   double z1 = Chaser(r.At("leaving"), "z"), z2 = Chaser(r.At("leaving2"), "z");
   EXPECT_NEAR((z1 - z2) / 0.2, 11.7, 0.3);
-  EXPECT_TRUE(r.At("leaving")["chaser"]["visible"].get<bool>());
+  EXPECT_TRUE(r.Get("leaving", "chaser", "visible").get<bool>());
   auto far = r.At("far");
   EXPECT_EQ(far["Modules"]["distanceEnemy"], 2);
   EXPECT_NEAR(Chaser(far, "z"), -14.0, 1e-4);
   EXPECT_FALSE(far["chaser"]["visible"].get<bool>());
   // Near again: shown at once, then at the near depth.
-  EXPECT_TRUE(r.At("coming")["chaser"]["visible"].get<bool>());
+  EXPECT_TRUE(r.Get("coming", "chaser", "visible").get<bool>());
   EXPECT_LT(Chaser(r.At("coming"), "z"), -13.0);
   EXPECT_NEAR(Chaser(r.At("back"), "z"), -3.5, 1e-4);
 }
@@ -86,7 +86,7 @@ TEST(Chaser, PlaysItsEndClipByTheHerosCrashOnceTheRunIsOver) {
                     "6.4 set hero.statusHero " + c.heroStatus + "\n6.6 dump over\n";
     auto r = RunHeadless("flat", s, 6.7);
     ASSERT_EQ(r.exitCode, 0);
-    EXPECT_FALSE(r.At("far")["chaser"]["visible"].get<bool>());
+    EXPECT_FALSE(r.Get("far", "chaser", "visible").get<bool>());
     auto w = r.At("waiting");
     EXPECT_NEAR(Chaser(w, "z"), -3.5, 1e-4) << "placed near at once";
     EXPECT_TRUE(w["chaser"]["visible"].get<bool>());
@@ -107,7 +107,7 @@ TEST(Chaser, TwoStumblesBringItNearThenCatchTheHero) {
                            "7.5 call hero.ColliderObjectSlowSpeed\n7.8 dump caught\n",
                        7.9);
   ASSERT_EQ(r.exitCode, 0);
-  EXPECT_FALSE(r.At("far")["chaser"]["visible"].get<bool>());
+  EXPECT_FALSE(r.Get("far", "chaser", "visible").get<bool>());
   auto s = r.At("stumble");
   EXPECT_EQ(s["Modules"]["distanceEnemy"], 1);
   EXPECT_TRUE(s["chaser"]["visible"].get<bool>());

@@ -332,7 +332,7 @@ TEST(HeroCrash, AnOnlineRaceLeavesWithoutTheOffer) {
   auto r =
       RunFixture("hero_r1", "0.3 swipe left\n0.6 set startViewOnline true\n4.0 dump late\n", 4.1);
   EXPECT_EQ(Status(r.At("late")), kOver);
-  EXPECT_FALSE(r.At("late")["hero"]["saveMeOffered"].get<bool>());
+  EXPECT_FALSE(r.Get("late", "hero", "saveMeOffered").get<bool>());
 }
 
 TEST(HeroCrash, TheStopOfAnOnlineRaceDropsThePendingOffer) {
@@ -361,8 +361,8 @@ TEST(HeroStumble, ASideBumpPushesBackAndBringsTheChaserCloser) {
   EXPECT_EQ(Hero(back, "numberLaneOld"), 0);
   EXPECT_EQ(back["Modules"]["speedAddMoreUse"], 1.0);
   EXPECT_EQ(Status(back), kPlay);
-  EXPECT_EQ(r.At("near")["Modules"]["distanceEnemy"], 1);
-  EXPECT_EQ(r.At("far")["Modules"]["distanceEnemy"], 2) << "5 s after the stumble";
+  EXPECT_EQ(r.Get("near", "Modules", "distanceEnemy"), 1);
+  EXPECT_EQ(r.Get("far", "Modules", "distanceEnemy"), 2) << "5 s after the stumble";
 }
 
 TEST(HeroStumble, TwoStumblesWithinFiveSecondsAreACatch) {
@@ -448,7 +448,7 @@ TEST(HeroHoverboard, ARollDuringAWallRidePushesBack) {
                       "1.1 swipe down\n1.12 dump rolled\n1.8 dump after\n",
                       1.9);
   EXPECT_EQ(Hero(r.At("riding"), "handleJumpSkisWall"), 2);
-  EXPECT_FALSE(r.At("riding")["hero"]["mesStartBack"].get<bool>());
+  EXPECT_FALSE(r.Get("riding", "hero", "mesStartBack").get<bool>());
   auto rolled = r.At("rolled");
   EXPECT_TRUE(rolled["hero"]["mesStartBack"].get<bool>());
   EXPECT_TRUE(rolled["hero"]["isDown"].get<bool>());

@@ -31,7 +31,7 @@ TEST(HeroLanes, ASwipeMovesOneLaneInAboutAFifthOfASecond) {
   double mid = HeroF(r.At("mid"), "x");
   EXPECT_LT(mid, -0.5);
   EXPECT_GT(mid, -5.0);
-  EXPECT_FALSE(r.At("mid")["hero"]["doneMoveLeftRight"].get<bool>());
+  EXPECT_FALSE(r.Get("mid", "hero", "doneMoveLeftRight").get<bool>());
   EXPECT_NEAR(HeroF(r.At("after"), "x"), -5.0, 1e-4);
   EXPECT_EQ(HeroI(r.At("after"), "numberLaneOld"), -1);
   // The second right swipe came while the first move ran: queued, then run on completion.
@@ -61,8 +61,8 @@ TEST(HeroLanes, LeavingThePlayingAreaEndsTheRun) {
                            "0.5 swipe right\n0.8 swipe right\n1.1 swipe right\n"
                            "1.05 dump edge\n1.6 dump gone\n",
                        1.7);
-  EXPECT_EQ(r.At("edge")["Modules"]["statusGame"], 2);
-  EXPECT_EQ(r.At("gone")["Modules"]["statusGame"], 5);
+  EXPECT_EQ(r.Get("edge", "Modules", "statusGame"), 2);
+  EXPECT_EQ(r.Get("gone", "Modules", "statusGame"), 5);
   EXPECT_GT(HeroF(r.At("gone"), "x"), 10.0);
 }
 
@@ -133,7 +133,7 @@ TEST(HeroJump, AJumpWhileRollingEndsTheRollFirst) {
       "flat",
       std::string(kNoGuide) + "0.5 swipe down\n0.6 dump rolling\n0.7 swipe up\n0.72 dump up\n",
       0.8);
-  EXPECT_TRUE(r.At("rolling")["hero"]["isDown"].get<bool>());
+  EXPECT_TRUE(r.Get("rolling", "hero", "isDown").get<bool>());
   auto u = r.At("up");
   EXPECT_FALSE(u["hero"]["isDown"].get<bool>());
   EXPECT_EQ(HeroI(u, "statusHero"), 2);
@@ -146,17 +146,17 @@ TEST(HeroJump, SuperSneakersJumpHigherUnlessARoofIsTooLow) {
   double y0 = 0.0;
   EXPECT_NEAR(HeroF(open.At("jump"), "maxHeightJump"), y0 + 7.0, 0.1);
   EXPECT_NEAR(HeroF(roof.At("jump"), "maxHeightJump"), y0 + 4.0, 0.1);
-  EXPECT_EQ(open.At("jump")["hero"]["mesAniRunNow"], 13);  // jumpPower
+  EXPECT_EQ(open.Get("jump", "hero", "mesAniRunNow"), 13);  // jumpPower
 }
 
 TEST(HeroTimers, TheChaserFallsBackAndTheRoofForbidsTheHeadStart) {
   std::string s = std::string(kNoGuide) + "1.0 dump early\n5.5 dump late\n";
   auto flat = RunHeadless("flat", s, 5.6);
   auto roof = RunHeadless("roof", s, 5.6);
-  EXPECT_EQ(flat.At("early")["Modules"]["distanceEnemy"], 1);
-  EXPECT_EQ(flat.At("late")["Modules"]["distanceEnemy"], 2);
-  EXPECT_EQ(flat.At("late")["Modules"]["allowUseHoverbike"], true);
-  EXPECT_EQ(roof.At("early")["Modules"]["allowUseHoverbike"], false);
+  EXPECT_EQ(flat.Get("early", "Modules", "distanceEnemy"), 1);
+  EXPECT_EQ(flat.Get("late", "Modules", "distanceEnemy"), 2);
+  EXPECT_EQ(flat.Get("late", "Modules", "allowUseHoverbike"), true);
+  EXPECT_EQ(roof.Get("early", "Modules", "allowUseHoverbike"), false);
 }
 
 TEST(HeroGuide, OnlyTheExpectedSwipeAdvancesTheGuide) {
@@ -164,9 +164,9 @@ TEST(HeroGuide, OnlyTheExpectedSwipeAdvancesTheGuide) {
                        "0.5 swipe right\n0.8 dump wrong\n1.0 swipe left\n1.3 dump left\n"
                        "1.4 swipe left\n1.5 dump refused\n",
                        1.6);
-  EXPECT_EQ(r.At("wrong")["Modules"]["stepGuide"], 0);
+  EXPECT_EQ(r.Get("wrong", "Modules", "stepGuide"), 0);
   EXPECT_EQ(HeroI(r.At("wrong"), "numberLaneOld"), 1);  // the move still happened
-  EXPECT_EQ(r.At("left")["Modules"]["stepGuide"], 1);
+  EXPECT_EQ(r.Get("left", "Modules", "stepGuide"), 1);
   // Guide pending: no outward move from an outer lane... the hero is in the middle after the
   // left swipe from lane 1, so a second left goes to lane -1 (not outward).
   EXPECT_EQ(HeroI(r.At("refused"), "numberLaneNew"), -1);

@@ -22,7 +22,7 @@ namespace {
 using test::RunHeadless;
 
 nlohmann::json Coin(const nlohmann::json& d, const std::string& name) {
-  for (auto& c : d["coins"])
+  for (auto& c : test::Field(d, "dump", "coins"))
     if (c["name"] == name) return c;
   return nullptr;
 }
@@ -111,7 +111,7 @@ TEST(Magnet, TheHerosMagnetPickupShowsItsPanelPullsAndEndsWithIt) {
   EXPECT_EQ(on["panels"][0]["kind"], 3);
   EXPECT_EQ(on["panels"][0]["slot"], 0);
   EXPECT_EQ(Coin(on, "CoinAhead")["pulledTo"], "Magnet");
-  EXPECT_EQ(r.At("pulled")["Modules"]["coinPlayer"], 2);
+  EXPECT_EQ(r.Get("pulled", "Modules", "coinPlayer"), 2);
   auto off = r.At("off");
   EXPECT_TRUE(off["panels"].empty());
   EXPECT_FALSE(off["Modules"]["useMagnet"].get<bool>()) << "the panel ended the magnet";
@@ -136,7 +136,8 @@ TEST(Magnet, CoinsFlyingToAMagnetThatIsTakenOffAreDumpedWithoutIt) {
   for (const std::string& label : labels) {
     auto d = r.At(label);
     EXPECT_FALSE(d["Modules"]["useMagnet"].get<bool>()) << label;
-    for (auto& c : d["coins"]) EXPECT_TRUE(c["pulledTo"].is_null()) << label << " " << c["name"];
+    for (auto& c : test::Field(d, "dump", "coins"))
+      EXPECT_TRUE(c["pulledTo"].is_null()) << label << " " << c["name"];
   }
 }
 

@@ -2,6 +2,7 @@
 // it is stopped, the back key, and the way home.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -41,12 +42,12 @@ TEST(PauseDialog, StopsTheClockAndResumesAfterCountingThreeTwoOne) {
       counts.push_back(d["pause"]["count"].get<std::string>());
     }
     EXPECT_EQ(counts, (std::vector<std::string>{"3", "2", "1"})) << resume;
-    EXPECT_FALSE(r.At("c2")["pause"]["shown"].get<bool>()) << "the dialog closed";
-    EXPECT_EQ(r.At("last")["pause"]["timeScale"], 0.0) << "until the third call, 3 s on";
+    EXPECT_FALSE(r.Get("c2", "pause", "shown").get<bool>()) << "the dialog closed";
+    EXPECT_EQ(r.Get("last", "pause", "timeScale"), 0.0) << "until the third call, 3 s on";
     auto go = r.At("resumed");
     EXPECT_EQ(go["pause"]["timeScale"], 1.0);
     EXPECT_FALSE(go["pause"]["countShown"].get<bool>());
-    EXPECT_GT(r.At("running")["panels"][0]["runTimeCool"].get<int>(),
+    EXPECT_GT(r.Get("running", "panels", 0, "runTimeCool").get<int>(),
               s["panels"][0]["runTimeCool"].get<int>());
   }
 }
@@ -60,7 +61,7 @@ TEST(PauseDialog, HomeBanksTheRunAndGoesBackToTheMenu) {
                        "2.1 dump home\n",
                        2.2);
   ASSERT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.At("paused")["pause"]["timeScale"], 0.0);
+  EXPECT_EQ(r.Get("paused", "pause", "timeScale"), 0.0);
   auto h = r.At("home");
   EXPECT_EQ(h["pause"]["timeScale"], 1.0);
   EXPECT_FALSE(h["pause"]["shown"].get<bool>());
@@ -90,7 +91,7 @@ TEST(PauseDialog, OffersNoVideoShareWithoutARecorder) {
     if (d["name"] == "mesPauseGame") texts = d["texts"];
   ASSERT_FALSE(texts.empty()) << p["dialogs"];
   for (auto& t : texts) EXPECT_EQ(t.get<std::string>().find("VIDEO"), std::string::npos) << t;
-  EXPECT_TRUE(r.At("pressed")["pause"]["shown"].get<bool>()) << "nothing was pressed";
+  EXPECT_TRUE(r.Get("pressed", "pause", "shown").get<bool>()) << "nothing was pressed";
 }
 
 TEST(PauseDialog, ItsPlateHoldsTheRowsThatShowWithNoEmptyRow) {
@@ -138,6 +139,44 @@ TEST(PauseDialog, ItsPlateHoldsTheRowsThatShowWithNoEmptyRow) {
   EXPECT_NEAR(grown, homeWithVideo->bottom - video->bottom, 0.5f) << "the plate grows by the row";
 }
 
+TEST(PauseDialog, ASwipeThatStartsOnItsResumeButtonPressesNothing) {
+  // The main scene paused by its button: a finger that swipes across the resume button (down
+  // on it, up still over it) leaves the dialog open; a tap there resumes.
+  const std::string open = "0 set gameGuide \"NO\"\n3.6 press ClickPlayGame\n7 press ButtonPause\n";
+  std::optional<Vec2> centre;  // screen pixels
+  float halfWidth = 0;
+  test::RunPlace find;
+  find.onFrame = [&](World& w) {
+    GameObject* b = w.Find("HUD/MesPauseGame/Plate/ButtonResume");
+    if (centre || !b || !b->activeInHierarchy()) return true;
+    UiSystem& ui = UiSystem::Of(w);
+    ui.Layout();
+    Vec4 box = ui.NodeOf(b)->Bounds();
+    centre =
+        Vec2((box.x + box.z) * 0.5f, ui.canvasSize().y - (box.y + box.w) * 0.5f) * ui.canvasScale();
+    halfWidth = (box.z - box.x) * 0.5f * ui.canvasScale();
+    return true;
+  };
+  ASSERT_EQ(RunHeadless(find, "main", open, 7.5).exitCode, 0);
+  ASSERT_TRUE(centre);
+  const float across = 60.0f;  // past the game's swipe distance, still on the button
+  ASSERT_GT(halfWidth, across + 10.0f);
+  struct Case {
+    const char* gesture;
+    float to;
+    bool stillPaused;
+  } cases[] = {{"swipe", centre->x + across, true}, {"tap", centre->x, false}};
+  for (const Case& c : cases) {
+    char drag[96];
+    std::snprintf(drag, sizeof drag, "7.5 drag %.1f %.1f %.1f %.1f 0.2\n", centre->x, centre->y,
+                  c.to, centre->y);
+    auto r = RunHeadless("main", open + "7.4 dump paused\n" + drag + "7.9 dump after\n", 8.0);
+    ASSERT_EQ(r.exitCode, 0) << c.gesture;
+    EXPECT_TRUE(r.Get("paused", "pause", "shown").get<bool>()) << c.gesture;
+    EXPECT_EQ(r.Get("after", "pause", "shown").get<bool>(), c.stillPaused) << c.gesture;
+  }
+}
+
 TEST(Counts, CoinsKeysAndBoxesSaturateAtTheTopOfTheirRange) {
   // Banking the run's coins, a key, a coin and a mystery box at the top of the range: each
   // stays at its maximum (and is saved so), none wraps round to a negative count.
@@ -153,7 +192,7 @@ TEST(Counts, CoinsKeysAndBoxesSaturateAtTheTopOfTheirRange) {
                        1.7);
   ASSERT_EQ(r.exitCode, 0);
   const int32_t top = 2147483647;
-  auto run = r.At("run")["Modules"];
+  auto run = r.Get("run", "Modules");
   EXPECT_EQ(run["totalKey"], top);
   EXPECT_EQ(run["coinPlayer"], top);
   EXPECT_EQ(run["totalMysteryBox"], top);

@@ -46,12 +46,13 @@ std::string Show(double at, const char* kind) {
 
 std::vector<std::pair<int, int>> KindsAndSlots(const nlohmann::json& d) {
   std::vector<std::pair<int, int>> out;
-  for (auto& p : d["panels"]) out.emplace_back(p["kind"].get<int>(), p["slot"].get<int>());
+  for (auto& p : test::Field(d, "dump", "panels"))
+    out.emplace_back(p["kind"].get<int>(), p["slot"].get<int>());
   return out;
 }
 
 nlohmann::json PanelOf(const nlohmann::json& d, int kind) {
-  for (auto& p : d["panels"])
+  for (auto& p : test::Field(d, "dump", "panels"))
     if (p["kind"] == kind) return p;
   return nullptr;
 }
@@ -76,7 +77,7 @@ TEST(TimerPanels, SlotsFollowTheItemButtonsAndSettleInTwoColumns) {
     auto d = r.At("d");
     EXPECT_EQ(KindsAndSlots(d), c.slots) << c.owned;
     // Even slots stand in the left column, odd ones in the right; rows stack upwards.
-    for (auto& p : d["panels"]) {
+    for (auto& p : test::Field(d, "dump", "panels")) {
       int slot = p["slot"].get<int>();
       EXPECT_NEAR(p["x"].get<double>(), slot % 2 ? 250.0 : -490.0, 1.0);
       EXPECT_NEAR(p["y"].get<double>(), -1.0 + (slot / 2) * 57.0, 2.0) << "settled on the floor";
@@ -178,7 +179,7 @@ TEST(TimerPanels, VanishAtGameOverAndCloseWhenTheirTimeIsOut) {
   EXPECT_EQ(l["totalTime"], 50);
   EXPECT_FALSE(l["closing"].get<bool>());
   EXPECT_EQ(KindsAndSlots(r.At("closed")), (std::vector<std::pair<int, int>>{{kSneaker, 1}}));
-  EXPECT_TRUE(r.At("over")["panels"].empty());
+  EXPECT_TRUE(r.Get("over", "panels").empty());
 }
 
 // Direct checks on the flat scene loaded in process: the panels and buttons call the scene's
