@@ -1,5 +1,9 @@
 #include "engine/audio/MixerLibrary.h"
 
+#ifdef TZ_MIXER_AT_RUN_TIME
+#include "engine/core/RunTimeLibrary.h"
+#endif
+
 namespace tz {
 
 namespace {
@@ -8,33 +12,29 @@ namespace {
 // The library's name as its Debian package installs it (the soname it is linked by).
 constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
 
-template <class F>
-bool Load(void* lib, const char* name, F& out, std::string& error) {
-  out = reinterpret_cast<F>(SDL_LoadFunction(lib, name));
-  if (!out && error.empty()) error = std::string(kMixerLibrary) + " has no " + name;
-  return out != nullptr;
-}
-
 MixerLibrary Open(std::string& error) {
   MixerLibrary m;
-  void* lib = SDL_LoadObject(kMixerLibrary);  // kept open for the process
-  if (!lib) {
-    error = std::string("cannot open ") + kMixerLibrary + ": " + SDL_GetError();
+  RunTimeLibrary lib(kMixerLibrary);  // kept open for the process
+  if (!lib.ok()) {
+    error = lib.error();
     return m;
   }
   bool all = true;
-  all &= Load(lib, "Mix_OpenAudio", m.OpenAudio, error);
-  all &= Load(lib, "Mix_CloseAudio", m.CloseAudio, error);
-  all &= Load(lib, "Mix_AllocateChannels", m.AllocateChannels, error);
-  all &= Load(lib, "Mix_QuerySpec", m.QuerySpec, error);
-  all &= Load(lib, "Mix_LoadWAV_RW", m.LoadWAV_RW, error);
-  all &= Load(lib, "Mix_QuickLoad_RAW", m.QuickLoad_RAW, error);
-  all &= Load(lib, "Mix_FreeChunk", m.FreeChunk, error);
-  all &= Load(lib, "Mix_PlayChannelTimed", m.PlayChannelTimed, error);
-  all &= Load(lib, "Mix_HaltChannel", m.HaltChannel, error);
-  all &= Load(lib, "Mix_Volume", m.Volume, error);
-  all &= Load(lib, "Mix_Playing", m.Playing, error);
-  if (!all) m.OpenAudio = nullptr;
+  all &= lib.Find("Mix_OpenAudio", m.OpenAudio);
+  all &= lib.Find("Mix_CloseAudio", m.CloseAudio);
+  all &= lib.Find("Mix_AllocateChannels", m.AllocateChannels);
+  all &= lib.Find("Mix_QuerySpec", m.QuerySpec);
+  all &= lib.Find("Mix_LoadWAV_RW", m.LoadWAV_RW);
+  all &= lib.Find("Mix_QuickLoad_RAW", m.QuickLoad_RAW);
+  all &= lib.Find("Mix_FreeChunk", m.FreeChunk);
+  all &= lib.Find("Mix_PlayChannelTimed", m.PlayChannelTimed);
+  all &= lib.Find("Mix_HaltChannel", m.HaltChannel);
+  all &= lib.Find("Mix_Volume", m.Volume);
+  all &= lib.Find("Mix_Playing", m.Playing);
+  if (!all || !lib.ok()) {
+    error = lib.error();
+    m.OpenAudio = nullptr;
+  }
   return m;
 }
 #else

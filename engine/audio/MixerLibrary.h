@@ -1,7 +1,7 @@
 // The SDL2_mixer functions the mixer backend calls, as a table. On a desktop the library is
-// opened when a window first opens the sound device (SDL_LoadObject): with the codecs and the
-// sound servers' clients it brings in some sixty shared libraries, which every headless run,
-// test and benchmark would otherwise map and relocate at start for nothing (about a third of
+// opened when a window first opens the sound device (engine/core RunTimeLibrary): with the codecs
+// and the sound servers' clients it brings in some sixty shared libraries, which every headless
+// run, test and benchmark would otherwise map and relocate at start for nothing (about a third of
 // the client's start before main). The phone's build, which links SDL2_mixer as SDL's
 // activity expects, fills the table with the linked functions.
 #pragma once
