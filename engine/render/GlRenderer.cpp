@@ -317,6 +317,10 @@ class GlRenderer : public Renderer {
   // (WarmUpPlan.h) until the frame's warm-up budget is spent.
   void WarmUp(World& world);
   void DoWarmUpStep(World& world, const WarmUpStep& step);
+  // One triangle in the UI's vertex layout, drawn with the program and state already set.
+  void DrawUiTriangle(const UiVertex (&corners)[3]);
+  // Lays `picture` over the colour drawn so far, premultiplied, through `corners`.
+  void LayUiPicture(GLuint picture, const UiVertex (&corners)[3]);
 
   Window& window_;
   RendererOptions options_;
@@ -1102,6 +1106,21 @@ void GlRenderer::DrawUiOrKept(const UiDrawList& ui, int width, int height, const
     glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
     keptUiDrawn_ = true;
   }
+  // One triangle over the whole screen, in the UI's vertex layout (only the position is read).
+  const UiVertex screen[3] = {
+      {{-1.0f, -1.0f}, {}, {}}, {{3.0f, -1.0f}, {}, {}}, {{-1.0f, 3.0f}, {}, {}}};
+  LayUiPicture(keptUiColor_, screen);
+  ++counting_.drawCalls;
+}
+
+void GlRenderer::DrawUiTriangle(const UiVertex (&corners)[3]) {
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void GlRenderer::LayUiPicture(GLuint picture, const UiVertex (&corners)[3]) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -1109,15 +1128,8 @@ void GlRenderer::DrawUiOrKept(const UiDrawList& ui, int width, int height, const
   glUseProgram(uiKept_.id);
   glUniform1i(uiKept_.U("uTex"), 0);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, keptUiColor_);
-  // One triangle over the whole screen, in the UI's vertex layout (only the position is read).
-  const UiVertex screen[3] = {
-      {{-1.0f, -1.0f}, {}, {}}, {{3.0f, -1.0f}, {}, {}}, {{-1.0f, 3.0f}, {}, {}}};
-  glBindVertexArray(uiVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof screen, screen, GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++counting_.drawCalls;
+  glBindTexture(GL_TEXTURE_2D, picture);
+  DrawUiTriangle(corners);
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
 }
@@ -1338,10 +1350,7 @@ void GlRenderer::DoWarmUpStep(World& world, const WarmUpStep& step) {
       }
       glBindTexture(GL_TEXTURE_2D, picture.id);
       const UiVertex point[3] = {};
-      glBindVertexArray(uiVao_);
-      glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-      glBufferData(GL_ARRAY_BUFFER, sizeof point, point, GL_STREAM_DRAW);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
+      DrawUiTriangle(point);
       glDisable(GL_SCISSOR_TEST);
       glDisable(GL_BLEND);
       glEnable(GL_DEPTH_TEST);
@@ -1350,21 +1359,8 @@ void GlRenderer::DoWarmUpStep(World& world, const WarmUpStep& step) {
     }
     case WarmUpStep::kDrawKeptUi: {
       // The state DrawUiOrKept lays a kept UI picture over the world with.
-      glDisable(GL_DEPTH_TEST);
-      glDisable(GL_CULL_FACE);
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      glUseProgram(uiKept_.id);
-      glUniform1i(uiKept_.U("uTex"), 0);
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, white_.id);
       const UiVertex point[3] = {};
-      glBindVertexArray(uiVao_);
-      glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-      glBufferData(GL_ARRAY_BUFFER, sizeof point, point, GL_STREAM_DRAW);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
-      glDisable(GL_BLEND);
-      glEnable(GL_DEPTH_TEST);
+      LayUiPicture(white_.id, point);
       break;
     }
     case WarmUpStep::kMesh:
